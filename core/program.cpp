@@ -1,0 +1,47 @@
+#include "core/program.h"
+
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace dnc {
+
+uint8_t Osh_Dannyh = 0;
+uint16_t Versiya = 0;
+uint16_t God_Versii = 0;
+uint8_t Podsvet = 0;
+uint8_t Zakrytie = 0;
+uint32_t Tick_Nach = 0;
+uint32_t Tick_Posl = 0;
+
+const char* const Obyaz_Fajly[5] = {"Kavo.bmp", "Data.dat", "Sound\\Ring.wav", "Sound\\Msg.wav",
+                                    "Sound\\Err.wav"};
+
+std::string PervyjOtsutstvFajl() {
+    for (const char* f : Obyaz_Fajly)
+        if (!platform::fileExists(f)) return f;
+    return {};
+}
+
+bool ProvFajlov() {
+    std::string missing = PervyjOtsutstvFajl();
+    if (missing.empty()) return true;
+    platform::showBox("Ошибка!", "Отсутствует файл " + missing, platform::BoxIcon::Error);
+    return false;
+}
+
+void SbrosProgram() {
+    Osh_Dannyh = 0;
+    Versiya = 0;
+    God_Versii = 0;
+    Podsvet = 0;
+    Zakrytie = 0;
+    Tick_Nach = 0;
+    Tick_Posl = 0;
+}
+
+void SbrosCore() {
+    SbrosProgram();
+    // Each module of the core adds its own reset here.
+}
+
+}  // namespace dnc
