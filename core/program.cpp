@@ -1,5 +1,7 @@
 #include "core/program.h"
 
+#include "core/layout.h"
+
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -41,6 +43,7 @@ void SbrosProgram() {
 
 void SbrosCore() {
     SbrosProgram();
+    SbrosLayout();
     // Each module of the core adds its own reset here.
 }
 
