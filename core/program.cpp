@@ -1,5 +1,7 @@
 #include "core/program.h"
 
+#include "core/clock.h"
+
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -41,7 +43,7 @@ void SbrosProgram() {
 
 void SbrosCore() {
     SbrosProgram();
-    // Each module of the core adds its own reset here.
+    SbrosClock();
 }
 
 }  // namespace dnc
