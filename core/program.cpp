@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
@@ -48,6 +49,7 @@ void SbrosCore() {
     SbrosLayout();
     SbrosDataFile();
     SbrosLayoutReader();
+    SbrosClock();
     // Each module of the core adds its own reset here.
 }
 
