@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include "core/layout_reader.h"
 #include "core/program.h"
 #include "platform/system.h"
 
@@ -20,7 +21,9 @@ void TForm1::FormCreate() {
     Versiya = 2203;
     God_Versii = 2016;
     platform::Randomize();
-    // The layout reader, the state restore and the clock start-up values come here.
+    // A data error has been shown and Osh_Dannyh set: the start ends here.
+    if (!ChtenieDannyh()) return;
+    // The state restore and the clock start-up values come here.
 }
 
 void TForm1::FormActivate() {

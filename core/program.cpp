@@ -1,5 +1,9 @@
 #include "core/program.h"
 
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/layout_reader.h"
+
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -41,6 +45,9 @@ void SbrosProgram() {
 
 void SbrosCore() {
     SbrosProgram();
+    SbrosLayout();
+    SbrosDataFile();
+    SbrosLayoutReader();
     // Each module of the core adds its own reset here.
 }
 
