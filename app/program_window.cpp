@@ -5,7 +5,6 @@
 #include "console/form1_window.h"
 #include "core/program.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/system.h"
 
 namespace dnc {
 
@@ -32,11 +31,10 @@ int Start_Programmy(int argc, char** argv) {
     // (builds the diagram), speed graphs, driver command dialog, maintenance train dialog, date
     // dialog (modal on a fresh start), executed graph(s), normative graph.
 
-    Tick_Nach = Tick_Posl = platform::GetTickCount();
-    // The main timer starts here.
-
     form1.show();
+    form1.PuskChasov();
     int rc = app.exec();
+    platform::qt::setModalTick(nullptr);
     Form1 = nullptr;
     return rc;
 }

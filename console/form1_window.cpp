@@ -3,6 +3,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <exception>
+
+#include "core/clock.h"
+#include "platform/messages.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/window_hooks.h"
 
 #include "core/program.h"
 #include "platform/system.h"
@@ -11,9 +18,49 @@ namespace dnc {
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+class MainWindowHooks final : public platform::WindowHooks {
+public:
+    void setPauseLabel(const std::string& text, bool visible) override {
+        if (!Form1 || !Form1->Label_pause) return;
+        Form1->Label_pause->setText(QString::fromStdString(text));
+        Form1->Label_pause->setVisible(visible);
+    }
+};
+
+MainWindowHooks g_hooks;
+
+}  // namespace
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Дивел ДНЦ"));
     resize(800, 600);
+    Label_pause = new QLabel(this);
+    Label_pause->setGeometry(10, 10, 120, 20);
+    Label_pause->hide();
+    Timer1.setInterval(1);
+    connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
+    platform::setWindows(&g_hooks);
+}
+
+void TForm1::Timer1Event() {
+    try {
+        Timer1Timer();
+    } catch (const std::exception& e) {
+        // Reported through the unhandled-failure routine once it exists; never let it escape
+        // into the event loop.
+        OstanovitChasy();
+        platform::showBox("Программная ошибка", e.what(), platform::BoxIcon::Error,
+                          platform::BoxButtons::Ok, platform::BoxModality::Task);
+    }
+}
+
+void TForm1::PuskChasov() {
+    platform::qt::setModalTick([] { Timer1Event(); });
+    Tick_Nach = Tick_Posl = platform::GetTickCount();
+    Timer1_Enabled = true;
+    Timer1.start();
 }
 
 void TForm1::FormCreate() {

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the mimic diagram, the clock and the main menu.
 #include <QMainWindow>
+#include <QTimer>
+
+class QLabel;
 
 namespace dnc {
 
@@ -11,6 +14,12 @@ public:
 
     // Loads the model; a data error leaves Osh_Dannyh at 1.
     void FormCreate();
+    // Starts the clock: the 1-ms timer that drives the model.
+    void PuskChasov();
+    // The timer event, guarded: a failure is reported and the program runs on.
+    static void Timer1Event();
+
+    QLabel* Label_pause = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -18,6 +27,7 @@ protected:
 
 private:
     void FormActivate();
+    QTimer Timer1;
 };
 
 extern TForm1* Form1;

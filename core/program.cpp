@@ -1,5 +1,6 @@
 #include "core/program.h"
 
+#include "core/clock.h"
 #include "core/layout.h"
 
 #include "platform/files.h"
@@ -44,6 +45,7 @@ void SbrosProgram() {
 void SbrosCore() {
     SbrosProgram();
     SbrosLayout();
+    SbrosClock();
     // Each module of the core adds its own reset here.
 }
 

@@ -1,0 +1,173 @@
+#include "core/clock.h"
+
+#include <array>
+
+#include "platform/system.h"
+#include "platform/window_hooks.h"
+
+namespace dnc {
+
+uint8_t Chas = 0, Minuta = 0, Sekunda = 0, Sek_Des = 0;
+uint8_t Den = 1, Mesyaz = 1;
+int32_t Usk = 0;
+int32_t Usk_Posl = 0;
+int32_t Sek_Posle_Sohr = 0;
+uint8_t Sch_Mig = 0;
+uint8_t Vrem_Vybora = 0, Metka_Vybora = 0;
+bool Timer1_Enabled = false;
+std::string Label_pause;
+uint8_t Manip_Tag = 0;
+
+std::function<void(int, int)> Clock_ProrisZifru;
+std::function<void(bool)> Clock_Dvoetochie;
+std::function<void()> Clock_PervyjTakt;
+std::function<uint16_t(uint8_t, uint8_t)> Clock_SledData;
+
+namespace {
+
+std::array<std::function<void()>, static_cast<size_t>(ShagTakta::Count)> g_shagi;
+
+void shag(ShagTakta s) {
+    auto& fn = g_shagi[static_cast<size_t>(s)];
+    if (fn) fn();
+}
+
+void setLabel(const std::string& text) {
+    Label_pause = text;
+    platform::windows().setPauseLabel(text, !text.empty());
+}
+
+void setTimer(bool on) {
+    Timer1_Enabled = on;
+    platform::windows().setTimerEnabled(on);
+}
+
+}  // namespace
+
+void UstShagTakta(ShagTakta s, std::function<void()> fn) { g_shagi[static_cast<size_t>(s)] = std::move(fn); }
+
+void ProrisChasyChas() {
+    if (!Clock_ProrisZifru) return;
+    Clock_ProrisZifru(0, Chas / 10 == 0 ? 10 : Chas / 10);
+    Clock_ProrisZifru(1, Chas % 10);
+}
+
+void ProrisChasyMinuty() {
+    if (!Clock_ProrisZifru) return;
+    Clock_ProrisZifru(2, Minuta / 10);
+    Clock_ProrisZifru(3, Minuta % 10);
+}
+
+void ProrisChasy() {
+    ProrisChasyChas();
+    ProrisChasyMinuty();
+}
+
+void TeloTakta() {
+    // 1. The clock itself.
+    ++Sek_Des;
+    if (Sek_Des >= 10) {
+        if (Clock_Dvoetochie) Clock_Dvoetochie(true);
+        Sek_Des = 0;
+        if (++Sekunda >= 60) {
+            Sekunda = 0;
+            bool hour = false;
+            if (++Minuta >= 60) {
+                Minuta = 0;
+                hour = true;
+                if (++Chas >= 24) {
+                    Chas = 0;
+                    if (Clock_SledData) {
+                        uint16_t d = Clock_SledData(Den, Mesyaz);
+                        Den = static_cast<uint8_t>(d / 100);
+                        Mesyaz = static_cast<uint8_t>(d % 100);
+                    }
+                }
+            }
+            if (hour) ProrisChasyChas();
+            ProrisChasyMinuty();
+        }
+    }
+    // 2. Colon off.
+    if (Sek_Des == 4 && Clock_Dvoetochie) Clock_Dvoetochie(false);
+
+    for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)
+        shag(static_cast<ShagTakta>(s));
+    shag(ShagTakta::Dvij);
+    shag(ShagTakta::Doklady);
+    shag(ShagTakta::Zapros_Priema);
+    shag(ShagTakta::Avto_DSP);
+    shag(ShagTakta::Plan_Form);
+    shag(ShagTakta::Ochered);
+    if (Sek_Des == 0) {
+        if (Sekunda % 10 == 0) shag(ShagTakta::LinijaVremeni);
+        shag(ShagTakta::SohrSost);
+    }
+}
+
+void Timer1Timer() {
+    if (!Timer1_Enabled) return;
+    if (Manip_Tag == 0) {
+        Manip_Tag = 1;
+        if (Clock_PervyjTakt) Clock_PervyjTakt();
+    }
+    uint32_t t = platform::GetTickCount();
+    uint32_t owed = t - Tick_Nach;
+    if (owed > 150 && t - Tick_Posl < 70) return;
+    Tick_Posl = t;
+    if (owed < 100) return;
+    Tick_Nach += 100;
+    // Usk is read again after every body: a change made inside one applies at once. A pause taken
+    // inside a body (an error) ends the step.
+    for (int32_t i = 0; i <= Usk && Timer1_Enabled; ++i) TeloTakta();
+}
+
+void ActionPExecute() {
+    if (Timer1_Enabled) {
+        setTimer(false);
+        setLabel("Пауза");
+        Usk = 0;
+    } else {
+        setTimer(true);
+        Tick_Nach = platform::GetTickCount();
+        setLabel("");
+    }
+}
+
+void ActionPlusExecute() {
+    if (!Timer1_Enabled) return;
+    if (Usk < 499) ++Usk;
+    Usk_Posl = Usk;
+    setLabel("x " + std::to_string(Usk + 1));
+}
+
+void ActionMinusExecute() {
+    if (!Timer1_Enabled || Usk <= 0) return;
+    Usk = 0;
+    Tick_Nach = Tick_Posl = platform::GetTickCount();
+    setLabel("");
+}
+
+void ActionBkSpExecute() {
+    if (!Timer1_Enabled || Usk_Posl <= 0) return;
+    Usk = Usk_Posl;
+    setLabel("x " + std::to_string(Usk + 1));
+}
+
+void OstanovitChasy() {
+    if (Timer1_Enabled) ActionPExecute();
+}
+
+void SbrosClock() {
+    Chas = Minuta = Sekunda = Sek_Des = 0;
+    Den = Mesyaz = 1;
+    Usk = Usk_Posl = 0;
+    Sek_Posle_Sohr = 0;
+    Sch_Mig = 0;
+    Vrem_Vybora = Metka_Vybora = 0;
+    Timer1_Enabled = false;
+    Label_pause.clear();
+    Manip_Tag = 0;
+}
+
+}  // namespace dnc

@@ -1,0 +1,73 @@
+#pragma once
+// The model clock: one body is a tenth of a model second; the timer event pays off real time in
+// 100-ms steps, each running 1 + Usk bodies.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/program.h"
+
+namespace dnc {
+
+extern uint8_t Chas, Minuta, Sekunda, Sek_Des;
+extern uint8_t Den, Mesyaz;
+extern int32_t Usk;       // speed-up step 0..499
+extern int32_t Usk_Posl;  // the last step set with "="
+extern int32_t Sek_Posle_Sohr;
+extern uint8_t Sch_Mig;
+extern uint8_t Vrem_Vybora, Metka_Vybora;
+extern bool Timer1_Enabled;        // the clock runs; disabled is the pause
+extern std::string Label_pause;    // "Пауза", "x N" or empty
+extern uint8_t Manip_Tag;          // the keypad window's first-show flag
+
+// The steps of the body after the clock itself, in the order they run.
+enum class ShagTakta : int {
+    VybStanz,        // station selection time-out
+    MigLamp,         // blinking
+    ObrPerevod,      // switch throwing
+    ObrMarsh,        // route processing of Stanz
+    ObrTaimer,       // timed indicators of Stanz
+    ObrLampSoglas,   // consent lamps of Stanz
+    ObrMarsh2,       // route processing of Stanz2
+    SmenaNapr,       // haul direction changes
+    ZvonokPodhod,    // approach bell
+    Dvij,            // train movement
+    Doklady,         // duty-officer, then driver reports
+    Zapros_Priema,   // acceptance requests
+    Avto_DSP,        // variant 1 only
+    Plan_Form,       // variant 1 only: formation plan, then automatic freight trains
+    Ochered,         // every formation queue
+    LinijaVremeni,   // at tenth 0 of every tenth second: graph time lines, pencil layer
+    SohrSost,        // at tenth 0: state image and the automatic save
+    Count
+};
+
+// Installs the routine of a step; an empty one is skipped. The variant-1 steps are installed
+// only for a variant-1 layout.
+void UstShagTakta(ShagTakta s, std::function<void()> fn);
+
+// How the clock is painted: the digit routine (position 0..3, digit 0..10 with 10 blank) and the
+// colon (on/off). Installed by the clock picture's owner; empty ones paint nothing.
+extern std::function<void(int pos, int digit)> Clock_ProrisZifru;
+extern std::function<void(bool on)> Clock_Dvoetochie;
+// Called once at the first timer event (shows the keypad when the settings ask for it).
+extern std::function<void()> Clock_PervyjTakt;
+// Next date as day * 100 + month.
+extern std::function<uint16_t(uint8_t day, uint8_t month)> Clock_SledData;
+
+void Timer1Timer();       // the timer event
+void TeloTakta();         // one body
+void ActionPExecute();    // pause / resume
+void ActionPlusExecute(); // speed up
+void ActionMinusExecute();
+void ActionBkSpExecute();
+// Stops a running clock (the errors' form of the pause action).
+void OstanovitChasy();
+// Paints the four digits from Chas and Minuta (leading zero of the hour blank).
+void ProrisChasy();
+void ProrisChasyChas();
+void ProrisChasyMinuty();
+
+void SbrosClock();
+
+}  // namespace dnc

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/clock.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+
+using namespace dnc;
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        platform::setTicks(&ticks);
+        ticks.now = 100000;
+        Tick_Nach = Tick_Posl = ticks.now;
+        Timer1_Enabled = true;
+        Manip_Tag = 1;
+        Clock_ProrisZifru = [this](int p, int d) { digits.push_back({p, d}); };
+        Clock_SledData = [](uint8_t d, uint8_t m) -> uint16_t {
+            // enough of the calendar for these tests
+            int len = m == 2 ? 28 : 31;
+            if (++d > len) { d = 1; m = m == 12 ? 1 : m + 1; }
+            return d * 100 + m;
+        };
+        UstShagTakta(ShagTakta::VybStanz, [this] { ++bodies; });
+    }
+    void TearDown() override {
+        platform::setTicks(nullptr);
+        UstShagTakta(ShagTakta::VybStanz, nullptr);
+        UstShagTakta(ShagTakta::Dvij, nullptr);
+        Clock_ProrisZifru = nullptr;
+        Clock_SledData = nullptr;
+        SbrosCore();
+    }
+    platform::FakeTickSource ticks;
+    std::vector<std::pair<int, int>> digits;
+    int bodies = 0;
+};
+
+}  // namespace
+
+TEST_F(ClockTest, Pacing) {
+    struct Case { uint32_t sinceBase, sinceLast; int bodies; };
+    // owed < 100: nothing; 120 ms owed runs a step; far behind but soon after the last accepted
+    // event: nothing; far behind and 70 ms after it: one step.
+    for (Case c : std::vector<Case>{{99, 99, 0}, {120, 120, 1}, {400, 30, 0}, {400, 70, 1}, {150, 10, 1}}) {
+        SbrosClock();
+        Timer1_Enabled = true;
+        Manip_Tag = 1;
+        bodies = 0;
+        Tick_Nach = ticks.now - c.sinceBase;
+        Tick_Posl = ticks.now - c.sinceLast;
+        uint32_t base = Tick_Nach;
+        Timer1Timer();
+        EXPECT_EQ(bodies, c.bodies) << c.sinceBase << "/" << c.sinceLast;
+        EXPECT_EQ(Tick_Nach, base + 100u * c.bodies);
+    }
+}
+
+TEST_F(ClockTest, TickCountWrapsAround) {
+    ticks.now = 30;  // the 32-bit count has wrapped since the base was taken
+    Tick_Nach = Tick_Posl = 0xFFFFFFFFu - 89;  // 120 ms ago
+    Timer1Timer();
+    EXPECT_EQ(bodies, 1);
+}
+
+TEST_F(ClockTest, MidnightGivesNextDate) {
+    Chas = 23; Minuta = 59; Sekunda = 59; Sek_Des = 9;
+    Den = 28; Mesyaz = 2;
+    TeloTakta();
+    EXPECT_EQ(Chas, 0); EXPECT_EQ(Minuta, 0); EXPECT_EQ(Sekunda, 0); EXPECT_EQ(Sek_Des, 0);
+    EXPECT_EQ(Den, 1); EXPECT_EQ(Mesyaz, 3);
+    // the hour's tens are blank at 0, then the units, then the minutes
+    std::vector<std::pair<int, int>> want = {{0, 10}, {1, 0}, {2, 0}, {3, 0}};
+    EXPECT_EQ(digits, want);
+}
+
+TEST_F(ClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
+    Usk = 499;
+    Minuta = 0; Sekunda = 30;
+    ticks.now += 100;
+    Timer1Timer();
+    EXPECT_EQ(bodies, 500);
+    EXPECT_EQ(Minuta, 1);
+    EXPECT_EQ(Sekunda, 20);
+    int minutePaints = 0;
+    for (auto [p, d] : digits) minutePaints += p == 3;
+    EXPECT_EQ(minutePaints, 1);
+}
+
+TEST_F(ClockTest, SpeedActions) {
+    ActionPlusExecute();
+    ActionPlusExecute();
+    EXPECT_EQ(Usk, 2);
+    EXPECT_EQ(Label_pause, "x 3");
+    ActionMinusExecute();
+    EXPECT_EQ(Usk, 0);
+    EXPECT_EQ(Label_pause, "");
+    ActionBkSpExecute();  // back to the step last set with "="
+    EXPECT_EQ(Usk, 2);
+    EXPECT_EQ(Label_pause, "x 3");
+    ActionPExecute();  // pause
+    EXPECT_FALSE(Timer1_Enabled);
+    EXPECT_EQ(Label_pause, "Пауза");
+    EXPECT_EQ(Usk, 0);
+    ActionPlusExecute();  // refused while paused
+    ActionBkSpExecute();
+    EXPECT_EQ(Usk, 0);
+    ticks.now += 5000;
+    ActionPExecute();  // resume at factor 1, schedule from now
+    EXPECT_TRUE(Timer1_Enabled);
+    EXPECT_EQ(Usk, 0);
+    EXPECT_EQ(Tick_Nach, ticks.now);
+    EXPECT_EQ(Label_pause, "");
+    for (int i = 0; i < 600; ++i) ActionPlusExecute();
+    EXPECT_EQ(Usk, 499);
+    EXPECT_EQ(Label_pause, "x 500");
+    Timer1_Enabled = false;
+    ticks.now += 1000;
+    Timer1Timer();
+    EXPECT_EQ(bodies, 0);  // paused: no body runs
+}
+
+TEST_F(ClockTest, CountdownArmedAtTenthSevenServedOnlyThere) {
+    Sek_Des = 6;
+    TeloTakta();  // now tenth 7: arm
+    uint8_t stamp = Sek_Des, count = 3;
+    std::vector<int> servedAt;
+    UstShagTakta(ShagTakta::Dvij, [&] {
+        if (Sek_Des == stamp && count > 0) { --count; servedAt.push_back(Sekunda * 10 + Sek_Des); }
+    });
+    for (int i = 0; i < 40; ++i) TeloTakta();
+    EXPECT_EQ(servedAt, (std::vector<int>{17, 27, 37}));
+}
+
+TEST_F(ClockTest, BoxInsideBodyLetsNestedBodiesRun) {
+    platform::ScriptedMessages boxes;
+    platform::setMessages(&boxes);
+    int nestedSteps = 0;
+    bool opened = false;
+    boxes.whileOpen = [&] {
+        // the real box's own timer keeps calling the timer event while it is open
+        for (int i = 0; i < 5; ++i) {
+            ticks.now += 100;
+            int before = bodies;
+            Timer1Timer();
+            nestedSteps += bodies - before;
+        }
+    };
+    UstShagTakta(ShagTakta::Dvij, [&] {
+        if (!opened) {
+            opened = true;
+            platform::showBox("Селектор", "Поезд прибыл", platform::BoxIcon::Information);
+        }
+    });
+    ticks.now += 100;
+    Timer1Timer();
+    platform::setMessages(nullptr);
+    EXPECT_EQ(nestedSteps, 5);
+    EXPECT_EQ(bodies, 6);
+    EXPECT_EQ(Sek_Des, 6);
+}
