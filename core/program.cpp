@@ -1,7 +1,9 @@
 #include "core/program.h"
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/layout.h"
+#include "core/state.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -46,6 +48,8 @@ void SbrosCore() {
     SbrosProgram();
     SbrosLayout();
     SbrosClock();
+    SbrosSost();
+    SbrosOshibki();
     // Each module of the core adds its own reset here.
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+// Train traffic and station staff as a whole.
+
+namespace dnc {
+
+// Returns every global of the traffic modules to its start value.
+void SbrosTraffic();
+
+}  // namespace dnc
