@@ -1,8 +1,10 @@
 #include "core/program.h"
 
 #include "core/clock.h"
+#include "core/data_file.h"
 #include "core/errors.h"
 #include "core/layout.h"
+#include "core/layout_reader.h"
 #include "core/state.h"
 
 #include "platform/files.h"
@@ -47,6 +49,8 @@ void SbrosProgram() {
 void SbrosCore() {
     SbrosProgram();
     SbrosLayout();
+    SbrosDataFile();
+    SbrosLayoutReader();
     SbrosClock();
     SbrosSost();
     SbrosOshibki();
