@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/layout_reader.h"
+
 namespace dnc {
 
 std::vector<TOchered_Form> Ochered_Form;
@@ -77,6 +79,16 @@ bool TOchered_Form::Zagr(int32_t index, TChtenSost& c) {
     int32_t n = c.u8();
     for (int32_t i = 0; i < n; ++i) ChtenOchered(Add(), c);
     return true;
+}
+
+void PostroitOchered_Form() {
+    Ochered_Form.clear();
+    Ochered_Form.resize(Podhod_Form.size());
+    for (size_t i = 0; i < Podhod_Form.size(); ++i) {
+        Ochered_Form[i].f_kod_stanz = Podhod_Form[i].f_kod_stanz;
+        Ochered_Form[i].f_napr = Podhod_Form[i].f_napr;
+        Ochered_Form[i].f_stranica = Podhod_Form[i].f_stranica;
+    }
 }
 
 void SbrosOchered() { Ochered_Form.clear(); }

@@ -61,6 +61,9 @@ extern std::vector<TOchered_Form> Ochered_Form;
 void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
 void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);
 
+// Builds one empty queue per forming point of Data.dat.
+void PostroitOchered_Form();
+
 void SbrosOchered();
 
 }  // namespace dnc

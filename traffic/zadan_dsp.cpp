@@ -1,5 +1,7 @@
 #include "traffic/zadan_dsp.h"
 
+#include "core/layout_reader.h"
+
 namespace dnc {
 
 TZadan_DSP Zadan_DSP;
@@ -49,6 +51,18 @@ bool ManevrZadan(uint8_t vid) { return vid == 12 || vid == 14 || vid == 16 || vi
 
 std::string TekstOtkazaZanyato(uint8_t vid) {
     return ManevrZadan(vid) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln;
+}
+
+void PostroitZadan_DSP() {
+    Zadan_DSP.Clear();
+    for (const TRec_Gorl_Stanz& g : Gorl_Stanz) {
+        TRec_Zadan_DSP& z = Zadan_DSP.Add();
+        z.f_kod_stanz = g.f_kod_stanz;
+        z.f_napr = g.f_napr;
+        z.f_nom_per = g.f_nom_per;
+        z.f_stanz_min = g.f_stanz_min;
+        z.f_stanz_max = g.f_stanz_max;
+    }
 }
 
 void SbrosZadan_DSP() { Zadan_DSP.Clear(); }

@@ -62,6 +62,9 @@ std::string TekstOtkazaZanyato(uint8_t vid);
 extern const char* const Tekst_Manevr_Rabota;  // "Выполняется маневровая работа."
 extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже выполняется."
 
+// Builds the list from the throats of Data.dat, every task empty.
+void PostroitZadan_DSP();
+
 void SbrosZadan_DSP();
 
 }  // namespace dnc
