@@ -2,8 +2,10 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/errors.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
+#include "core/state.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -50,6 +52,8 @@ void SbrosCore() {
     SbrosDataFile();
     SbrosLayoutReader();
     SbrosClock();
+    SbrosSost();
+    SbrosOshibki();
     // Each module of the core adds its own reset here.
 }
 

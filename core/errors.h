@@ -1,0 +1,52 @@
+#pragma once
+// The three kinds of trouble found while the model runs: internal errors (the state image
+// dumped to save-err.sav, the clock stopped, a box), data errors found in play (the clock
+// stopped, a box), and failures that no routine handles (AppError).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace dnc {
+
+extern const char* const Fajl_Oshibki;       // "save-err.sav"
+extern const char* const Zag_Prog_Oshibka;   // "Программная ошибка!"
+extern const char* const Zag_Prog_Oshibka_App;  // "Программная ошибка" (an unhandled failure)
+extern const char* const Zag_Osh_Data;       // "Ошибка в data.dat"
+extern const char* const Zag_Osh_Dannyh;     // "Ошибка данных"
+extern const char* const Zag_Oshibka;        // "Ошибка!"
+
+// Set by the window tier while the main window is being created: a failure then also counts as
+// a data error of the layout file.
+extern uint8_t Sozdanie_Form1;
+
+// Writes the whole state image as save-err.sav. False when the file could not be written.
+bool ZapisDampa();
+// The closing line of a report: two line breaks and where the image went.
+std::string KonecSoobshDampa(bool zapisan);
+
+enum class FormaSoobsh {
+    Box,     // system-modal message box with the error icon
+    Dialog,  // the class library's error dialog
+};
+
+// Internal error: dump, stop a running clock, then the box (or dialog) whose text ends with the
+// closing line. The caller then returns its neutral result.
+void ProgOshibka(const std::string& text, FormaSoobsh forma = FormaSoobsh::Box,
+                 const std::string& caption = Zag_Prog_Oshibka);
+
+// Data error found in play: stop a running clock and show the fault; no dump.
+void OshibkaDannyh(const std::string& caption, const std::string& text);
+
+// The unhandled-failure routine of the application, given the failure's text. While the clock
+// runs: dump, stop it, task-modal "Программная ошибка" with the closing line. Otherwise a
+// task-modal "Ошибка в data.dat" with the text alone (and a data error during creation).
+void AppError(const std::string& text);
+
+// Runs the work of one event. A failure that escapes it is handed to AppError and the work is
+// abandoned; the program goes on. True when the work finished.
+bool ZashchSobytie(const std::function<void()>& fn);
+
+// Installs the reports into the layout's hooks and clears the creation flag.
+void SbrosOshibki();
+
+}  // namespace dnc

@@ -1,0 +1,93 @@
+#include "traffic/zadan_dsp.h"
+
+#include <gtest/gtest.h>
+
+#include "support/model_fixture.h"
+
+namespace dnc {
+namespace {
+
+class ZadanTest : public test::ModelTest {
+protected:
+    static TRec_Zadan_DSP& gorl(uint8_t kod, uint8_t napr, uint8_t vid, uint8_t put,
+                               uint8_t napr_poezd) {
+        TRec_Zadan_DSP& z = Zadan_DSP.Add();
+        z.f_kod_stanz = kod;
+        z.f_napr = napr;
+        z.f_vid = vid;
+        z.f_put = put;
+        z.f_napr_poezd = napr_poezd;
+        return z;
+    }
+};
+
+TEST_F(ZadanTest, EstLooksAtKindTrackAndDirection) {
+    gorl(52, 0, 0, 0, 0);
+    gorl(52, 1 | 4, 1, 2, 1);  // odd throat, route on track 2 for an odd train
+    gorl(53, 0, 1, 4, 1);      // even throat whose task names the odd direction
+    gorl(54, 1, 11, 3, 0);     // attach a locomotive on track 3
+    gorl(55, 0, 10, 5, 0);
+    gorl(56, 0, 12, 1, 0);
+    struct Case { uint8_t kod, vid, put, napr; bool want; };
+    for (Case c : {Case{52, 1, 2, 1, true}, Case{52, 1, 2, 0, false}, Case{52, 1, 3, 1, false},
+                   Case{53, 1, 4, 1, false}, Case{53, 1, 4, 0, false}, Case{54, 11, 3, 0, true},
+                   Case{54, 11, 3, 1, true}, Case{54, 11, 2, 0, false}, Case{54, 1, 3, 1, false},
+                   Case{55, 10, 5, 0, false}, Case{56, 12, 1, 0, false}, Case{57, 1, 2, 1, false}})
+        EXPECT_EQ(Zadan_DSP.Est(c.kod, c.vid, c.put, c.napr), c.want)
+            << int(c.kod) << " " << int(c.vid) << " " << int(c.put) << " " << int(c.napr);
+}
+
+TEST(ZadanTexts, BusyThroatRefusalByKind) {
+    for (int vid = 0; vid < 256; ++vid) {
+        bool manevr = vid == 12 || vid == 14 || vid == 16 || vid == 18;
+        EXPECT_EQ(TekstOtkazaZanyato(uint8_t(vid)),
+                  manevr ? "Выполняется маневровая работа." : "Задание уже выполняется.")
+            << vid;
+    }
+}
+
+TEST_F(ZadanTest, GetItemIsChecked) {
+    gorl(52, 0, 0, 0, 0);
+    EXPECT_EQ(Zadan_DSP.GetItem(0).f_kod_stanz, 52);
+    EXPECT_THROW(Zadan_DSP.GetItem(1), EListError);
+    EXPECT_THROW(Zadan_DSP.GetItem(-1), EListError);
+}
+
+TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
+    TRec_Zadan_DSP& a = gorl(52, 3, 1, 101, 1);
+    a.f_vrem = 255;
+    a.f_metka = 7;
+    a.f_taimer = 120;
+    a.f_vrem_zapros = 0xFFFF;
+    a.f_nom_per = 9;
+    TRec_Zadan_DSP& b = gorl(53, 0, 11, 3, 0);
+    b.f_vrem_zapros = 0xD00A;
+    std::string img;
+    TZapisSost z(img);
+    Zadan_DSP.Sohr(z);
+    EXPECT_EQ(img, std::string("\x01\x65\x01\xFF\x07\x78\xFF\xFF"
+                               "\x0B\x03\x00\x00\x00\x00\xD0\x0A", 16));
+
+    // Into a freshly loaded list: the throat fields stay those of the layout, and a request
+    // that was on screen is asked again.
+    SbrosZadan_DSP();
+    gorl(52, 3, 0, 0, 0).f_nom_per = 4;
+    gorl(53, 0, 0, 0, 0);
+    TChtenSost c(img);
+    Zadan_DSP.Zagr(c);
+    EXPECT_EQ(c.ostalos(), 0u);
+    const TRec_Zadan_DSP& r = Zadan_DSP.GetItem(0);
+    EXPECT_EQ(r.f_nom_per, 4);
+    EXPECT_EQ(r.f_vid, 1);
+    EXPECT_EQ(r.f_put, 101);
+    EXPECT_EQ(r.f_vrem, 255);
+    EXPECT_EQ(r.f_taimer, 120);
+    EXPECT_EQ(r.f_vrem_zapros, 1);
+    EXPECT_EQ(Zadan_DSP.GetItem(1).f_vrem_zapros, 0xD00A);
+    img.pop_back();
+    TChtenSost cut(img);
+    EXPECT_THROW(Zadan_DSP.Zagr(cut), EFormatSost);
+}
+
+}  // namespace
+}  // namespace dnc

@@ -1,0 +1,69 @@
+#pragma once
+// Formation queues: one per approach or forming point of Data.dat, in file order; each keeps the
+// trains waiting to be placed, head first.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/layout.h"
+#include "core/state.h"
+#include "traffic/poezd.h"
+
+namespace dnc {
+
+// f_vrem_do of a head whose placing is under way.
+inline constexpr uint16_t Ochered_Razmeshch = 0xFFFF;
+
+struct TRec_Poezd_Ochered {
+    uint8_t f_vid = 0;
+    uint16_t f_dlina = 0;     // dm, locomotive included
+    uint16_t f_ves = 0;       // t
+    uint8_t f_kol_pe = 0;
+    uint8_t f_kateg = 0;
+    uint16_t f_nomer = 0;     // 0 none
+    uint8_t f_osob = 0;
+    uint8_t f_tip_lok1 = 0;   // 0 from the formation; kept from the state file
+    uint16_t f_nom_lok1 = 0;  // kept from the state file only
+    uint8_t f_st_form = 0;
+    uint8_t f_st_nazn = 0;
+    uint8_t f_rezerv1 = 0;
+    uint8_t f_rezerv2 = 0;
+    uint8_t f_rezerv3 = 255;
+    uint16_t f_uderj = 0;       // hold, minutes left; 0 not held
+    uint16_t f_vrem_do = 0;     // minutes until due; Ochered_Razmeshch while being placed
+    uint8_t f_sek = 0;          // model second 0..59 at which the record is served
+    uint8_t f_sost_zaderj = 0;  // 0 none, 1 overtakable delay, 2 holding delay, 3 kept 8 min behind
+    uint16_t f_vrem_zaderj = 0; // random delay, minutes left
+    std::unique_ptr<TRec_Poezd_Hoz_Rab> f_hoz_rab;  // handed to the formation; not stored
+};
+
+// Bytes of a queue header and of a queued train in the image.
+inline constexpr size_t Razm_Zagol_Ocheredi = 16;
+inline constexpr size_t Razm_Zap_Ochered = 32;
+
+class TOchered_Form : public TSpisok<TRec_Poezd_Ochered> {
+public:
+    uint8_t f_kod_stanz = 0;  // where its trains are formed
+    uint8_t f_napr = 0;       // approach report grouping: 0 local, 2 even, other odd
+    uint8_t f_stranica = 0;   // approach report page
+
+    // Item 0 is the head; throws outside the queue.
+    TRec_Poezd_Ochered& GetItem(long i) const { return Rec(i); }
+
+    // The header and every record; a queue longer than the header can count throws.
+    void Sohr(int32_t index, TZapisSost& z) const;
+    // False when the header is not this queue's; else its records are appended.
+    bool Zagr(int32_t index, TChtenSost& c);
+};
+
+extern std::vector<TOchered_Form> Ochered_Form;
+
+void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
+void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);
+
+// Builds one empty queue per forming point of Data.dat.
+void PostroitOchered_Form();
+
+void SbrosOchered();
+
+}  // namespace dnc

@@ -1,0 +1,285 @@
+#include "traffic/poezd.h"
+
+#include "core/errors.h"
+#include "platform/messages.h"
+#include "traffic/nomer.h"
+
+namespace dnc {
+
+TPoezd Poezd;
+
+const char* const Tekst_Net_Mesta_Poezd =
+    "Число поездов достигло предела (255). Новый поезд не может быть создан.";
+
+namespace {
+
+bool vid_1_6(uint8_t v) { return v >= 1 && v <= 6; }
+bool magistr(const TRec_Poezd& p) { return p.f_tip_lok1 < 50; }
+bool manevr(const TRec_Poezd& p) { return p.f_tip_lok1 >= 50 && p.f_tip_lok1 <= 59; }
+
+}  // namespace
+
+bool SvobLok(const TRec_Poezd& p) {
+    return p.f_vid == Kody_Vid_Poezd::Manevr && p.f_kol_pe == 0 && p.f_st_form == 0 &&
+           p.f_st_nazn == 0;
+}
+
+void ZapisPoezda(const TRec_Poezd& p, TZapisSost& z) {
+    z.u8(p.f_vid);
+    z.u8(p.f_napr);
+    z.u16(p.f_dlina);
+    z.u16(p.f_ves);
+    z.u8(p.f_kol_pe);
+    z.u8(p.f_kateg);
+    z.u16(p.f_nomer);
+    z.u8(p.f_osob);
+    z.u8(p.f_tip_lok1);
+    z.u16(p.f_nom_lok1);
+    z.u8(p.f_st_form);
+    z.u8(p.f_st_nazn);
+    z.zapolnit(4, 0);  // 16-19
+    z.u8(p.f_tip_lok2);
+    z.u16(p.f_nom_lok2);
+    z.u8(p.f_faza);
+    z.u16(p.f_sek_gol);
+    z.u16(p.f_sek_hv);
+    z.u16(p.f_rasst_gol);
+    z.u16(p.f_rasst_hv);
+    z.u32(static_cast<uint32_t>(p.f_koord));
+    z.u16(p.f_skorost);
+    z.u16(p.f_dop_skor);
+    z.u16(p.f_treb_skor);
+    z.u8(static_cast<uint8_t>(p.f_usk_torm));
+    z.u8(p.f_max_usk);
+    z.u8(p.f_max_torm);
+    z.u8(p.f_shag_usk);
+    z.u8(p.f_shag_torm);
+    z.u8(p.f_zapas_do_ogr);
+    z.u8(p.f_rejim_din);
+    z.u8(p.f_zapas_skor);
+    z.u8(p.f_zaderjka);
+    z.u8(p.f_podgot);
+    z.u16(p.f_pred_ogr);
+    z.u16(p.f_stoyanka);
+    z.u16(p.f_treb_stoyanka);
+    z.u16(p.f_rasst_ostan);
+    z.zapolnit(3, 0);  // 60-62
+    z.u8(p.f_st_dop_ost);
+    z.u16(p.f_gid1_x);
+    z.u16(p.f_gid1_y);
+    z.u16(p.f_gid2_x);
+    z.u16(p.f_gid2_y);
+    for (uint8_t b : p.f_gid1_sost) z.u8(b);
+    for (uint8_t b : p.f_gid2_sost) z.u8(b);
+    z.zapolnit(2, 0);  // 78-79
+    z.u8(p.f_dokl_sek);
+    z.u8(p.f_dokl_min);
+    z.u8(p.f_dokl_tip);
+    z.u8(p.f_dokl_st);
+    z.u16(p.f_minut);
+    z.u16(p.f_rezerv1);
+    z.u16(p.f_rezerv2);
+    z.u16(p.f_rezerv3);
+    z.u8(static_cast<uint8_t>(p.f_rezerv4 >> 16));
+    z.u16(static_cast<uint16_t>(p.f_rezerv4));
+    z.u8(p.f_rezerv5);
+    if (p.f_vid == Kody_Vid_Poezd::Hoz) {
+        // A maintenance train without a plan is written with an empty one, so the record
+        // keeps its size.
+        TRec_Poezd_Hoz_Rab none;
+        const TRec_Poezd_Hoz_Rab& h = p.f_hoz_rab ? *p.f_hoz_rab : none;
+        z.u8(h.f_kod_stanz);
+        z.u16(h.f_mesto1);
+        z.u8(h.f_vrem1);
+        z.u16(h.f_mesto2);
+        z.u8(h.f_vrem2);
+        z.u16(h.f_mesto3);
+        z.u8(h.f_vrem3);
+        z.zapolnit(6, 0);
+    }
+}
+
+void ChtenPoezda(TRec_Poezd& p, TChtenSost& c) {
+    p.f_vid = c.u8();
+    p.f_napr = c.u8();
+    p.f_dlina = c.u16();
+    p.f_ves = c.u16();
+    p.f_kol_pe = c.u8();
+    p.f_kateg = c.u8();
+    p.f_nomer = c.u16();
+    p.f_osob = c.u8();
+    p.f_tip_lok1 = c.u8();
+    p.f_nom_lok1 = c.u16();
+    p.f_st_form = c.u8();
+    p.f_st_nazn = c.u8();
+    c.propustit(4);
+    p.f_tip_lok2 = c.u8();
+    p.f_nom_lok2 = c.u16();
+    p.f_faza = c.u8();
+    p.f_sek_gol = c.u16();
+    p.f_sek_hv = c.u16();
+    p.f_rasst_gol = c.u16();
+    p.f_rasst_hv = c.u16();
+    p.f_koord = static_cast<int32_t>(c.u32());
+    p.f_skorost = c.u16();
+    p.f_dop_skor = c.u16();
+    p.f_treb_skor = c.u16();
+    p.f_usk_torm = static_cast<int8_t>(c.u8());
+    p.f_max_usk = c.u8();
+    p.f_max_torm = c.u8();
+    p.f_shag_usk = c.u8();
+    p.f_shag_torm = c.u8();
+    p.f_zapas_do_ogr = c.u8();
+    p.f_rejim_din = c.u8();
+    p.f_zapas_skor = c.u8();
+    p.f_zaderjka = c.u8();
+    p.f_podgot = c.u8();
+    p.f_pred_ogr = c.u16();
+    p.f_stoyanka = c.u16();
+    p.f_treb_stoyanka = c.u16();
+    p.f_rasst_ostan = c.u16();
+    c.propustit(3);
+    p.f_st_dop_ost = c.u8();
+    p.f_gid1_x = c.u16();
+    p.f_gid1_y = c.u16();
+    p.f_gid2_x = c.u16();
+    p.f_gid2_y = c.u16();
+    for (uint8_t& b : p.f_gid1_sost) b = c.u8();
+    for (uint8_t& b : p.f_gid2_sost) b = c.u8();
+    c.propustit(2);
+    p.f_dokl_sek = c.u8();
+    p.f_dokl_min = c.u8();
+    p.f_dokl_tip = c.u8();
+    p.f_dokl_st = c.u8();
+    p.f_minut = c.u16();
+    p.f_rezerv1 = c.u16();
+    p.f_rezerv2 = c.u16();
+    p.f_rezerv3 = c.u16();
+    uint32_t hi = c.u8();
+    p.f_rezerv4 = hi << 16 | c.u16();
+    p.f_rezerv5 = c.u8();
+    p.f_hoz_rab.reset();
+    if (p.f_vid == Kody_Vid_Poezd::Hoz) {
+        auto h = std::make_unique<TRec_Poezd_Hoz_Rab>();
+        h->f_kod_stanz = c.u8();
+        h->f_mesto1 = c.u16();
+        h->f_vrem1 = c.u8();
+        h->f_mesto2 = c.u16();
+        h->f_vrem2 = c.u8();
+        h->f_mesto3 = c.u16();
+        h->f_vrem3 = c.u8();
+        c.propustit(6);
+        p.f_hoz_rab = std::move(h);
+    }
+    p.f_nomer_str = FormNomerStr(p.f_nomer, p.f_osob);
+}
+
+TRec_Poezd* TPoezd::Dobav(int32_t* removed) {
+    if (removed) *removed = -1;
+    if (Count() >= Maks_Poezdov) {
+        // The image numbers at most 255 trains: the oldest departed copy, kept only for the
+        // graphs, gives way to a train on the line.
+        int32_t copy = -1;
+        for (int32_t i = 0; i < Count(); ++i)
+            if (GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij) {
+                copy = i;
+                break;
+            }
+        if (copy < 0) {
+            platform::showBox(Zag_Oshibka, Tekst_Net_Mesta_Poezd, platform::BoxIcon::Error);
+            return nullptr;
+        }
+        Udal(copy);
+        if (removed) *removed = copy;
+    }
+    return &Add();
+}
+
+void TPoezd::Udal(long i) {
+    GetItem(i);  // checked
+    items.erase(items.begin() + i);
+}
+
+int32_t TPoezd::KolPoezdov(int32_t flag) const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Count(); ++i) {
+        uint8_t v = GetItem(i).f_vid;
+        if (flag == 0 ? vid_1_6(v) : ((v >= 1 && v <= 4) || v == 6 || v == 17)) ++n;
+    }
+    return n;
+}
+
+int32_t TPoezd::Find_index_sekz(uint16_t sekz, uint16_t tip) const {
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TRec_Poezd& p = GetItem(i);
+        if (p.f_sek_gol != sekz) continue;
+        bool ok = false;
+        switch (tip) {
+            case 0: ok = vid_1_6(p.f_vid); break;
+            case 1: ok = p.f_vid >= 17 && p.f_vid <= 22; break;
+            case 2: ok = SvobLok(p) && magistr(p); break;
+            case 3: ok = SvobLok(p) && manevr(p); break;
+            default: break;
+        }
+        if (ok) return i;
+    }
+    return -1;
+}
+
+int32_t TPoezd::Find_index_nom_poezd(uint16_t nomer) const {
+    for (int32_t i = 0; i < Count(); ++i) {
+        const TRec_Poezd& p = GetItem(i);
+        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer) return i;
+    }
+    ProgOshibka("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(nomer),
+                FormaSoobsh::Dialog);
+    return -1;
+}
+
+int32_t TPoezd::Find_svob_lok(uint8_t kod_stanz, uint8_t rejim, int32_t start) const {
+    bool naiti;
+    switch (rejim) {
+        case 0: case 1: naiti = false; break;
+        case 10: case 11: naiti = true; break;
+        default: return -1;
+    }
+    bool shunt = rejim % 10 == 1;
+    int32_t n = 0;
+    for (int32_t i = naiti ? (start < 0 ? 0 : start) : 0; i < Count(); ++i) {
+        const TRec_Poezd& p = GetItem(i);
+        if (!SvobLok(p) || !(shunt ? manevr(p) : magistr(p))) continue;
+        const TRec_Sekziya* s = Sekziya.GetItem(p.f_sek_gol);
+        if (!s || s->f_kod_stanz != kod_stanz) continue;
+        if (naiti) return i;
+        ++n;
+    }
+    return naiti ? -1 : n;
+}
+
+void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
+    if (source.f_vid > 15) {
+        // Only a train on the line leaves a copy; a raised kind would not fit the byte.
+        ProgOshibka("п/п Poezd.KopiyaPoezda - неверный вид поезда " + std::to_string(source.f_vid));
+        return;
+    }
+    std::string buf;
+    TZapisSost z(buf);
+    uint8_t vid = source.f_vid;
+    source.f_vid = static_cast<uint8_t>(vid + Kody_Vid_Poezd::Ushedshij);
+    ZapisPoezda(source, z);
+    source.f_vid = vid;
+    TChtenSost c(buf);
+    ChtenPoezda(target, c);
+}
+
+void TPoezd::Sohr(TZapisSost& z) const {
+    for (int32_t i = 0; i < Count(); ++i) ZapisPoezda(GetItem(i), z);
+}
+
+void TPoezd::Zagr(int32_t count, TChtenSost& c) {
+    for (int32_t i = 0; i < count; ++i) ChtenPoezda(Add(), c);
+}
+
+void SbrosPoezd() { Poezd.Clear(); }
+
+}  // namespace dnc

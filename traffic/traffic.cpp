@@ -1,0 +1,20 @@
+#include "traffic/traffic.h"
+
+#include "core/layout_reader.h"
+
+#include "traffic/ochered.h"
+#include "traffic/poezd.h"
+#include "traffic/zadan_dsp.h"
+
+namespace dnc {
+
+void SbrosTraffic() {
+    SbrosPoezd();
+    SbrosZadan_DSP();
+    SbrosOchered();
+    PostroenieZadanDSP = PostroitZadan_DSP;
+    PostroenieOcheredForm = PostroitOchered_Form;
+    // Each traffic module adds its own reset here.
+}
+
+}  // namespace dnc

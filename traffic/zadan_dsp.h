@@ -1,0 +1,70 @@
+#pragma once
+// The duty officers' task list: one record per station throat, in the order of the layout file,
+// counted from 0. The throat fields come from Data.dat; the task fields start at 0.
+#include <cstdint>
+#include <string>
+
+#include "core/layout.h"
+#include "core/state.h"
+
+namespace dnc {
+
+// Task kinds (f_vid).
+namespace Kody_Vid_Zadan {
+inline constexpr uint8_t Net = 0;
+inline constexpr uint8_t Marshrut = 1;   // receive, send or pass a train
+inline constexpr uint8_t Vystavit = 10;  // set out a consist
+inline constexpr uint8_t Prizepit = 11;  // attach the station's free train locomotive
+inline constexpr uint8_t Manevr = 12;    // shunting work in progress (also 14, 16, 18)
+inline constexpr uint8_t Otzepit = 13;   // detach the locomotive (named in the list only)
+}  // namespace Kody_Vid_Zadan
+
+// f_vrem of a task that its execution refused: it stays until cancelled.
+inline constexpr uint8_t Zadan_Priostanov = 255;
+
+struct TRec_Zadan_DSP {
+    uint8_t f_kod_stanz = 0;
+    uint8_t f_napr = 0;        // bit 0 parity of departures; bit 1 crossing-test side; bit 2 skip
+    uint8_t f_nom_per = 0;     // haul beyond the throat
+    uint8_t f_stanz_min = 0;   // lowest destination served; 0 any
+    uint8_t f_stanz_max = 0;
+    uint8_t f_vid = 0;         // Kody_Vid_Zadan
+    uint8_t f_put = 0;         // track; from 101 the tracks 1А, 2А ...
+    uint8_t f_napr_poezd = 0;
+    uint8_t f_vrem = 0;        // s before the duty officer acts
+    uint8_t f_metka = 0;       // tenth at which the countdowns are served
+    uint8_t f_taimer = 0;      // s, departure-consent request
+    uint16_t f_vrem_zapros = 0;  // acceptance request: 0 idle, 10..20, 0xFFFF on screen, ...
+};
+
+// Bytes of a task in the image.
+inline constexpr size_t Razm_Zap_Zadan = 8;
+
+class TZadan_DSP : public TSpisok<TRec_Zadan_DSP> {
+public:
+    TRec_Zadan_DSP& GetItem(long i) const { return Rec(i); }
+    // Some throat of the station has a task of the kind for the track (and, for a route task,
+    // for the direction on the throat of that parity). Kinds other than 1 and 11: false.
+    bool Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) const;
+
+    void Sohr(TZapisSost& z) const;
+    // Into the existing records; a request that was on screen is asked again.
+    void Zagr(TChtenSost& c);
+};
+
+extern TZadan_DSP Zadan_DSP;
+
+// Kinds 12, 14, 16 and 18: shunting work holds the throat.
+bool ManevrZadan(uint8_t vid);
+// Why a busy throat refuses a new task.
+std::string TekstOtkazaZanyato(uint8_t vid);
+
+extern const char* const Tekst_Manevr_Rabota;  // "Выполняется маневровая работа."
+extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже выполняется."
+
+// Builds the list from the throats of Data.dat, every task empty.
+void PostroitZadan_DSP();
+
+void SbrosZadan_DSP();
+
+}  // namespace dnc
