@@ -4,6 +4,7 @@
 
 #include "console/form1_window.h"
 #include "core/program.h"
+#include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
@@ -14,6 +15,8 @@ int Start_Programmy(int argc, char** argv) {
     platform::qt::installQtPlatform();
 
     if (!ProvFajlov()) return 1;
+    SbrosCore();
+    SbrosTraffic();
 
     QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ"));
     QApplication::setApplicationDisplayName(QStringLiteral("Дивел ДНЦ"));

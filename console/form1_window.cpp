@@ -4,15 +4,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
-#include <exception>
 
 #include "core/clock.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/window_hooks.h"
 
-#include "core/layout_reader.h"
+#include "core/errors.h"
 #include "core/program.h"
+#include "core/startup.h"
 #include "platform/system.h"
 
 namespace dnc {
@@ -45,17 +45,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     platform::setWindows(&g_hooks);
 }
 
-void TForm1::Timer1Event() {
-    try {
-        Timer1Timer();
-    } catch (const std::exception& e) {
-        // Reported through the unhandled-failure routine once it exists; never let it escape
-        // into the event loop.
-        OstanovitChasy();
-        platform::showBox("Программная ошибка", e.what(), platform::BoxIcon::Error,
-                          platform::BoxButtons::Ok, platform::BoxModality::Task);
-    }
-}
+void TForm1::Timer1Event() { ZashchSobytie(Timer1Timer); }
 
 void TForm1::PuskChasov() {
     platform::qt::setModalTick([] { Timer1Event(); });
@@ -65,12 +55,10 @@ void TForm1::PuskChasov() {
 }
 
 void TForm1::FormCreate() {
-    Versiya = 2203;
-    God_Versii = 2016;
-    platform::Randomize();
-    // A data error has been shown and Osh_Dannyh set: the start ends here.
-    if (!ChtenieDannyh()) return;
-    // The state restore and the clock start-up values come here.
+    // A failure while the window is created counts as a data error of the layout.
+    Sozdanie_Form1 = 1;
+    ZashchSobytie([] { SozdanieModeli(); });
+    Sozdanie_Form1 = 0;
 }
 
 void TForm1::FormActivate() {
@@ -83,9 +71,12 @@ void TForm1::changeEvent(QEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // Refused while a selector message is open; otherwise the state is saved unless a data error
-    // was reported, and the model is released.
-    Zakrytie = 1;
+    bool closes = true;
+    ZashchSobytie([&] { closes = ZakrytieModeli(); });
+    if (!closes) {
+        e->ignore();  // a selector message is on screen
+        return;
+    }
     e->accept();
     QCoreApplication::quit();  // the main window's close ends the program
 }

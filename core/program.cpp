@@ -17,6 +17,7 @@ uint16_t Versiya = 0;
 uint16_t God_Versii = 0;
 uint8_t Podsvet = 0;
 uint8_t Zakrytie = 0;
+uint8_t Soobsh_Pokaz = 0;
 uint32_t Tick_Nach = 0;
 uint32_t Tick_Posl = 0;
 
@@ -42,6 +43,7 @@ void SbrosProgram() {
     God_Versii = 0;
     Podsvet = 0;
     Zakrytie = 0;
+    Soobsh_Pokaz = 0;
     Tick_Nach = 0;
     Tick_Posl = 0;
 }

@@ -10,6 +10,7 @@ extern uint16_t Versiya;      // the program's version word
 extern uint16_t God_Versii;   // the year shown in the About text
 extern uint8_t Podsvet;       // the station highlight is on
 extern uint8_t Zakrytie;      // set at the end of a clean close
+extern uint8_t Soobsh_Pokaz;  // a selector message is on screen
 extern uint32_t Tick_Nach;    // clock base
 extern uint32_t Tick_Posl;    // last timer event that was not skipped
 

@@ -1,0 +1,81 @@
+#include "core/startup.h"
+
+#include "core/clock.h"
+#include "core/errors.h"
+#include "core/layout.h"
+#include "core/layout_reader.h"
+#include "core/program.h"
+#include "core/state.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "traffic/poezd.h"
+#include "traffic/traffic.h"
+
+namespace dnc {
+
+namespace {
+
+bool g_svezhij = true;
+
+// A train whose thread was being drawn begins it anew when its graph picture is gone.
+void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, uint16_t TRec_Poezd::*y) {
+    for (int i = 0; i < Poezd.Count(); ++i) {
+        TRec_Poezd* p = &Poezd.GetItem(i);
+        uint8_t* s = p->*sost;
+        if (s[2] == 242 && p->*y > 0) {
+            s[2] = 241;
+            s[0] = s[1] = 0;
+        }
+        p->*x = 0;
+        p->*y = 0;
+    }
+}
+
+}  // namespace
+
+bool SvezhijStart() { return g_svezhij; }
+
+bool SozdanieModeli() {
+    Versiya = 2203;
+    God_Versii = 2016;
+    platform::Randomize();
+    Potok_Sost.clear();
+    if (!ChtenieDannyh()) return false;
+    Mas_Sost.fill(0);
+    Poezd.Clear();
+
+    RezVosst r = VosstSost();
+    if (r == RezVosst::Oshibka) return false;
+    g_svezhij = r == RezVosst::Net_Fajla;
+
+    Chas = Mas_Sost[2];
+    Minuta = Mas_Sost[3];
+    Sekunda = Mas_Sost[4];
+    Sek_Des = Mas_Sost[5];
+    Den = Mas_Sost[6] ? Mas_Sost[6] : 1;
+    Mesyaz = Mas_Sost[7] ? Mas_Sost[7] : 1;
+    Vrem_Vybora = Mas_Sost[9];
+    Metka_Vybora = Mas_Sost[10];
+    Sch_Mig = Mas_Sost[12];
+
+    ProrisChasy();
+    Usk = 0;
+
+    if (!platform::fileExists("GID.bmp"))
+        NachatNitiZanovo(&TRec_Poezd::f_gid1_sost, &TRec_Poezd::f_gid1_x, &TRec_Poezd::f_gid1_y);
+    if (Stanz2 && !platform::fileExists("GID_dop.bmp"))
+        NachatNitiZanovo(&TRec_Poezd::f_gid2_sost, &TRec_Poezd::f_gid2_x, &TRec_Poezd::f_gid2_y);
+
+    Sek_Posle_Sohr = 0;
+    Sohr_Razresh = 1;
+    return true;
+}
+
+bool ZakrytieModeli() {
+    if (Soobsh_Pokaz == 1) return false;
+    if (Osh_Dannyh != 1) SohrSost(1);
+    Zakrytie = 1;
+    return true;
+}
+
+}  // namespace dnc

@@ -1,0 +1,18 @@
+#pragma once
+// The model's side of the main window's creation and close.
+
+namespace dnc {
+
+// Creation: reads Data.dat, restores Save.sav or makes a fresh start, and takes the clock and
+// the console state from the state header. False when a data error ended the start
+// (Osh_Dannyh = 1).
+bool SozdanieModeli();
+
+// Close: false when the close is refused (a selector message is on screen). Otherwise saves the
+// state unless a data error was reported, releases the model and sets Zakrytie.
+bool ZakrytieModeli();
+
+// True when the last creation found no Save.sav.
+bool SvezhijStart();
+
+}  // namespace dnc
