@@ -433,3 +433,13 @@ TEST(Bitmap, TextWritesInkAndOptionalBoxAsIndexes) {
     EXPECT_EQ(rows(b), (std::vector<std::string>{"111111111", "111111144", "111111199", "111111199",
                                                  "111111144", "111111111"}));
 }
+
+TEST(BmpCodec, ReadsTheLongerHeadersOfNewerWriters) {
+    Bitmap b = pattern(6, 3, PixelFormat::Indexed4);
+    std::string s = b.encodeBmp();
+    s.insert(54, std::string(124 - 40, '\0'));  // a BITMAPV5HEADER with its extra fields zero
+    put32(s, 14, 124);
+    put32(s, 10, 14 + 124 + 64);
+    put32(s, 2, static_cast<uint32_t>(s.size()));
+    EXPECT_EQ(Bitmap::decodeBmp(s, "v5.bmp"), b);
+}
