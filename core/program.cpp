@@ -1,6 +1,7 @@
 #include "core/program.h"
 
 #include "core/clock.h"
+#include "core/layout.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -44,6 +45,8 @@ void SbrosProgram() {
 void SbrosCore() {
     SbrosProgram();
     SbrosClock();
+    SbrosLayout();
+    // Each module of the core adds its own reset here.
 }
 
 }  // namespace dnc
