@@ -98,6 +98,8 @@ void OtklNekGorKlav() {
         if (!a[i].global) vkl()[i] = false;
 }
 
+void OtklVseDejstviya() { vkl().assign(ActionList1().size(), false); }
+
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
         if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);

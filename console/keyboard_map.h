@@ -46,6 +46,7 @@ bool DejstvieVkl(int i);
 void UstDejstvieVkl(const std::string& imya, bool on);
 void VklVseDejstviya();   // the main window's activation
 void OtklNekGorKlav();    // every action but the global ones off
+void OtklVseDejstviya();  // every action off (the date dialog)
 
 // Set while a station key runs for a right click on the diagram.
 extern uint8_t Prav_Klik;
