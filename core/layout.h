@@ -157,7 +157,7 @@ struct TRec_Peregon {
     uint32_t f_dlina = 0;         // dm
     uint8_t f_podsvet = 0;
     uint8_t f_napr = 0;
-    uint8_t f_napr_zad = 0;       // 2 = no request
+    uint8_t f_napr_zad = 2;       // 2 = no request: a new haul is steady
     uint8_t f_vrem_smen = 0;
     uint8_t f_metka_smen = 0;
     uint8_t f_vrem_zvon = 0;
