@@ -18,6 +18,21 @@ std::unique_ptr<platform::SettingsFile> Ini_Nastr;
 std::function<const uint8_t*()> Nastr_ZagolovokSost;
 std::function<void(uint16_t, uint8_t)> Nastr_UstZvetLamp;
 uint32_t Zvet_Fona_Graf = 0xFFFFFF;
+std::function<void()> Nastr_UstPalitru;
+std::function<void()> Nastr_LiniiVremeniGraf;
+
+uint32_t ZvetLiniiVremeni() {
+    return uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Blue) << 16 |
+           uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Green) << 8 |
+           uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Red);
+}
+
+bool TochkaLiniiVremeni(int x, int y) {
+    // A dotted pen: every other pixel; the second column only for a width of 2.
+    if (x == 0) return y % 2 == 0;
+    if (x == 1) return Nastr.SpinEdit_Line_Vrem_Shir == 2 && y % 2 == 0;
+    return false;
+}
 
 #define B(sek, k) {sek, #k, &TNastr::CheckBox_##k, nullptr, 0, 1}
 #define I(sek, k, lo, hi) {sek, #k, nullptr, &TNastr::SpinEdit_##k, lo, hi}

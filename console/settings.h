@@ -110,6 +110,15 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked);
 // Paints a lamp; installed by the lamp module (the settings do not own lamps).
 extern std::function<void(uint16_t lamp, uint8_t zvet)> Nastr_UstZvetLamp;
 
+// The time line of the graphs: its colour (0xBBGGRR) from the three spin edits, and whether the
+// point (column x of 0..1, row y) of a time-line image is drawn in it; the rest is transparent.
+uint32_t ZvetLiniiVremeni();
+bool TochkaLiniiVremeni(int x, int y);
+// Applies the diagram palette from the background and brightness; installed by the palette's
+// owner. Redraws the time line of every graph window; installed by the graph windows.
+extern std::function<void()> Nastr_UstPalitru;
+extern std::function<void()> Nastr_LiniiVremeniGraf;
+
 void SbrosSettings();
 
 }  // namespace dnc
