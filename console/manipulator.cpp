@@ -5,13 +5,13 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "platform/messages.h"
 
 namespace dnc {
 
-uint8_t Tek_Stanz = 0;
 uint8_t Kl_Nach = 0, Kl_Kon = 0;
 uint8_t Rejim_Otm_Zad = 0, Rejim_Manevr = 0, Rejim_BezSign = 0;
 
@@ -515,6 +515,7 @@ void ObrNajKlav(uint16_t kod) {
         }
         case 217:
             if (Manip_UstZvetLamp) Manip_UstZvetLamp(uint16_t(8 * (Tek_Stanz - 1)), 0);
+            else UstZvetLamp(uint32_t(8 * (Tek_Stanz - 1)), 0);
             UstZvetLampManip(Tek_Stanz, false);
             Tek_Stanz = 0;
             Vrem_Vybora = 0;
@@ -535,6 +536,7 @@ void ObrNajKlav(uint16_t kod) {
             break;
         case 247:
             if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
+            else PodsvetStanz(2, 1);
             break;
         default:
             break;
@@ -545,7 +547,10 @@ void OtpuskKlav() {
     if (Klav_Najata != 1) return;
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
-    if (Podsvet == 1 && Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+    if (Podsvet == 1) {
+        if (Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+        else PodsvetStanz(0, 1);
+    }
     izmenen();
 }
 
