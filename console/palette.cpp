@@ -69,14 +69,14 @@ std::vector<Colour> PalitraDlyaFona(Colour f) {
 std::vector<Colour> TekPalitra() { return PalitraDlyaFona(Zvet_Fona); }
 
 void UstPalitru(platform::Bitmap* diagram) {
-    const int64_t yarkost = Nastroyki.TrackBar_Yarkost;
+    const int64_t yarkost = Nastr.TrackBar_Yarkost;
     auto channel = [&](int32_t setting) -> Colour {
         int64_t n = int64_t(setting) * yarkost;
         if (n <= 0) return 0;
         return static_cast<Colour>(std::min(roundHalfEven(n, 100), 255));
     };
-    const Colour f = channel(Nastroyki.SpinEdit_Fon_Blue) << 16 |
-                     channel(Nastroyki.SpinEdit_Fon_Green) << 8 | channel(Nastroyki.SpinEdit_Fon_Red);
+    const Colour f = channel(Nastr.SpinEdit_Fon_Blue) << 16 |
+                     channel(Nastr.SpinEdit_Fon_Green) << 8 | channel(Nastr.SpinEdit_Fon_Red);
     setDerived(f);
     if (diagram && diagram->paletteSize() == 16) diagram->setPalette(TekPalitra());
 }

@@ -3,9 +3,11 @@
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/state.h"
+#include "core/tick_wiring.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -50,10 +52,13 @@ void SbrosProgram() {
 
 void SbrosCore() {
     SbrosProgram();
+    SbrosClock();
     SbrosLayout();
     SbrosDataFile();
     SbrosLayoutReader();
-    SbrosClock();
+    SbrosLamps();
+    // A fresh core runs every step of the body.
+    PodklShagovTakta();
     SbrosSost();
     SbrosOshibki();
     // Each module of the core adds its own reset here.

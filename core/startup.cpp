@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/errors.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
@@ -73,7 +74,11 @@ bool SozdanieModeli() {
 
 bool ZakrytieModeli() {
     if (Soobsh_Pokaz == 1) return false;
-    if (Osh_Dannyh != 1) SohrSost(1);
+    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
+    SohrSost(1);
+    SbrosLayout();
+    SbrosTraffic();
     Zakrytie = 1;
     return true;
 }

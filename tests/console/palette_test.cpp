@@ -11,11 +11,11 @@ using namespace dnc;
 namespace {
 struct PaletteTest : ::testing::Test {
     void SetUp() override {
-        SbrosNastroek();
+        SbrosSettings();
         SbrosPalitry();
     }
     void TearDown() override {
-        SbrosNastroek();
+        SbrosSettings();
         SbrosPalitry();
     }
 };
@@ -66,14 +66,14 @@ class Brightness : public ::testing::TestWithParam<BrightnessCase> {};
 
 TEST_P(Brightness, ScalesEachChannelAndStopsAt255) {
     const BrightnessCase& c = GetParam();
-    Nastroyki.SpinEdit_Fon_Blue = c.blue;
-    Nastroyki.SpinEdit_Fon_Green = c.green;
-    Nastroyki.SpinEdit_Fon_Red = c.red;
-    Nastroyki.TrackBar_Yarkost = c.yarkost;
+    Nastr.SpinEdit_Fon_Blue = c.blue;
+    Nastr.SpinEdit_Fon_Green = c.green;
+    Nastr.SpinEdit_Fon_Red = c.red;
+    Nastr.TrackBar_Yarkost = c.yarkost;
     UstPalitru(nullptr);
     EXPECT_EQ(Zvet_Fona, c.fon);
     EXPECT_EQ(Zvet_Fona_Ten, SrednZvet(c.fon, 0));
-    SbrosNastroek();
+    SbrosSettings();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,9 +93,9 @@ TEST_F(PaletteTest, NewBackgroundRecoloursTheDiagramKeepingEveryIndex) {
         d.setValue(i, 1, static_cast<uint32_t>(15 - i));
     }
     const platform::Bitmap before = d;
-    Nastroyki.SpinEdit_Fon_Blue = 0;
-    Nastroyki.SpinEdit_Fon_Green = 0;
-    Nastroyki.SpinEdit_Fon_Red = 0x40;  // the background now equals no slot but shares a channel
+    Nastr.SpinEdit_Fon_Blue = 0;
+    Nastr.SpinEdit_Fon_Green = 0;
+    Nastr.SpinEdit_Fon_Red = 0x40;  // the background now equals no slot but shares a channel
     UstPalitru(&d);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(d.index(i, 0), i);
