@@ -11,6 +11,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/window_hooks.h"
 
+#include "core/layout_reader.h"
 #include "core/program.h"
 #include "platform/system.h"
 
@@ -67,7 +68,9 @@ void TForm1::FormCreate() {
     Versiya = 2203;
     God_Versii = 2016;
     platform::Randomize();
-    // The layout reader, the state restore and the clock start-up values come here.
+    // A data error has been shown and Osh_Dannyh set: the start ends here.
+    if (!ChtenieDannyh()) return;
+    // The state restore and the clock start-up values come here.
 }
 
 void TForm1::FormActivate() {

@@ -1,6 +1,9 @@
 #include "core/program.h"
 
 #include "core/clock.h"
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/layout_reader.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -44,6 +47,10 @@ void SbrosProgram() {
 void SbrosCore() {
     SbrosProgram();
     SbrosClock();
+    SbrosLayout();
+    SbrosDataFile();
+    SbrosLayoutReader();
+    // Each module of the core adds its own reset here.
 }
 
 }  // namespace dnc

@@ -1,0 +1,195 @@
+#include "core/layout_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "support/layout_fixture.h"
+
+namespace dnc {
+namespace {
+
+using test::FixtureText;
+using test::Izmenit;
+using test::ZagruzitTekst;
+
+class ReaderTest : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    void TearDown() override { SbrosCore(); }
+    std::string shown() const {
+        std::string s;
+        for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
+        return s;
+    }
+};
+
+TEST_F(ReaderTest, FixtureLoadsSilently) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(Osh_Dannyh, 0);
+    EXPECT_EQ(Var_Dannyh, 0);
+    EXPECT_EQ(Lamp.Count(), 32);
+    EXPECT_EQ(Kol_Pol_Gr_Str, 0);
+    EXPECT_TRUE(Pol_Gr_Str.empty());
+}
+
+TEST_F(ReaderTest, SectionsFromTheFixture) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_EQ(Sekziya.Count(), 8);
+    EXPECT_EQ(Sekziya.GetItem(0), nullptr);
+    const TRec_Sekziya& s3 = Sekziya.Rec(3);
+    EXPECT_EQ(s3.f_dlina_pr, 600);
+    EXPECT_EQ(s3.f_dlina_nab, 700);
+    EXPECT_EQ(s3.f_po_napr[1].f_str, 1);
+    EXPECT_EQ(s3.f_po_napr[1].f_sl_sekz_pr, 1);
+    EXPECT_EQ(s3.f_po_napr[1].f_sl_sekz_nab, 2);
+    EXPECT_EQ(s3.f_po_napr[0].f_sl_sekz_pr, 4);
+    EXPECT_EQ(s3.f_skor_nab, 40);
+    EXPECT_EQ(Sekziya.Rec(5).f_po_napr[0].f_lamp_svet, 31);
+    EXPECT_EQ(Sekziya.Rec(4).f_po_napr[1].f_lamp_svet, 30);
+    EXPECT_EQ(Sekziya.Rec(4).f_skor_pr_gruz, 80);
+    // Station codes: tracks, route walks; haul sections keep none.
+    const int kod[8] = {0, 1, 1, 1, 0, 0, 2, 2};
+    const int put[8] = {0, 1, 2, 0, 0, 0, 0, 1};
+    const int per[8] = {0, 0, 0, 0, 1, 1, 0, 0};
+    for (int i = 1; i < 8; ++i) {
+        EXPECT_EQ(Sekziya.Rec(i).f_kod_stanz, kod[i]) << i;
+        EXPECT_EQ(Sekziya.Rec(i).f_nom_put, put[i]) << i;
+        EXPECT_EQ(Sekziya.Rec(i).f_nom_per, per[i]) << i;
+    }
+}
+
+TEST_F(ReaderTest, HaulsFromTheFixture) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_EQ(Peregon.Count(), 2);  // the drawing-only record makes no haul
+    const TRec_Peregon& p = Peregon.Rec(1);
+    EXPECT_EQ(p.f_sekz_perv, 4);
+    EXPECT_EQ(p.f_sekz_posl, 5);
+    EXPECT_EQ(p.f_lamp_perv, 21);
+    EXPECT_EQ(p.f_lamp_posl, 22);
+    EXPECT_EQ(p.f_lamp_napr_ch, 23);
+    EXPECT_EQ(p.f_lamp_napr_n, 25);
+    EXPECT_EQ(p.f_dlina, 32000u);
+    EXPECT_EQ(p.f_kod_stanz_ch, 2);
+    EXPECT_EQ(p.f_kod_stanz_n, 1);
+    EXPECT_EQ(p.f_vrem_hoda, 12);
+    EXPECT_EQ(p.f_napr_zad, 2);
+}
+
+TEST_F(ReaderTest, StationsFromTheFixture) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_EQ(Stanz.Count(), 3);
+    const TRec_Stanz& a = Stanz.Rec(1);
+    EXPECT_EQ(a.f_kod, 1);
+    EXPECT_EQ(a.f_golos, 1);
+    EXPECT_EQ(a.f_upr, 1);  // kind 1
+    EXPECT_EQ(Stanz.Rec(2).f_upr, 0);
+    EXPECT_EQ(Stanz.Rec(2).f_smesh_sprait, 1005);
+    EXPECT_EQ(a.f_ost_ch, 10500u);
+    EXPECT_EQ(a.f_ost_n, 10600u);
+    EXPECT_EQ(a.f_min_stoyan_gruz, 5);
+    EXPECT_EQ(a.f_est_puti, 1);
+    ASSERT_EQ(a.f_puti.size(), 2u);
+    EXPECT_EQ(a.f_puti[1].f_sekz, 2);
+    EXPECT_EQ(a.f_puti[1].f_lamp, 17);
+    EXPECT_EQ(a.f_puti[1].f_vid, 1);
+    ASSERT_TRUE(a.f_zad_marsh1 && a.f_zad_marsh2);
+    EXPECT_EQ(a.f_zad_marsh1->f_sost, 0);
+    ASSERT_EQ(Vid_Res.size(), 1u);
+    EXPECT_EQ(Vid_Res[0].f_x_chasov, 700);
+    ASSERT_EQ(Stanz.Rec(2).f_vidy.size(), 1u);
+    EXPECT_EQ(Stanz.Rec(2).f_vidy[0].f_x, 400);
+    EXPECT_EQ(Stanz.Rec(2).f_vidy[0].f_razdel, 1);
+    // The second list.
+    ASSERT_TRUE(Stanz2);
+    ASSERT_EQ(Stanz2->Count(), 2);
+    EXPECT_EQ(Stanz2->Rec(1).f_kod, 3);
+    EXPECT_EQ(Stanz2->Rec(1).f_est_puti, 0);
+    EXPECT_EQ(Stanz2->Rec(1).f_rasst_graf, 4);
+    EXPECT_EQ(VichStanz(3), nullptr);  // only variant 1 maps codes to the second list
+    EXPECT_EQ(Konv_Put_Sekz(1, 2), 2);
+}
+
+TEST_F(ReaderTest, RoutesAndSwitchesFromTheFixture) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    const TRec_Stanz& a = Stanz.Rec(1);
+    ASSERT_EQ(a.f_marsh_p.size(), 2u);
+    EXPECT_EQ(a.f_marsh_p[1].f_kl_nach, 11);
+    EXPECT_EQ(a.f_marsh_p[1].f_kl_kon, 31);
+    EXPECT_EQ(a.f_marsh_p[1].f_lamp_nach, 6);
+    EXPECT_EQ(a.f_marsh_p[1].f_sekz_nach, 4);
+    EXPECT_EQ(a.f_marsh_p[1].f_sekz_kon, 2);
+    EXPECT_EQ(a.f_marsh_p[1].f_strelki, std::vector<uint8_t>{101});
+    ASSERT_EQ(a.f_marsh_m.size(), 1u);
+    EXPECT_EQ(a.f_marsh_m[0].f_strelki, std::vector<uint8_t>{1});
+    EXPECT_TRUE(Stanz.Rec(2).f_marsh_p[0].f_strelki.empty());
+    ASSERT_EQ(Strelka.Count(), 2);
+    const TRec_Strelka& s = Strelka.Rec(1);
+    ASSERT_EQ(s.f_sekz.size(), 1u);
+    EXPECT_EQ(s.f_sekz[0].f_sekz, 3);
+    EXPECT_EQ(s.f_sekz[0].f_lamp_obsh, std::vector<uint16_t>{18});
+    EXPECT_EQ(s.f_sekz[0].f_lamp_minus, std::vector<uint16_t>{20});
+    EXPECT_EQ(Strelka.VichNomStr(3), 1);
+    EXPECT_TRUE(Gr_Str.empty());
+    ASSERT_EQ(Gorl_Stanz.size(), 2u);
+    EXPECT_EQ(Gorl_Stanz[1].f_kod_stanz, 2);
+    ASSERT_EQ(Podhod_Form.size(), 2u);
+    EXPECT_EQ(Podhod_Form[1].f_napr, 2);
+}
+
+TEST_F(ReaderTest, ArraysAndBlockStarts) {
+    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    EXPECT_EQ(Mas_Chisel[Nach_Data_Sekz], 3);
+    EXPECT_EQ(Mas_Chisel[Nach_Data_Num_Poezd + 3], 2999);
+    EXPECT_EQ(Mas_Chisel.size(), 1000u);
+    EXPECT_EQ(Kol_Chisel, Nach_DataS_RP_Name_Mnem);
+    EXPECT_EQ(Nach_DataS_RP_Name_Manip, 2);
+    EXPECT_EQ(Nach_DataS_Stanz_Name, 4);
+    ASSERT_EQ(Mas_Strok.size(), 7u);
+    EXPECT_EQ(Mas_Strok[0], "А-ск");
+    EXPECT_EQ(Mas_Strok[1], "Б-во");
+    EXPECT_EQ(Mas_Strok[5], "Березняк(и/ам/ах/ов)");
+}
+
+TEST_F(ReaderTest, LoaderReadsDataDatOfTheCurrentFolder) {
+    // ChtenieDannyh() without arguments reads "Data.dat" from the current folder.
+    SbrosCore();
+    platform::setMessages(&msgs);
+    EXPECT_FALSE(ChtenieDannyh());  // the test folder has none
+    platform::setMessages(nullptr);
+    EXPECT_EQ(Osh_Dannyh, 1);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
+}
+
+TEST_F(ReaderTest, SpreadingGivesCodesToSectionsNoRouteReaches) {
+    // Without B's route, section 6 takes the code of its neighbour track 7.
+    std::string t = Izmenit(FixtureText(), "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(Sekziya.Rec(6).f_kod_stanz, 2);
+}
+
+TEST_F(ReaderTest, WarningsLetTheLoadGoOn) {
+    // Station B names no haul and no track: section 6 and 7 get no code, haul 1 misses a side.
+    std::string t = Izmenit(FixtureText(), "2,2,1,1,0   ; stanz B", "2,2,0");
+    t = Izmenit(t, "0,1,5              ; put B\r\n7,27,1,1,0 ", "0,1,5              ; put B\r\n0,27,1,1,0 ");
+    t = Izmenit(t, "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_EQ(Osh_Dannyh, 0);
+    EXPECT_EQ(shown(),
+              "Ошибка данных: Не вычислен код станции у секции 0006h\n"
+              "Ошибка данных: Не вычислен код станции у секции 0007h\n"
+              "Ошибка данных: Не прописан код следующей станции у перегона 1 в четном направлении\n");
+}
+
+TEST_F(ReaderTest, NoSecondListWhenOnlyTheTerminatorFollows) {
+    std::string t = Izmenit(FixtureText(), "3,1,4              ; stanz2 C\r\n0,0,0,1,0          ; put C1\r\n", "");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_FALSE(Stanz2);
+}
+
+}  // namespace
+}  // namespace dnc
