@@ -2,8 +2,10 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
+#include "core/tick_wiring.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -50,7 +52,11 @@ void SbrosCore() {
     SbrosLayout();
     SbrosDataFile();
     SbrosLayoutReader();
+    SbrosLamps();
     // Each module of the core adds its own reset here.
+
+    // A fresh core runs every step of the body.
+    PodklShagovTakta();
 }
 
 }  // namespace dnc
