@@ -5,6 +5,7 @@
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
+#include "core/routes.h"
 #include "core/tick_wiring.h"
 
 #include "platform/files.h"
@@ -53,6 +54,7 @@ void SbrosCore() {
     SbrosDataFile();
     SbrosLayoutReader();
     SbrosLamps();
+    SbrosRoutes();
     // Each module of the core adds its own reset here.
 
     // A fresh core runs every step of the body.
