@@ -12,9 +12,6 @@
 
 namespace dnc {
 
-uint8_t Kl_Nach = 0, Kl_Kon = 0;
-uint8_t Rejim_Otm_Zad = 0, Rejim_Manevr = 0, Rejim_BezSign = 0;
-
 platform::Bitmap Image_Manip(640, 480, platform::PixelFormat::Rgb24);
 platform::Bitmap Image_Dop(17, 17, platform::PixelFormat::Rgb24);
 bool Tab_Kl_Marsh[50] = {};
@@ -265,11 +262,6 @@ void oshibkaNazv(const std::string& text) {
     Osh_Dannyh = 1;
 }
 
-void sbrosRejimov() {
-    Kl_Nach = Kl_Kon = 0;
-    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
-    for (int l = 17; l <= 20; ++l) UstZvetLampManip(l, false);
-}
 
 }  // namespace
 
@@ -396,6 +388,10 @@ int RisNazvRP(const std::string& name, int pass, int n, int w) {
 }
 
 void SozdanieManip() {
+    Manip_RisLamp = [](uint8_t n, bool on) {
+        UstZvetLampManip(n, on);
+        izmenen();
+    };
     RisovatKartinuManip();
     stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
@@ -489,58 +485,26 @@ void ObrNajKlav(uint16_t kod) {
     izmenen();
 
     if (kod < 100) {
-        if (kod <= Stanz.Count() - 1 && Manip_VybStanz) Manip_VybStanz(uint8_t(kod));
+        if (kod <= Stanz.Count() - 1) {
+            if (Manip_VybStanz) Manip_VybStanz(uint8_t(kod));
+            else VybStanz(uint8_t(kod));
+        }
         return;
     }
     if (Tek_Stanz == 0) return;
     if (kod < 200) {
         uint8_t k = uint8_t(kod - 100);
-        if (k < 50 && Tab_Kl_Marsh[k] && Manip_ObrKlVibMarsh) Manip_ObrKlVibMarsh(k);
+        if (k >= 50 || !Tab_Kl_Marsh[k]) return;
+        if (Manip_ObrKlVibMarsh) Manip_ObrKlVibMarsh(k);
+        else ObrKlVibMarsh(k);
         return;
     }
-    switch (kod) {
-        case 212:
-        case 242: {
-            TRec_Stanz& st = Stanz.Rec(Tek_Stanz);
-            bool pervyj = kod == 212;
-            TRec_ZadMarshr* slot = pervyj ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
-            uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
-            if (st.f_upr && lamp != 0 && slot && slot->f_sost == 0) {
-                slot->f_sost = uint8_t((pervyj ? 6 : 7) + (Rejim_Otm_Zad == 1 ? 2 : 0));
-                slot->f_vrem = 2;
-                slot->f_metka = Sek_Des;
-            }
-            sbrosRejimov();
-            break;
-        }
-        case 217:
-            if (Manip_UstZvetLamp) Manip_UstZvetLamp(uint16_t(8 * (Tek_Stanz - 1)), 0);
-            else UstZvetLamp(uint32_t(8 * (Tek_Stanz - 1)), 0);
-            UstZvetLampManip(Tek_Stanz, false);
-            Tek_Stanz = 0;
-            Vrem_Vybora = 0;
-            Metka_Vybora = 0;
-            sbrosRejimov();
-            break;
-        case 227:
-        case 233:
-        case 237:
-            Kl_Nach = Kl_Kon = 0;
-            Rejim_Otm_Zad = kod == 227;
-            Rejim_Manevr = kod == 233;
-            Rejim_BezSign = kod == 237;
-            UstZvetLampManip(17, false);
-            UstZvetLampManip(18, kod == 233);
-            UstZvetLampManip(19, kod == 227);
-            UstZvetLampManip(20, kod == 237);
-            break;
-        case 247:
-            if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
-            else PodsvetStanz(2, 1);
-            break;
-        default:
-            break;
+    if (kod == 247) {
+        if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
+        else PodsvetStanz(2, 1);
+        return;
     }
+    ObrKlavManip(kod);  // consent, cancel and the modes
 }
 
 void OtpuskKlav() {
@@ -555,9 +519,7 @@ void OtpuskKlav() {
 }
 
 void SbrosManipulator() {
-    Tek_Stanz = 0;
-    Kl_Nach = Kl_Kon = 0;
-    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
+    Manip_RisLamp = nullptr;
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     Est_Manevr_Marsh = false;
     Klav_Najata = 0;

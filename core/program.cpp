@@ -1,11 +1,13 @@
 #include "core/program.h"
 
+#include "console/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
+#include "core/routes.h"
 #include "core/state.h"
 #include "core/tick_wiring.h"
 
@@ -57,6 +59,8 @@ void SbrosCore() {
     SbrosDataFile();
     SbrosLayoutReader();
     SbrosLamps();
+    SbrosRoutes();
+    SbrosSettings();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

@@ -162,15 +162,15 @@ TEST_F(ManipTest, ConsentKeys) {
 
 TEST_F(ManipTest, CancelDropsTheSelection) {
     SozdanieManip();
-    std::vector<std::pair<uint16_t, uint8_t>> lamps;
-    Manip_UstZvetLamp = [&](uint16_t l, uint8_t z) { lamps.push_back({l, z}); };
+    for (int i = 0; i < 24; ++i) Lamp.Add();
     press(3);
     UstZvetLampManip(3, true);
+    Lamp.Rec(16).f_zvet = 2;
     Vrem_Vybora = 30;
     press(217);
     EXPECT_EQ(Tek_Stanz, 0);
     EXPECT_EQ(Vrem_Vybora, 0);
-    EXPECT_EQ(lamps, (std::vector<std::pair<uint16_t, uint8_t>>{{16, 0}}));
+    EXPECT_EQ(Lamp.Rec(16).f_zvet, 0);  // the station's plate lamp goes grey
     EXPECT_NE(Image_Manip.pixel(236, 350), Zvet_Zheltyj);
 }
 
