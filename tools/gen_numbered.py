@@ -216,7 +216,7 @@ def build(desc):
 # ---------------------------------------------------------------- picture
 
 ROW = 10      # px between track rows
-COLGAP = 4    # px between columns
+COLGAP = 8    # px between columns
 
 
 def col_width(L, col):
@@ -291,6 +291,25 @@ def draw(L, g):
                     cv.rect(cx + 2, y - 1, cx + w - 3, y + 1, g.GREY, n)
                     lamprec[n] = (cx + 2, y - 1, w - 4)
             cx += w + COLGAP
+        # joins between the columns: a section and the one it leads to in direction 1
+        joins = set()
+        for sec in ends:
+            sc = L.secs[sec]
+            for d in (0, 1):
+                fs, a, b = ref_values(sc.ref[d])
+                if 100 <= fs < 200:
+                    continue
+                for nb in (a, b):
+                    if nb in ends:
+                        joins.add((sec, nb) if d == 1 else (nb, sec))
+        for a, b in sorted(joins):
+            xa, ya = ends[a][1] + 1, ends[a][2]
+            xb, yb = ends[b][0] - 1, ends[b][2]
+            if xb < xa:
+                continue
+            for xx in range(xa, xb + 1):
+                yy = ya + (yb - ya) * (xx - xa) // max(1, xb - xa)
+                cv.rect(xx, yy - 1, xx, yy + 1, g.BLACK)
         # signals: direction 0 above the left end, direction 1 below the right end; a lamp
         # shared by several sections is drawn once, on the first
         for col in f['cols']:
@@ -302,7 +321,7 @@ def draw(L, g):
                     if not n or n in lamprec:
                         continue
                     bx = x1 + 1 if d == 0 else x2 - 7
-                    by1 = y - 8 if d == 0 else y + 3
+                    by1 = y - 7 if d == 0 else y + 3
                     if any(cv.get(xx, yy) != g.BG for yy in range(by1, by1 + 5)
                            for xx in range(bx, bx + 8)):
                         continue      # no room: the signal stays undrawn
