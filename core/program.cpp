@@ -2,8 +2,11 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
+#include "core/routes.h"
+#include "core/tick_wiring.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -46,11 +49,16 @@ void SbrosProgram() {
 
 void SbrosCore() {
     SbrosProgram();
+    SbrosClock();
     SbrosLayout();
     SbrosDataFile();
     SbrosLayoutReader();
-    SbrosClock();
+    SbrosLamps();
+    SbrosRoutes();
     // Each module of the core adds its own reset here.
+
+    // A fresh core runs every step of the body.
+    PodklShagovTakta();
 }
 
 }  // namespace dnc

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/files.h"
+#include "platform/qt/qt_text_renderer.h"
 
 namespace dnc::platform::qt {
 
@@ -99,8 +100,10 @@ void QtSound::play(const std::string& file) {
 void installQtPlatform() {
     static QtMessages messagesImpl;
     static QtSound soundImpl;
+    static QtTextRenderer textImpl;
     setMessages(&messagesImpl);
     setSound(&soundImpl);
+    setTextRenderer(&textImpl);
 }
 
 }  // namespace dnc::platform::qt

@@ -46,7 +46,8 @@ private:
     std::unique_ptr<QSoundEffect> effect_;
 };
 
-// Installs the Qt services (boxes stay non-interactive when DNC_NONINTERACTIVE=1).
+// Installs the Qt services: boxes, sound and the text of the bitmaps (boxes stay
+// non-interactive when DNC_NONINTERACTIVE=1).
 void installQtPlatform();
 
 }  // namespace dnc::platform::qt

@@ -1,0 +1,170 @@
+#include "core/hauls.h"
+
+#include "core/clock.h"
+#include "core/lamps.h"
+#include "core/program.h"
+#include "core/topology.h"
+#include "platform/system.h"
+
+namespace dnc {
+
+// No train list yet: no trains.
+std::function<int32_t(uint16_t, uint16_t)> Poezd_Find_index_sekz = [](uint16_t, uint16_t) {
+    return int32_t{-1};
+};
+std::function<uint8_t(int32_t)> Poezd_Vid = [](int32_t) { return uint8_t{0}; };
+
+namespace {
+
+int32_t golovaPoezda(uint16_t s) { return Poezd_Find_index_sekz ? Poezd_Find_index_sekz(s, 0) : -1; }
+
+}  // namespace
+
+bool PeregonBezSekz(const TRec_Peregon& p) {
+    return p.f_sekz_perv == 0 || p.f_sekz_perv >= 65534 || p.f_sekz_posl < p.f_sekz_perv;
+}
+
+bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
+    d = d != 0 ? 1 : 0;
+    const uint8_t nazad = static_cast<uint8_t>(1 - d);
+    uint16_t e = s;
+    const TRec_Sekziya* r = &Sekziya.Rec(e);
+    if (r->f_sost == 2 && r->f_napr_sost == d) {
+        // Bounded: a ring of sections must not hang the tick.
+        for (int shag = 0; shag < Sekziya.Count(); ++shag) {
+            e = VichSledSekz(e, nazad);
+            if (e == 0) return false;
+            r = &Sekziya.Rec(e);
+            if (r->f_nom_put != 0) break;
+            if (r->f_sost == 1 && r->f_napr_sost == d && golovaPoezda(e) >= 0) break;
+        }
+    }
+    if (r->f_sost != 1 || r->f_napr_sost != d) return false;
+    const int32_t i = golovaPoezda(e);
+    if (i < 0) return false;
+    const uint8_t vid = Poezd_Vid ? Poezd_Vid(i) : 0;
+    return vid == 2 || vid == 3;
+}
+
+bool ProvSvobPer(uint8_t h, uint8_t proverka) {
+    if (h == 0) {
+        VnutrOshibka("п/п ProvSvobPer - перегон №0");
+        return false;
+    }
+    const TRec_Peregon& p = Peregon.Rec(h);
+    if (PeregonBezSekz(p)) return true;
+    for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
+        const uint16_t n = static_cast<uint16_t>(s);
+        const uint8_t st = Sekziya.Rec(n).f_sost;
+        switch (proverka) {
+            case 0: if (st == 1) return false; break;
+            case 1: if (st != 0) return false; break;
+            case 2: if (st == 2) return false; break;
+            case 3: if (ProvPoezdZaSekz(n, 1)) return false; break;
+            case 4: if (ProvPoezdZaSekz(n, 0)) return false; break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
+    if (h == 255) return true;
+    if (h == 0 || h >= Peregon.Count() || d > 1 || op > 4 || !Peregon.GetItem(h)) {
+        VnutrOshibka("п/п Zad_Perev_Blokir - неверные данные на входе.");
+        return true;
+    }
+    TRec_Peregon& p = Peregon.Rec(h);
+    switch (op) {
+        case 0:
+            if (p.f_zanyat == 1 || p.f_napr_zad != 2) return false;
+            p.f_zanyat = 1;
+            if (p.f_napr != d) {
+                p.f_napr_zad = d;
+                p.f_vrem_smen = 3;
+                p.f_metka_smen = Sek_Des;
+            }
+            return true;
+        case 1:
+            if (p.f_napr_zad == 0 || p.f_napr_zad == 1) {
+                p.f_napr_zad = 2;
+                p.f_vrem_smen = 0;
+                p.f_metka_smen = 0;
+            }
+            return true;
+        case 2:
+            p.f_zanyat = 0;
+            return true;
+        case 3:
+            return p.f_napr == d;
+        default:
+            return p.f_zanyat == 0 && p.f_napr_zad == 2;
+    }
+}
+
+int32_t VichKolZanSekzPer(const TRec_Peregon& p) {
+    if (PeregonBezSekz(p)) return 0;
+    int32_t n = 0;
+    for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
+        const uint16_t k = static_cast<uint16_t>(s);
+        const uint8_t st = Sekziya.Rec(k).f_sost;
+        if (st == 2 || (st == 1 && golovaPoezda(k) >= 0)) ++n;
+    }
+    return n;
+}
+
+void SmenaNapr(TPeregon& spisok) {
+    // By index: the highlight repaint may open a box while nested ticks run.
+    for (int h = 1; h < spisok.Count(); ++h) {
+        TRec_Peregon* p = spisok.GetItem(h);
+        if (!p || p->f_napr_zad > 1 || p->f_metka_smen != Sek_Des) continue;
+        if (!ProvSvobPer(static_cast<uint8_t>(h), 1)) continue;
+        if (p->f_vrem_smen != 0) {
+            --p->f_vrem_smen;
+            continue;
+        }
+        const bool podsvet = Podsvet == 1;
+        if (podsvet) PodsvetStanz(0, 0);
+        p = spisok.GetItem(h);
+        p->f_napr = p->f_napr_zad;
+        if (podsvet) PodsvetStanz(2, 0);
+        p = spisok.GetItem(h);
+        p->f_napr_zad = 2;
+        p->f_vrem_smen = 0;
+        p->f_metka_smen = 0;
+    }
+}
+
+void ZvonokPodhod(TPeregon& spisok) {
+    for (int h = 1; h < spisok.Count(); ++h) {
+        if (Var_Dannyh == 1 && h >= 13) return;
+        TRec_Peregon* p = spisok.GetItem(h);
+        if (!p) continue;
+        if (Var_Dannyh == 1 && h == 12 && p->f_napr == 0) return;
+        bool uslovie = false;
+        if (!PeregonBezSekz(*p)) {
+            const uint8_t d = p->f_napr != 0 ? 1 : 0;
+            const uint16_t a = d == 1 ? p->f_sekz_posl : p->f_sekz_perv;
+            if (Sekziya.Rec(a).f_sost == 1) {
+                const uint16_t dalee = VichSledSekz(a, d);
+                const bool vperedi = dalee != 0 && Sekziya.Rec(dalee).f_sost != 1;
+                uslovie = vperedi && NomLampSvetofor(a, 0, d) != 0 && VichZvetLampSvetofor(a, 0, d) == 0;
+            }
+        }
+        if (!uslovie) {
+            p->f_vrem_zvon = 0;
+            p->f_metka_zvon = 0;
+            continue;
+        }
+        if (p->f_vrem_zvon == 0 && p->f_metka_zvon == 0) {
+            p->f_vrem_zvon = 60;
+            p->f_metka_zvon = Sek_Des;
+            if (platform::sound().outputDevices() > 0) platform::sound().play("Sound\\Ring.wav");
+        } else if (p->f_metka_zvon == Sek_Des) {
+            if (p->f_vrem_zvon > 0) --p->f_vrem_zvon;
+            if (p->f_vrem_zvon == 0) p->f_metka_zvon = 0;
+        }
+    }
+}
+
+}  // namespace dnc

@@ -1,0 +1,66 @@
+#pragma once
+// Lamps of the mimic diagram and the state of track sections: the colour model and its painting,
+// blinking, switch-section lamps, haul arrows, the station highlight and UstSekz, the one routine
+// through which every change of a section's state goes.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace dnc {
+
+namespace platform {
+class Bitmap;
+}
+
+// The picture the lamps are painted into: the 4-bit diagram in the shared 16-slot palette. Set by
+// the diagram's owner once it is built; while it is null lamps only store their colour.
+extern platform::Bitmap* Canvas_mnem;
+
+// Fixed slots of the diagram palette. Lamp painting compares these indexes, never colours.
+namespace slot {
+constexpr int Chern = 0;          // black
+constexpr int Fon = 1;            // console background (Zvet_Fona)
+constexpr int Fon_Ten = 2;        // background shade (Zvet_Fona_Ten)
+constexpr int Ser = 3;            // grey; +1 its edge beside black, +2 its edge beside background
+constexpr int Jolt = 6;           // yellow
+constexpr int Kras = 9;           // red
+constexpr int Zel = 12;           // green
+constexpr int Goluboj = 15;       // cyan
+}  // namespace slot
+
+// Body slot of a lamp colour code 0..3 (grey, red, yellow, green).
+int SlotZvetaLampy(uint8_t kod);
+
+extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
+extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
+
+// An internal error with its own caption instead of the usual one. The errors module installs
+// the full report; until then a box with the caption and text is shown.
+extern std::function<void(const std::string& caption, const std::string& text)> VnutrOshibkaZag;
+
+// Stores the code and repaints the lamp; codes above 3 are stored only.
+void UstZvetLamp(uint32_t lamp, uint8_t kod);
+// Sets a colour through the blinking: a blinking lamp keeps it until it stops blinking.
+void UstZvetLampStr(uint32_t lamp, uint8_t kod);
+// Paints every blinking lamp in its on- (1) or off-phase (0).
+void MigLamp(uint8_t faza);
+// Starts (1) or stops (any other value) the blinking of one lamp.
+void UstMigLamp(uint32_t lamp, uint8_t vkl);
+// The blinking step of the tick body: 2 tenths on, 7 off, counted by Sch_Mig.
+void ShagMigLamp();
+// Paints the lamps of a switch section by the switch position; rejim 1 applies the highlight.
+void UstLampStrelok(uint16_t sekz, uint8_t kod, uint8_t rejim);
+// Paints the two arrow lamps of the haul's current direction.
+void UstLampNaprPer(uint8_t per, uint8_t kod);
+// Shows (2) or hides (0) the highlight of the selected station; zapomn 1 keeps it as the state.
+void PodsvetStanz(uint8_t rejim, uint8_t zapomn);
+// Drops a pending cancellation of the train route that starts in front of the section's signal.
+void SbrosOtmenMarsh(uint16_t sekz);
+// The section state routine: zapros 0 free, 1 occupy, 2 lock for napr, 3 / 4 repaint the
+// section's switch lamps highlighted / plain. manevr 1 for shunting, perv 1 for the first section
+// behind a route's start signal.
+void UstSekz(uint16_t sekz, uint8_t zapros, uint8_t napr, uint8_t manevr, uint8_t perv);
+
+void SbrosLamps();
+
+}  // namespace dnc

@@ -1,0 +1,330 @@
+#include "core/route_processing.h"
+
+#include <string>
+
+#include "core/clock.h"
+#include "core/hauls.h"
+#include "core/lamps.h"
+#include "core/program.h"
+#include "core/routes.h"
+#include "core/topology.h"
+#include "platform/messages.h"
+
+namespace dnc {
+
+namespace {
+
+void OshibkaDannyh(const std::string& text) {
+    OstanovitChasy();
+    platform::showBox("Ошибка данных", text, platform::BoxIcon::Error);
+}
+
+bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == 0; }
+
+void ClearSlot(TRec_ZadMarshr& z) { z = TRec_ZadMarshr{}; }
+
+void StopMig(uint16_t lamp) {
+    if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
+}
+
+void Lampa(uint32_t lamp, uint8_t zvet) {
+    if (lamp != 0 && lamp < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(lamp, zvet);
+}
+
+// A walk over a route never takes more steps than there are sections: a loop in the data ends it.
+int PredelShagov() { return Sekziya.Count(); }
+
+struct Slot {
+    TStanz& spisok;
+    int i;
+    bool glavnyj;
+    TRec_Stanz& st;
+    TRec_ZadMarshr& z;
+
+    bool Vybrana() const { return glavnyj && i == Tek_Stanz; }
+
+    // The station's highlight is taken off around a change and put back only when it was on.
+    template <class F>
+    void PodPodsvetom(F&& f) {
+        const bool bylo = Vybrana() && Podsvet == 1;
+        if (bylo) PodsvetStanz(0, 0);
+        f();
+        if (bylo) PodsvetStanz(2, 0);
+    }
+
+    // Only a departure train request took its haul.
+    bool DerjitPer() const { return z.f_vid == 2 && KlOtpr(z.f_kl_kon); }
+
+    void Zavershenie(const TRec_Marshr* m) {
+        const uint8_t d = NaprKl(z.f_kl_nach);
+        if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 2);
+        if (m) PodPodsvetom([&] {
+            StopMig(m->f_lamp_nach);
+            StopMig(m->f_lamp_kon);
+        });
+        if (CheckBox_Use_Lamp_ZM && glavnyj) {
+            const uint8_t r = RyadKl(z.f_kl_nach);
+            const TRec_ZadMarshr& drug = DrugojSlot(st, z);
+            const uint8_t rd = RyadKl(drug.f_kl_nach);
+            const bool para = (r == 1 && rd == 3) || (r == 3 && rd == 1) || (r == 2 && rd == 4) || (r == 4 && rd == 2);
+            uint8_t h = 0;
+            if (para && (drug.f_sost == 1 || drug.f_sost == 3)) h = drug.f_vid == 2 ? 3 : drug.f_vid == 3 ? 2 : 0;
+            Lampa(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
+        }
+        ClearSlot(z);
+    }
+
+    // A request the interlocking cannot carry out is shown once and dropped.
+    void Otkaz(const std::string& text, const TRec_Marshr* m) {
+        if (m) {
+            Zavershenie(m);
+        } else {
+            if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), 2);
+            ClearSlot(z);
+        }
+        OshibkaDannyh(text);
+    }
+
+    void Otmena(const TRec_Marshr& m) {
+        const uint8_t d = NaprKl(z.f_kl_nach);
+        bool zan = false, zamk = false, zamk_p = false;
+        uint16_t s = m.f_sekz_nach;
+        for (int shag = 0; shag < PredelShagov(); ++shag) {
+            Lampa(NomLampSvetofor(s, 1, d), 0);
+            s = VichSledSekz(s, d);
+            if (s == 0) break;
+            const TRec_Sekziya& sek = Sekziya.Rec(s);
+            if (sek.f_sost == 1) zan = true;
+            if (sek.f_sost == 2) {
+                zamk = true;
+                if (sek.f_manevr == 0) zamk_p = true;
+            }
+            if (s == m.f_sekz_kon) break;
+        }
+        const bool podhod = zan || Sekziya.Rec(m.f_sekz_nach).f_sost == 1;
+        z.f_sost = 5;
+        z.f_vrem = zamk && podhod ? (zamk_p ? 210 : 60) : 5;
+    }
+
+    void Razdelka(const TRec_Marshr& m) {
+        const uint8_t d = NaprKl(z.f_kl_nach);
+        PodPodsvetom([&] {
+            uint16_t s = m.f_sekz_nach;
+            for (int shag = 0; shag < PredelShagov(); ++shag) {
+                s = VichSledSekz(s, d);
+                if (s == 0) break;
+                TRec_Sekziya& sek = Sekziya.Rec(s);
+                if (sek.f_sost == 1)
+                    (d == 1 ? sek.f_zamk_n : sek.f_zamk_ch) = 0;
+                else if (sek.f_sost == 2)
+                    UstSekz(s, 0, d, 0, 0);
+                if (s == m.f_sekz_kon) break;
+            }
+            StopMig(m.f_lamp_nach);
+            StopMig(m.f_lamp_kon);
+        });
+        ClearSlot(z);
+    }
+
+    void Soglasie() {
+        const bool pervyj = z.f_sost == 6 || z.f_sost == 8;
+        const uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
+        uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
+        uint8_t& metka = pervyj ? st.f_metka_sogl1 : st.f_metka_sogl2;
+        if (z.f_sost <= 7) {
+            Lampa(lamp, 2);
+            vrem = 120;
+            metka = Sek_Des;
+        } else {
+            Lampa(lamp, 0);
+            vrem = metka = 0;
+        }
+        ClearSlot(z);
+    }
+
+    // Sets a train (kind 2) or shunting (kind 3) route once its switches lie right. false ends
+    // the list for this tick.
+    bool Ustanovka(const TRec_Marshr& m) {
+        if (Sek_Des != z.f_metka) return true;
+        const uint8_t d = NaprKl(z.f_kl_nach);
+        const bool manevr = z.f_vid == 3;
+        if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 3)) return true;
+        bool zanyat = false;
+        uint16_t s = m.f_sekz_nach;
+        int shagov = 0;
+        do {
+            s = VichSledSekz(s, d);
+            if (s == 0 || ++shagov > 10) {
+                Otkaz("Невозможно вычислить конец маршрута", &m);
+                return false;
+            }
+            const TRec_Sekziya& sek = Sekziya.Rec(s);
+            if (manevr && sek.f_nom_put != 0)
+                zanyat |= sek.f_sost == 2 && sek.f_manevr == 0;
+            else
+                zanyat |= sek.f_sost != 0;
+        } while (s != m.f_sekz_kon);
+        if (zanyat) return true;
+        if (z.f_vrem != 0) {
+            --z.f_vrem;
+            return true;
+        }
+        s = m.f_sekz_nach;
+        bool perv = true;
+        do {
+            s = VichSledSekz(s, d);
+            UstSekz(s, 2, d, manevr ? 1 : 0, manevr || perv ? 1 : 0);
+            perv = false;
+        } while (s != m.f_sekz_kon && s != 0);
+        Lampa(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
+        Zavershenie(&m);
+        return true;
+    }
+
+    bool Obrabotat() {
+        if (z.f_sost == 0) return true;
+        const TRec_Marshr* m = nullptr;
+        if (z.f_sost >= 1 && z.f_sost <= 5) {
+            if (z.f_vid == 1 || z.f_vid == 2) m = NajtiMarshKl(st, 0, z.f_kl_nach, z.f_kl_kon);
+            if (!m) m = NajtiMarshKl(st, 1, z.f_kl_nach, z.f_kl_kon);
+            if (!m) {
+                const std::string nazv = Marsh_NazvStanz ? Marsh_NazvStanz(st.f_kod, 0) : std::to_string(st.f_kod);
+                Otkaz("Нет данных для маршрута " + std::to_string(z.f_kl_nach) + " - " +
+                          std::to_string(z.f_kl_kon) + " по ст. " + nazv,
+                      nullptr);
+                return false;
+            }
+        }
+        const bool timed = z.f_sost >= 3 || (z.f_sost == 1 && z.f_vid == 1);
+        if (timed) {
+            if (Sek_Des != z.f_metka) return true;
+            if (z.f_vrem != 0) {
+                --z.f_vrem;
+                return true;
+            }
+            switch (z.f_sost) {
+            case 3:
+                for (uint8_t b : m->f_strelki) {
+                    if (b == 0) break;
+                    if (TRec_Strelka* s = (b % 100) < Strelka.Count() ? Strelka.GetItem(b % 100) : nullptr) {
+                        s->f_pol_zad = 2;
+                        s->f_vrem_perev = 0;
+                        s->f_metka = 0;
+                    }
+                }
+                Zavershenie(m);
+                return true;
+            case 4: Otmena(*m); return true;
+            case 5: Razdelka(*m); return true;
+            case 6:
+            case 7:
+            case 8:
+            case 9: Soglasie(); return true;
+            case 1: break;
+            default: return true;
+            }
+        }
+        if (z.f_sost != 1) return true;
+        if (!StrelkiNaMeste(m->f_strelki)) return true;
+        if (z.f_vid == 1) {
+            Zavershenie(m);
+            return true;
+        }
+        if (z.f_vid == 2 || z.f_vid == 3) return Ustanovka(*m);
+        return true;
+    }
+};
+
+}  // namespace
+
+void ObrPerevod(TStrelka& spisok) {
+    for (int i = 1; i < spisok.Count(); ++i) {
+        TRec_Strelka* str = spisok.GetItem(i);
+        if (!str || str->f_pol_zad == 2 || str->f_metka != Sek_Des) continue;
+        bool blok = false;
+        for (size_t g = 0; g < Gr_Str.size() && !blok; ++g) {
+            const TRec_Data_Gr_Str gr = Gr_Str[g];
+            const bool tri = gr.f_vid != 1 && gr.f_vid != 2;
+            const uint16_t sekz[3] = {gr.f_sekz1, gr.f_sekz2, tri ? gr.f_sekz3 : uint16_t(0)};
+            bool v_gruppe = false, zanyata = false;
+            for (uint16_t s : sekz) {
+                if (s == 0) continue;
+                if (spisok.VichNomStr(s) == i) v_gruppe = true;
+                if (!Svobodna(s)) zanyata = true;
+            }
+            blok = v_gruppe && zanyata;
+        }
+        if (blok) continue;
+        if (str->f_sekz.empty()) {
+            OshibkaDannyh("Не указан номер секции у стрелки №" + std::to_string(i));
+            return;
+        }
+        if (!Svobodna(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !Svobodna(str->f_sekz[1].f_sekz)))
+            continue;
+        if (str->f_vrem_perev != 0) {
+            --str->f_vrem_perev;
+            continue;
+        }
+        const bool podsv = Podsvet == 1;
+        if (podsv) PodsvetStanz(0, 0);
+        str->f_pol = str->f_pol_zad;
+        if (podsv) PodsvetStanz(2, 0);
+        str->f_pol_zad = 2;
+        str->f_vrem_perev = 0;
+        str->f_metka = 0;
+    }
+}
+
+void ObrMarsh(TStanz& spisok, bool glavnyj) {
+    for (int i = 1; i < spisok.Count(); ++i) {
+        TRec_Stanz* st = spisok.GetItem(i);
+        if (!st || !st->f_zad_marsh1 || !st->f_zad_marsh2) continue;
+        if (!Slot{spisok, i, glavnyj, *st, *st->f_zad_marsh1}.Obrabotat()) return;
+        if (!Slot{spisok, i, glavnyj, *st, *st->f_zad_marsh2}.Obrabotat()) return;
+    }
+}
+
+void ObrTaimer(TStanz& spisok) {
+    for (int i = 1; i < spisok.Count(); ++i) {
+        TRec_Stanz* st = spisok.GetItem(i);
+        if (!st || st->f_taimer_rejim == 0 || st->f_taimer_metka != Sek_Des) continue;
+        if (st->f_taimer_vrem != 0) {
+            --st->f_taimer_vrem;
+            continue;
+        }
+        const uint32_t lamp = 8u * i - 1u;
+        if (st->f_taimer_rejim == 1 && st->f_tip == 2 && lamp < static_cast<uint32_t>(Lamp.Count()) &&
+            Lamp.Rec(lamp).f_zvet == 0)
+            UstZvetLamp(lamp, 3);
+        st->f_taimer_rejim = st->f_taimer_vrem = st->f_taimer_metka = 0;
+    }
+}
+
+void ObrLampSoglas(TStanz& spisok) {
+    for (int i = 1; i < spisok.Count(); ++i) {
+        TRec_Stanz* st = spisok.GetItem(i);
+        if (!st) continue;
+        auto schet = [](uint8_t& vrem, uint8_t& metka, uint16_t lamp) {
+            if (vrem == 0 || metka != Sek_Des) return;
+            if (--vrem == 0) {
+                metka = 0;
+                Lampa(lamp, 0);
+            }
+        };
+        schet(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);
+        schet(st->f_vrem_sogl2, st->f_metka_sogl2, st->f_lamp_sogl2);
+    }
+}
+
+void PodklShagovMarsh() {
+    UstShagTakta(ShagTakta::VybStanz, ObrVybStanz);
+    UstShagTakta(ShagTakta::ObrPerevod, [] { ObrPerevod(Strelka); });
+    UstShagTakta(ShagTakta::ObrMarsh, [] { ObrMarsh(Stanz, true); });
+    UstShagTakta(ShagTakta::ObrTaimer, [] { ObrTaimer(Stanz); });
+    UstShagTakta(ShagTakta::ObrLampSoglas, [] { ObrLampSoglas(Stanz); });
+    UstShagTakta(ShagTakta::ObrMarsh2, [] {
+        if (Stanz2) ObrMarsh(*Stanz2, false);
+    });
+}
+
+}  // namespace dnc

@@ -1,0 +1,353 @@
+#include "core/routes.h"
+
+#include "core/clock.h"
+#include "core/hauls.h"
+#include "core/lamps.h"
+#include "core/program.h"
+#include "core/topology.h"
+#include "platform/messages.h"
+#include "platform/window_hooks.h"
+
+namespace dnc {
+
+uint8_t Kl_Nach = 0;
+uint8_t Kl_Kon = 0;
+uint8_t Rejim_Otm_Zad = 0;
+uint8_t Rejim_Manevr = 0;
+uint8_t Rejim_BezSign = 0;
+bool Lamp_Manip[21] = {};
+bool CheckBox_Use_Lamp_ZM = true;
+std::function<std::string(uint32_t, int)> Marsh_NazvStanz;
+
+namespace {
+
+uint8_t ZamkNapr(const TRec_Sekziya& s, uint8_t d) { return d == 1 ? s.f_zamk_n : s.f_zamk_ch; }
+
+TRec_Stanz* VybrannajaStanz() {
+    if (Tek_Stanz == 0 || Tek_Stanz >= Stanz.Count()) return nullptr;
+    return Stanz.GetItem(Tek_Stanz);
+}
+
+void LampaStanz(uint8_t k, uint8_t zvet) {
+    uint32_t l = 8u * (k - 1u);
+    if (k > 0 && l < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(l, zvet);
+}
+
+// Keys and modes serve one key pair.
+void SbrosKlavish() {
+    Kl_Nach = Kl_Kon = 0;
+    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
+    for (uint8_t n = 17; n <= 20; ++n) UstLampManip(n, false);
+}
+
+// Shunting after a train request of the opposite throat into the same place of the neighbouring
+// row would meet it head on.
+bool Konflikt(TRec_Stanz& st, uint8_t kl_kon, bool i_manevr) {
+    auto zanyat = [&](const TRec_ZadMarshr& z, uint8_t ryad) {
+        bool vid = z.f_vid == 2 || (i_manevr && z.f_vid == 3);
+        return vid && RyadKl(z.f_kl_kon) == ryad && z.f_kl_kon % 10 == kl_kon % 10;
+    };
+    if (RyadKl(kl_kon) == 2 && zanyat(*st.f_zad_marsh2, 3)) return true;
+    if (RyadKl(kl_kon) == 3 && zanyat(*st.f_zad_marsh1, 2)) return true;
+    return false;
+}
+
+enum class BezSign { Strelki, Otmena, Manevr };
+
+// The mode without signal for one route: throw its switches, or cancel it when it is set.
+BezSign RazborBezSign(const TRec_Marshr& m, int tabl, uint8_t d) {
+    if (!StrelkiNaMeste(m.f_strelki)) return BezSign::Strelki;
+    uint16_t sv = NomLampSvetofor(m.f_sekz_nach, static_cast<uint8_t>(tabl), d);
+    if (sv != 0 && sv < Lamp.Count() && Lamp.Rec(sv).f_zvet == (tabl == 0 ? 3 : 2)) return BezSign::Otmena;
+    uint16_t s = m.f_sekz_nach;
+    for (int shag = 0; shag < Sekziya.Count(); ++shag) {
+        s = VichSledSekz(s, d);
+        if (s == 0) break;
+        const TRec_Sekziya& sek = Sekziya.Rec(s);
+        if (ZamkNapr(sek, d)) {
+            if (tabl == 0 && sek.f_manevr == 1) return BezSign::Manevr;
+            return BezSign::Otmena;
+        }
+        if (s == m.f_sekz_kon) break;
+    }
+    return BezSign::Strelki;
+}
+
+void PaintZM(uint8_t kod, uint8_t kl_nach, uint8_t zvet) {
+    uint8_t i = VichIndStanz(kod);
+    if (i == 0 || i >= Stanz.Count() || !CheckBox_Use_Lamp_ZM) return;
+    uint32_t l = 8u * (i - 1u) + (RyadKl(kl_nach) % 2 == 0 ? 6u : 3u);
+    if (l >= static_cast<uint32_t>(Lamp.Count())) return;
+    if (Lamp.Rec(l).f_zvet != 3) UstZvetLamp(l, zvet);
+}
+
+}  // namespace
+
+TRec_ZadMarshr& SlotMarsh(TRec_Stanz& st, uint8_t kl_nach) {
+    return kl_nach >= 30 ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
+}
+
+TRec_ZadMarshr& DrugojSlot(TRec_Stanz& st, const TRec_ZadMarshr& z) {
+    return &z == st.f_zad_marsh1.get() ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
+}
+
+const TRec_Marshr* NajtiMarshKl(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b) {
+    const auto& t = tabl == 0 ? st.f_marsh_p : st.f_marsh_m;
+    for (const auto& m : t)
+        if (m.f_kl_nach == a && m.f_kl_kon == b) return &m;
+    return nullptr;
+}
+
+bool StrelkiNaMeste(const std::vector<uint8_t>& strelki) {
+    for (uint8_t b : strelki) {
+        if (b == 0) break;
+        const TRec_Strelka* s = (b % 100) < Strelka.Count() ? Strelka.GetItem(b % 100) : nullptr;
+        if (s && s->f_pol != b / 100) return false;
+    }
+    return true;
+}
+
+void UstLampManip(uint8_t n, bool on) {
+    if (n < 1 || n > 20) return;
+    Lamp_Manip[n] = on;
+    platform::windows().manipLamp(n, on);
+}
+
+void VybStanz(uint8_t k) {
+    if (!Timer1_Enabled || k == 0 || k >= Stanz.Count()) return;
+    if (k != Tek_Stanz && Vrem_Vybora > 0 && Tek_Stanz != 0) {
+        LampaStanz(Tek_Stanz, 0);
+        UstLampManip(Tek_Stanz, false);
+    }
+    Vrem_Vybora = 30;
+    Metka_Vybora = Sek_Des;
+    if (Podsvet == 1) PodsvetStanz(0, 1);
+    SbrosKlavish();
+    if (k != Tek_Stanz) {
+        LampaStanz(k, 2);
+        UstLampManip(k, true);
+        Tek_Stanz = k;
+    }
+}
+
+void KonecVybora() {
+    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Tek_Stanz != 0) {
+        LampaStanz(Tek_Stanz, 0);
+        UstLampManip(Tek_Stanz, false);
+    }
+    SbrosKlavish();
+    Tek_Stanz = 0;
+    Vrem_Vybora = Metka_Vybora = 0;
+}
+
+void ObrVybStanz() {
+    if (Vrem_Vybora == 0 || Metka_Vybora != Sek_Des) return;
+    if (Vrem_Vybora == 1)
+        KonecVybora();
+    else
+        --Vrem_Vybora;
+}
+
+const TRec_Marshr* NajtiMarsh(int tabl) {
+    TRec_Stanz* st = VybrannajaStanz();
+    return st ? NajtiMarshKl(*st, tabl, Kl_Nach, Kl_Kon) : nullptr;
+}
+
+bool ProvSlotMarshSvob() {
+    TRec_Stanz* st = VybrannajaStanz();
+    if (!st || Kl_Nach == 30) return true;
+    return SlotMarsh(*st, Kl_Nach).f_sost == 0;
+}
+
+void ObrKlVibMarsh(uint8_t kl) {
+    if (!Timer1_Enabled) return;
+    TRec_Stanz* pst = VybrannajaStanz();
+    if (!pst) return;
+    if (Kl_Nach == 0) {
+        Kl_Nach = kl;
+        UstLampManip(17, true);
+        return;
+    }
+    if (Kl_Kon != 0) {
+        OstanovitChasy();
+        platform::showBox("Ошибка данных", "п/п ObrKlVibMarsh - не обработан конец маршрута",
+                          platform::BoxIcon::Error);
+        return;
+    }
+    Kl_Kon = kl;
+    TRec_Stanz& st = *pst;
+    const uint8_t a = Kl_Nach, b = Kl_Kon, d = NaprKl(a);
+    TRec_ZadMarshr& z = SlotMarsh(st, a);
+
+    if (Rejim_Otm_Zad == 1) {
+        if (z.f_kl_nach == a && z.f_kl_kon == b && z.f_sost <= 1) {
+            if (z.f_vid == 2 && KlOtpr(b)) Zad_Perev_Blokir(VichNomPer(st, b), d, 1);
+            z.f_sost = 3;
+            z.f_vrem = 2;
+            z.f_metka = Sek_Des;
+        }
+    } else if (Rejim_BezSign == 1) {
+        if (ProvSlotMarshSvob()) {
+            bool manevr = true;
+            if (const TRec_Marshr* m = NajtiMarsh(0)) {
+                switch (RazborBezSign(*m, 0, d)) {
+                case BezSign::Strelki: UstPoezdMarsh(st, a, b, 1); manevr = false; break;
+                case BezSign::Otmena:
+                    ZadMarshr(st, a, b, 4, 2, m->f_lamp_nach, m->f_lamp_kon);
+                    manevr = false;
+                    break;
+                case BezSign::Manevr: break;
+                }
+            }
+            if (manevr) {
+                if (const TRec_Marshr* m = NajtiMarsh(1)) {
+                    if (RazborBezSign(*m, 1, d) == BezSign::Otmena)
+                        ZadMarshr(st, a, b, 4, 3, m->f_lamp_nach, m->f_lamp_kon);
+                    else
+                        UstManevrMarsh(st, a, b, 1);
+                }
+            }
+        }
+    } else if (Rejim_Manevr == 1) {
+        if (ProvSlotMarshSvob() && NajtiMarsh(1) && !Konflikt(st, b, false)) UstManevrMarsh(st, a, b, 3);
+    } else if (a == 11 && b == 41) {
+        if (st.f_zad_marsh1->f_sost == 0 && st.f_zad_marsh2->f_sost == 0 && NajtiMarshKl(st, 0, 11, 21) &&
+            NajtiMarshKl(st, 0, 31, 41) && Zad_Perev_Blokir(VichNomPer(st, 41), 1, 4)) {
+            UstPoezdMarsh(st, 11, 21, 2);
+            UstPoezdMarsh(st, 31, 41, 2);
+        }
+    } else if (a == 41 && b == 11) {
+        if (st.f_zad_marsh1->f_sost == 0 && st.f_zad_marsh2->f_sost == 0 && NajtiMarshKl(st, 0, 41, 31) &&
+            NajtiMarshKl(st, 0, 21, 11) && Zad_Perev_Blokir(VichNomPer(st, 11), 0, 4)) {
+            UstPoezdMarsh(st, 41, 31, 2);
+            UstPoezdMarsh(st, 21, 11, 2);
+        }
+    } else if (!Konflikt(st, b, true)) {
+        UstPoezdMarsh(st, a, b, 2);
+    }
+    SbrosKlavish();
+}
+
+uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl) {
+    if (Var_Dannyh == 1 && st.f_kod == 54 && kl == 11) return 255;
+    for (const auto& m : st.f_marsh_p) {
+        if (m.f_kl_kon != kl) continue;
+        const TRec_Sekziya* s = m.f_sekz_kon < Sekziya.Count() ? Sekziya.GetItem(m.f_sekz_kon) : nullptr;
+        return s && s->f_nom_per != 0 ? s->f_nom_per : 255;
+    }
+    return 255;
+}
+
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, uint16_t lamp_a,
+               uint16_t lamp_b) {
+    TRec_ZadMarshr& z = SlotMarsh(st, a);
+    const TRec_ZadMarshr& drug = DrugojSlot(st, z);
+    if (sost == 4 && (drug.f_sost == 4 || drug.f_sost == 5)) return false;
+    if (z.f_sost != 0) return false;
+    if (lamp_a != 0) UstMigLamp(lamp_a, 1);
+    if (lamp_b != 0) UstMigLamp(lamp_b, 1);
+    z.f_kl_nach = a;
+    z.f_kl_kon = b;
+    z.f_sost = sost;
+    z.f_vid = vid;
+    z.f_vrem = 2;
+    z.f_metka = Sek_Des;
+    return true;
+}
+
+void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
+    const TRec_Marshr* m = NajtiMarshKl(st, 0, a, b);
+    if (!m) return;
+    const uint8_t h = VichNomPer(st, b), d = NaprKl(a);
+    const bool otpr = vid == 2 && KlOtpr(b);
+    if (otpr && !Zad_Perev_Blokir(h, d, 4)) return;
+    if (!ZadMarshr(st, a, b, 1, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
+    if (otpr) Zad_Perev_Blokir(h, d, 0);
+    PerevStrelok(st, m->f_strelki);
+    if (vid == 2) PaintZM(st.f_kod, a, 3);
+}
+
+// Takes its own keys: the automatic duty officers call it with keys of their own.
+void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
+    const TRec_Marshr* m = NajtiMarshKl(st, 1, a, b);
+    if (!m) return;
+    if (!ZadMarshr(st, a, b, 1, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
+    PerevStrelok(st, m->f_strelki);
+    if (vid == 3) PaintZM(st.f_kod, a, 2);
+}
+
+void PerevStrelok(TRec_Stanz&, const std::vector<uint8_t>& strelki) {
+    for (uint8_t b : strelki) {
+        if (b == 0) continue;
+        const uint8_t n = b % 100, p = b / 100;
+        TRec_Strelka* s = n < Strelka.Count() ? Strelka.GetItem(n) : nullptr;
+        if (!s || s->f_pol == p) continue;
+        s->f_pol_zad = p;
+        s->f_vrem_perev = 4;
+        s->f_metka = Sek_Des;
+    }
+}
+
+void ObrKlavManip(int kod) {
+    if (!Timer1_Enabled || kod <= 0) return;
+    if (kod < 100) {
+        if (kod < Stanz.Count()) VybStanz(static_cast<uint8_t>(kod));
+        return;
+    }
+    TRec_Stanz* st = VybrannajaStanz();
+    if (!st) return;
+    if (kod < 200) {
+        const int k = kod - 100;
+        if (k >= 11 && k <= 49) ObrKlVibMarsh(static_cast<uint8_t>(k));
+        return;
+    }
+    switch (kod) {
+    case 212:
+    case 242: {
+        const bool pervyj = kod == 212;
+        TRec_ZadMarshr& z = pervyj ? *st->f_zad_marsh1 : *st->f_zad_marsh2;
+        const uint16_t lamp = pervyj ? st->f_lamp_sogl1 : st->f_lamp_sogl2;
+        if (st->f_upr && lamp != 0 && z.f_sost == 0) {
+            z.f_sost = static_cast<uint8_t>((Rejim_Otm_Zad ? 8 : 6) + (pervyj ? 0 : 1));
+            z.f_vrem = 2;
+            z.f_metka = Sek_Des;
+        }
+        SbrosKlavish();
+        break;
+    }
+    case 217:
+        LampaStanz(Tek_Stanz, 0);
+        UstLampManip(Tek_Stanz, false);
+        Tek_Stanz = 0;
+        Vrem_Vybora = Metka_Vybora = 0;
+        SbrosKlavish();
+        break;
+    case 227:
+    case 233:
+    case 237: {
+        Kl_Nach = Kl_Kon = 0;
+        Rejim_Otm_Zad = kod == 227;
+        Rejim_Manevr = kod == 233;
+        Rejim_BezSign = kod == 237;
+        const uint8_t lamp = kod == 227 ? 19 : kod == 233 ? 18 : 20;
+        for (uint8_t n = 17; n <= 20; ++n) UstLampManip(n, n == lamp);
+        break;
+    }
+    case 247:
+        PodsvetStanz(2, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void SbrosRoutes() {
+    Kl_Nach = Kl_Kon = 0;
+    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
+    for (bool& l : Lamp_Manip) l = false;
+    CheckBox_Use_Lamp_ZM = true;
+    Marsh_NazvStanz = nullptr;
+}
+
+}  // namespace dnc

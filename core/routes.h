@@ -1,0 +1,83 @@
+#pragma once
+// Station selection and the route keys of the console: the selected station, the start and end
+// key, the three modes, the route requests that fill a station's route slots, and the keypad lamps.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/lamps.h"
+#include "core/layout.h"
+
+namespace dnc {
+
+// The selected station Tek_Stanz is declared with the lamps (core/lamps.h).
+extern uint8_t Kl_Nach;        // start key given (11..49), 0 none
+extern uint8_t Kl_Kon;         // end key given, 0 none
+extern uint8_t Rejim_Otm_Zad;  // withdraw mode (control key 227, keypad lamp 19)
+extern uint8_t Rejim_Manevr;   // shunting mode (control key 233, lamp 18)
+extern uint8_t Rejim_BezSign;  // mode without signal (control key 237, lamp 20)
+
+// The keypad lamps 1..20 as last set (index 0 unused): 1..16 station plates, 17 start key given,
+// 18 shunting, 19 withdraw, 20 without signal.
+extern bool Lamp_Manip[21];
+
+// "Включать лампы ЗМ при наборе маршрутов" of the settings window. Held here until the settings
+// record exists; ticked by default.
+extern bool CheckBox_Use_Lamp_ZM;
+
+// The station's name in a grammatical form; installed by the text routines. Without it the code
+// is written.
+extern std::function<std::string(uint32_t kod, int forma)> Marsh_NazvStanz;
+
+// Keys: the row is the tens digit, the direction of a start key its row's parity.
+inline uint8_t RyadKl(uint8_t kl) { return kl / 10; }
+inline uint8_t NaprKl(uint8_t kl) { return (kl / 10) % 2; }
+// A train route whose end key is in row 1 or 4 leaves the station onto a haul.
+inline bool KlOtpr(uint8_t kl_kon) { return RyadKl(kl_kon) == 1 || RyadKl(kl_kon) == 4; }
+
+// The route slot of the throat of a start key: 1 below 30, 2 from 30.
+TRec_ZadMarshr& SlotMarsh(TRec_Stanz& st, uint8_t kl_nach);
+TRec_ZadMarshr& DrugojSlot(TRec_Stanz& st, const TRec_ZadMarshr& z);
+// The first route of a table (0 train, 1 shunting) with these keys; nullptr when none.
+const TRec_Marshr* NajtiMarshKl(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b);
+// Every switch of the position list (up to its first 0 byte) lies in its required position.
+bool StrelkiNaMeste(const std::vector<uint8_t>& strelki);
+
+// Lights or puts out a keypad lamp (1..20) and tells the keypad window.
+void UstLampManip(uint8_t n, bool on);
+
+// Selects station k of Stanz for 30 seconds. Refused while the clock is paused.
+void VybStanz(uint8_t k);
+// Ends the selection (its time-out): highlight off, plate lamps off, keys and modes cleared.
+void KonecVybora();
+// The selection step of the tick: counts the selection down at its stamp.
+void ObrVybStanz();
+
+// One route key (11..49) of the selected station.
+void ObrKlVibMarsh(uint8_t kl);
+// The route of the selected station with the keys (Kl_Nach, Kl_Kon); nullptr when none.
+const TRec_Marshr* NajtiMarsh(int tabl);
+// The slot for Kl_Nach of the selected station is idle.
+bool ProvSlotMarshSvob();
+
+// The haul at a station's end key, 255 none.
+uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl);
+// Fills the route slot of start key a; false when refused.
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, uint16_t lamp_a,
+               uint16_t lamp_b);
+// Requests a train route: kind 1 throws its switches only, 2 sets it.
+void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid);
+// Requests a shunting route: kind 1 throws its switches only, 3 sets it.
+void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid);
+// Commands every switch of the position list that lies otherwise.
+void PerevStrelok(TRec_Stanz& st, const std::vector<uint8_t>& strelki);
+
+// What a console key does once the keypad has taken it: station keys 1..16, route keys 100 + k,
+// control buttons 200 + 10 * column + row. Nothing while the clock is paused. Holding the key,
+// its pressed look and the filter of unused route keys belong to the keypad.
+void ObrKlavManip(int kod);
+
+void SbrosRoutes();
+
+}  // namespace dnc

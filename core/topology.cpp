@@ -1,0 +1,167 @@
+#include "core/topology.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/clock.h"
+#include "core/layout.h"
+#include "platform/messages.h"
+
+namespace dnc {
+
+namespace {
+
+bool sekzNol(uint16_t s, const char* imya) {
+    if (s != 0) return false;
+    VnutrOshibka(std::string("п/п ") + imya + " - секция №0");
+    return true;
+}
+
+// A group position; an index outside the array reads as "not set".
+uint8_t polGr(unsigned n) { return n < Pol_Gr_Str.size() ? Pol_Gr_Str[n] : 0; }
+
+const TRec_Data_Spar_Gr_Str* sparGr(uint8_t kod, uint8_t napr) {
+    for (const TRec_Data_Spar_Gr_Str& g : Spar_Gr_Str)
+        if (g.f_napr == napr && g.f_kod_stanz == kod) return &g;
+    return nullptr;
+}
+
+uint8_t putPoSekz(const TStanz& spisok, uint16_t s, uint8_t rejim, bool& najden) {
+    for (int i = 1; i < spisok.Count(); ++i) {
+        const TRec_Stanz* st = spisok.GetItem(i);
+        if (!st) continue;
+        for (const TRec_Data_Put& p : st->f_puti) {
+            if (p.f_vid == 6 || p.f_sekz != s) continue;
+            najden = true;
+            return rejim == 1 ? st->f_kod : p.f_nom_put;
+        }
+    }
+    return 0;
+}
+
+bool strelkaMinus(uint16_t f) {
+    const TRec_Strelka* t = Strelka.GetItem(f);
+    return t && t->f_pol != 0;
+}
+
+}  // namespace
+
+uint8_t VichStanzPutPoSekz(uint16_t s, uint8_t rejim) {
+    bool najden = false;
+    uint8_t r = putPoSekz(Stanz, s, rejim, najden);
+    if (!najden && Stanz2) r = putPoSekz(*Stanz2, s, rejim, najden);
+    return r;
+}
+
+uint16_t VichSledSekz(uint16_t s, uint8_t d) {
+    if (sekzNol(s, "VichSledSekz")) return 0;
+    d = d != 0 ? 1 : 0;
+    const TRec_Sekziya& sk = Sekziya.Rec(s);
+    uint16_t r = 0;
+    if (!Spar_Gr_Str.empty()) {
+        const uint8_t kod = VichStanzPutPoSekz(s, 1);
+        const TRec_Data_Spar_Gr_Str* g = kod != 0 ? sparGr(kod, d) : nullptr;
+        if (g) {
+            const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
+            if (A == 0 || B == 0) {
+                r = A != 0 ? g->f_sekz1 : g->f_sekz2;
+            } else {
+                const uint8_t t = VichStanzPutPoSekz(s, 0);
+                r = t == A ? g->f_sekz1 : t == B ? g->f_sekz2 : 0;
+            }
+        }
+    }
+    if (Var_Dannyh == 1 && d == 1) {
+        if (s == 310) {
+            switch (polGr(7)) {
+                case 1: r = 314; break;
+                case 3: r = 311; break;
+                case 4: r = 317; break;
+                default: break;
+            }
+        } else if (((s >= 304 && s <= 308) || s == 315 || s == 316) && polGr(6) == 0) {
+            r = 310;
+        }
+    }
+    if (r != 0) return r;
+    const TRec_Sekz_Napr& n = sk.f_po_napr[d];
+    const uint16_t f = n.f_str;
+    if (f == 0) return n.f_sl_sekz_pr;
+    if (f >= 100 && f <= 199) {
+        const unsigned gr = f - 100u;
+        const uint8_t put = polGr(gr);
+        const uint8_t kod = n.f_sl_sekz_pr != 0 ? VichStanzPutPoSekz(n.f_sl_sekz_pr, 1) : 0;
+        // A group that is not set names no track: one report, not the lookup's as well.
+        if (kod != 0 && put != 0) r = Konv_Put_Sekz(kod, put);
+        if (r == 0) VnutrOshibka("Неверное положение группы стрелкок №" + std::to_string(gr));
+        return r;
+    }
+    if (f >= 200 && f <= 299) return polGr(f - 200u) != 0 ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
+    return strelkaMinus(f) ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
+}
+
+uint16_t VichDlinSekz(uint16_t s) {
+    if (sekzNol(s, "VichDlinSekz")) return 0;
+    const TRec_Sekziya& sk = Sekziya.Rec(s);
+    uint16_t l = sk.f_dlina_pr;
+    if (sk.f_dlina_nab != 0) {
+        uint16_t f = sk.f_po_napr[0].f_str;
+        if (f < 1 || f > 99) f = sk.f_po_napr[1].f_str;
+        if (f >= 1 && f <= 99 && strelkaMinus(f)) l = sk.f_dlina_nab;
+    }
+    if (l == 0) {
+        OstanovitChasy();
+        platform::showBox("Ошибка!", "В data.dat у секции " + HexSekz(s) + "h длина равна нулю",
+                          platform::BoxIcon::Error);
+    }
+    return l;
+}
+
+uint16_t NomLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
+    if (sekzNol(s, "NomLampSvetofor")) return 0;
+    d = d != 0 ? 1 : 0;
+    const TRec_Sekziya& sk = Sekziya.Rec(s);
+    uint16_t L = sk.f_po_napr[d].f_lamp_svet;
+    if (sk.f_nom_put != 0) {
+        if (const TRec_Data_Spar_Gr_Str* g = sparGr(sk.f_kod_stanz, d)) {
+            if (sk.f_nom_put == polGr(g->f_gr1)) L = g->f_lamp1;
+            else if (sk.f_nom_put == polGr(g->f_gr2)) L = g->f_lamp2;
+        }
+    }
+    if (Var_Dannyh == 1 && k == 0 && (L == 281 || L == 283 || L == 338 || L == 340)) L = 0;
+    return L;
+}
+
+uint8_t VichZvetLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
+    if (sekzNol(s, "VichZvetLampSvetofor")) return 0;
+    d = d != 0 ? 1 : 0;
+    const uint16_t L = NomLampSvetofor(s, k, d);
+    if (L == 0) return 0;
+    const uint8_t z = Lamp.Rec(L).f_zvet;
+    const bool otkryt = k == 0 ? z == 3 : (z == 2 || z == 4);
+    if (!otkryt) return 0;
+    const uint16_t dalee = VichSledSekz(s, d);
+    if (dalee == 0) return 0;
+    return VichSledSekz(dalee, static_cast<uint8_t>(1 - d)) == s ? 1 : 0;
+}
+
+uint16_t VichSkor(uint16_t s, uint8_t vid) {
+    if (sekzNol(s, "VichSkor")) return 0;
+    const TRec_Sekziya& sk = Sekziya.Rec(s);
+    const uint8_t pr = (vid == 1 || vid == 5 || vid == 6) ? sk.f_skor_pr_gruz : sk.f_skor_pr;
+    const uint8_t nab = sk.f_skor_nab;
+    const uint16_t f0 = sk.f_po_napr[0].f_str, f1 = sk.f_po_napr[1].f_str;
+    auto dms = [](uint8_t kmh) { return static_cast<uint16_t>(std::nearbyint(kmh / 3.6 * 10.0)); };
+    auto otvod = [&](uint8_t napr) {
+        return VichSledSekz(s, napr) != sk.f_po_napr[napr].f_sl_sekz_pr;
+    };
+    if (f0 == 0 && f1 == 0) return dms(pr);
+    if (f0 <= 99 && f1 <= 99) return dms(strelkaMinus(f0 != 0 ? f0 : f1) ? nab : pr);
+    if (f0 >= 1 && f0 <= 99) return dms(nab);
+    if (f0 >= 100 && otvod(0)) return dms(nab);
+    if (f1 == 0) return dms(pr);
+    if (f1 <= 99) return dms(nab);
+    return dms(otvod(1) ? nab : pr);
+}
+
+}  // namespace dnc

@@ -1,0 +1,39 @@
+#include "support/route_fixture.h"
+
+#include "core/clock.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "core/routes.h"
+#include "core/tick_wiring.h"
+#include "support/layout_fixture.h"
+
+namespace dnc::test {
+
+std::string MarshrutText() {
+    std::string t = FixtureText();
+    t = Izmenit(t, "10,10,200,120,15,15,1,1,0,0,0", "10,10,200,120,15,15,1,1,9,10,0");
+    t = Izmenit(t, "21,41,3,0,1,4,0", "21,41,12,0,1,4,0");
+    t = Izmenit(t, "11,31,6,0,4,2,101", "11,31,13,0,4,2,101");
+    t = Izmenit(t, "0,4,0,1,1,2,60,70,0,0,80,60,40", "0,4,0,1,1,2,60,70,0,15,80,60,40");
+    return t;
+}
+
+bool ZagruzitMarshruty(platform::ScriptedMessages& msgs, const std::string& text) {
+    if (!ZagruzitTekst(text, msgs)) return false;
+    platform::setMessages(&msgs);
+    // A fresh start gives every switch no command.
+    for (int i = 1; i < Strelka.Count(); ++i) Strelka.Rec(i).f_pol_zad = 2;
+    PodklShagovTakta();
+    ActionPExecute();  // the clock runs
+    return Timer1_Enabled;
+}
+
+void Takty(int n) {
+    for (int i = 0; i < n; ++i) TeloTakta();
+}
+
+void Klavishi(std::initializer_list<int> kody) {
+    for (int k : kody) ObrKlavManip(k);
+}
+
+}  // namespace dnc::test
