@@ -328,6 +328,22 @@ def draw(L, g):
                     cv.rect(bx, by1, bx + 7, by1 + 4, g.BLACK)
                     cv.rect(bx + 1, by1 + 1, bx + 6, by1 + 3, g.GREY, n)
                     lamprec[n] = (bx + 1, by1 + 1, 6)
+        # entry signals, which lie on the end sections of the hauls, at the station's edge:
+        # direction 1 below the left end of the entry section, direction 0 above the right end
+        for (ch, n, first, lengths, *_x, before, after, run) in desc['hauls']:
+            last = first + len(lengths) - 1
+            for d, sig, sec in ((1, L.secs[last].sig[1], after), (0, L.secs[first].sig[0], before)):
+                if not sig or sig in lamprec or sec not in ends:
+                    continue
+                x1, x2, y = ends[sec]
+                bx = x1 + 1 if d == 1 else x2 - 7
+                by1 = y + 3 if d == 1 else y - 7
+                if any(cv.get(xx, yy) != g.BG for yy in range(by1, by1 + 5)
+                       for xx in range(bx, bx + 8)):
+                    fail('no room for the entry signal %d at section %d' % (sig, sec))
+                cv.rect(bx, by1, bx + 7, by1 + 4, g.BLACK)
+                cv.rect(bx + 1, by1 + 1, bx + 6, by1 + 3, g.GREY, sig)
+                lamprec[sig] = (bx + 1, by1 + 1, 6)
         # the exit lamps of the paired groups beside their sections
         for p in desc['pairs']:
             if p[0] != code:
