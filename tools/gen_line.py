@@ -890,6 +890,9 @@ def load_description(name):
 
 def generate(name, outdir):
     desc = load_description(name)
+    if desc.get('numbered'):
+        import gen_numbered
+        return gen_numbered.generate(desc, outdir, sys.modules[__name__])
     L = build(desc)
     kilometres(L)
     check_names(L)

@@ -1,0 +1,461 @@
+// The built-in line of data/builtin (data-set variant 1) loads with the real reader without a
+// message and carries every number that the variant-1 code expects, at the place it expects it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/layout_reader.h"
+#include "core/program.h"
+#include "support/layout_fixture.h"
+#include "support/temp_dir.h"
+
+namespace dnc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Prochitat(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+const fs::path kBuiltin = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
+
+class BuiltinLine : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    void SetUp() override {
+        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kBuiltin / "Data.dat"), msgs)) << shown();
+    }
+    void TearDown() override { SbrosCore(); }
+    std::string shown() const {
+        std::string s;
+        for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
+        return s;
+    }
+};
+
+TEST_F(BuiltinLine, LoadsWithoutAMessage) {
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(Osh_Dannyh, 0);
+    EXPECT_EQ(Var_Dannyh, 1);
+    EXPECT_EQ(Kol_Pol_Gr_Str, 19);
+    EXPECT_EQ(Pol_Gr_Str.size(), 19u);
+    EXPECT_EQ(Lamp.Count(), 691);       // lamps 0..690
+    EXPECT_EQ(Sekziya.Count(), 381);    // item 0 and sections 1..380
+    EXPECT_EQ(Strelka.Count(), 21);     // item 0 and switches 1..20
+    EXPECT_TRUE(Gr_Str.empty());
+}
+
+// Main list: index i holds code 53 - i; the duty-officer stations are worked by the program.
+TEST_F(BuiltinLine, MainListIndexesAndCodes) {
+    ASSERT_EQ(Stanz.Count(), 13);
+    for (int i = 1; i <= 12; ++i) {
+        const TRec_Stanz& s = Stanz.Rec(i);
+        const int kod = 53 - i;
+        EXPECT_EQ(s.f_kod, kod) << i;
+        EXPECT_EQ(VichIndStanz(static_cast<uint8_t>(kod)), i) << kod;
+        const bool dsp = kod == 41 || kod == 46 || kod == 48 || kod == 50 || kod == 52;
+        EXPECT_EQ(s.f_upr, dsp ? 1 : 0) << kod;
+        EXPECT_EQ(s.f_tip, dsp ? 1 : 0) << kod;
+        EXPECT_EQ(s.f_vidy.size(), 2u) << kod;
+        EXPECT_EQ(s.f_marsh_p.size(), dsp ? 0u : 8u) << kod;
+    }
+    struct Kod { uint8_t kod, ind; };
+    for (Kod k : {Kod{53, 13}, Kod{54, 14}, Kod{85, 15}, Kod{86, 16}})
+        EXPECT_EQ(VichIndStanz(k.kod), k.ind) << int(k.kod);
+    // Codes that must not be stations.
+    for (int kod : {28, 55, 56, 61, 70, 74, 75, 80, 84, 87, 100, 101})
+        EXPECT_EQ(VichStanz(static_cast<uint8_t>(kod)), nullptr) << kod;
+    // Voices of the duty officers: 1 woman, 2 man.
+    struct Golos { int ind, golos; };
+    for (Golos g : {Golos{1, 2}, Golos{3, 1}, Golos{5, 2}, Golos{7, 1}, Golos{12, 1}})
+        EXPECT_EQ(Stanz.Rec(g.ind).f_golos, g.golos) << g.ind;
+    // Consent lamps only at 50 and 48.
+    EXPECT_EQ(Stanz.Rec(3).f_lamp_sogl1, 154);
+    EXPECT_EQ(Stanz.Rec(3).f_lamp_sogl2, 155);
+    EXPECT_EQ(Stanz.Rec(5).f_lamp_sogl1, 197);
+    EXPECT_EQ(Stanz.Rec(5).f_lamp_sogl2, 198);
+    EXPECT_EQ(Stanz.Rec(7).f_lamp_sogl1 + Stanz.Rec(12).f_lamp_sogl2, 0);
+    // Kilometre posts rise with the code and bracket 905.
+    for (int i = 1; i < 12; ++i) EXPECT_GT(Stanz.Rec(i).f_nomer, Stanz.Rec(i + 1).f_nomer) << i;
+    EXPECT_LE(Stanz.Rec(12).f_nomer, 905);
+    EXPECT_GE(Stanz.Rec(1).f_nomer, 905);
+}
+
+TEST_F(BuiltinLine, SecondListStations) {
+    ASSERT_TRUE(Stanz2);
+    ASSERT_EQ(Stanz2->Count(), 7);
+    struct Zap { uint8_t kod; std::vector<int> puti; std::vector<int> sekz; uint8_t upr; };
+    const Zap zap[6] = {
+        {54, {1, 2, 3}, {375, 376, 377}, 0},
+        {53, {1, 2}, {322, 321}, 0},
+        {46, {8, 6, 4, 2, 1, 3, 5, 7}, {185, 186, 187, 188, 189, 190, 191, 192}, 0},
+        {86, {1, 2, 3}, {210, 201, 211}, 1},
+        {85, {1, 2}, {215, 217}, 1},
+        {41, {101, 102, 103, 104, 107, 108, 110, 111, 112, 113},
+         {301, 304, 302, 303, 305, 306, 307, 308, 315, 316}, 0},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const TRec_Stanz& s = Stanz2->Rec(i + 1);
+        EXPECT_EQ(s.f_kod, zap[i].kod) << i;
+        EXPECT_EQ(s.f_upr, zap[i].upr) << i;
+        ASSERT_EQ(s.f_puti.size(), zap[i].puti.size()) << i;
+        for (size_t j = 0; j < s.f_puti.size(); ++j) {
+            EXPECT_EQ(s.f_puti[j].f_nom_put, zap[i].puti[j]) << i << " " << j;
+            EXPECT_EQ(s.f_puti[j].f_sekz, zap[i].sekz[j]) << i << " " << j;
+        }
+    }
+    // The copies of 46 and 41 list exactly the main-list tracks, without lamps.
+    for (int i : {3, 6}) {
+        const TRec_Stanz& kopiya = Stanz2->Rec(i);
+        const TRec_Stanz& glavn = *VichStanz(kopiya.f_kod);
+        EXPECT_NE(&kopiya, &glavn);
+        ASSERT_EQ(kopiya.f_puti.size(), glavn.f_puti.size());
+        for (size_t j = 0; j < glavn.f_puti.size(); ++j) {
+            EXPECT_EQ(kopiya.f_puti[j].f_sekz, glavn.f_puti[j].f_sekz);
+            EXPECT_EQ(kopiya.f_puti[j].f_kol_lamp, 0);
+        }
+    }
+    EXPECT_EQ(VichStanz(53), &Stanz2->Rec(2));
+    EXPECT_EQ(VichStanz(54), &Stanz2->Rec(1));
+    EXPECT_EQ(Stanz2->Rec(1).f_marsh_p.size(), 12u);
+    EXPECT_EQ(Stanz2->Rec(2).f_marsh_p.size(), 8u);
+}
+
+TEST_F(BuiltinLine, TracksTheCodeNamesByNumber) {
+    struct Put { uint8_t kod, put; uint16_t sekz; };
+    const Put puti[] = {
+        {52, 1, 1}, {52, 2, 2}, {52, 3, 3}, {52, 4, 4}, {52, 101, 11}, {52, 102, 12},
+        {52, 103, 13}, {52, 104, 15},  // 104: the kind-6 entry that leads group 9 to 15
+        {50, 1, 72}, {50, 4, 75}, {48, 1, 114}, {48, 5, 118},
+        {46, 1, 189}, {46, 2, 188}, {46, 3, 190}, {46, 4, 187}, {46, 5, 191}, {46, 6, 186},
+        {46, 7, 192}, {46, 8, 185},
+        {41, 101, 301}, {41, 102, 304}, {41, 103, 302}, {41, 104, 303}, {41, 107, 305},
+        {41, 108, 306}, {41, 110, 307}, {41, 111, 308}, {41, 112, 315}, {41, 113, 316},
+        {53, 1, 322}, {53, 2, 321}, {54, 1, 375}, {54, 2, 376}, {54, 3, 377},
+        {85, 1, 215}, {86, 1, 210}, {86, 2, 201}, {86, 3, 211},
+    };
+    for (const Put& p : puti) EXPECT_EQ(Konv_Put_Sekz(p.kod, p.put), p.sekz) << int(p.kod) << "/" << int(p.put);
+    // 46: positions 1..5 are tracks 8, 6, 4, 2, 1.
+    const int pervye[5] = {8, 6, 4, 2, 1};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(KonvPorNomPutiVNom(46, i), pervye[i - 1]) << i;
+    EXPECT_EQ(Sekziya.Rec(15).f_nom_put, 0);  // the kind-6 entry gives no track number
+    EXPECT_EQ(Stanz.Rec(1).f_puti.back().f_vid, 6);
+}
+
+TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
+    ASSERT_EQ(Peregon.Count(), 16);
+    struct Per { uint8_t ch, n; uint16_t perv, posl; };
+    const Per per[16] = {
+        {}, {52, 51, 20, 23}, {51, 50, 28, 31}, {50, 49, 79, 82}, {49, 48, 107, 110},
+        {48, 47, 137, 141}, {47, 46, 178, 182}, {46, 45, 218, 221}, {45, 44, 226, 231},
+        {44, 43, 241, 245}, {43, 42, 259, 263}, {42, 41, 295, 299}, {53, 46, 325, 350},
+        {54, 53, 352, 374}, {85, 41, 246, 252}, {86, 85, 213, 213},
+    };
+    for (int k = 1; k <= 15; ++k) {
+        const TRec_Peregon& p = Peregon.Rec(k);
+        EXPECT_EQ(p.f_kod_stanz_ch, per[k].ch) << k;
+        EXPECT_EQ(p.f_kod_stanz_n, per[k].n) << k;
+        EXPECT_EQ(p.f_sekz_perv, per[k].perv) << k;
+        EXPECT_EQ(p.f_sekz_posl, per[k].posl) << k;
+        EXPECT_GT(p.f_vrem_hoda, 0) << k;
+        for (unsigned s = per[k].perv; s <= per[k].posl; ++s) {
+            EXPECT_EQ(Sekziya.Rec(s).f_nom_per, k) << s;
+            EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 0) << s;
+        }
+        // The first section lies next to the direction-0 station, the last next to the other.
+        const uint16_t pered = Sekziya.Rec(per[k].perv).f_po_napr[0].f_sl_sekz_pr;
+        const uint16_t za = Sekziya.Rec(per[k].posl).f_po_napr[1].f_sl_sekz_pr;
+        EXPECT_EQ(Sekziya.Rec(pered).f_kod_stanz, per[k].ch) << k;
+        EXPECT_EQ(Sekziya.Rec(za).f_kod_stanz, per[k].n) << k;
+    }
+    EXPECT_EQ(Peregon.Rec(12).f_dlina, 250000u);
+    EXPECT_EQ(Peregon.Rec(13).f_dlina, 266500u);
+}
+
+// Every section the variant-1 code names: station, track, references both ways (switch, group
+// or flag number and straight next), signal lamps and length.
+struct Sekz {
+    uint16_t sekz;
+    uint8_t kod, put;
+    uint16_t str0, sl0, str1, sl1, svet0, svet1;
+    uint16_t dlina;  // dm
+};
+const Sekz kSekzii[] = {
+    // 52
+    {1, 52, 1, 0, 16, 0, 9, 608, 271, 10000},
+    {2, 52, 2, 0, 16, 0, 9, 608, 551, 10000},
+    {3, 52, 3, 0, 16, 0, 9, 608, 552, 10000},
+    {4, 52, 4, 0, 16, 0, 9, 608, 553, 10000},
+    {8, 52, 0, 0, 9, 0, 20, 0, 0, 3000},
+    {9, 52, 0, 100, 1, 0, 8, 0, 0, 2000},
+    {11, 52, 101, 0, 14, 0, 16, 606, 554, 10500},
+    {12, 52, 102, 0, 14, 0, 16, 606, 555, 10500},
+    {13, 52, 103, 0, 14, 0, 16, 606, 556, 10500},
+    {14, 52, 0, 0, 19, 110, 11, 0, 0, 2000},
+    {15, 52, 0, 0, 0, 0, 16, 0, 607, 20000},
+    {16, 52, 0, 109, 11, 108, 1, 0, 0, 2000},
+    {19, 52, 0, 0, 0, 0, 14, 0, 605, 20000},
+    {20, 0, 0, 0, 8, 0, 21, 270, 0, 54300},
+    // 50
+    {31, 0, 0, 0, 30, 0, 71, 0, 288, 54000},
+    {50, 50, 0, 0, 71, 111, 72, 0, 0, 2000},
+    {51, 50, 0, 112, 72, 0, 78, 0, 0, 2000},
+    {71, 50, 0, 0, 31, 0, 50, 0, 0, 3000},
+    {78, 50, 0, 0, 51, 0, 79, 0, 0, 3000},
+    {79, 0, 0, 0, 78, 0, 80, 289, 0, 54000},
+    // 48
+    {108, 0, 0, 0, 107, 0, 109, 0, 0, 54000},
+    {109, 0, 0, 0, 108, 0, 110, 0, 0, 54000},
+    {110, 0, 0, 0, 109, 0, 111, 0, 298, 54000},
+    {111, 48, 0, 0, 110, 0, 112, 0, 0, 3000},
+    {112, 48, 0, 213, 111, 114, 114, 0, 0, 2000},
+    {113, 48, 0, 0, 0, 0, 112, 0, 625, 11000},
+    {128, 48, 0, 115, 114, 0, 136, 0, 0, 2000},
+    {136, 48, 0, 0, 128, 0, 137, 0, 0, 3000},
+    {137, 0, 0, 0, 136, 0, 138, 299, 0, 62100},
+    // 46
+    {182, 0, 0, 0, 181, 0, 183, 0, 308, 62000},
+    {183, 46, 0, 0, 182, 0, 194, 0, 0, 3000},
+    {184, 46, 0, 0, 350, 0, 195, 0, 0, 3000},
+    {185, 46, 8, 0, 194, 0, 204, 0, 628, 10500},
+    {188, 46, 2, 0, 194, 0, 204, 0, 631, 10500},
+    {189, 46, 1, 0, 194, 0, 204, 0, 632, 10500},
+    {192, 46, 7, 0, 194, 0, 204, 0, 635, 10500},
+    {193, 46, 0, 0, 204, 0, 218, 0, 0, 3000},
+    {194, 46, 0, 0, 183, 101, 189, 0, 0, 2000},
+    {195, 46, 0, 0, 184, 102, 189, 0, 0, 2000},
+    {204, 46, 0, 103, 189, 0, 193, 0, 0, 2000},
+    {218, 0, 0, 0, 193, 0, 219, 309, 0, 25000},
+    // 41
+    {246, 0, 0, 0, 216, 0, 247, 666, 0, 9500},
+    {252, 0, 0, 0, 251, 0, 253, 0, 346, 10000},
+    {253, 41, 0, 0, 252, 0, 254, 0, 0, 4000},
+    {254, 41, 0, 0, 253, 116, 303, 0, 0, 3000},
+    {299, 0, 0, 0, 298, 0, 300, 0, 344, 17500},
+    {300, 41, 0, 0, 299, 0, 309, 0, 0, 3000},
+    {301, 41, 101, 0, 309, 0, 310, 0, 610, 10200},
+    {302, 41, 103, 0, 309, 0, 310, 0, 610, 10200},
+    {303, 41, 104, 0, 309, 0, 310, 0, 610, 10200},
+    {304, 41, 102, 0, 309, 0, 313, 0, 612, 10200},
+    {305, 41, 107, 0, 309, 0, 313, 0, 612, 10200},
+    {306, 41, 108, 0, 309, 0, 313, 0, 612, 10200},
+    {307, 41, 110, 0, 309, 0, 313, 0, 612, 10200},
+    {308, 41, 111, 0, 309, 0, 313, 0, 612, 10200},
+    {309, 41, 0, 0, 300, 104, 303, 0, 0, 3000},
+    {310, 41, 0, 105, 303, 0, 311, 0, 0, 2000},
+    {311, 41, 0, 0, 310, 0, 312, 611, 0, 3000},
+    {312, 41, 0, 0, 311, 0, 0, 613, 0, 20000},
+    {313, 41, 0, 106, 304, 0, 0, 0, 0, 20000},
+    {314, 41, 0, 0, 310, 0, 0, 0, 0, 20000},
+    {315, 41, 112, 0, 309, 0, 313, 0, 612, 10200},
+    {316, 41, 113, 0, 309, 0, 313, 0, 612, 10200},
+    {317, 41, 0, 0, 310, 0, 0, 611, 0, 20000},
+    // 53 and haul 12
+    {319, 53, 0, 0, 320, 16, 322, 0, 0, 2000},
+    {320, 53, 0, 0, 374, 0, 319, 0, 0, 3000},
+    {321, 53, 2, 0, 319, 0, 324, 642, 643, 10500},
+    {322, 53, 1, 0, 319, 0, 324, 640, 641, 10500},
+    {323, 53, 0, 0, 324, 0, 325, 0, 0, 3000},
+    {324, 53, 0, 15, 322, 0, 323, 0, 0, 2000},
+    {325, 0, 0, 0, 323, 0, 326, 638, 0, 9600},
+    {347, 0, 0, 0, 346, 0, 348, 0, 0, 9600},
+    {348, 0, 0, 0, 347, 0, 349, 0, 0, 9600},
+    {349, 0, 0, 0, 348, 0, 350, 0, 0, 9800},
+    {350, 0, 0, 0, 349, 0, 184, 0, 312, 9800},
+    // haul 13 and 54
+    {352, 0, 0, 0, 380, 0, 353, 644, 0, 11300},
+    {372, 0, 0, 0, 371, 0, 373, 0, 0, 11600},
+    {373, 0, 0, 0, 372, 0, 374, 0, 0, 11600},
+    {374, 0, 0, 0, 373, 0, 320, 0, 639, 11600},
+    {232, 54, 0, 0, 0, 0, 233, 0, 0, 20000},
+    {233, 54, 0, 0, 232, 0, 234, 0, 645, 3000},
+    {234, 54, 0, 0, 233, 0, 235, 0, 0, 1500},
+    {235, 54, 0, 0, 234, 19, 375, 0, 0, 1000},
+    {236, 54, 0, 0, 235, 20, 376, 0, 0, 1000},
+    {375, 54, 1, 0, 235, 0, 379, 646, 647, 12500},
+    {376, 54, 2, 0, 236, 0, 378, 648, 649, 10500},
+    {377, 54, 3, 0, 236, 0, 378, 650, 651, 10500},
+    {378, 54, 0, 18, 376, 0, 379, 0, 0, 1000},
+    {379, 54, 0, 17, 375, 0, 380, 0, 0, 1000},
+    {380, 54, 0, 0, 379, 0, 352, 0, 0, 3000},
+    // 85, 86 and haul 15
+    {201, 86, 2, 0, 202, 0, 212, 656, 657, 11000},
+    {202, 86, 0, 0, 0, 117, 210, 0, 0, 4000},
+    {210, 86, 1, 0, 202, 0, 212, 654, 655, 11000},
+    {211, 86, 3, 0, 202, 0, 212, 658, 659, 11000},
+    {212, 86, 0, 118, 210, 0, 213, 0, 0, 4000},
+    {213, 0, 0, 0, 212, 0, 214, 690, 687, 30000},
+    {214, 85, 0, 0, 213, 0, 215, 0, 0, 3000},
+    {215, 85, 1, 0, 214, 0, 216, 652, 653, 11000},
+    {216, 85, 0, 0, 215, 0, 246, 0, 0, 3000},
+};
+
+TEST_F(BuiltinLine, NamedSections) {
+    for (const Sekz& e : kSekzii) {
+        const TRec_Sekziya& s = Sekziya.Rec(e.sekz);
+        SCOPED_TRACE(e.sekz);
+        EXPECT_EQ(s.f_kod_stanz, e.kod);
+        EXPECT_EQ(s.f_nom_put, e.put);
+        EXPECT_EQ(s.f_po_napr[0].f_str, e.str0);
+        EXPECT_EQ(s.f_po_napr[0].f_sl_sekz_pr, e.sl0);
+        EXPECT_EQ(s.f_po_napr[1].f_str, e.str1);
+        EXPECT_EQ(s.f_po_napr[1].f_sl_sekz_pr, e.sl1);
+        EXPECT_EQ(s.f_po_napr[0].f_lamp_svet, e.svet0);
+        EXPECT_EQ(s.f_po_napr[1].f_lamp_svet, e.svet1);
+        EXPECT_EQ(s.f_dlina_pr, e.dlina);
+    }
+    // The flag of 48 leads to the siding when set; the reserved lamps are no signals.
+    EXPECT_EQ(Sekziya.Rec(112).f_po_napr[0].f_sl_sekz_nab, 113);
+    for (int i = 1; i < Sekziya.Count(); ++i)
+        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr)
+            for (uint16_t l : {281, 283, 338, 340}) EXPECT_NE(n.f_lamp_svet, l) << i;
+}
+
+// Every reference to a group or flag names a position below 19, and every group's straight
+// next is a receiving track of the group's station.
+TEST_F(BuiltinLine, GroupReferences) {
+    std::vector<int> grupp;
+    for (int i = 1; i < Sekziya.Count(); ++i)
+        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr) {
+            if (n.f_str < 100) continue;
+            EXPECT_LT(n.f_str % 100, 19) << i;
+            if (n.f_str >= 200) continue;
+            grupp.push_back(n.f_str % 100);
+            const TRec_Sekziya& p = Sekziya.Rec(n.f_sl_sekz_pr);
+            EXPECT_EQ(p.f_kod_stanz, Sekziya.Rec(i).f_kod_stanz) << i;
+            EXPECT_NE(p.f_nom_put, 0) << i;
+        }
+    std::sort(grupp.begin(), grupp.end());
+    // Every position once, but 7 (the program's own selector at 310) and the flag 13.
+    const std::vector<int> ozhid = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
+    EXPECT_EQ(grupp, ozhid);
+    EXPECT_EQ(Sekziya.Rec(112).f_po_napr[0].f_str, 213);
+}
+
+TEST_F(BuiltinLine, ThroatRecords) {
+    struct Gorl { uint8_t kod, napr, per, min, max; };
+    const Gorl gorl[16] = {
+        {52, 4, 0, 0, 0}, {52, 6, 0, 0, 0}, {52, 1, 1, 0, 0}, {50, 0, 2, 0, 0},
+        {50, 1, 3, 0, 0}, {48, 0, 4, 0, 0}, {48, 1, 5, 0, 0}, {46, 2, 6, 47, 52},
+        {46, 0, 12, 53, 84}, {46, 1, 7, 0, 0}, {41, 2, 14, 85, 86}, {41, 0, 11, 42, 84},
+        {41, 1, 0, 0, 0}, {85, 1, 14, 0, 0}, {85, 0, 15, 0, 0}, {86, 1, 15, 0, 0},
+    };
+    ASSERT_EQ(Gorl_Stanz.size(), 16u);
+    for (int i = 0; i < 16; ++i) {
+        const TRec_Gorl_Stanz& r = Gorl_Stanz[static_cast<size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.f_kod_stanz, gorl[i].kod);
+        EXPECT_EQ(r.f_napr, gorl[i].napr);
+        EXPECT_EQ(r.f_nom_per, gorl[i].per);
+        EXPECT_EQ(r.f_stanz_min, gorl[i].min);
+        EXPECT_EQ(r.f_stanz_max, gorl[i].max);
+        // A throat's haul touches its station.
+        if (r.f_nom_per) {
+            const TRec_Peregon& p = Peregon.Rec(r.f_nom_per);
+            EXPECT_TRUE(p.f_kod_stanz_ch == r.f_kod_stanz || p.f_kod_stanz_n == r.f_kod_stanz);
+        }
+    }
+}
+
+TEST_F(BuiltinLine, QueuesAndPairedGroups) {
+    const uint8_t stanz[6] = {52, 52, 41, 41, 48, 54};
+    ASSERT_EQ(Podhod_Form.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Podhod_Form[i].f_kod_stanz, stanz[i]) << i;
+    EXPECT_EQ(Podhod_Form[3].f_napr, 2);
+    EXPECT_EQ(Podhod_Form[5].f_napr, 1);
+
+    ASSERT_EQ(Spar_Gr_Str.size(), 2u);
+    struct Para { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
+    const Para para[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
+    for (size_t i = 0; i < 2; ++i) {
+        const TRec_Data_Spar_Gr_Str& r = Spar_Gr_Str[i];
+        EXPECT_EQ(r.f_kod_stanz, para[i].kod);
+        EXPECT_EQ(r.f_napr, 0);
+        EXPECT_EQ(r.f_sekz1, para[i].s1);
+        EXPECT_EQ(r.f_sekz2, para[i].s2);
+        EXPECT_EQ(r.f_gr1, para[i].gr1);
+        EXPECT_EQ(r.f_gr2, para[i].gr2);
+        EXPECT_EQ(r.f_per1, para[i].per1);
+        EXPECT_EQ(r.f_per2, para[i].per2);
+    }
+}
+
+TEST_F(BuiltinLine, Switches) {
+    // 1..14 on the trainee's stations with their three lamps; 15..20 on the branch stations
+    // as bare entries.
+    const uint16_t sekz[21] = {0,   24,  27,  83,  86,  142, 145, 222, 225, 237, 240,
+                               255, 258, 264, 267, 324, 319, 379, 378, 235, 236};
+    for (int n = 1; n <= 20; ++n) {
+        const TRec_Strelka& s = Strelka.Rec(n);
+        ASSERT_EQ(s.f_sekz.size(), 1u) << n;
+        EXPECT_EQ(s.f_sekz[0].f_sekz, sekz[n]) << n;
+        const size_t lamp = n <= 14 ? 1u : 0u;
+        EXPECT_EQ(s.f_sekz[0].f_lamp_obsh.size(), lamp) << n;
+        EXPECT_EQ(s.f_sekz[0].f_lamp_minus.size(), lamp) << n;
+        EXPECT_EQ(Strelka.VichNomStr(sekz[n]), n);
+    }
+}
+
+TEST_F(BuiltinLine, TimetablePlanAndNames) {
+    // Plan: 10 values a record, queues below 6, never queue 4.
+    size_t p = Nach_Data_Plan_Form;
+    int zap = 0;
+    while (Chislo(p) != 65535) {
+        EXPECT_LT(Chislo(p + 2), 6);
+        EXPECT_NE(Chislo(p + 2), 4);
+        EXPECT_EQ(Chislo(p + 9), 0);
+        p += 10;
+        ++zap;
+    }
+    EXPECT_EQ(zap, 6);
+    EXPECT_EQ(Chislo(Nach_Data_Num_Poezd), 2202);
+    // Names of every code a message shows.
+    auto imya = [](int kod) { return Stroka(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
+    EXPECT_EQ(imya(52), "Нижневартовск(/у/е/а)-I");
+    EXPECT_EQ(imya(41), "Сургут(/у/е/а)");
+    EXPECT_EQ(imya(53), "Ингуягун(/у/е/а)");
+    EXPECT_EQ(imya(54), "Покачевск(ий/ому/ом/ого)");
+    EXPECT_EQ(imya(85), "Черн(ый/ому/ом/ого) Мыс(/у/е/а)");
+    EXPECT_EQ(imya(86), "Сургут-Порт(/у/е/а)");
+    for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(imya(kod), "-") << kod;
+    EXPECT_EQ(Stroka(0), "НИЖНЕВАРТОВСК-I");
+    EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
+}
+
+TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
+    for (const char* f : {"Kavo.bmp", "Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"})
+        EXPECT_TRUE(fs::exists(kBuiltin / f)) << f;
+    for (int kod : {52, 50, 48, 46, 41})
+        for (const char* kto : {"woman", "man"})
+            for (int k = 1; k <= 3; ++k) {
+                const fs::path f = kBuiltin / "Sound" / std::to_string(kod) / kto /
+                                   ("disp" + std::to_string(k) + ".wav");
+                EXPECT_GT(fs::exists(f) ? fs::file_size(f) : 0u, 1000u) << f;
+            }
+}
+
+TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    test::TempDir dir;
+    const std::string cmd = "python3 \"" + std::string(DNC_SOURCE_DIR) +
+                            "/tools/gen_line.py\" --line builtin --out \"" + dir.path().string() +
+                            "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (const char* f : {"Data.dat", "Kavo.bmp"})
+        EXPECT_TRUE(Prochitat(dir.path() / f) == Prochitat(kBuiltin / f)) << f << " differs";
+    for (const char* f : {"Sound/Ring.wav", "Sound/46/woman/disp1.wav", "Sound/52/man/disp3.wav"})
+        EXPECT_EQ(Prochitat(dir.path() / f).size(), Prochitat(kBuiltin / f).size()) << f;
+}
+
+}  // namespace
+}  // namespace dnc

@@ -1,0 +1,128 @@
+// Every train route of every station of the built-in line's main list is set and released by
+// the trainee's keys: station key, start and end key, then the cancel of the mode without signal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "core/routes.h"
+#include "support/route_fixture.h"
+
+namespace dnc {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BuiltinText() {
+    std::ifstream f(fs::path(DNC_SOURCE_DIR) / "data" / "builtin" / "Data.dat", std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The sections a route locks: from the one after its start section up to its end section,
+// with the position each switch must take.
+struct Put {
+    std::vector<uint16_t> sekzii;
+    std::vector<std::pair<uint8_t, uint8_t>> strelki;  // switch, position
+};
+Put PutMarshruta(const TRec_Marshr& m) {
+    Put p;
+    const uint8_t d = NaprKl(m.f_kl_nach);
+    uint16_t cur = m.f_sekz_nach;
+    for (int shag = 0; cur != m.f_sekz_kon && shag < 10; ++shag) {
+        const TRec_Sekz_Napr& n = Sekziya.Rec(cur).f_po_napr[d];
+        uint16_t sl = n.f_sl_sekz_pr;
+        if (n.f_str != 0)
+            for (uint8_t b : m.f_strelki)
+                if (b % 100 == n.f_str) {
+                    sl = b < 100 ? n.f_sl_sekz_pr : n.f_sl_sekz_nab;
+                    p.strelki.push_back({static_cast<uint8_t>(n.f_str), b < 100 ? 0 : 1});
+                }
+        cur = sl;
+        p.sekzii.push_back(cur);
+    }
+    for (uint8_t b : m.f_strelki)  // trailing switches: their section is the one the walk enters
+        if (b != 0 && std::none_of(p.strelki.begin(), p.strelki.end(),
+                                   [&](auto& s) { return s.first == b % 100; }))
+            p.strelki.push_back({static_cast<uint8_t>(b % 100), b < 100 ? 0 : 1});
+    return p;
+}
+
+struct Sluchaj {
+    int ind;
+    uint8_t kl_nach, kl_kon;
+};
+
+std::vector<Sluchaj> VseMarshruty() {
+    platform::ScriptedMessages msgs;
+    std::vector<Sluchaj> v;
+    if (!test::ZagruzitMarshruty(msgs, BuiltinText())) return v;
+    for (int i = 1; i < Stanz.Count(); ++i)
+        for (const TRec_Marshr& m : Stanz.Rec(i).f_marsh_p) v.push_back({i, m.f_kl_nach, m.f_kl_kon});
+    platform::setMessages(nullptr);
+    SbrosCore();
+    return v;
+}
+
+class BuiltinRoutes : public ::testing::TestWithParam<Sluchaj> {
+protected:
+    platform::ScriptedMessages msgs;
+    void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs, BuiltinText())); }
+    void TearDown() override {
+        platform::setMessages(nullptr);
+        SbrosCore();
+    }
+};
+
+TEST_P(BuiltinRoutes, SetAndRelease) {
+    const Sluchaj c = GetParam();
+    TRec_Stanz& st = Stanz.Rec(c.ind);
+    const TRec_Marshr* m = NajtiMarshKl(st, 0, c.kl_nach, c.kl_kon);
+    ASSERT_NE(m, nullptr);
+    const Put put = PutMarshruta(*m);
+    ASSERT_FALSE(put.sekzii.empty());
+    ASSERT_EQ(put.sekzii.back(), m->f_sekz_kon);
+    const uint8_t d = NaprKl(c.kl_nach);
+    const uint16_t svet = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
+    ASSERT_NE(svet, 0);
+
+    test::Klavishi({c.ind, 100 + c.kl_nach, 100 + c.kl_kon});
+    EXPECT_EQ(Tek_Stanz, c.ind);
+    test::Takty(300);  // a haul turn, the switches and the setting countdown
+    for (auto [n, pol] : put.strelki) EXPECT_EQ(Strelka.Rec(n).f_pol, pol) << "switch " << int(n);
+    for (uint16_t s : put.sekzii) EXPECT_EQ(Sekziya.Rec(s).f_sost, 2) << "section " << s;
+    EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3) << "signal " << svet;
+    EXPECT_EQ(SlotMarsh(st, c.kl_nach).f_sost, 0);
+
+    test::Klavishi({c.ind, 237, 100 + c.kl_nach, 100 + c.kl_kon});
+    test::Takty(300);
+    EXPECT_EQ(Lamp.Rec(svet).f_zvet, 0) << "signal " << svet;
+    for (uint16_t s : put.sekzii) {
+        EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << "section " << s;
+        EXPECT_EQ(Sekziya.Rec(s).f_zamk_ch + Sekziya.Rec(s).f_zamk_n, 0) << "section " << s;
+    }
+    EXPECT_EQ(SlotMarsh(st, c.kl_nach).f_sost, 0);
+    EXPECT_TRUE(msgs.shown.empty()) << msgs.shown.front().box.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, BuiltinRoutes, ::testing::ValuesIn(VseMarshruty()),
+                         [](const ::testing::TestParamInfo<Sluchaj>& i) {
+                             return "st" + std::to_string(53 - i.param.ind) + "_" +
+                                    std::to_string(i.param.kl_nach) + "_" +
+                                    std::to_string(i.param.kl_kon);
+                         });
+
+TEST(BuiltinRouteTable, EveryTrainworkedStationHasEightRoutes) {
+    const std::vector<Sluchaj> v = VseMarshruty();
+    EXPECT_EQ(v.size(), 56u);  // 51, 49, 47, 45, 44, 43, 42
+}
+
+}  // namespace
+}  // namespace dnc

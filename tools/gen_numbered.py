@@ -1,0 +1,681 @@
+"""Lines described by number (tools/lines/builtin.py): every section, lamp, haul, throat and
+queue carries the number the program's variant code expects, so nothing is allocated here; the
+generator checks the description, draws the picture from a column plan per station, and writes
+Data.dat, Kavo.bmp and the sounds, voices included.
+
+Called by gen_line.generate() for a description with numbered=True; `g` is gen_line itself
+(picture canvas, palette, glyph widths, wave writer and the common sounds).
+"""
+import math
+import os
+
+TERM = 65535
+
+
+def fail(msg):
+    raise SystemExit('gen_line: ' + msg)
+
+
+class Sec:
+    def __init__(self, num, code, d0, d1, length, div, sig0, sig1, speeds):
+        self.num, self.code = num, code
+        self.ref = [d0, d1]
+        self.length, self.div = length, div
+        self.sig = [sig0, sig1]
+        self.speeds = speeds
+        self.haul = 0
+
+
+def ref_values(r):
+    """(f_str, next straight, next diverging) of one direction."""
+    if isinstance(r, int):
+        return 0, r, 0
+    if r[0] == 'sw':
+        return r[1], r[2], r[3]
+    if r[0] == 'g':
+        return 100 + r[1], r[2], 0
+    if r[0] == 'f':
+        return 200 + r[1], r[2], r[3]
+    fail('bad reference %r' % (r,))
+
+
+def build(desc):
+    L = type('Numbered', (), {})()
+    L.desc = desc
+    secs = {}
+
+    def add(s):
+        if s.num in secs:
+            fail('section %d described twice' % s.num)
+        if not 1 <= s.num <= desc['nsec']:
+            fail('section %d out of range' % s.num)
+        secs[s.num] = s
+
+    for num, v in desc['sections'].items():
+        add(Sec(num, *v))
+    for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
+        hl = next(h for h in desc['hauls'] if h[1] == c)
+        hf = next(h for h in desc['hauls'] if h[0] == c)
+        hl_last = hl[2] + len(hl[3]) - 1
+        add(Sec(sa, c, hl_last, ('sw', a, t1, t2), 1000, 1000, 0, 0, (80, 70, 40)))
+        add(Sec(t1, c, sa, sb, 11000, 0, s1[0], s1[1], (80, 70, 0)))
+        add(Sec(t2, c, sa, sb, 11000, 0, s2[0], s2[1], (60, 60, 0)))
+        add(Sec(sb, c, ('sw', b, t1, t2), hf[2], 1000, 1000, 0, 0, (80, 70, 40)))
+    L.haul_recs = []
+    for k, (ch, n, first, lengths, lamp0, arr_ch, arr_n, sig_first, sig_last, before, after,
+            run) in enumerate(desc['hauls'], 1):
+        nums = list(range(first, first + len(lengths)))
+        for i, (num, ln) in enumerate(zip(nums, lengths)):
+            d0 = before if i == 0 else num - 1
+            d1 = after if i == len(nums) - 1 else num + 1
+            s = Sec(num, None, d0, d1, ln, 0, sig_first if i == 0 else 0,
+                    sig_last if i == len(nums) - 1 else 0, (80, 70, 0))
+            s.haul = k
+            add(s)
+        L.haul_recs.append(dict(index=k, ch=ch, n=n, first=first, last=nums[-1], lamp0=lamp0,
+                                lamp1=lamp0 + len(nums) - 1, arr_ch=arr_ch, arr_n=arr_n,
+                                run=run, length=sum(lengths)))
+    L.secs = secs
+
+    # every plain or switch reference leads back; group and flag references are the
+    # program's to resolve
+    def nexts(s, d):
+        f, a, b = ref_values(s.ref[d])
+        if f >= 100:
+            return []
+        return [x for x in (a, b) if x]
+
+    for s in secs.values():
+        for d in (0, 1):
+            for x in nexts(s, d):
+                if x not in secs:
+                    fail('section %d leads to missing section %d' % (s.num, x))
+                t = secs[x]
+                f, a, b = ref_values(t.ref[1 - d])
+                if f < 100 and s.num not in (a, b) and (s.num, d) not in L.desc['chosen']:
+                    fail('section %d -> %d does not lead back' % (s.num, x))
+        if s.length <= 278 or s.length > 65000 or s.length % 10:
+            fail('section %d: length %d dm' % (s.num, s.length))
+        f0 = ref_values(s.ref[0])[0]
+        f1 = ref_values(s.ref[1])[0]
+        sw = (1 <= f0 <= 99) or (1 <= f1 <= 99)
+        if sw != (s.div > 0):
+            fail('section %d: a diverging length goes with a switch' % s.num)
+        if (f0 or f1) and not s.speeds[2]:
+            fail('section %d: no diverging speed' % s.num)
+        for f in (f0, f1):
+            if f >= 100 and f % 100 > 18:
+                fail('section %d: group position %d beyond 18' % (s.num, f % 100))
+        if max(s.speeds) > 91:
+            fail('section %d: speed above 91 km/h' % s.num)
+    for s in secs.values():
+        for d in (0, 1):
+            f, a, b = ref_values(s.ref[d])
+            if 100 <= f < 200:
+                # the straight next of a group is a receiving track of the station
+                if not any(t[1] == a and t[4] < 6 for t in desc['tracks'].get(s.code, [])):
+                    fail('group of section %d: %d is no track of %d' % (s.num, a, s.code))
+
+    # indication lamps: each once
+    seen = {}
+
+    def lamp(num, what):
+        if num == 0:
+            return
+        if not desc['lamp_base'] <= num <= desc['lamp_last']:
+            fail('lamp %d of %s outside the lamp list' % (num, what))
+        if num in seen:
+            fail('lamp %d used by %s and %s' % (num, seen[num], what))
+        seen[num] = what
+
+    for h in L.haul_recs:
+        for n in range(h['lamp0'], h['lamp1'] + 1):
+            lamp(n, 'haul %d' % h['index'])
+        for n in (h['arr_ch'], h['arr_ch'] + 1, h['arr_n'], h['arr_n'] + 1):
+            lamp(n, 'arrows of haul %d' % h['index'])
+    for code, trs in desc['tracks'].items():
+        for (tn, sec, l0, cnt, kind) in trs:
+            for n in range(l0, l0 + cnt):
+                lamp(n, 'track %d of %d' % (tn, code))
+    for sec, n in desc['sekz_lamps']:
+        lamp(n, 'section %d' % sec)
+    L.switch_lamps = {}
+    for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
+        for sw, sec, l0 in ((a, sa, la), (b, sb, lb)):
+            for n in range(l0, l0 + 3):
+                lamp(n, 'switch %d' % sw)
+            L.switch_lamps[sw] = (sec, l0, l0 + 1, l0 + 2)
+    for st in desc['main']:
+        for n in st[11]:
+            lamp(n, 'consent of %d' % st[1])
+    for p in desc['pairs']:
+        lamp(p[4], 'pair of %d' % p[0])
+        lamp(p[5], 'pair of %d' % p[0])
+    shared = {}
+    for s in secs.values():
+        for d in (0, 1):
+            n = s.sig[d]
+            if n:
+                shared.setdefault(n, []).append(s.num)
+    for n, ss in shared.items():
+        if n in seen:
+            fail('signal %d of section %s also shows %s' % (n, ss, seen[n]))
+        if n in (281, 283, 338, 340):
+            fail('lamp %d must not be a signal' % n)
+        if not desc['lamp_base'] <= n <= desc['lamp_last']:
+            fail('signal %d outside the lamp list' % n)
+    L.signal_lamps = shared
+
+    # switches: main-list switches get a Data_Str record, branch switches a bare entry
+    L.switches = {}
+    for s in secs.values():
+        for d in (0, 1):
+            f = ref_values(s.ref[d])[0]
+            if 1 <= f <= 99:
+                if f in L.switches:
+                    fail('switch %d on two sections' % f)
+                L.switches[f] = s.num
+    L.nsw = max(L.switches)
+    if sorted(L.switches) != list(range(1, L.nsw + 1)):
+        fail('switch numbers not 1..%d' % L.nsw)
+
+    # routes: walk each one as the reader does
+    L.routes = {}
+    for (c, sa, sb, t1, t2, a, b, *_r) in desc['intermediate']:
+        hl = next(h for h in L.haul_recs if h['n'] == c)['last']
+        hf = next(h for h in L.haul_recs if h['ch'] == c)['first']
+        L.routes[c] = [(11, 21, hl, t1, [a]), (11, 22, hl, t2, [100 + a]),
+                       (21, 11, t1, hl, [a]), (22, 11, t2, hl, [100 + a]),
+                       (31, 41, t1, hf, [b]), (32, 41, t2, hf, [100 + b]),
+                       (41, 31, hf, t1, [b]), (41, 32, hf, t2, [100 + b])]
+    L.routes.update(desc['routes'])
+    for c, rs in L.routes.items():
+        for k1, k2, sa_, sb_, bytes_ in rs:
+            d = (k1 // 10) % 2
+            cur, steps = sa_, 0
+            while cur != sb_:
+                f, a, b = ref_values(secs[cur].ref[d])
+                if f == 0:
+                    nxt = a
+                elif f <= 99:
+                    byte = next((x for x in bytes_ if x % 100 == f), None)
+                    if byte is None:
+                        fail('route %d-%d of %d: no position for switch %d' % (k1, k2, c, f))
+                    nxt = a if byte < 100 else b
+                else:
+                    fail('route %d-%d of %d crosses a group' % (k1, k2, c))
+                steps += 1
+                if not nxt or steps > 10:
+                    fail('route %d-%d of %d does not reach %d' % (k1, k2, c, sb_))
+                cur = nxt
+            if not secs[sa_].sig[d]:
+                fail('route %d-%d of %d has no start signal' % (k1, k2, c))
+    return L
+
+
+# ---------------------------------------------------------------- picture
+
+ROW = 10      # px between track rows
+COLGAP = 8    # px between columns
+
+
+def col_width(L, col):
+    w = 16
+    for sec, row in col:
+        if any(t[1] == sec for trs in L.desc['tracks'].values() for t in trs):
+            w = max(w, 50)
+        elif sec in (x[0] for x in L.switch_lamps.values()):
+            w = max(w, 24)
+    return w
+
+
+def draw(L, g):
+    desc = L.desc
+    track_of = {}
+    for code, trs in desc['tracks'].items():
+        for t in trs:
+            if t[4] != 6:
+                track_of[t[1]] = t
+    sekz_lamp = dict(desc['sekz_lamps'])
+    sw_of_sec = {v[0]: (k, v) for k, v in L.switch_lamps.items()}
+    frags = {}
+    for st in desc['main']:
+        code = st[1]
+        pic = desc['picture'][code]
+        rows = [r for col in pic['cols'] for _, r in col]
+        top = min(rows) * ROW - 14
+        bottom = max(rows) * ROW + 14
+        width = sum(col_width(L, c) for c in pic['cols']) + COLGAP * (len(pic['cols']) + 1)
+        frags[code] = dict(w=width, top=top, bottom=bottom, cols=pic['cols'], pic=pic)
+    H = max(f['bottom'] - f['top'] for f in frags.values()) + 20
+    W = sum(f['w'] for f in frags.values()) + 10 * (len(frags) + 1)
+    cv = g.Canvas(W, H)
+    lamprec = {}
+    x = 10
+    for st in desc['main']:
+        code = st[1]
+        f = frags[code]
+        by = 10 - f['top']
+        f['x1'], f['y1'] = x, 10
+        f['x2'], f['y2'] = x + f['w'] - 1, 10 + f['bottom'] - f['top']
+        cx = x + COLGAP
+        ends = {}
+        for col in f['cols']:
+            w = col_width(L, col)
+            for sec, row in col:
+                y = by + row * ROW
+                cv.rect(cx, y - 2, cx + w - 1, y + 2, g.BLACK)
+                ends[sec] = (cx, cx + w - 1, y)
+                if sec in track_of:
+                    _, _, l0, cnt, _ = track_of[sec]
+                    seg = (w - 4) // cnt
+                    for i in range(cnt):
+                        # the first lamp is the direction-1 (right) end
+                        pb = cx + w - 3 - i * seg
+                        pa = pb - seg + 3
+                        cv.rect(pa, y - 1, pb, y + 1, g.GREY, l0 + i)
+                        lamprec[l0 + i] = (pa, y - 1, pb - pa + 1)
+                elif sec in sw_of_sec:
+                    sw, (s_, lc, lp, lm) = sw_of_sec[sec]
+                    half = w // 2
+                    cv.rect(cx + 1, y - 1, cx + half - 2, y + 1, g.GREY, lc)
+                    lamprec[lc] = (cx + 1, y - 1, half - 2)
+                    cv.rect(cx + half + 1, y - 1, cx + w - 2, y + 1, g.GREY, lp)
+                    lamprec[lp] = (cx + half + 1, y - 1, w - 2 - half)
+                    # the diverging leg: a short stub below the channel
+                    cv.rect(cx + half - 3, y + 3, cx + half + 8, y + 7, g.BLACK)
+                    cv.rect(cx + half - 2, y + 4, cx + half + 7, y + 6, g.GREY, lm)
+                    lamprec[lm] = (cx + half - 2, y + 4, 10)
+                elif sec in sekz_lamp:
+                    n = sekz_lamp[sec]
+                    cv.rect(cx + 2, y - 1, cx + w - 3, y + 1, g.GREY, n)
+                    lamprec[n] = (cx + 2, y - 1, w - 4)
+            cx += w + COLGAP
+        # joins between the columns: a section and the one it leads to in direction 1
+        joins = set()
+        for sec in ends:
+            sc = L.secs[sec]
+            for d in (0, 1):
+                fs, a, b = ref_values(sc.ref[d])
+                if 100 <= fs < 200:
+                    continue
+                for nb in (a, b):
+                    if nb in ends:
+                        joins.add((sec, nb) if d == 1 else (nb, sec))
+        for a, b in sorted(joins):
+            xa, ya = ends[a][1] + 1, ends[a][2]
+            xb, yb = ends[b][0] - 1, ends[b][2]
+            if xb < xa:
+                continue
+            for xx in range(xa, xb + 1):
+                yy = ya + (yb - ya) * (xx - xa) // max(1, xb - xa)
+                cv.rect(xx, yy - 1, xx, yy + 1, g.BLACK)
+        # signals: direction 0 above the left end, direction 1 below the right end; a lamp
+        # shared by several sections is drawn once, on the first
+        for col in f['cols']:
+            for sec, row in col:
+                s = L.secs[sec]
+                x1, x2, y = ends[sec]
+                for d in (0, 1):
+                    n = s.sig[d]
+                    if not n or n in lamprec:
+                        continue
+                    bx = x1 + 1 if d == 0 else x2 - 7
+                    by1 = y - 7 if d == 0 else y + 3
+                    if any(cv.get(xx, yy) != g.BG for yy in range(by1, by1 + 5)
+                           for xx in range(bx, bx + 8)):
+                        continue      # no room: the signal stays undrawn
+                    cv.rect(bx, by1, bx + 7, by1 + 4, g.BLACK)
+                    cv.rect(bx + 1, by1 + 1, bx + 6, by1 + 3, g.GREY, n)
+                    lamprec[n] = (bx + 1, by1 + 1, 6)
+        # entry signals, which lie on the end sections of the hauls, at the station's edge:
+        # direction 1 below the left end of the entry section, direction 0 above the right end
+        for (ch, n, first, lengths, *_x, before, after, run) in desc['hauls']:
+            last = first + len(lengths) - 1
+            for d, sig, sec in ((1, L.secs[last].sig[1], after), (0, L.secs[first].sig[0], before)):
+                if not sig or sig in lamprec or sec not in ends:
+                    continue
+                x1, x2, y = ends[sec]
+                bx = x1 + 1 if d == 1 else x2 - 7
+                by1 = y + 3 if d == 1 else y - 7
+                if any(cv.get(xx, yy) != g.BG for yy in range(by1, by1 + 5)
+                       for xx in range(bx, bx + 8)):
+                    fail('no room for the entry signal %d at section %d' % (sig, sec))
+                cv.rect(bx, by1, bx + 7, by1 + 4, g.BLACK)
+                cv.rect(bx + 1, by1 + 1, bx + 6, by1 + 3, g.GREY, sig)
+                lamprec[sig] = (bx + 1, by1 + 1, 6)
+        # the exit lamps of the paired groups beside their sections
+        for p in desc['pairs']:
+            if p[0] != code:
+                continue
+            for sec, n in ((p[2], p[4]), (p[3], p[5])):
+                x1, x2, y = ends[sec]
+                cv.rect(x1, y - 8, x1 + 7, y - 4, g.BLACK)
+                cv.rect(x1 + 1, y - 7, x1 + 6, y - 5, g.GREY, n)
+                lamprec[n] = (x1 + 1, y - 7, 6)
+        pic = f['pic']
+        f['base'] = (ends[pic.get('left', pic.get('right'))][0], by)
+        f['ends'] = ends
+        x += f['w'] + 10
+    L.canvas, L.lamprec, L.frags = cv, lamprec, frags
+
+    # views: station view points and the haul ends relative to them
+    main = desc['main']
+    for v, view in enumerate(desc['views']):
+        pts = {}
+        for row in view['rows']:
+            xx = row['x']
+            for si in row['stations']:
+                f = frags[main[si - 1][1]]
+                pts[si] = (xx + f['base'][0] - f['x1'], row['y'])
+                if row['y'] + f['y2'] - f['base'][1] >= view['size'][1]:
+                    fail('station %d below view %d' % (main[si - 1][1], v + 1))
+                f['h'] = max(0, f['base'][1] - f['y1'] - 75)
+                if row['y'] - 100 - f['h'] < 0:
+                    fail('no room for the plate of %d in view %d' % (main[si - 1][1], v + 1))
+                xx += f['w'] + view['haul_px']
+            if xx - view['haul_px'] > view['size'][0]:
+                fail('row of view %d too wide' % (v + 1))
+        view['points'] = pts
+    index = {st[1]: st[0] for st in main}
+    for h in L.haul_recs:
+        h['drawn'] = h['index'] not in desc['undrawn_hauls']
+        if not h['drawn']:
+            h['a'] = h['b'] = 0
+            h['off1'] = h['off2'] = (0, 0)
+            continue
+        A, B = index[h['ch']], index[h['n']]
+        fa, fb = frags[h['ch']], frags[h['n']]
+        ra = fa['ends'][fa['pic']['right']]
+        rb = fb['ends'][fb['pic']['left']]
+        h['a'], h['b'] = A, B
+        h['off1'] = (ra[1] + 1 - fa['base'][0], ra[2] - fa['base'][1])
+        h['off2'] = (rb[0] - 1 - fb['base'][0], rb[2] - fb['base'][1])
+        for v, view in enumerate(desc['views']):
+            p1 = (view['points'][A][0] + h['off1'][0], view['points'][A][1] + h['off1'][1])
+            p2 = (view['points'][B][0] + h['off2'][0], view['points'][B][1] + h['off2'][1])
+            n = h['last'] - h['first'] + 1
+            need = [14, 32, 50, 68][n - 1] if n <= 4 else 73
+            if p1[1] == p2[1] and p2[0] - p1[0] < need:
+                fail('haul %d too short in view %d' % (h['index'], v + 1))
+            if p1[1] == p2[1] or p2[0] <= p1[0]:
+                pass
+            else:
+                fail('haul %d neither straight nor wrapped in view %d' % (h['index'], v + 1))
+            if p2[0] < 36 or p1[0] > view['size'][0] - 37:
+                fail('haul %d too near the edge in view %d' % (h['index'], v + 1))
+
+
+# ---------------------------------------------------------------- Data.dat
+
+
+def off(v):
+    return v if v >= 0 else 1000 - v
+
+
+def data_dat(L):
+    desc = L.desc
+    out = []
+    w = out.append
+
+    def rec(vals, comment=None):
+        line = ', '.join(str(v) for v in vals)
+        if comment:
+            line += '   ; ' + comment
+        w(line)
+
+    hd = desc['header']
+    main = desc['main']
+    w('; %s: layout generated by tools/gen_line.py from tools/lines/%s.py' %
+      (desc['title'], desc['id']))
+    rec([desc['variant']], 'data-set variant')
+    rec([len(main)], 'stations of the main list')
+    rec([L.nsw], 'switches')
+    rec([desc['nsec'] + 1], 'sections plus one')
+    rec([hd['graph_bg']], 'graph background')
+    rec([hd['scale']], 'graph scale')
+    rec([hd['split_hour']], 'graph split hour')
+    rec([hd['clear_hour']], 'graph clearing hour')
+    rec([hd['year']], 'timetable year')
+
+    w('[Data_Graph_Fragm]')
+    for st in main:
+        f = L.frags[st[1]]
+        rec([f['x1'], f['y1'], f['x2'], f['y2'], f['base'][0], f['base'][1], st[5], st[8],
+             st[11][0], st[11][1], 0], 'station %d' % st[1])
+    w('[Data_Graph_Vid]')
+    views = desc['views']
+    rec([len(views)])
+    for v in views:
+        rec([v['size'][0], v['size'][1] + 1, v['clock_x']])
+    for st in main:
+        vals = []
+        for v in views:
+            x, y = v['points'][st[0]]
+            vals += [x, y, L.frags[st[1]]['h'], 1 if st[0] in v.get('separators', ()) else 0]
+        rec(vals, 'station %d' % st[1])
+    w('[Data_Graph_Peregon]')
+    for h in L.haul_recs:
+        rec([h['a'], h['b'], off(h['off1'][0]), off(h['off1'][1]), off(h['off2'][0]),
+             off(h['off2'][1]), 1, h['arr_ch'], h['arr_n'], h['lamp0'],
+             h['lamp1'], h['first']], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n']))
+    rec([TERM])
+    w('[Data_Graph_Lamp]')
+    base, last = desc['lamp_base'], desc['lamp_last']
+    rec([base, last - base + 1], 'first lamp, count')
+    for n in range(base, last + 1):
+        r = L.lamprec.get(n)
+        rec(list(r) if r else [0, 0, 0], 'lamp %d' % n)
+    w('[Data_Sekz]')
+    for sec, n in desc['sekz_lamps']:
+        rec([sec, n])
+    rec([TERM])
+    w('[Data_Stanz]')
+    for st in main:
+        code = st[1]
+        pairs = []
+        for h in L.haul_recs:
+            if h['index'] > 11 and code in (41, 46):
+                if h['n'] == code:
+                    pairs += [h['index'], 1]
+                continue
+            if h['index'] > 11:
+                continue
+            if h['ch'] == code:
+                pairs += [h['index'], 0]
+            if h['n'] == code:
+                pairs += [h['index'], 1]
+        rec([code, st[6], len(pairs) // 2] + pairs, 'station %d' % code)
+    w('[Data_Gorl_Stanz]')
+    for i, t in enumerate(desc['throats']):
+        rec(list(t), 'throat %d' % i)
+    rec([TERM])
+    w('[Data_Put]')
+
+    def put(code, gap, lamps=True, as_code=None, first=True):
+        trs = desc['tracks'][code]
+        rec([0 if first else (as_code or code), len(trs), gap], 'station %d' % code)
+        for tn, sec, l0, cnt, kind in trs:
+            rec([sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind], 'track %d' % tn)
+
+    for st in main:
+        put(st[1], st[7])
+    for code, gap, copy in desc['second']:
+        put(copy or code, gap, lamps=copy is None, as_code=code, first=False)
+    rec([TERM])
+    w('[Data_Str]')
+    rec([1, 1, 1], 'common, plus and minus lamps per record')
+    for sw in sorted(L.switch_lamps):
+        sec, lc, lp, lm = L.switch_lamps[sw]
+        rec([sec, sw, 0, lc, lp, lm], 'switch %d' % sw)
+    rec([TERM])
+    w('[Data_Gr_Str]')
+    rec([TERM])
+    w('[Data_Sl_Sekz]')
+    for n in range(1, desc['nsec'] + 1):
+        s = L.secs.get(n)
+        if s is None:
+            rec([0] * 13, 'section %d unused' % n)
+            continue
+        v = []
+        for d in (0, 1):
+            v += list(ref_values(s.ref[d]))
+        v += [s.length // 10, s.div // 10, s.sig[0], s.sig[1], s.speeds[0], s.speeds[1],
+              s.speeds[2]]
+        rec(v, 'section %d' % n)
+    w('[Data_Marsh_P]')
+    for code in [st[1] for st in main] + [c for c, _, _ in desc['second']]:
+        rs = L.routes.get(code)
+        if not rs:
+            continue
+        K = max(len(r[4]) for r in rs)
+        rec([code, len(rs), K], 'station %d' % code)
+        for k1, k2, sa, sb, b in rs:
+            rec([k1, k2, 0, 0, sa, sb] + b + [0] * (K - len(b)))
+    rec([TERM])
+    w('[Data_Marsh_M]')
+    rec([TERM])
+    w('[Data_Spar_Gr_Str]')
+    for p in desc['pairs']:
+        rec(list(p) + [0], 'station %d' % p[0])
+    rec([TERM])
+    w('[Data_Ost_Lok]')
+    for st in main:
+        ch, n = st[9]
+        rec([ch // 1000, ch % 1000, n // 1000, n % 1000] + list(st[10]), 'station %d' % st[1])
+    w('[Data_Peregon]')
+    for h in L.haul_recs:
+        rec([0, 0, 0, 0, 0, 0, h['run'], 0, 0, 0, 0], 'haul %d' % h['index'])
+    for blk in ('Data_Graf_Pass_Ch', 'Data_Graf_Pass_N', 'Data_Graf_Gruz_Ch',
+                'Data_Graf_Gruz_N'):
+        w('[%s]' % blk)
+        for num, last, m1, m2, stops in desc['timetable'].get(blk, []):
+            if stops[-1][0] != last:
+                fail('thread %d does not end at %d' % (num, last))
+            vals = [num, 0, 0, 0, last, m1, m2]
+            for c, a, d in stops:
+                vals += [c, a, d]
+            rec(vals, 'train %d' % num)
+        rec([TERM])
+    w('[Data_Podhod_Form]')
+    for i, q in enumerate(desc['queues']):
+        rec(list(q), 'queue %d' % i)
+    rec([TERM])
+    w('[Data_Num_Poezd]')
+    rec(desc['freight_numbers'])
+    w('[Data_Plan_Form]')
+    for p in desc['plan']:
+        if p[2] >= len(desc['queues']):
+            fail('plan record %d: no queue %d' % (p[1], p[2]))
+        rec(list(p) + [0, 0, 0], 'train %d' % p[1])
+    rec([TERM])
+    w('[DataS_RP_Name_Mnem]')
+    for st in main:
+        w(st[3])
+    w('[DataS_RP_Name_Manip]')
+    for st in main:
+        w(st[4])
+    w('[DataS_Stanz_Name]')
+    names = {st[1]: st[2] for st in main}
+    names.update(desc['names'])
+    for c in range(1, max(names) + 1):
+        w(names.get(c, '-'))
+    return ('\r\n'.join(out) + '\r\n').encode('cp1251')
+
+
+def check_names(desc, g):
+    for st in desc['main']:
+        pw = g.text_width(st[3], g.PLATE_W, 'plate name')
+        if pw > 99:
+            fail('plate name %s is %d px' % (st[3], pw))
+        kw = g.text_width(st[4], g.KEYPAD_W, 'keypad name')
+        if kw > 37:
+            fail('keypad name %s is %d px' % (st[4], kw))
+
+
+# ---------------------------------------------------------------- voices
+
+# Rough formants (F1, F2, F3) of Russian vowels and voiced sounds, and noise bands of
+# fricatives and bursts; enough for a selector call that sounds like speech.
+VOWELS = {'а': (700, 1200, 2500), 'о': (500, 850, 2400), 'у': (320, 700, 2300),
+          'э': (500, 1700, 2500), 'е': (450, 1900, 2600), 'и': (280, 2250, 2900),
+          'ы': (300, 1500, 2400), 'я': (650, 1500, 2500)}
+VOICED = {'м': (250, 1000, 2200), 'н': (250, 1400, 2500), 'л': (350, 1000, 2400),
+          'р': (450, 1300, 2300), 'в': (300, 1100, 2300), 'д': (300, 1600, 2600),
+          'б': (300, 900, 2200), 'г': (300, 1800, 2400), 'й': (280, 2200, 2900),
+          'з': (300, 1600, 2600)}
+NOISE = {'с': (4500, 9000), 'ш': (2000, 5000), 'ч': (2500, 6000), 'ф': (1200, 6000),
+         'х': (1000, 3500), 'т': (3000, 7000), 'п': (600, 3000), 'к': (1500, 4000),
+         'щ': (2500, 6000)}
+
+
+def speak(text, f0, rate=11025):
+    import random
+    rnd = random.Random(len(text) * 1000 + f0)
+    out = []
+    phase = 0.0
+    n_words = len(text.split())
+    for wi, word in enumerate(text.split()):
+        for i, ch in enumerate(word):
+            if ch in VOWELS:
+                dur, form, voiced, noise = 0.13, VOWELS[ch], True, None
+            elif ch in VOICED:
+                dur, form, voiced, noise = 0.06, VOICED[ch], True, None
+            elif ch in NOISE:
+                dur, form, voiced, noise = 0.08, None, False, NOISE[ch]
+            else:
+                continue
+            n = int(rate * dur)
+            for j in range(n):
+                t = j / rate
+                env = min(1.0, j / 120, (n - j) / 120)
+                pitch = f0 * (1.0 + 0.08 * math.sin(math.pi * (wi + j / n) / max(1, n_words)))
+                if voiced:
+                    phase += pitch / rate
+                    v = 0.0
+                    for k, fr in enumerate(form):
+                        # harmonics near the formant carry the energy
+                        h = max(1, round(fr / pitch))
+                        v += math.sin(2 * math.pi * h * phase) / (k + 1)
+                    v *= 0.25 if ch in VOWELS else 0.12
+                else:
+                    lo, hi = noise
+                    v = 0.0
+                    for fr in (lo, (lo + hi) / 2, hi):
+                        v += math.sin(2 * math.pi * fr * t + rnd.random() * 6.283)
+                    v = 0.06 * v * (rnd.random() * 2 - 1)
+                out.append(v * env)
+        out += [0.0] * int(rate * 0.08)
+    return out
+
+
+def wav_rate(g, samples, rate):
+    return g.wav(samples, rate)
+
+
+def generate(desc, outdir, g):
+    L = build(desc)
+    check_names(desc, g)
+    draw(L, g)
+    files = {
+        'Data.dat': data_dat(L),
+        'Kavo.bmp': L.canvas.bmp(g.palette()),
+        os.path.join('Sound', 'Ring.wav'): g.wav(g.sound_bell()),
+        os.path.join('Sound', 'Msg.wav'): g.wav(g.sound_chime()),
+        os.path.join('Sound', 'Err.wav'): g.wav(g.sound_buzz()),
+    }
+    for st in desc['main']:
+        if st[5] != 1:
+            continue
+        voice = {1: 'woman', 2: 'man'}[st[6]]
+        for k, phrase in enumerate(desc['phrases'], 1):
+            # the station's own voice, and the other one for the second speaker folder
+            for who, f0 in (('woman', 210), ('man', 115)):
+                rel = os.path.join('Sound', '%02d' % st[1], who, 'disp%d.wav' % k)
+                files[rel] = wav_rate(g, speak(phrase, f0 if who == voice else f0 + 5), 11025)
+    for rel, data in files.items():
+        path = os.path.join(outdir, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(data)
+    return L
