@@ -6,7 +6,12 @@
 namespace dnc::test {
 
 void NovayaModel(int sekz, int lamp, int strelok, int peregonov, int stanz) {
+    // A fresh core, but the probes a test has put into the error hooks stay.
+    auto vnutr = VnutrOshibka;
+    auto vnutrZag = VnutrOshibkaZag;
     SbrosCore();
+    VnutrOshibka = vnutr;
+    VnutrOshibkaZag = vnutrZag;
     Sekziya.AddEmpty();
     for (int i = 0; i < sekz; ++i) {
         TRec_Sekziya& s = Sekziya.Add();
