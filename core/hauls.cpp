@@ -5,18 +5,13 @@
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/system.h"
+#include "traffic/poezd.h"
 
 namespace dnc {
 
-// No train list yet: no trains.
-std::function<int32_t(uint16_t, uint16_t)> Poezd_Find_index_sekz = [](uint16_t, uint16_t) {
-    return int32_t{-1};
-};
-std::function<uint8_t(int32_t)> Poezd_Vid = [](int32_t) { return uint8_t{0}; };
-
 namespace {
 
-int32_t golovaPoezda(uint16_t s) { return Poezd_Find_index_sekz ? Poezd_Find_index_sekz(s, 0) : -1; }
+int32_t golovaPoezda(uint16_t s) { return Poezd.Find_index_sekz(s, 0); }
 
 }  // namespace
 
@@ -42,7 +37,7 @@ bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
     if (r->f_sost != 1 || r->f_napr_sost != d) return false;
     const int32_t i = golovaPoezda(e);
     if (i < 0) return false;
-    const uint8_t vid = Poezd_Vid ? Poezd_Vid(i) : 0;
+    const uint8_t vid = Poezd.GetItem(i).f_vid;
     return vid == 2 || vid == 3;
 }
 

@@ -8,12 +8,6 @@
 
 namespace dnc {
 
-// The trains as the interlocking sees them. Set by the train list's owner; until then there are
-// no trains. Find_index_sekz: the first train of the type whose head is on the section, -1 none.
-extern std::function<int32_t(uint16_t sekz, uint16_t tip)> Poezd_Find_index_sekz;
-// The kind (f_vid) of the train at that index.
-extern std::function<uint8_t(int32_t index)> Poezd_Vid;
-
 // True when the haul has no sections of its own (first section 65534, or none at all).
 bool PeregonBezSekz(const TRec_Peregon& p);
 

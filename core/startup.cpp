@@ -55,8 +55,10 @@ bool SozdanieModeli() {
     Sek_Des = Mas_Sost[5];
     Den = Mas_Sost[6] ? Mas_Sost[6] : 1;
     Mesyaz = Mas_Sost[7] ? Mas_Sost[7] : 1;
+    Tek_Stanz = Mas_Sost[8] < Stanz.Count() ? Mas_Sost[8] : 0;
     Vrem_Vybora = Mas_Sost[9];
     Metka_Vybora = Mas_Sost[10];
+    Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
 
     ProrisChasy();

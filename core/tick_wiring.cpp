@@ -5,11 +5,43 @@
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/route_processing.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "console/clock_picture.h"
+#include "console/palette.h"
+#include "console/settings.h"
+#include "core/state.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
 void PodklShagovTakta() {
     OstanovkaChasov = OstanovitChasy;
+    VnutrOshibkaZag = [](const std::string& caption, const std::string& text) {
+        ProgOshibka(text, FormaSoobsh::Box, caption);
+    };
+    Clock_ProrisZifru = ProrisZifruChasov;
+    Clock_Dvoetochie = [](bool on) {
+        for (const TTochka& t : Tochki_Dvoetochiya)
+            Image_Clock.floodFill(t.x, t.y, on ? Slot_Goluboj : Slot_Ser);
+        platform::windows().diagramChanged();
+    };
+    Clock_SledData = [](uint8_t den, uint8_t mes) { return static_cast<uint16_t>(SledData(den, mes)); };
+
+    // What the state header carries of other modules.
+    UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
+    UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
+    for (int b = 18; b <= 25; ++b)
+        UstIstochnikSost(b, 1, [b] {
+            uint8_t h[31] = {};
+            ZapisSimVZagolovok(h);
+            return uint32_t{h[b]};
+        });
+    Sost_Nastr = [] {
+        return TNastrSohr{Nastr.CheckBox_Sohr_Kajd, Nastr.SpinEdit_Sohr_Kajd_Min, Nastr.SpinEdit_Vsego_Zagr};
+    };
+    Nastr_ZagolovokSost = [] { return static_cast<const uint8_t*>(Mas_Sost.data()); };
+    Nastr_UstZvetLamp = [](uint16_t lamp, uint8_t zvet) { UstZvetLamp(lamp, zvet); };
     UstShagTakta(ShagTakta::MigLamp, ShagMigLamp);
     PodklShagovMarsh();
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });

@@ -1,3 +1,4 @@
+#include "traffic/poezd.h"
 #include "core/hauls.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ protected:
         test::Peregon1(1, 3, 4, 10, 12, 14);
     }
     void TearDown() override {
-        Poezd_Find_index_sekz = [](uint16_t, uint16_t) { return int32_t{-1}; };
-        Poezd_Vid = [](int32_t) { return uint8_t{0}; };
+        Poezd.Clear();
         VnutrOshibka = oldVnutr;
         platform::setSound(nullptr);
         platform::setMessages(nullptr);
@@ -212,10 +212,9 @@ TEST_F(HaulTest, HaulWithoutSectionsIsFreeEverywhere) {
 
 TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
     // A train whose head is on track section 1, moving in direction 0 over the locked 2, 3, 4.
-    int32_t golova = -1;
-    uint8_t vid = 2;
-    Poezd_Find_index_sekz = [&](uint16_t s, uint16_t tip) { return s == 1 && tip == 0 ? golova : -1; };
-    Poezd_Vid = [&](int32_t i) { return i == 0 ? vid : uint8_t{0}; };
+    TRec_Poezd& poezd = *Poezd.Dobav();
+    poezd.f_vid = 2;
+    poezd.f_sek_gol = 6;  // elsewhere for now
     Sekziya.Rec(1).f_nom_put = 1;
     Sekziya.Rec(1).f_sost = 1;
     for (uint16_t s = 2; s <= 4; ++s) {
@@ -223,17 +222,17 @@ TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
         Sekziya.Rec(s).f_napr_sost = 0;
     }
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));  // no train yet
-    golova = 0;
+    poezd.f_sek_gol = 1;
     EXPECT_TRUE(ProvPoezdZaSekz(4, 0));
     EXPECT_TRUE(ProvPoezdZaSekz(1, 0));
     EXPECT_FALSE(ProvPoezdZaSekz(4, 1));
     EXPECT_FALSE(ProvSvobPer(1, 4));
     EXPECT_TRUE(ProvSvobPer(1, 3));
     EXPECT_EQ(VichKolZanSekzPer(P()), 2);
-    vid = 1;  // freight
+    poezd.f_vid = 1;  // freight
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));
     // The walk ends at a station track without a train.
-    vid = 3;
+    poezd.f_vid = 3;
     Sekziya.Rec(2).f_nom_put = 2;
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));
 }

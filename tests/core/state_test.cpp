@@ -1,3 +1,5 @@
+#include "console/settings.h"
+#include "core/lamps.h"
 #include "core/state.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,10 @@ void layout() {
 void state() {
     Chas = 13; Minuta = 45; Sekunda = 30; Sek_Des = 0; Den = 21; Mesyaz = 12;
     Vrem_Vybora = 5; Metka_Vybora = 3; Sch_Mig = 2;
+    Tek_Stanz = 2; Migan = 1;
+    const uint8_t sim[31] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                             0, 0, 1, 2, 5, 2, 5, 2, 5, 1};
+    UstSimIzZagolovka(sim);  // the simulation options of the settings window
     TRec_Lamp& l0 = *Lamp.GetItem(0);
     l0.f_mig = 1; l0.f_zvet_mig = 2; l0.f_zvet = 3;
     Lamp.GetItem(1)->f_zvet = 1;
@@ -149,9 +155,7 @@ protected:
         Versiya = 2203;
         Sohr_Razresh = 1;
         // the header fields of modules that are not built yet
-        const std::pair<int, uint32_t> src[] = {{8, 2}, {11, 1}, {13, 0x0123}, {16, 0x42},
-                                                {18, 1}, {19, 2}, {20, 5}, {21, 2}, {22, 5},
-                                                {23, 2}, {24, 5}, {25, 1}, {26, 0}, {27, 1},
+        const std::pair<int, uint32_t> src[] = {{13, 0x0123}, {16, 0x42}, {26, 0}, {27, 1},
                                                 {28, 2}, {29, 3}, {30, 0}};
         for (auto [b, v] : src)
             UstIstochnikSost(b, b == 13 || b == 16 ? 2 : 1, [v = v] { return v; });
@@ -176,6 +180,8 @@ protected:
         Chas = Mas_Sost[2]; Minuta = Mas_Sost[3]; Sekunda = Mas_Sost[4]; Sek_Des = Mas_Sost[5];
         Den = Mas_Sost[6]; Mesyaz = Mas_Sost[7]; Vrem_Vybora = Mas_Sost[9];
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
+        Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
+        UstSimIzZagolovka(Mas_Sost.data());
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };
