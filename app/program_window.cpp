@@ -12,14 +12,31 @@
 #include "console/settings_window.h"
 #include "platform/files.h"
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/program.h"
 #include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
 
+namespace {
+
+// The application's exception hook: a failure that escapes any event handler (keys, mouse,
+// menus, dialogs, window creation) is reported and the program goes on.
+class TApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        bool handled = false;
+        ZashchSobytie([&] { handled = QApplication::notify(o, e); });
+        return handled;
+    }
+};
+
+}  // namespace
+
 int Start_Programmy(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::installQtPlatform();
 
