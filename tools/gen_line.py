@@ -882,9 +882,9 @@ def kilometres(L):
 def load_description(name):
     here = os.path.dirname(os.path.abspath(__file__))
     path = os.path.join(here, 'lines', name + '.py')
-    spec = importlib.util.spec_from_file_location('line_' + name, path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    found = importlib.util.spec_from_file_location('line_' + name, path)
+    mod = importlib.util.module_from_spec(found)
+    found.loader.exec_module(mod)
     return mod.describe(sys.modules[__name__])
 
 
