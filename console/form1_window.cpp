@@ -56,15 +56,8 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     }
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
-        bool ran = false;
-        try {
-            ran = ObrGoryachKlav(sc);
-        } catch (const std::exception& ex) {
-            OstanovitChasy();
-            platform::showBox("Программная ошибка", ex.what(), platform::BoxIcon::Error,
-                              platform::BoxButtons::Ok, platform::BoxModality::Task);
-            ran = true;
-        }
+        bool ran = true;  // a failed action still took its key
+        ZashchSobytie([&] { ran = ObrGoryachKlav(sc); });
         if (ran) return true;
     }
     return QMainWindow::eventFilter(obj, e);
