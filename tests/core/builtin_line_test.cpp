@@ -12,6 +12,7 @@
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
+#include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
 
@@ -20,27 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Prochitat(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+const fs::path kBuiltin = test::PapkaLinii("builtin");
 
-const fs::path kBuiltin = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
-
-class BuiltinLine : public ::testing::Test {
+class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    platform::ScriptedMessages msgs;
-    void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kBuiltin / "Data.dat"), msgs)) << shown();
-    }
-    void TearDown() override { SbrosCore(); }
-    std::string shown() const {
-        std::string s;
-        for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
-        return s;
-    }
+    void SetUp() override { Zagruzit("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -445,16 +430,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-    test::TempDir dir;
-    const std::string cmd = "python3 \"" + std::string(DNC_SOURCE_DIR) +
-                            "/tools/gen_line.py\" --line builtin --out \"" + dir.path().string() +
-                            "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char* f : {"Data.dat", "Kavo.bmp"})
-        EXPECT_TRUE(Prochitat(dir.path() / f) == Prochitat(kBuiltin / f)) << f << " differs";
-    for (const char* f : {"Sound/Ring.wav", "Sound/46/woman/disp1.wav", "Sound/52/man/disp3.wav"})
-        EXPECT_EQ(Prochitat(dir.path() / f).size(), Prochitat(kBuiltin / f).size()) << f;
+    test::ProvGenerator("builtin", {"Sound/Ring.wav", "Sound/46/woman/disp1.wav", "Sound/52/man/disp3.wav"});
 }
 
 }  // namespace

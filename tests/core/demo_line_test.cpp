@@ -10,6 +10,7 @@
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
 
@@ -18,27 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Prochitat(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
-const fs::path kDemo = fs::path(DNC_SOURCE_DIR) / "data" / "demo";
-
-class DemoLine : public ::testing::Test {
+class DemoLine : public test::GeneratedLineTest {
 protected:
-    platform::ScriptedMessages msgs;
-    void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kDemo / "Data.dat"), msgs)) << shown();
-    }
-    void TearDown() override { SbrosCore(); }
-    std::string shown() const {
-        std::string s;
-        for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
-        return s;
-    }
+    void SetUp() override { Zagruzit("demo"); }
 };
 
 TEST_F(DemoLine, LoadsWithoutAMessage) {
@@ -119,16 +103,7 @@ TEST_F(DemoLine, NameBlocks) {
 }
 
 TEST(DemoLineFiles, GeneratorWritesTheCommittedFiles) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
-    test::TempDir dir;
-    const std::string cmd = "python3 \"" + std::string(DNC_SOURCE_DIR) +
-                            "/tools/gen_line.py\" --line demo --out \"" + dir.path().string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    for (const char* f : {"Data.dat", "Kavo.bmp"})
-        EXPECT_TRUE(Prochitat(dir.path() / f) == Prochitat(kDemo / f)) << f << " differs";
-    // Sounds come from floating-point maths, whose last bits may vary between libraries.
-    for (const char* f : {"Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"})
-        EXPECT_EQ(Prochitat(dir.path() / f).size(), Prochitat(kDemo / f).size()) << f;
+    test::ProvGenerator("demo", {"Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"});
 }
 
 }  // namespace
