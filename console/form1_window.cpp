@@ -1,12 +1,16 @@
 #include "console/form1_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <exception>
 
+#include "console/keyboard_map.h"
 #include "core/clock.h"
+#include "platform/qt/key_codes.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/window_hooks.h"
@@ -34,6 +38,34 @@ MainWindowHooks g_hooks;
 
 }  // namespace
 
+// The action list answers shortcuts for the whole application, as the main window sees every
+// key first; a key-up in any window releases the keypad's held key. Modal boxes keep their keys.
+bool TForm1::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return QMainWindow::eventFilter(obj, e);
+    if (!obj->isWidgetType() || QApplication::activeModalWidget())
+        return QMainWindow::eventFilter(obj, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (e->type() == QEvent::KeyRelease) {
+        if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
+        return QMainWindow::eventFilter(obj, e);
+    }
+    uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+    if (sc != 0) {
+        bool ran = false;
+        try {
+            ran = ObrGoryachKlav(sc);
+        } catch (const std::exception& ex) {
+            OstanovitChasy();
+            platform::showBox("Программная ошибка", ex.what(), platform::BoxIcon::Error,
+                              platform::BoxButtons::Ok, platform::BoxModality::Task);
+            ran = true;
+        }
+        if (ran) return true;
+    }
+    return QMainWindow::eventFilter(obj, e);
+}
+
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Дивел ДНЦ"));
     resize(800, 600);
@@ -43,6 +75,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
     platform::setWindows(&g_hooks);
+    Klav_Vyhod = [this] { close(); };
+    qApp->installEventFilter(this);
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+    Klav_Vyhod = nullptr;
+    platform::setWindows(nullptr);
 }
 
 void TForm1::Timer1Event() {
@@ -73,9 +113,7 @@ void TForm1::FormCreate() {
     // The state restore and the clock start-up values come here.
 }
 
-void TForm1::FormActivate() {
-    // The main window's hot keys are enabled here once the keyboard map exists.
-}
+void TForm1::FormActivate() { VklVseDejstviya(); }
 
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();

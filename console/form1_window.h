@@ -11,6 +11,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // Loads the model; a data error leaves Osh_Dannyh at 1.
     void FormCreate();
@@ -22,6 +23,7 @@ public:
     QLabel* Label_pause = nullptr;
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 

@@ -1,0 +1,155 @@
+#include "console/keyboard_map.h"
+
+#include "core/clock.h"
+
+namespace dnc {
+
+uint8_t Prav_Klik = 0;
+std::function<void(uint16_t)> Klav_ObrNajKlav;
+std::function<void(uint8_t)> Klav_ZadanDSP;
+std::function<void(uint16_t)> Klav_Okno;
+std::function<void(uint16_t)> Klav_Spravka;
+std::function<void(uint16_t)> Klav_Prokrutka;
+std::function<void()> Klav_Vyhod;
+std::function<void()> Klav_Otpustit;
+
+namespace {
+
+std::vector<TDejstvie> postroitSpisok() {
+    using V = VidDejstviya;
+    std::vector<TDejstvie> a;
+    for (int n = 1; n <= 12; ++n)
+        a.push_back({"Action_LP" + std::to_string(n), uint16_t(vk::F1 + n - 1), V::Stanz,
+                     uint16_t(n), false});
+    // The route-key field column by column: Q 1 A, W 2 S X, E 3 D C, R 4 F.
+    struct Marsh { char klav; int kl; };
+    const Marsh marsh[] = {{'Q', 11}, {'1', 12}, {'A', 13}, {'W', 21}, {'2', 22}, {'S', 23},
+                           {'X', 25}, {'E', 31}, {'3', 32}, {'D', 33}, {'C', 35}, {'R', 41},
+                           {'4', 42}, {'F', 43}};
+    for (const Marsh& m : marsh)
+        a.push_back({"Action_" + std::to_string(m.kl), uint16_t(m.klav), V::KlavManip,
+                     uint16_t(100 + m.kl), false});
+    a.push_back({"ActionDel", vk::Delete, V::KlavManip, 227, false});
+    a.push_back({"ActionManevr", 'M', V::KlavManip, 233, false});
+    a.push_back({"ActionBezSign", 'B', V::KlavManip, 237, false});
+    a.push_back({"ActionROCH", vk::OemComma, V::KlavManip, 212, false});
+    a.push_back({"ActionRON", vk::OemPeriod, V::KlavManip, 242, false});
+    a.push_back({"ActionPgUp", vk::Prior, V::KlavManip, 247, false});
+    for (int n : {1, 2, 3, 5, 7, 11, 12})
+        a.push_back({"ActionShiftF" + std::to_string(n), uint16_t(vk::Shift + vk::F1 + n - 1),
+                     V::Stanz, uint16_t(n), false});
+    a.push_back({"ActionPlus", vk::OemPlus, V::Chasy, 1, true});
+    a.push_back({"ActionMinus", vk::OemMinus, V::Chasy, 2, true});
+    a.push_back({"ActionBkSp", vk::Back, V::Chasy, 3, true});
+    a.push_back({"ActionP", 'P', V::Chasy, 0, true});
+    a.push_back({"ActionTab", vk::Tab, V::Okno, 0, true});
+    a.push_back({"ActionCtrlTab", uint16_t(vk::Ctrl + vk::Tab), V::Okno, 1, true});
+    a.push_back({"ActionSlash", vk::Oem5, V::Okno, 2, true});
+    a.push_back({"ActionTilda", vk::Oem3, V::Okno, 3, true});
+    for (int n = 1; n <= 4; ++n)
+        a.push_back({"ActionAltF" + std::to_string(n), uint16_t(vk::Alt + vk::F1 + n - 1),
+                     V::Spravka, uint16_t(n), n <= 3});
+    a.push_back({"ActionUp", vk::Up, V::Prokrutka, 0, false});
+    a.push_back({"ActionDown", vk::Down, V::Prokrutka, 1, false});
+    a.push_back({"ActionLeft", vk::Left, V::Prokrutka, 2, false});
+    a.push_back({"ActionRight", vk::Right, V::Prokrutka, 3, false});
+    a.push_back({"ActionEsc", vk::Escape, V::Vyhod, 0, false});
+    return a;
+}
+
+std::vector<bool>& vkl() {
+    static std::vector<bool> v(ActionList1().size(), true);
+    return v;
+}
+
+}  // namespace
+
+const std::vector<TDejstvie>& ActionList1() {
+    static const std::vector<TDejstvie> spisok = postroitSpisok();
+    return spisok;
+}
+
+int NajtiDejstvie(uint16_t shortcut) {
+    const auto& a = ActionList1();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].shortcut == shortcut) return static_cast<int>(i);
+    return -1;
+}
+
+int NajtiDejstvie(const std::string& imya) {
+    const auto& a = ActionList1();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].imya == imya) return static_cast<int>(i);
+    return -1;
+}
+
+bool DejstvieVkl(int i) { return i >= 0 && i < int(vkl().size()) && vkl()[size_t(i)]; }
+
+void UstDejstvieVkl(const std::string& imya, bool on) {
+    int i = NajtiDejstvie(imya);
+    if (i >= 0) vkl()[size_t(i)] = on;
+}
+
+void VklVseDejstviya() { vkl().assign(ActionList1().size(), true); }
+
+void OtklNekGorKlav() {
+    const auto& a = ActionList1();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!a[i].global) vkl()[i] = false;
+}
+
+void OtklVseDejstviya() { vkl().assign(ActionList1().size(), false); }
+
+void Action_LPExecute(uint8_t stanz, bool shift) {
+    if (shift || Prav_Klik == 1) {
+        if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);
+    } else if (Klav_ObrNajKlav) {
+        Klav_ObrNajKlav(stanz);
+    }
+}
+
+void VypolnitDejstvie(int i) {
+    const TDejstvie& d = ActionList1().at(size_t(i));
+    switch (d.vid) {
+        case VidDejstviya::KlavManip:
+            if (Klav_ObrNajKlav) Klav_ObrNajKlav(d.kod);
+            break;
+        case VidDejstviya::Stanz:
+            Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
+            break;
+        case VidDejstviya::Chasy:
+            switch (d.kod) {
+                case 0: ActionPExecute(); break;
+                case 1: ActionPlusExecute(); break;
+                case 2: ActionMinusExecute(); break;
+                default: ActionBkSpExecute(); break;
+            }
+            break;
+        case VidDejstviya::Okno:
+            if (Klav_Okno) Klav_Okno(d.kod);
+            break;
+        case VidDejstviya::Spravka:
+            if (Klav_Spravka) Klav_Spravka(d.kod);
+            break;
+        case VidDejstviya::Prokrutka:
+            if (Klav_Prokrutka) Klav_Prokrutka(d.kod);
+            break;
+        case VidDejstviya::Vyhod:
+            if (Klav_Vyhod) Klav_Vyhod();
+            break;
+    }
+}
+
+bool ObrGoryachKlav(uint16_t shortcut) {
+    int i = NajtiDejstvie(shortcut);
+    if (i < 0 || !DejstvieVkl(i)) return false;
+    VypolnitDejstvie(i);
+    return true;
+}
+
+void SbrosKeyboardMap() {
+    VklVseDejstviya();
+    Prav_Klik = 0;
+}
+
+}  // namespace dnc

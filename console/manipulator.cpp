@@ -1,0 +1,564 @@
+#include "console/manipulator.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/messages.h"
+
+namespace dnc {
+
+uint8_t Tek_Stanz = 0;
+uint8_t Kl_Nach = 0, Kl_Kon = 0;
+uint8_t Rejim_Otm_Zad = 0, Rejim_Manevr = 0, Rejim_BezSign = 0;
+
+platform::Bitmap Image_Manip(640, 480, platform::PixelFormat::Rgb24);
+platform::Bitmap Image_Dop(17, 17, platform::PixelFormat::Rgb24);
+bool Tab_Kl_Marsh[50] = {};
+bool Est_Manevr_Marsh = false;
+uint8_t Klav_Najata = 0;
+int Klav_X = 0, Klav_Y = 0;
+
+std::function<void(uint8_t)> Manip_VybStanz;
+std::function<void(uint8_t)> Manip_ObrKlVibMarsh;
+std::function<void(uint8_t, uint8_t)> Manip_PodsvetStanz;
+std::function<void(uint16_t, uint8_t)> Manip_UstZvetLamp;
+std::function<void()> Manip_Izmenen;
+
+using platform::Colour;
+
+namespace {
+
+// The artwork's own colours.
+constexpr Colour kPanel = 0x8A9A96;       // B, the pixel at (0, 0)
+constexpr Colour kPlastina = 0xC8DCDC;    // F, the plate fill, at (160, 350)
+constexpr Colour kRamka = 0x6E7C78;       // frames of the key fields
+constexpr Colour kChernyj = 0x000000;
+constexpr Colour kBelyj = 0xFFFFFF;
+constexpr Colour kSeryjKlav = 0x4A4A4A;   // station keys
+constexpr Colour kKrasnyj = 0x2020D0;     // the cancel button
+constexpr Colour kSinij = 0xB06030;
+constexpr Colour kBlik = 0xE8E8E8;
+
+Colour sredn(Colour a, Colour b) {
+    Colour r = 0;
+    for (int s = 0; s < 24; s += 8) r |= (((a >> s & 0xFF) + (b >> s & 0xFF)) / 2) << s;
+    return r;
+}
+
+std::array<Colour, 5> g_vykl{}, g_vkl{};  // classes 1..5 at 0..4
+
+void stroitPalitry(Colour B, Colour F) {
+    const Colour Y = Zvet_Zheltyj;
+    Colour S = sredn(F, B), T = sredn(Y, B);
+    g_vykl = {F, 0x464646, S, sredn(S, F), sredn(S, B)};
+    g_vkl = {Y, sredn(Y, sredn(Y, kChernyj)), T, sredn(T, Y), sredn(T, B)};
+}
+
+// ---- The pixel font of the strips and captions: 7 rows, '#' ink ----
+
+struct Glif {
+    char32_t c;
+    int left;   // left edge in the glyph strip
+    int width;  // with the spacing column
+    const char* rows[7];
+};
+
+const Glif kGlify[] = {
+    {U'0', 140, 4, {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "###"}},
+    {U'1', 144, 4, {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {U'2', 148, 4, {"###", "..#", "..#", "###", "#..", "#..", "###"}},
+    {U'3', 152, 4, {"###", "..#", "..#", "###", "..#", "..#", "###"}},
+    {U'4', 156, 4, {"..#", ".##", "#.#", "###", "..#", "..#", "..#"}},
+    {U'5', 160, 4, {"###", "#..", "#..", "###", "..#", "..#", "###"}},
+    {U'6', 164, 4, {"###", "#..", "#..", "###", "#.#", "#.#", "###"}},
+    {U'7', 168, 4, {"###", "..#", "..#", ".#.", ".#.", ".#.", ".#."}},
+    {U'8', 172, 4, {"###", "#.#", "#.#", "###", "#.#", "#.#", "###"}},
+    {U'9', 176, 4, {"###", "#.#", "#.#", "###", "..#", "..#", "###"}},
+    {U'А', 180, 4, {".#.", "#.#", "#.#", "###", "#.#", "#.#", "#.#"}},
+    {U'Б', 184, 4, {"###", "#..", "#..", "##.", "#.#", "#.#", "##."}},
+    {U'В', 188, 4, {"##.", "#.#", "#.#", "##.", "#.#", "#.#", "##."}},
+    {U'Г', 192, 4, {"###", "#..", "#..", "#..", "#..", "#..", "#.."}},
+    {U'Д', 196, 4, {".#.", "#.#", "#.#", "#.#", "#.#", "###", "#.#"}},
+    {U'Е', 200, 4, {"###", "#..", "#..", "##.", "#..", "#..", "###"}},
+    {U'Ж', 204, 6, {"#.#.#", "#.#.#", ".###.", "..#..", ".###.", "#.#.#", "#.#.#"}},
+    {U'З', 210, 4, {"##.", "..#", "..#", ".#.", "..#", "..#", "##."}},
+    {U'И', 214, 4, {"#.#", "#.#", "#.#", "#.#", "###", "#.#", "#.#"}},
+    {U'Й', 218, 4, {".#.", "#.#", "#.#", "#.#", "###", "#.#", "#.#"}},
+    {U'К', 222, 4, {"#.#", "#.#", "##.", "#..", "##.", "#.#", "#.#"}},
+    {U'Л', 226, 4, {".##", "#.#", "#.#", "#.#", "#.#", "#.#", "#.#"}},
+    {U'М', 230, 6, {"#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"}},
+    {U'Н', 236, 4, {"#.#", "#.#", "#.#", "###", "#.#", "#.#", "#.#"}},
+    {U'О', 240, 4, {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "###"}},
+    {U'П', 244, 4, {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "#.#"}},
+    {U'Р', 248, 4, {"###", "#.#", "#.#", "###", "#..", "#..", "#.."}},
+    {U'С', 252, 4, {"###", "#..", "#..", "#..", "#..", "#..", "###"}},
+    {U'Т', 256, 4, {"###", ".#.", ".#.", ".#.", ".#.", ".#.", ".#."}},
+    {U'У', 260, 4, {"#.#", "#.#", "#.#", "###", "..#", "..#", "###"}},
+    {U'Ф', 264, 6, {".###.", "#.#.#", "#.#.#", "#.#.#", ".###.", "..#..", "..#.."}},
+    {U'Х', 270, 4, {"#.#", "#.#", "#.#", ".#.", "#.#", "#.#", "#.#"}},
+    {U'Ц', 274, 5, {"#.#.", "#.#.", "#.#.", "#.#.", "#.#.", "####", "...#"}},
+    {U'Ч', 279, 4, {"#.#", "#.#", "#.#", "###", "..#", "..#", "..#"}},
+    {U'Ш', 283, 6, {"#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", "#####"}},
+    {U'Щ', 289, 7, {"#.#.#.", "#.#.#.", "#.#.#.", "#.#.#.", "#.#.#.", "######", ".....#"}},
+    {U'Ъ', 296, 5, {"##..", ".#..", ".#..", ".###", ".#.#", ".#.#", ".###"}},
+    {U'Ы', 301, 5, {"#..#", "#..#", "#..#", "##.#", "#.##", "#.##", "##.#"}},
+    {U'Ь', 306, 4, {"#..", "#..", "#..", "##.", "#.#", "#.#", "##."}},
+    {U'Э', 310, 4, {"##.", "..#", "..#", ".##", "..#", "..#", "##."}},
+    {U'Ю', 314, 6, {"#.###", "#.#.#", "#.#.#", "###.#", "#.#.#", "#.#.#", "#.###"}},
+    {U'Я', 320, 4, {"###", "#.#", "#.#", "###", ".##", "#.#", "#.#"}},
+    {U'-', 324, 3, {"..", "..", "..", "##", "..", "..", ".."}},
+    {U'I', 327, 4, {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
+    {U'U', 331, 6, {"#####", ".#.#.", ".#.#.", ".#.#.", ".#.#.", ".#.#.", "#####"}},
+    {U'.', 337, 2, {".", ".", ".", ".", ".", ".", "#"}},
+    {U' ', 339, 2, {".", ".", ".", ".", ".", ".", "."}},
+};
+
+const Glif* najtiGlif(char32_t c) {
+    for (const Glif& g : kGlify)
+        if (g.c == c) return &g;
+    return nullptr;
+}
+
+void risGlif(const Glif& g, int x, int y, Colour ink) {
+    for (int r = 0; r < 7; ++r)
+        for (int i = 0; g.rows[r][i]; ++i)
+            if (g.rows[r][i] == '#') Image_Manip.setPixel(x + i, y + r, ink);
+}
+
+// UTF-8 to code points; bytes that do not decode give U+FFFD.
+std::u32string izUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (n < 0 || i + n >= s.size() + (n == 0 ? 1 : 0)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = n == 0 ? c : c & (0x3F >> n);
+        bool ok = true;
+        for (int k = 1; k <= n; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = cp << 6 | (d & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? n + 1 : 1;
+    }
+    return out;
+}
+
+std::string vUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) { out += char(0xC0 | c >> 6); out += char(0x80 | (c & 0x3F)); }
+        else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12); out += char(0x80 | (c >> 6 & 0x3F)); out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18); out += char(0x80 | (c >> 12 & 0x3F));
+            out += char(0x80 | (c >> 6 & 0x3F)); out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Upper case of the Cyrillic letters; Latin letters and digits stay.
+std::u32string zaglav(std::u32string s) {
+    for (char32_t& c : s) {
+        if (c >= 0x430 && c <= 0x44F) c -= 0x20;
+        else if (c == 0x451) c = 0x401;
+    }
+    return s;
+}
+
+int shirinaTeksta(const std::string& t) {
+    int w = 0;
+    for (char32_t c : izUtf8(t))
+        if (const Glif* g = najtiGlif(c)) w += g->width;
+    return w > 0 ? w - 1 : 0;
+}
+
+void pisat(const std::string& t, int x, int y, Colour ink) {
+    for (char32_t c : izUtf8(t))
+        if (const Glif* g = najtiGlif(c)) {
+            risGlif(*g, x, y, ink);
+            x += g->width;
+        }
+}
+
+void pisatPoZentru(const std::string& t, int cx, int y, Colour ink) {
+    pisat(t, cx - shirinaTeksta(t) / 2, y, ink);
+}
+
+// ---- Places ----
+
+constexpr int kStolbUpr[4] = {58, 104, 520, 566};
+constexpr int kMestoPoU[8] = {-1, 3, 2, 4, 1, 5, 0, 6};  // unit digit -> row from the top
+
+struct Pryam { int x1, y1, x2, y2; };
+Pryam pryamLampy(int lamp) {
+    if (lamp >= 1 && lamp <= 16) {
+        int c = (lamp - 1) % 8, r = (lamp - 1) / 8;
+        return {143 + 45 * c, 347 + 55 * r, 181 + 45 * c, 357 + 55 * r};
+    }
+    switch (lamp) {
+        case 17: return {152, 55, 190, 65};
+        case 18: return {450, 55, 488, 65};
+        case 19: return {137, 297, 160, 303};
+        default: return {480, 297, 503, 303};
+    }
+}
+
+struct Knopka { uint16_t kod; const char* nadpis; const char* podskazka; };
+const Knopka kKnopki[] = {
+    {212, "Р.ОТПР.Ч", "Разрешение на отправление Ч \"<\""},
+    {214, "М.УПР.Н", "Выбор группы местного управления"},
+    {215, "ТЕЛ.ВЫХ.", "Вызов к телефону у выходного светофора"},
+    {216, "МЕХАНИК", "Вызов механика"},
+    {217, "ОТМЕНА", "Отмена незаконченного действия"},
+    {224, "М.УПР.", "Выбор группы местного управления"},
+    {226, "ПУСК МУ", "Пуск местного управления"},
+    {227, "ПРИК.ОТМ.", "Отмена задания (АМ, СУ, РО, ВК) <Del>"},
+    {232, "ВКЛ.КОНТР.", "Включение контроля"},
+    {233, "МАНЕВРЫ", "Набор маневрового маршрута <M>"},
+    {234, "М.УПР.", "Выбор группы местного управления"},
+    {235, "ТЕЛ.ДСП", "Вызов к телефону ДСП"},
+    {236, "СЕЗ.УПР.", "Передача линейного пункта на сезонное управление"},
+    {237, "БЕЗ.СИГН.", "Установка маршрута без открытия сигнала или\rзакрытие светофора с разделкой маршрута <B>"},
+    {242, "Р.ОТПР.Н", "Разрешение на отправление Н \">\""},
+    {244, "М.УПР.Ч", "Выбор группы местного управления"},
+    {245, "ТЕЛ.ВЫХ.", "Вызов к телефону у выходного светофора"},
+    {246, "АВТ.МАРШ.", "Автоматические маршруты"},
+    {247, "ПОДСВЕТ.", "Контроль положения стрелок и\rнаправления автоблокировки <PageUp>"},
+};
+
+void risKlavishu(int x, int y, Colour fill) {
+    platform::Pen pen{kChernyj, 1};
+    Image_Manip.ellipse(x, y, x + 17, y + 17, pen, fill);
+    Image_Manip.setPixel(x + 5, y + 4, kBlik);
+    Image_Manip.setPixel(x + 4, y + 5, kBlik);
+}
+
+// A plate in the "off" colours of the lamp classes; the text rows stay plain fill.
+void risPlastinu(const Pryam& p) {
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
+    Image_Manip.fillRect(p.x1, p.y1 + 1, p.x2 + 1, p.y1 + 2, g_vykl[2]);
+    Image_Manip.fillRect(p.x1, p.y2 - 1, p.x2 + 1, p.y2, g_vykl[3]);
+    Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+}
+
+void izmenen() {
+    if (Manip_Izmenen) Manip_Izmenen();
+}
+
+void oshibkaNazv(const std::string& text) {
+    platform::showBox("Ошибка!", "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\r" + text,
+                      platform::BoxIcon::Error, platform::BoxButtons::Ok,
+                      platform::BoxModality::System);
+    Osh_Dannyh = 1;
+}
+
+void sbrosRejimov() {
+    Kl_Nach = Kl_Kon = 0;
+    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
+    for (int l = 17; l <= 20; ++l) UstZvetLampManip(l, false);
+}
+
+}  // namespace
+
+bool MestoKlav(uint16_t kod, int& x, int& y) {
+    if (kod >= 1 && kod <= 16) {
+        x = 154 + 45 * ((kod - 1) % 8);
+        y = 371 + 55 * ((kod - 1) / 8);
+        return true;
+    }
+    if (kod >= 111 && kod <= 149) {
+        int t = (kod - 100) / 10, u = (kod - 100) % 10;
+        if (u < 1 || u > 7) return false;  // the keypad has no key with unit 0, 8 or 9
+        x = 222 + 60 * (t - 1);
+        y = 52 + 40 * kMestoPoU[u];
+        return true;
+    }
+    if (kod >= 211 && kod <= 247) {
+        int c = (kod - 200) / 10, r = (kod - 200) % 10;
+        if (r < 1 || r > 7) return false;
+        x = kStolbUpr[c - 1];
+        y = 52 + 40 * (r - 1);
+        return true;
+    }
+    return false;
+}
+
+uint16_t NomKlavManip(int px, int py) {
+    auto v = [&](uint16_t kod) {
+        int x, y;
+        return MestoKlav(kod, x, y) && px >= x && px <= x + 16 && py >= y && py <= y + 16;
+    };
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 7; ++r)
+            if (v(uint16_t(200 + 10 * c + r))) return uint16_t(200 + 10 * c + r);
+    for (int k = 11; k <= 49; ++k)
+        if (Tab_Kl_Marsh[k] && v(uint16_t(100 + k))) return uint16_t(100 + k);
+    for (uint16_t n = 1; n <= 16; ++n)
+        if (v(n)) return n;
+    return 0;
+}
+
+std::string PodskazkaKlav(uint16_t kod) {
+    if (kod >= 1 && kod <= 12) return "F" + std::to_string(kod);
+    struct M { uint16_t kod; const char* t; };
+    const M marsh[] = {{111, "Q"}, {112, "1"}, {113, "A"}, {121, "W"}, {122, "2"}, {123, "S"},
+                       {124, "5"}, {125, "X"}, {131, "E"}, {132, "3"}, {133, "D"}, {134, "6"},
+                       {135, "C"}, {141, "R"}, {142, "4"}, {143, "F"}};
+    for (const M& m : marsh)
+        if (m.kod == kod) return m.t;
+    for (const Knopka& k : kKnopki)
+        if (k.kod == kod) return k.podskazka;
+    return "";
+}
+
+void RisovatKartinuManip() {
+    stroitPalitry(kPanel, kPlastina);
+    Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
+    Image_Manip.fill(kPanel);
+    platform::Pen ramka{kRamka, 1};
+    Image_Manip.rectangle(4, 4, 636, 476, ramka, std::nullopt);
+    Image_Manip.rectangle(44, 24, 136, 322, ramka, std::nullopt);    // left control buttons
+    Image_Manip.rectangle(206, 24, 434, 322, ramka, std::nullopt);   // route-key field
+    Image_Manip.rectangle(504, 24, 596, 322, ramka, std::nullopt);   // right control buttons
+    Image_Manip.rectangle(134, 338, 506, 452, ramka, std::nullopt);  // station keys
+    // Control buttons: 211 white and 212 yellow are the route-key sprites as well.
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 1; r <= 7; ++r) {
+            uint16_t kod = uint16_t(200 + 10 * c + r);
+            int x, y;
+            MestoKlav(kod, x, y);
+            Colour fill = kSeryjKlav;
+            if (kod == 211) fill = kBelyj;
+            else if (kod == 212 || kod == 242) fill = Zvet_Zheltyj;
+            else if (kod == 217) fill = kKrasnyj;
+            else if (kod == 227 || kod == 233 || kod == 237) fill = kSinij;
+            else if (kod == 247) fill = kBelyj;
+            risKlavishu(x, y, fill);
+            for (const Knopka& k : kKnopki)
+                if (k.kod == kod) pisatPoZentru(k.nadpis, x + 8, y - 17, kChernyj);
+        }
+    // Mode lamps and their plates.
+    risPlastinu(pryamLampy(17));
+    pisatPoZentru("ЗАДАНИЕ", 171, 57, kChernyj);
+    risPlastinu(pryamLampy(18));
+    pisatPoZentru("МАНЕВРЫ", 469, 57, kChernyj);
+    for (int l : {19, 20}) {
+        Pryam p = pryamLampy(l);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
+        Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+    }
+    // Station keys under their plates.
+    for (int n = 1; n <= 16; ++n) {
+        risPlastinu(pryamLampy(n));
+        int x, y;
+        MestoKlav(uint16_t(n), x, y);
+        risKlavishu(x, y, kSeryjKlav);
+        if (n <= 12) pisatPoZentru(std::to_string(n), x + 8, y + 19, kRamka);
+    }
+    // Track digit strip: 5 x 9 digits on the panel colour, underlined.
+    for (int d = 1; d <= 7; ++d) risGlif(*najtiGlif(char32_t(U'0' + d)), 150 + 6 * (d - 1) + 1, 151, kChernyj);
+    Image_Manip.fillRect(150, 163, 191, 164, kChernyj);
+    // Name glyph strip on the plate colour.
+    Image_Manip.fillRect(140, 460, 342, 467, kPlastina);
+    for (const Glif& g : kGlify) risGlif(g, g.left, 460, kChernyj);
+}
+
+int RisNazvRP(const std::string& name, int pass, int n, int w) {
+    std::u32string s = zaglav(izUtf8(name));
+    int c = (n - 1) % 8, r = (n - 1) / 8;
+    int width = 1;
+    for (char32_t ch : s) {
+        const Glif* g = najtiGlif(ch);
+        if (!g) {
+            if (pass == 0) oshibkaNazv("недопустимый символ в названии РП (" + vUtf8(s) + ")");
+            break;
+        }
+        if (pass == 1)
+            Image_Manip.copyRect(Image_Manip, g->left, 460, g->width, 7,
+                                 162 + 45 * c - w / 2 + width, 349 + 55 * r);
+        width += g->width;
+    }
+    return width;
+}
+
+void SozdanieManip() {
+    RisovatKartinuManip();
+    stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
+    std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
+    Est_Manevr_Marsh = false;
+    for (int i = 1; i < Stanz.Count(); ++i) {
+        const TRec_Stanz* st = Stanz.GetItem(i);
+        if (!st) continue;
+        auto otmetit = [](uint8_t k) {
+            if (k < 50) Tab_Kl_Marsh[k] = true;
+        };
+        for (const TRec_Marshr& m : st->f_marsh_p) {
+            otmetit(m.f_kl_nach);
+            otmetit(m.f_kl_kon);
+        }
+        for (const TRec_Marshr& m : st->f_marsh_m) {
+            otmetit(m.f_kl_nach);
+            otmetit(m.f_kl_kon);
+            Est_Manevr_Marsh = true;
+        }
+    }
+    for (int k = 0; k < 50; ++k) {
+        if (!Tab_Kl_Marsh[k]) continue;
+        int x, y;
+        if (!MestoKlav(uint16_t(100 + k), x, y)) continue;
+        int u = k % 10;
+        if (u == 1) Image_Manip.copyRect(Image_Manip, 58, 92, 17, 17, x, y);
+        else Image_Manip.copyRect(Image_Manip, 58, 52, 17, 17, x, y);
+        int t = k / 10;
+        if (t == 2 || t == 3) Image_Manip.copyRect(Image_Manip, 150 + 6 * (u - 1), 150, 5, 9, x + 6, y - 15);
+    }
+    int N = Stanz.Count() - 1;
+    for (int n = 1; n <= N && n <= 16; ++n) {
+        size_t i = size_t(Nach_DataS_RP_Name_Manip) + size_t(n - 1);
+        if (i >= Mas_Strok.size()) break;
+        const std::string& name = Mas_Strok[i];
+        int w = RisNazvRP(name, 0, n);
+        if (w > 37) {
+            // Reported, and the rest of the set-up goes on without this name.
+            oshibkaNazv("длинное название РП (" + name + ")");
+            continue;
+        }
+        RisNazvRP(name, 1, n, w);
+    }
+    Colour fon = Image_Manip.pixel(150, 149);
+    Image_Manip.fillRect(150, 150, 191, 166, fon);
+    Image_Manip.fillRect(140, 460, 350, 470, fon);
+    if (!Est_Manevr_Marsh) {
+        Image_Manip.fillRect(505, 115, 555, 125, fon);
+        Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
+    }
+    if (Tek_Stanz > 0) UstZvetLampManip(Tek_Stanz, true);
+    izmenen();
+}
+
+void UstZvetLampManip(int lamp, bool on) {
+    if (lamp < 1 || lamp > 19) lamp = 20;
+    Pryam p = pryamLampy(lamp);
+    const Colour B = Image_Manip.pixel(0, 0);
+    const auto& k = on ? g_vkl : g_vykl;
+    for (int y = p.y1; y <= p.y2; ++y)
+        for (int x = p.x1; x <= p.x2; ++x) {
+            Colour c = Image_Manip.pixel(x, y);
+            if (c == kChernyj || c == B) continue;
+            for (int i = 0; i < 5; ++i)
+                if (c == g_vykl[size_t(i)] || c == g_vkl[size_t(i)]) {
+                    Image_Manip.setPixel(x, y, k[size_t(i)]);
+                    break;
+                }
+        }
+    izmenen();
+}
+
+void ObrNajKlav(uint16_t kod) {
+    if (Klav_Najata == 1 || kod == 0 || !Timer1_Enabled) return;
+    int x, y;
+    if (!MestoKlav(kod, x, y)) return;
+    Klav_Najata = 1;
+    Klav_X = x;
+    Klav_Y = y;
+    Image_Dop.copyRect(Image_Manip, x, y, 17, 17, 0, 0);
+    const int oct[2][8][2] = {
+        {{2, 6}, {2, 10}, {6, 14}, {10, 14}, {14, 10}, {14, 6}, {10, 2}, {6, 2}},
+        {{1, 6}, {1, 10}, {6, 15}, {10, 15}, {15, 10}, {15, 6}, {10, 1}, {6, 1}}};
+    platform::Pen pen{kChernyj, 1};
+    for (const auto& o : oct)
+        for (int i = 0; i < 8; ++i) {
+            const int* a = o[i];
+            const int* b = o[(i + 1) % 8];
+            Image_Manip.line(x + a[0], y + a[1], x + b[0], y + b[1], pen);
+        }
+    izmenen();
+
+    if (kod < 100) {
+        if (kod <= Stanz.Count() - 1 && Manip_VybStanz) Manip_VybStanz(uint8_t(kod));
+        return;
+    }
+    if (Tek_Stanz == 0) return;
+    if (kod < 200) {
+        uint8_t k = uint8_t(kod - 100);
+        if (k < 50 && Tab_Kl_Marsh[k] && Manip_ObrKlVibMarsh) Manip_ObrKlVibMarsh(k);
+        return;
+    }
+    switch (kod) {
+        case 212:
+        case 242: {
+            TRec_Stanz& st = Stanz.Rec(Tek_Stanz);
+            bool pervyj = kod == 212;
+            TRec_ZadMarshr* slot = pervyj ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
+            uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
+            if (st.f_upr && lamp != 0 && slot && slot->f_sost == 0) {
+                slot->f_sost = uint8_t((pervyj ? 6 : 7) + (Rejim_Otm_Zad == 1 ? 2 : 0));
+                slot->f_vrem = 2;
+                slot->f_metka = Sek_Des;
+            }
+            sbrosRejimov();
+            break;
+        }
+        case 217:
+            if (Manip_UstZvetLamp) Manip_UstZvetLamp(uint16_t(8 * (Tek_Stanz - 1)), 0);
+            UstZvetLampManip(Tek_Stanz, false);
+            Tek_Stanz = 0;
+            Vrem_Vybora = 0;
+            Metka_Vybora = 0;
+            sbrosRejimov();
+            break;
+        case 227:
+        case 233:
+        case 237:
+            Kl_Nach = Kl_Kon = 0;
+            Rejim_Otm_Zad = kod == 227;
+            Rejim_Manevr = kod == 233;
+            Rejim_BezSign = kod == 237;
+            UstZvetLampManip(17, false);
+            UstZvetLampManip(18, kod == 233);
+            UstZvetLampManip(19, kod == 227);
+            UstZvetLampManip(20, kod == 237);
+            break;
+        case 247:
+            if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
+            break;
+        default:
+            break;
+    }
+}
+
+void OtpuskKlav() {
+    if (Klav_Najata != 1) return;
+    Klav_Najata = 0;
+    Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
+    if (Podsvet == 1 && Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+    izmenen();
+}
+
+void SbrosManipulator() {
+    Tek_Stanz = 0;
+    Kl_Nach = Kl_Kon = 0;
+    Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
+    std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
+    Est_Manevr_Marsh = false;
+    Klav_Najata = 0;
+    Klav_X = Klav_Y = 0;
+    Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
+    Image_Dop = platform::Bitmap(17, 17, platform::PixelFormat::Rgb24);
+}
+
+}  // namespace dnc

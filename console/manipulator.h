@@ -1,0 +1,61 @@
+#pragma once
+// The keypad of the dispatcher's console: its 640 x 480 picture, the console's key routine, the
+// keypad lamps and the names on the station plates.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/bitmap.h"
+
+namespace dnc {
+
+// The console's selection and route-key state; the route routines read and write it.
+extern uint8_t Tek_Stanz;      // selected station, 0 none
+extern uint8_t Kl_Nach, Kl_Kon;
+extern uint8_t Rejim_Otm_Zad, Rejim_Manevr, Rejim_BezSign;
+
+extern platform::Bitmap Image_Manip;  // 640 x 480, RGB24
+extern platform::Bitmap Image_Dop;    // the 17 x 17 pixels under the held key
+extern bool Tab_Kl_Marsh[50];         // route keys some route uses
+extern bool Est_Manevr_Marsh;         // some shunting route exists
+extern uint8_t Klav_Najata;           // a key is held: no other key is taken
+extern int Klav_X, Klav_Y;            // the held key's place
+
+// The key colours the code relies on.
+constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
+
+// What the key routine calls in the interlocking; installed by the route and lamp modules.
+extern std::function<void(uint8_t stanz)> Manip_VybStanz;
+extern std::function<void(uint8_t kl)> Manip_ObrKlVibMarsh;
+extern std::function<void(uint8_t rejim, uint8_t zapomn)> Manip_PodsvetStanz;
+extern std::function<void(uint16_t lamp, uint8_t zvet)> Manip_UstZvetLamp;
+
+// Draws the panel artwork (buttons, captions, plates, bars and the two strips).
+void RisovatKartinuManip();
+// The set-up of the keypad after the layout is loaded: lamp palettes, route-key sprites, track
+// digits, station names, the strips erased, the selected station's plate.
+void SozdanieManip();
+
+// The top-left corner of the 17 x 17 key of a code; false when the keypad has no such key.
+bool MestoKlav(uint16_t kod, int& x, int& y);
+// The key under a point, or 0.
+uint16_t NomKlavManip(int x, int y);
+// The hint of a key ("" for none).
+std::string PodskazkaKlav(uint16_t kod);
+
+// The console's key routine.
+void ObrNajKlav(uint16_t kod);
+// Releases the held key (the keypad's hiding, mouse-up and every window's key-up).
+void OtpuskKlav();
+// Lamp 1..16 the plate of that station key, 17 "ЗАДАНИЕ", 18 "МАНЕВРЫ", 19 and 20 the bars.
+void UstZvetLampManip(int lamp, bool on);
+// Measures (pass 0) or paints (pass 1) a name on plate n; returns its width. A character
+// outside the glyph set ends it (reported in pass 0).
+int RisNazvRP(const std::string& name, int pass, int n, int w = 0);
+
+// The notices of the window: a lamp or the held key changed the picture.
+extern std::function<void()> Manip_Izmenen;
+
+void SbrosManipulator();
+
+}  // namespace dnc

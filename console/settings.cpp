@@ -1,0 +1,266 @@
+#include "console/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "platform/files.h"
+#include "platform/system.h"
+
+namespace dnc {
+
+TNastr Nastr;
+std::unique_ptr<platform::SettingsFile> Ini_Nastr;
+std::function<const uint8_t*()> Nastr_ZagolovokSost;
+std::function<void(uint16_t, uint8_t)> Nastr_UstZvetLamp;
+uint32_t Zvet_Fona_Graf = 0xFFFFFF;
+std::function<void()> Nastr_UstPalitru;
+std::function<void()> Nastr_LiniiVremeniGraf;
+
+uint32_t ZvetLiniiVremeni() {
+    return uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Blue) << 16 |
+           uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Green) << 8 |
+           uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Red);
+}
+
+bool TochkaLiniiVremeni(int x, int y) {
+    // A dotted pen: every other pixel; the second column only for a width of 2.
+    if (x == 0) return y % 2 == 0;
+    if (x == 1) return Nastr.SpinEdit_Line_Vrem_Shir == 2 && y % 2 == 0;
+    return false;
+}
+
+#define B(sek, k) {sek, #k, &TNastr::CheckBox_##k, nullptr, 0, 1}
+#define I(sek, k, lo, hi) {sek, #k, nullptr, &TNastr::SpinEdit_##k, lo, hi}
+
+const TKlyuchNastr Klyuchi_Nastr[29] = {
+    B("Setting", Sohr_Kajd),
+    B("Setting", Sohr_GID),
+    B("Setting", Ne_skrivat_menu),
+    B("Setting", Bez_Zagol),
+    B("Setting", Dokl),
+    B("Setting", Golos),
+    B("Setting", Vse_Blok_Uch),
+    B("Setting", Use_Lamp_ZM),
+    B("Setting", Vosstan_Usk),
+    B("Setting", Zakr_Soobsh),
+    I("Setting", Sohr_Kajd_Min, 1, 240),
+    I("Setting", Vsego_Zagr, 1, 99),
+    I("Setting", Vsego_File, 1, 99),
+    I("Setting", Vid, 1, 0),
+    I("Setting", Fon_Blue, 0, 255),
+    I("Setting", Fon_Green, 0, 255),
+    I("Setting", Fon_Red, 0, 255),
+    I("Setting", Sbros_Usk, 1, 10),
+    I("Setting", Nach_Usk, 1, 100),
+    I("Setting", Zakr_Soobsh_Sek, 1, 10),
+    {"Setting", "Yarkost", nullptr, &TNastr::TrackBar_Yarkost, 50, 150},
+    B("Manip", Not_Hide_Manip),
+    B("Manip", Hide_Manip),
+    B("Manip", Podskazki),
+    I("Graf", Line_Vrem_Shir, 1, 2),
+    I("Graf", Line_Vrem_Col_Blue, 0, 250),
+    I("Graf", Line_Vrem_Col_Green, 0, 250),
+    I("Graf", Line_Vrem_Col_Red, 0, 250),
+    B("Graf", Ne_Zakr_GID),
+};
+
+#undef B
+#undef I
+
+int32_t MaxNastr(const TKlyuchNastr& k) {
+    if (k.max == 0) return Vid_Res.empty() ? 1 : int32_t(Vid_Res.size());
+    return k.max;
+}
+
+int32_t OgranNastr(const TKlyuchNastr& k, int32_t v) {
+    int32_t hi = MaxNastr(k);
+    if (v < k.min) return k.min;
+    if (v > hi) return hi;
+    return v;
+}
+
+std::string PutFajlaNastroek() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path dir = exe.parent_path();
+        fs::path ini = dir / "Kavo.ini";
+        bool writable = fs::exists(ini, ec) ? access(ini.c_str(), W_OK) == 0
+                                            : access(dir.c_str(), W_OK) == 0;
+        if (writable) return ini.string();
+    }
+    fs::path conf;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) conf = x;
+    else if (const char* h = std::getenv("HOME"); h && *h) conf = fs::path(h) / ".config";
+    else conf = fs::temp_directory_path(ec);
+    conf /= "dnc";
+    fs::create_directories(conf, ec);
+    return (conf / "Kavo.ini").string();
+}
+
+void ChtenieNastroek(const platform::SettingsFile& f) {
+    TNastr def;  // the controls' initial values are the defaults
+    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+        if (k.flag) {
+            Nastr.*k.flag = f.ReadBool(k.sekziya, k.klyuch, def.*k.flag);
+        } else {
+            int32_t v = f.ReadInteger(k.sekziya, k.klyuch, def.*k.chislo);
+            Nastr.*k.chislo = OgranNastr(k, v);
+        }
+    }
+    // Both manipulator boxes ticked in a hand-edited file: the later one wins, as its click
+    // clears the other.
+    if (Nastr.CheckBox_Hide_Manip) Nastr.CheckBox_Not_Hide_Manip = false;
+    Usk_Posl = Nastr.SpinEdit_Nach_Usk - 1;
+}
+
+void ZapisNastroek(platform::SettingsFile& f) {
+    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+        if (k.flag) f.WriteBool(k.sekziya, k.klyuch, Nastr.*k.flag);
+        else f.WriteInteger(k.sekziya, k.klyuch, Nastr.*k.chislo);
+    }
+}
+
+namespace {
+struct TSimBajt {
+    bool TNastr::*flag;
+    int32_t TNastr::*chislo;
+    int32_t min, max;
+};
+const TSimBajt Sim_Bajty[8] = {
+    {&TNastr::CheckBox_Avtom_Formir, nullptr, 0, 1},
+    {nullptr, &TNastr::SpinEdit_Max_Opozd_Pass, 1, 12},
+    {nullptr, &TNastr::SpinEdit_Max_Opozd_Gruz, 1, 12},
+    {nullptr, &TNastr::SpinEdit_Sr_Opozd_Pass, 0, 10},
+    {nullptr, &TNastr::SpinEdit_Sr_Opozd_Gruz, 0, 10},
+    {nullptr, &TNastr::SpinEdit_Avt_Form_Nij, 0, 10},
+    {nullptr, &TNastr::SpinEdit_Avt_Form_Sever, 0, 10},
+    {&TNastr::CheckBox_Avt_Form_Sredn, nullptr, 0, 1},
+};
+int32_t ogran(const TSimBajt& b, int32_t v) { return v < b.min ? b.min : v > b.max ? b.max : v; }
+}  // namespace
+
+void ZapisSimVZagolovok(uint8_t* h) {
+    for (int i = 0; i < 8; ++i) {
+        const TSimBajt& b = Sim_Bajty[i];
+        h[18 + i] = b.flag ? uint8_t(Nastr.*b.flag ? 1 : 0) : uint8_t(Nastr.*b.chislo);
+    }
+}
+
+void UstSimIzZagolovka(const uint8_t* h) {
+    // A byte of a saved state is held in its control's range, as the spin edit would hold it.
+    for (int i = 0; i < 8; ++i) {
+        const TSimBajt& b = Sim_Bajty[i];
+        if (b.flag) Nastr.*b.flag = h[18 + i] != 0;
+        else Nastr.*b.chislo = ogran(b, h[18 + i]);
+    }
+}
+
+void SozdanieNastroek(const std::string& path) {
+    Zvet_Fona_Graf = Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 ? 0xC0C0C0 : 0xFFFFFF;
+    const uint8_t* h = nullptr;
+    if (platform::fileExists("Save.sav") && Nastr_ZagolovokSost) h = Nastr_ZagolovokSost();
+    if (h) {
+        UstSimIzZagolovka(h);
+    } else {
+        TNastr def;
+        Nastr.CheckBox_Avtom_Formir = def.CheckBox_Avtom_Formir;
+        Nastr.SpinEdit_Max_Opozd_Pass = def.SpinEdit_Max_Opozd_Pass;
+        Nastr.SpinEdit_Max_Opozd_Gruz = def.SpinEdit_Max_Opozd_Gruz;
+        Nastr.SpinEdit_Sr_Opozd_Pass = def.SpinEdit_Sr_Opozd_Pass;
+        Nastr.SpinEdit_Sr_Opozd_Gruz = def.SpinEdit_Sr_Opozd_Gruz;
+        Nastr.SpinEdit_Avt_Form_Nij = def.SpinEdit_Avt_Form_Nij;
+        Nastr.SpinEdit_Avt_Form_Sever = def.SpinEdit_Avt_Form_Sever;
+        Nastr.CheckBox_Avt_Form_Sredn = def.CheckBox_Avt_Form_Sredn;
+    }
+    Ini_Nastr = std::make_unique<platform::SettingsFile>(path);
+    ChtenieNastroek(*Ini_Nastr);
+}
+
+void Button_SbrosClick() {
+    Nastr.TrackBar_Yarkost = 100;
+    Nastr.SpinEdit_Fon_Blue = 80;
+    Nastr.SpinEdit_Fon_Green = 128;
+    Nastr.SpinEdit_Fon_Red = 80;
+}
+
+void Button_SluchClick() {
+    // In this order: each takes 0..its maximum, then is held in its range.
+    int32_t TNastr::*const poryadok[6] = {
+        &TNastr::SpinEdit_Sr_Opozd_Pass,  &TNastr::SpinEdit_Sr_Opozd_Gruz,
+        &TNastr::SpinEdit_Max_Opozd_Pass, &TNastr::SpinEdit_Max_Opozd_Gruz,
+        &TNastr::SpinEdit_Avt_Form_Nij,   &TNastr::SpinEdit_Avt_Form_Sever};
+    for (auto p : poryadok) {
+        for (const TSimBajt& b : Sim_Bajty)
+            if (b.chislo == p) Nastr.*p = ogran(b, int32_t(platform::R(uint32_t(b.max + 1))));
+    }
+}
+
+void SpinEdit_Nach_UskChange(int32_t v) {
+    if (v < 1) v = 1;
+    if (v > 100) v = 100;
+    Nastr.SpinEdit_Nach_Usk = v;
+    Usk_Posl = v - 1;
+}
+
+void SpinEdit_Sohr_Kajd_MinChange(int32_t v) {
+    Nastr.SpinEdit_Sohr_Kajd_Min = v < 1 ? 1 : v > 240 ? 240 : v;
+    Sek_Posle_Sohr = 0;
+}
+
+bool CheckBox_Not_Hide_ManipClick(bool ticked) {
+    Nastr.CheckBox_Not_Hide_Manip = ticked;
+    if (ticked) Nastr.CheckBox_Hide_Manip = false;
+    return ticked;
+}
+
+void CheckBox_Hide_ManipClick(bool ticked) {
+    Nastr.CheckBox_Hide_Manip = ticked;
+    if (ticked) Nastr.CheckBox_Not_Hide_Manip = false;
+}
+
+void CheckBox_Use_Lamp_ZMClick(bool ticked) {
+    Nastr.CheckBox_Use_Lamp_ZM = ticked;
+    if (!Nastr_UstZvetLamp) return;
+    for (int i = 1; i < Stanz.Count(); ++i) {
+        TRec_Stanz* st = Stanz.GetItem(i);
+        if (!st) continue;
+        uint16_t l3 = uint16_t(8 * (i - 1) + 3), l6 = uint16_t(8 * (i - 1) + 6);
+        if (!ticked) {
+            Nastr_UstZvetLamp(l3, 0);
+            Nastr_UstZvetLamp(l6, 0);
+            continue;
+        }
+        // Lamp 3: column 1 in slot 1 or column 3 in slot 2; lamp 6: columns 2 and 4.
+        auto zvet = [&](int stolb1, int stolb2) -> int {
+            int z = -1;
+            const TRec_ZadMarshr* sl[2] = {st->f_zad_marsh1.get(), st->f_zad_marsh2.get()};
+            int stolb[2] = {stolb1, stolb2};
+            for (int k = 0; k < 2; ++k) {
+                const TRec_ZadMarshr* m = sl[k];
+                if (!m || m->f_kl_nach / 10 != stolb[k] || (m->f_sost != 1 && m->f_sost != 2))
+                    continue;
+                if (m->f_vid == 2) return 3;
+                if (m->f_vid == 3) z = 2;
+            }
+            return z;
+        };
+        int z3 = zvet(1, 3), z6 = zvet(2, 4);
+        if (z3 >= 0) Nastr_UstZvetLamp(l3, uint8_t(z3));
+        if (z6 >= 0) Nastr_UstZvetLamp(l6, uint8_t(z6));
+    }
+}
+
+void SbrosSettings() {
+    Nastr = TNastr{};
+    Ini_Nastr.reset();
+    Zvet_Fona_Graf = 0xFFFFFF;
+}
+
+}  // namespace dnc

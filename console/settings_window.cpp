@@ -1,0 +1,411 @@
+#include "console/settings_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "console/keyboard_map.h"
+#include "console/settings.h"
+#include "core/clock.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace dnc {
+
+TForm_Nastr* Form_Nastr = nullptr;
+
+namespace {
+
+const char* const kPodskazkaPerezapusk = "активация после перезапуска программы";
+
+QColor izBGR(uint32_t c) { return QColor(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)); }
+
+struct Grid {
+    QGridLayout* g;
+    int row = 0;
+};
+
+}  // namespace
+
+TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
+    setWindowTitle(QStringLiteral("Настройки"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
+                   Qt::WindowStaysOnTopHint);
+    auto* v = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    v->addWidget(PageControl1);
+
+    auto tab = [this](const QString& name) {
+        auto* w = new QWidget;
+        auto* g = new QGridLayout(w);
+        g->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        PageControl1->addTab(w, name);
+        return Grid{g};
+    };
+    auto check = [this](Grid& gr, const char* imya, bool TNastr::*f, const QString& text,
+                        int col = 0, int span = 4) {
+        auto* c = new QCheckBox(text);
+        c->setObjectName(imya);
+        gr.g->addWidget(c, gr.row, col, 1, span);
+        connect(c, &QCheckBox::toggled, this, [this, f](bool on) {
+            if (!zapolnenie_) Nastr.*f = on;
+        });
+        return c;
+    };
+    auto spin = [this](QGridLayout* g, int row, int col, const char* imya, int32_t TNastr::*f,
+                       int lo, int hi, int step = 1) {
+        auto* s = new QSpinBox;
+        s->setObjectName(imya);
+        s->setRange(lo, hi);
+        s->setSingleStep(step);
+        g->addWidget(s, row, col);
+        connect(s, &QSpinBox::valueChanged, this, [this, f](int val) {
+            if (!zapolnenie_) Nastr.*f = val;
+        });
+        return s;
+    };
+    auto label = [](QGridLayout* g, int row, int col, const QString& t, int span = 1) {
+        auto* l = new QLabel(t);
+        g->addWidget(l, row, col, 1, span);
+        return l;
+    };
+    auto arrowsOnly = [](QSpinBox* s) {
+        if (auto* e = s->findChild<QLineEdit*>()) e->setReadOnly(true);  // arrows only
+    };
+
+    // Симуляция
+    {
+        Grid gr = tab(QStringLiteral("Симуляция"));
+        check(gr, "CheckBox_Avtom_Formir", &TNastr::CheckBox_Avtom_Formir,
+              QStringLiteral("Автоматическое формирование неграфиковых поездов"));
+        ++gr.row;
+        label(gr.g, gr.row, 0, QStringLiteral("Макс. опоздание:        пасс.-"));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Max_Opozd_Pass", &TNastr::SpinEdit_Max_Opozd_Pass, 1, 12));
+        label(gr.g, gr.row, 2, QStringLiteral("груз.-"));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Max_Opozd_Gruz", &TNastr::SpinEdit_Max_Opozd_Gruz, 1, 12));
+        label(gr.g, gr.row++, 4, QStringLiteral("ч."));
+        label(gr.g, gr.row, 0, QStringLiteral("Ср. кол-во опозданий: пасс -"))
+            ->setToolTip(QStringLiteral("для каждого подхода"));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Sr_Opozd_Pass", &TNastr::SpinEdit_Sr_Opozd_Pass, 0, 10));
+        label(gr.g, gr.row, 2, QStringLiteral("груз.-"));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Sr_Opozd_Gruz", &TNastr::SpinEdit_Sr_Opozd_Gruz, 0, 10));
+        label(gr.g, gr.row++, 4, QStringLiteral("раз(а) в сутки"));
+        label(gr.g, gr.row, 0, QStringLiteral("на Нижневартовск"));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Avt_Form_Nij", &TNastr::SpinEdit_Avt_Form_Nij, 0, 10));
+        label(gr.g, gr.row, 2, QStringLiteral("на север"));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Avt_Form_Sever", &TNastr::SpinEdit_Avt_Form_Sever, 0, 10));
+        label(gr.g, gr.row++, 4, QStringLiteral("пар(ы) в сутки"));
+        check(gr, "CheckBox_Avt_Form_Sredn", &TNastr::CheckBox_Avt_Form_Sredn,
+              QStringLiteral("среднее знач."))
+            ->setToolTip(QStringLiteral("среднее значение в течении нескольхих суток"));
+        ++gr.row;
+        check(gr, "CheckBox_Dokl", &TNastr::CheckBox_Dokl,
+              QStringLiteral("Доклады ДСП о прибытии, отправлении и проследовании"));
+        ++gr.row;
+        check(gr, "CheckBox_Golos", &TNastr::CheckBox_Golos, QStringLiteral("ДСП вызывают голосом"));
+        ++gr.row;
+        auto* b = new QPushButton(QStringLiteral("Случ."));
+        b->setObjectName("Button_Sluch");
+        b->setToolTip(QStringLiteral("Cлучайный выбор параметров"));
+        gr.g->addWidget(b, gr.row++, 0, 1, 1, Qt::AlignLeft);
+        connect(b, &QPushButton::clicked, this, [this] {
+            Button_SluchClick();
+            IzNastr();
+        });
+    }
+    // Табло
+    {
+        Grid gr = tab(QStringLiteral("Табло"));
+        check(gr, "CheckBox_Ne_skrivat_menu", &TNastr::CheckBox_Ne_skrivat_menu,
+              QStringLiteral("Не скрывать главное меню"))
+            ->setToolTip(QStringLiteral("Только для оконного режима"));
+        ++gr.row;
+        check(gr, "CheckBox_Bez_Zagol", &TNastr::CheckBox_Bez_Zagol,
+              QStringLiteral("Окно схемы без заголовка"))
+            ->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        ++gr.row;
+        check(gr, "CheckBox_Vse_Blok_Uch", &TNastr::CheckBox_Vse_Blok_Uch,
+              QStringLiteral("Перегоны со всеми блок-участками"))
+            ->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        ++gr.row;
+        check(gr, "CheckBox_Use_Lamp_ZM", &TNastr::CheckBox_Use_Lamp_ZM,
+              QStringLiteral("Включать лампы ЗМ при наборе маршрутов"));
+        ++gr.row;
+        auto* lv = label(gr.g, gr.row, 0, QStringLiteral("Вид мнемосхемы"));
+        lv->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        auto* sv = spin(gr.g, gr.row, 1, "SpinEdit_Vid", &TNastr::SpinEdit_Vid, 1, 1);
+        arrowsOnly(sv);
+        sv->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        Label_Razmer_Vida = label(gr.g, gr.row++, 2, QString());
+        Label_Razmer_Vida->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        connect(sv, &QSpinBox::valueChanged, this, [this] { razmerVida(); });
+        label(gr.g, gr.row++, 0, QStringLiteral("Фон"));
+        struct Fon { const char* imya; int32_t TNastr::*f; const char* text; const char* cvet; };
+        const Fon fon[3] = {{"SpinEdit_Fon_Blue", &TNastr::SpinEdit_Fon_Blue, "Синий", "#0000FF"},
+                            {"SpinEdit_Fon_Green", &TNastr::SpinEdit_Fon_Green, "Зеленый", "#008000"},
+                            {"SpinEdit_Fon_Red", &TNastr::SpinEdit_Fon_Red, "Красный", "#FF0000"}};
+        for (const Fon& f : fon) {
+            auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(f.text));
+            l->setStyleSheet(QStringLiteral("color: %1").arg(f.cvet));
+            auto* s = spin(gr.g, gr.row++, 1, f.imya, f.f, 0, 255);
+            arrowsOnly(s);
+            connect(s, &QSpinBox::valueChanged, this, [this] { primenitPalitru(); });
+        }
+        label(gr.g, gr.row, 0, QStringLiteral("Яркость фона"));
+        auto* t = new QSlider(Qt::Horizontal);
+        t->setObjectName("TrackBar_Yarkost");
+        t->setRange(50, 150);
+        gr.g->addWidget(t, gr.row, 1, 1, 2);
+        Label_Yarkost = label(gr.g, gr.row++, 3, QStringLiteral("100%"));
+        connect(t, &QSlider::valueChanged, this, [this](int val) {
+            Label_Yarkost->setText(QString::number(val) + "%");
+            if (zapolnenie_) return;
+            Nastr.TrackBar_Yarkost = val;
+            primenitPalitru();
+        });
+        auto* b = new QPushButton(QStringLiteral("Сброс"));
+        b->setObjectName("Button_Sbros");
+        b->setToolTip(QStringLiteral("Стандартные настройки фона"));
+        gr.g->addWidget(b, gr.row++, 0, 1, 1, Qt::AlignLeft);
+        connect(b, &QPushButton::clicked, this, [this] {
+            Button_SbrosClick();
+            IzNastr();
+            primenitPalitru();
+        });
+        connect(flajok("CheckBox_Use_Lamp_ZM"), &QCheckBox::clicked, this,
+                [](bool on) { CheckBox_Use_Lamp_ZMClick(on); });
+        connect(flajok("CheckBox_Ne_skrivat_menu"), &QCheckBox::clicked, this, [this](bool on) {
+            // Only while the clock runs; a borderless window has no menu bar to keep.
+            if (Timer1_Enabled && MenuPostoyanno) MenuPostoyanno(on);
+        });
+    }
+    // Манипулятор
+    {
+        Grid gr = tab(QStringLiteral("Манипулятор"));
+        auto* nh = check(gr, "CheckBox_Not_Hide_Manip", &TNastr::CheckBox_Not_Hide_Manip,
+                         QStringLiteral("Не скрывать манипулятор "));
+        nh->setToolTip(QStringLiteral("Когда манипулятор скрыт, то  показывать его при наведении "
+                                      "курсора на левый край мнемосхемы"));
+        ++gr.row;
+        auto* h = check(gr, "CheckBox_Hide_Manip", &TNastr::CheckBox_Hide_Manip,
+                        QStringLiteral("Полностью скрыть манипулятор"));
+        h->setToolTip(QStringLiteral("не показывать манипулятор при наведении курсора на левый "
+                                     "край мнемосхемы"));
+        ++gr.row;
+        check(gr, "CheckBox_Podskazki", &TNastr::CheckBox_Podskazki,
+              QStringLiteral("Показывать подсказки к кнопкам управления"));
+        connect(nh, &QCheckBox::clicked, this, [this](bool on) {
+            bool pokaz = CheckBox_Not_Hide_ManipClick(on);
+            IzNastr();
+            if (PokazatManip) PokazatManip(pokaz);
+        });
+        connect(h, &QCheckBox::clicked, this, [this](bool on) {
+            bool bylo = Nastr.CheckBox_Not_Hide_Manip;
+            CheckBox_Hide_ManipClick(on);
+            IzNastr();
+            if (bylo && !Nastr.CheckBox_Not_Hide_Manip && PokazatManip) PokazatManip(false);
+        });
+    }
+    // Графики
+    {
+        Grid gr = tab(QStringLiteral("Графики"));
+        check(gr, "CheckBox_Ne_Zakr_GID", &TNastr::CheckBox_Ne_Zakr_GID,
+              QStringLiteral("Не закрывать ГИД при открытии НГДП"));
+        ++gr.row;
+        label(gr.g, gr.row++, 0, QStringLiteral("Линия времени"), 2)
+            ->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        auto* sh = spin(gr.g, gr.row, 1, "SpinEdit_Line_Vrem_Shir", &TNastr::SpinEdit_Line_Vrem_Shir, 1, 2);
+        arrowsOnly(sh);
+        label(gr.g, gr.row++, 0, QStringLiteral("ширина"))
+            ->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+        connect(sh, &QSpinBox::valueChanged, this, [this] {
+            if (isVisible()) Line_Vrem_Shir();
+        });
+        struct Col { const char* imya; int32_t TNastr::*f; const char* text; const char* cvet; };
+        const Col col[3] = {
+            {"SpinEdit_Line_Vrem_Col_Blue", &TNastr::SpinEdit_Line_Vrem_Col_Blue, "синий", "#0000FF"},
+            {"SpinEdit_Line_Vrem_Col_Green", &TNastr::SpinEdit_Line_Vrem_Col_Green, "зеленый", "#008000"},
+            {"SpinEdit_Line_Vrem_Col_Red", &TNastr::SpinEdit_Line_Vrem_Col_Red, "красный", "#FF0000"}};
+        for (const Col& c : col) {
+            auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(c.text));
+            l->setStyleSheet(QStringLiteral("color: %1").arg(c.cvet));
+            l->setToolTip(QString::fromUtf8(kPodskazkaPerezapusk));
+            auto* s = spin(gr.g, gr.row++, 1, c.imya, c.f, 0, 250, 10);
+            arrowsOnly(s);
+            connect(s, &QSpinBox::valueChanged, this, [this] {
+                if (!isVisible()) return;
+                Palitra_Line_Vrem();
+                Line_Vrem_Shir();
+            });
+        }
+        Image_Time_Line = new QLabel;
+        Image_Time_Line->setObjectName("Image_Time_Line");
+        Image_Time_Line->setFixedSize(60, 60);
+        gr.g->addWidget(Image_Time_Line, 1, 3, 5, 1);
+    }
+    // Дополнительно
+    {
+        Grid gr = tab(QStringLiteral("Дополнительно"));
+        check(gr, "CheckBox_Sohr_Kajd", &TNastr::CheckBox_Sohr_Kajd,
+              QStringLiteral("Сохраняться каждые"), 0, 1);
+        auto* m = spin(gr.g, gr.row, 1, "SpinEdit_Sohr_Kajd_Min", &TNastr::SpinEdit_Sohr_Kajd_Min, 1, 240);
+        arrowsOnly(m);
+        connect(m, &QSpinBox::valueChanged, this, [this](int val) {
+            if (!zapolnenie_) SpinEdit_Sohr_Kajd_MinChange(val);
+        });
+        label(gr.g, gr.row, 2, QStringLiteral("мин. Всего загрузок"));
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_Zagr", &TNastr::SpinEdit_Vsego_Zagr, 1, 99));
+        check(gr, "CheckBox_Sohr_GID", &TNastr::CheckBox_Sohr_GID,
+              QStringLiteral("Сохранять ГИД при смене суток.   Всего файлов"), 0, 3);
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_File", &TNastr::SpinEdit_Vsego_File, 1, 99));
+        check(gr, "CheckBox_Vosstan_Usk", &TNastr::CheckBox_Vosstan_Usk,
+              QStringLiteral("Восстанавливать ускорение после сообщений селектора"));
+        ++gr.row;
+        label(gr.g, gr.row, 0, QStringLiteral("При сообщениях селектора сбрасывать ускорение до"), 3);
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Sbros_Usk", &TNastr::SpinEdit_Sbros_Usk, 1, 10));
+        auto* z = check(gr, "CheckBox_Zakr_Soobsh", &TNastr::CheckBox_Zakr_Soobsh,
+                        QStringLiteral("Закрывать сообщения селектора через"), 0, 3);
+        z->setEnabled(false);
+        auto* zs = spin(gr.g, gr.row, 3, "SpinEdit_Zakr_Soobsh_Sek", &TNastr::SpinEdit_Zakr_Soobsh_Sek, 1, 10);
+        zs->setEnabled(false);
+        label(gr.g, gr.row++, 4, QStringLiteral("сек"));
+        const QString hint = QStringLiteral("если не нажимая кл. \"+\" нажать кл. \"BackSpace\"");
+        label(gr.g, gr.row, 0, QStringLiteral("Ускорение по умолчанию"), 3)->setToolTip(hint);
+        auto* nu = spin(gr.g, gr.row++, 3, "SpinEdit_Nach_Usk", &TNastr::SpinEdit_Nach_Usk, 1, 100);
+        nu->setToolTip(hint);  // typed digits are taken here
+        connect(nu, &QSpinBox::valueChanged, this, [this](int val) {
+            if (!zapolnenie_) SpinEdit_Nach_UskChange(val);
+        });
+    }
+    PageControl1->setCurrentIndex(0);
+}
+
+QCheckBox* TForm_Nastr::flajok(const char* imya) const { return findChild<QCheckBox*>(imya); }
+QSpinBox* TForm_Nastr::schetchik(const char* imya) const { return findChild<QSpinBox*>(imya); }
+
+void TForm_Nastr::IzNastr() {
+    zapolnenie_ = true;
+    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+        std::string imya = std::string(k.flag ? "CheckBox_" : "SpinEdit_") + k.klyuch;
+        if (k.flag) {
+            if (auto* c = flajok(imya.c_str())) c->setChecked(Nastr.*k.flag);
+        } else if (auto* s = schetchik(imya.c_str())) {
+            if (std::string(k.klyuch) == "Vid") s->setMaximum(MaxNastr(k));
+            s->setValue(Nastr.*k.chislo);
+        }
+    }
+    if (auto* t = findChild<QSlider*>("TrackBar_Yarkost")) t->setValue(Nastr.TrackBar_Yarkost);
+    flajok("CheckBox_Avtom_Formir")->setChecked(Nastr.CheckBox_Avtom_Formir);
+    flajok("CheckBox_Avt_Form_Sredn")->setChecked(Nastr.CheckBox_Avt_Form_Sredn);
+    schetchik("SpinEdit_Max_Opozd_Pass")->setValue(Nastr.SpinEdit_Max_Opozd_Pass);
+    schetchik("SpinEdit_Max_Opozd_Gruz")->setValue(Nastr.SpinEdit_Max_Opozd_Gruz);
+    schetchik("SpinEdit_Sr_Opozd_Pass")->setValue(Nastr.SpinEdit_Sr_Opozd_Pass);
+    schetchik("SpinEdit_Sr_Opozd_Gruz")->setValue(Nastr.SpinEdit_Sr_Opozd_Gruz);
+    schetchik("SpinEdit_Avt_Form_Nij")->setValue(Nastr.SpinEdit_Avt_Form_Nij);
+    schetchik("SpinEdit_Avt_Form_Sever")->setValue(Nastr.SpinEdit_Avt_Form_Sever);
+    zapolnenie_ = false;
+    razmerVida();
+}
+
+void TForm_Nastr::FormCreate(const std::string& iniPath) {
+    PageControl1->setCurrentIndex(0);
+    SozdanieNastroek(iniPath);
+    IzNastr();
+    Palitra_Line_Vrem();
+    Line_Vrem_Shir();
+    // The diagram is built and the palette applied once here; the relit lamps follow.
+    if (Nastr_UstPalitru) Nastr_UstPalitru();
+    adjustSize();
+    if (QScreen* s = QApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TForm_Nastr::razmerVida() {
+    int v = Nastr.SpinEdit_Vid;
+    if (!Label_Razmer_Vida) return;
+    if (v >= 1 && v <= int(Vid_Res.size())) {
+        const TRec_Vid_Res& r = Vid_Res[size_t(v - 1)];
+        Label_Razmer_Vida->setText(QString::number(r.f_shirina) + " x " + QString::number(r.f_vysota));
+    } else {
+        Label_Razmer_Vida->clear();
+    }
+}
+
+void TForm_Nastr::primenitPalitru() {
+    if (isVisible() && Nastr_UstPalitru) Nastr_UstPalitru();
+}
+
+void TForm_Nastr::Palitra_Line_Vrem() { Line_Vrem_Shir(); }
+
+void TForm_Nastr::Line_Vrem_Shir() {
+    // The preview: the graphs' background under the time line, whose white is transparent.
+    QImage im(Image_Time_Line->width(), Image_Time_Line->height(), QImage::Format_RGB32);
+    im.fill(izBGR(Zvet_Fona_Graf));
+    QRgb c = izBGR(ZvetLiniiVremeni()).rgb();
+    int x0 = im.width() / 2;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < 2; ++x)
+            if (TochkaLiniiVremeni(x, y)) im.setPixel(x0 + x, y, c);
+    Image_Time_Line->setPixmap(QPixmap::fromImage(im));
+    if (Nastr_LiniiVremeniGraf) Nastr_LiniiVremeniGraf();
+}
+
+void TForm_Nastr::showEvent(QShowEvent* e) {
+    PageControl1->setCurrentIndex(0);
+    OtklNekGorKlav();
+    UstDejstvieVkl("ActionTab", false);
+    if (MyshNaSheme) MyshNaSheme(100, 100);
+    QWidget::showEvent(e);
+}
+
+void TForm_Nastr::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (Zakrytie == 1) return;
+    if (Ini_Nastr) {
+        try {
+            ZapisNastroek(*Ini_Nastr);
+        } catch (const platform::FileError&) {
+            platform::showBox("Ошибка", "Unable to write to " + Ini_Nastr->path(),
+                              platform::BoxIcon::Error, platform::BoxButtons::Ok,
+                              platform::BoxModality::Task);
+        }
+    }
+    if (SledOkno) SledOkno(0);
+}
+
+void TForm_Nastr::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            OtklNekGorKlav();
+            UstDejstvieVkl("ActionTab", false);
+        } else {
+            UstDejstvieVkl("ActionTab", true);
+        }
+    }
+    QWidget::changeEvent(e);
+}
+
+void TForm_Nastr::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {  // Action1
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace dnc

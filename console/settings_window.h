@@ -1,0 +1,53 @@
+#pragma once
+// The settings window: five tabs over the settings record; Kavo.ini is written at every hide.
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+namespace dnc {
+
+class TForm_Nastr : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_Nastr(QWidget* parent = nullptr);
+    // Creation: reads Kavo.ini from iniPath into the record and the controls.
+    void FormCreate(const std::string& iniPath);
+    // Puts the record's values into the controls without running their handlers.
+    void IzNastr();
+    void Line_Vrem_Shir();
+    void Palitra_Line_Vrem();
+
+    QTabWidget* PageControl1 = nullptr;
+    QLabel* Label_Razmer_Vida = nullptr;
+    QLabel* Label_Yarkost = nullptr;
+    QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
+
+    // What the window asks of the others; set by the program block.
+    std::function<void(bool)> PokazatManip;     // show (true) or hide the keypad
+    std::function<void(bool)> MenuPostoyanno;   // attach (true) or detach the main menu
+    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
+    std::function<void(int)> SledOkno;          // ActiveSpravka_GID_GDP
+
+    QCheckBox* flajok(const char* imya) const;
+    QSpinBox* schetchik(const char* imya) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void primenitPalitru();
+    void razmerVida();
+    bool zapolnenie_ = false;
+};
+
+extern TForm_Nastr* Form_Nastr;
+
+}  // namespace dnc

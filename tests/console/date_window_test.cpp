@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "console/date_window.h"
+#include "core/clock.h"
+#include "core/program.h"
+#include "platform/messages.h"
+
+using namespace dnc;
+
+namespace {
+
+class DateWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        platform::setMessages(&msgs);
+    }
+    void TearDown() override {
+        platform::setMessages(nullptr);
+        SbrosCore();
+    }
+    platform::ScriptedMessages msgs;
+};
+
+TEST_F(DateWindowTest, StartsAtTheFirstOfJanuary) {
+    TForm_Date f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Текущая дата"));
+    EXPECT_EQ(f.Edit_Den->text(), QStringLiteral("1"));
+    EXPECT_EQ(f.ComboBox_Mes->currentText(), QStringLiteral("января"));
+    EXPECT_EQ(f.ComboBox_Mes->count(), 12);
+    EXPECT_EQ(f.VybranMes(), 0);
+}
+
+TEST_F(DateWindowTest, PickedMonthCountsTypedTextDoesNot) {
+    TForm_Date f;
+    f.Edit_Den->setText("31");
+    f.ComboBox_Mes->setCurrentIndex(1);
+    emit f.ComboBox_Mes->activated(1);  // февраля picked from the list
+    f.Button1->click();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.text, "Дата не должна быть больше 28");
+    EXPECT_EQ(f.Edit_Den->text(), QStringLiteral("28"));
+    f.Button1->click();
+    EXPECT_EQ(Den, 28);
+    EXPECT_EQ(Mesyaz, 2);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+
+    TForm_Date g;
+    g.Edit_Den->setText("31");
+    emit g.ComboBox_Mes->activated(3);
+    emit g.ComboBox_Mes->lineEdit()->textEdited(QStringLiteral("апр"));
+    g.Button1->click();
+    EXPECT_EQ(Den, 31);
+    EXPECT_EQ(Mesyaz, 1);
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard_map.h"
+#include "core/clock.h"
+#include "core/program.h"
+
+using namespace dnc;
+
+namespace {
+
+class KeyboardMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        SbrosKeyboardMap();
+        Timer1_Enabled = true;
+        Klav_ObrNajKlav = [this](uint16_t k) { kody.push_back(k); };
+        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        Klav_Okno = [this](uint16_t k) { okna.push_back(k); };
+        Klav_Spravka = [this](uint16_t k) { spravki.push_back(k); };
+    }
+    void TearDown() override {
+        Klav_ObrNajKlav = nullptr;
+        Klav_ZadanDSP = nullptr;
+        Klav_Okno = nullptr;
+        Klav_Spravka = nullptr;
+        SbrosKeyboardMap();
+        SbrosCore();
+    }
+    std::vector<uint16_t> kody, okna, spravki;
+    std::vector<uint8_t> zadan;
+};
+
+struct KeyCase { uint16_t shortcut; uint16_t kod; };
+
+TEST_F(KeyboardMapTest, ConsoleKeysGiveTheirCodes) {
+    const KeyCase cases[] = {
+        {112, 1},   {118, 7},   {123, 12},  {'Q', 111}, {'1', 112}, {'A', 113}, {'W', 121},
+        {'2', 122}, {'S', 123}, {'X', 125}, {'E', 131}, {'3', 132}, {'D', 133}, {'C', 135},
+        {'R', 141}, {'4', 142}, {'F', 143}, {46, 227},  {'M', 233}, {'B', 237}, {188, 212},
+        {190, 242}, {33, 247},
+    };
+    for (const KeyCase& c : cases) {
+        kody.clear();
+        EXPECT_TRUE(ObrGoryachKlav(c.shortcut)) << c.shortcut;
+        ASSERT_EQ(kody.size(), 1u) << c.shortcut;
+        EXPECT_EQ(kody[0], c.kod) << c.shortcut;
+    }
+    EXPECT_TRUE(zadan.empty());
+}
+
+TEST_F(KeyboardMapTest, ShiftStationKeysOpenTasksAndOthersDoNothing) {
+    EXPECT_TRUE(ObrGoryachKlav(vk::Shift + 118));  // Shift+F7
+    EXPECT_EQ(zadan, std::vector<uint8_t>{7});
+    for (int f : {4, 6, 8, 9, 10}) EXPECT_FALSE(ObrGoryachKlav(uint16_t(vk::Shift + 111 + f))) << f;
+    // Keys outside the list, and the keypad's 5 and 6, do nothing.
+    for (uint16_t k : {uint16_t('5'), uint16_t('6'), uint16_t('Z'), uint16_t(vk::Ctrl + 'Q')})
+        EXPECT_FALSE(ObrGoryachKlav(k)) << k;
+    EXPECT_TRUE(kody.empty());
+    EXPECT_EQ(zadan.size(), 1u);
+}
+
+TEST_F(KeyboardMapTest, RightClickFlagTurnsAStationKeyIntoItsTasks) {
+    Prav_Klik = 1;
+    VypolnitDejstvie(NajtiDejstvie("Action_LP5"));
+    EXPECT_EQ(zadan, std::vector<uint8_t>{5});
+    EXPECT_TRUE(kody.empty());
+}
+
+TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
+    ObrGoryachKlav(187);  // =
+    ObrGoryachKlav(187);
+    EXPECT_EQ(Usk, 2);
+    ObrGoryachKlav(189);  // -
+    EXPECT_EQ(Usk, 0);
+    ObrGoryachKlav(8);    // Backspace
+    EXPECT_EQ(Usk, 2);
+    ObrGoryachKlav('P');
+    EXPECT_FALSE(Timer1_Enabled);
+    ObrGoryachKlav(9);
+    ObrGoryachKlav(vk::Ctrl + 9);
+    ObrGoryachKlav(220);
+    ObrGoryachKlav(192);
+    EXPECT_EQ(okna, (std::vector<uint16_t>{0, 1, 2, 3}));
+    for (int n = 1; n <= 4; ++n) ObrGoryachKlav(uint16_t(vk::Alt + 111 + n));
+    EXPECT_EQ(spravki, (std::vector<uint16_t>{1, 2, 3, 4}));
+}
+
+TEST_F(KeyboardMapTest, SecondaryWindowKeepsOnlyTheGlobalKeys) {
+    OtklNekGorKlav();
+    EXPECT_FALSE(ObrGoryachKlav(112));     // F1
+    EXPECT_FALSE(ObrGoryachKlav('Q'));
+    EXPECT_FALSE(ObrGoryachKlav(27));      // Esc
+    EXPECT_FALSE(ObrGoryachKlav(vk::Alt + 115));  // Alt+F4 is the window's own close key
+    EXPECT_TRUE(ObrGoryachKlav(9));        // Tab
+    EXPECT_TRUE(ObrGoryachKlav(vk::Alt + 112));
+    EXPECT_TRUE(ObrGoryachKlav('P'));
+    EXPECT_FALSE(Timer1_Enabled);
+    EXPECT_TRUE(kody.empty());
+    VklVseDejstviya();
+    EXPECT_TRUE(ObrGoryachKlav(112));
+    EXPECT_EQ(kody, std::vector<uint16_t>{1});
+}
+
+TEST_F(KeyboardMapTest, TheListHasOneActionPerShortcut) {
+    const auto& a = ActionList1();
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = i + 1; j < a.size(); ++j) EXPECT_NE(a[i].shortcut, a[j].shortcut) << a[i].imya;
+    std::vector<std::string> global;
+    for (const auto& d : a)
+        if (d.global) global.push_back(d.imya);
+    EXPECT_EQ(global, (std::vector<std::string>{"ActionPlus", "ActionMinus", "ActionBkSp", "ActionP",
+                                                "ActionTab", "ActionCtrlTab", "ActionSlash",
+                                                "ActionTilda", "ActionAltF1", "ActionAltF2",
+                                                "ActionAltF3"}));
+}
+
+}  // namespace

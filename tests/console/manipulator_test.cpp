@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/manipulator.h"
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/messages.h"
+
+using namespace dnc;
+
+namespace {
+
+class ManipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        SbrosManipulator();
+        platform::setMessages(&msgs);
+        Timer1_Enabled = true;
+        Stanz.AddEmpty();
+        for (int i = 0; i < 3; ++i) {
+            TRec_Stanz& s = Stanz.Add();
+            s.f_zad_marsh1 = std::make_unique<TRec_ZadMarshr>();
+            s.f_zad_marsh2 = std::make_unique<TRec_ZadMarshr>();
+        }
+        TRec_Marshr m;
+        m.f_kl_nach = 11;
+        m.f_kl_kon = 23;
+        Stanz.Rec(1).f_marsh_p.push_back(m);
+        m.f_kl_nach = 32;
+        m.f_kl_kon = 44;
+        Stanz.Rec(2).f_marsh_m.push_back(m);
+        Nach_DataS_RP_Name_Manip = 1;
+        Mas_Strok = {"ignored", "Сургут", "ДЕМЯНКА", "пойка"};
+        Manip_VybStanz = [this](uint8_t s) {
+            vybrano.push_back(s);
+            Tek_Stanz = s;
+        };
+        Manip_ObrKlVibMarsh = [this](uint8_t k) { klavishi.push_back(k); };
+    }
+    void TearDown() override {
+        Manip_VybStanz = nullptr;
+        Manip_ObrKlVibMarsh = nullptr;
+        Manip_PodsvetStanz = nullptr;
+        Manip_UstZvetLamp = nullptr;
+        platform::setMessages(nullptr);
+        SbrosManipulator();
+        SbrosCore();
+    }
+    void press(uint16_t kod) {
+        ObrNajKlav(kod);
+        OtpuskKlav();
+    }
+    platform::ScriptedMessages msgs;
+    std::vector<uint8_t> vybrano, klavishi;
+};
+
+TEST_F(ManipTest, PausedClockTakesNoKey) {
+    SozdanieManip();
+    platform::Bitmap before = Image_Manip;
+    Timer1_Enabled = false;
+    ObrNajKlav(1);
+    ObrNajKlav(227);
+    EXPECT_EQ(Klav_Najata, 0);
+    EXPECT_TRUE(Image_Manip == before);
+    EXPECT_TRUE(vybrano.empty());
+}
+
+TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
+    SozdanieManip();
+    platform::Bitmap before = Image_Manip;
+    ObrNajKlav(5);  // above the three stations: the look only
+    EXPECT_EQ(Klav_Najata, 1);
+    EXPECT_FALSE(Image_Manip == before);
+    EXPECT_EQ(Image_Manip.pixel(154 + 4 * 45 + 2, 371 + 6), 0u);  // on the octagon
+    ObrNajKlav(1);
+    EXPECT_TRUE(vybrano.empty());
+    OtpuskKlav();
+    EXPECT_TRUE(Image_Manip == before);
+    ObrNajKlav(1);
+    EXPECT_EQ(vybrano, std::vector<uint8_t>{1});
+    OtpuskKlav();
+    OtpuskKlav();  // with no key held nothing changes
+    EXPECT_EQ(Klav_Najata, 0);
+}
+
+TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
+    SozdanieManip();
+    press(111);
+    EXPECT_TRUE(klavishi.empty());
+    press(1);
+    press(111);
+    press(112);  // no route uses key 12
+    press(123);
+    EXPECT_EQ(klavishi, (std::vector<uint8_t>{11, 23}));
+}
+
+TEST_F(ManipTest, ModesAndTheirLamps) {
+    SozdanieManip();
+    Tek_Stanz = 1;
+    Kl_Nach = 11;
+    press(227);
+    EXPECT_EQ(Rejim_Otm_Zad, 1);
+    EXPECT_EQ(Kl_Nach, 0);
+    EXPECT_EQ(Image_Manip.pixel(150, 300), Zvet_Zheltyj);  // bar 19 lit
+    Kl_Nach = 21;
+    press(233);
+    EXPECT_EQ(Rejim_Otm_Zad, 0);
+    EXPECT_EQ(Rejim_Manevr, 1);
+    EXPECT_EQ(Kl_Nach, 0);
+    EXPECT_NE(Image_Manip.pixel(150, 300), Zvet_Zheltyj);
+    EXPECT_EQ(Image_Manip.pixel(451, 60), Zvet_Zheltyj);   // plate 18 lit
+    press(233);
+    EXPECT_EQ(Rejim_Manevr, 1);
+    press(237);
+    EXPECT_EQ(Rejim_Manevr, 0);
+    EXPECT_EQ(Rejim_BezSign, 1);
+    press(216);  // no action beyond the look
+    EXPECT_EQ(Rejim_BezSign, 1);
+}
+
+struct ConsentCase {
+    uint8_t upr;
+    uint16_t lamp;
+    uint8_t sost;
+    uint8_t otm;
+    uint16_t kod;
+    uint8_t sost_after;
+};
+
+TEST_F(ManipTest, ConsentKeys) {
+    const ConsentCase cases[] = {
+        {1, 40, 0, 0, 212, 6}, {1, 40, 0, 0, 242, 7}, {1, 40, 0, 1, 212, 8},
+        {1, 40, 0, 1, 242, 9}, {0, 40, 0, 0, 212, 0}, {1, 0, 0, 0, 242, 0},
+        {1, 40, 2, 0, 212, 2},
+    };
+    SozdanieManip();
+    for (const ConsentCase& c : cases) {
+        TRec_Stanz& st = Stanz.Rec(2);
+        st.f_upr = c.upr;
+        st.f_lamp_sogl1 = st.f_lamp_sogl2 = c.lamp;
+        TRec_ZadMarshr* slot = c.kod == 212 ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
+        *slot = {};
+        slot->f_sost = c.sost;
+        Tek_Stanz = 2;
+        Sek_Des = 7;
+        Rejim_Otm_Zad = c.otm;
+        Kl_Nach = 31;
+        press(c.kod);
+        EXPECT_EQ(slot->f_sost, c.sost_after) << c.kod << " " << int(c.upr) << " " << c.lamp;
+        if (c.sost_after != c.sost) {
+            EXPECT_EQ(slot->f_vrem, 2);
+            EXPECT_EQ(slot->f_metka, 7);
+        }
+        EXPECT_EQ(Rejim_Otm_Zad, 0);
+        EXPECT_EQ(Kl_Nach, 0);
+    }
+}
+
+TEST_F(ManipTest, CancelDropsTheSelection) {
+    SozdanieManip();
+    std::vector<std::pair<uint16_t, uint8_t>> lamps;
+    Manip_UstZvetLamp = [&](uint16_t l, uint8_t z) { lamps.push_back({l, z}); };
+    press(3);
+    UstZvetLampManip(3, true);
+    Vrem_Vybora = 30;
+    press(217);
+    EXPECT_EQ(Tek_Stanz, 0);
+    EXPECT_EQ(Vrem_Vybora, 0);
+    EXPECT_EQ(lamps, (std::vector<std::pair<uint16_t, uint8_t>>{{16, 0}}));
+    EXPECT_NE(Image_Manip.pixel(236, 350), Zvet_Zheltyj);
+}
+
+TEST_F(ManipTest, HighlightWhileHeld) {
+    SozdanieManip();
+    std::vector<int> calls;
+    Manip_PodsvetStanz = [&](uint8_t r, uint8_t) {
+        calls.push_back(r);
+        Podsvet = r == 2;
+    };
+    Tek_Stanz = 1;
+    ObrNajKlav(247);
+    EXPECT_EQ(calls, std::vector<int>{2});
+    OtpuskKlav();
+    EXPECT_EQ(calls, (std::vector<int>{2, 0}));
+}
+
+TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
+    SozdanieManip();
+    for (int lamp = 1; lamp <= 20; ++lamp) {
+        platform::Bitmap before = Image_Manip;
+        UstZvetLampManip(lamp, true);
+        EXPECT_FALSE(Image_Manip == before) << lamp;
+        UstZvetLampManip(lamp, false);
+        EXPECT_TRUE(Image_Manip == before) << lamp;
+    }
+}
+
+TEST_F(ManipTest, HitTestOfTheKeys) {
+    SozdanieManip();
+    struct H { int x, y; uint16_t kod; };
+    const H cases[] = {
+        {58, 52, 211},   {74, 68, 211},  {75, 52, 0},     {566 + 8, 292 + 8, 247},
+        {520, 132, 233}, {222, 172, 111}, {342 + 8, 52 + 8, 0},  // key 36 is not used
+        {282, 212, 123}, {342, 132, 132}, {402, 92, 144},
+        {154, 371, 1},   {154 + 45 * 7 + 16, 371 + 55 + 16, 16}, {153, 371, 0},
+    };
+    for (const H& h : cases) EXPECT_EQ(NomKlavManip(h.x, h.y), h.kod) << h.x << "," << h.y;
+}
+
+TEST_F(ManipTest, KeysWithUnitsZeroEightNineHaveNoPlace) {
+    TRec_Marshr m;
+    m.f_kl_nach = 20;
+    m.f_kl_kon = 28;
+    Stanz.Rec(3).f_marsh_p.push_back(m);
+    SozdanieManip();
+    int x, y;
+    EXPECT_FALSE(MestoKlav(120, x, y));
+    EXPECT_FALSE(MestoKlav(128, x, y));
+    EXPECT_FALSE(MestoKlav(139, x, y));
+    // The bottom place of column 2 is key 27's, which no route uses: nothing answers there.
+    EXPECT_EQ(NomKlavManip(282 + 8, 292 + 8), 0);
+    EXPECT_EQ(Image_Manip.pixel(282 + 8, 292 + 8), Image_Manip.pixel(0, 0));
+}
+
+TEST_F(ManipTest, NamesOnThePlates) {
+    SozdanieManip();
+    EXPECT_TRUE(msgs.shown.empty());
+    // A painted name puts black glyph pixels on its plate; plate 4 has no station.
+    auto ink = [](int n) {
+        int c = (n - 1) % 8, r = (n - 1) / 8, k = 0;
+        for (int y = 349 + 55 * r; y < 356 + 55 * r; ++y)
+            for (int x = 143 + 45 * c; x <= 181 + 45 * c; ++x) k += Image_Manip.pixel(x, y) == 0;
+        return k;
+    };
+    EXPECT_GT(ink(1), 0);
+    EXPECT_GT(ink(3), 0);
+    EXPECT_EQ(ink(4), 0);
+    // The strips are erased.
+    EXPECT_EQ(Image_Manip.pixel(180, 461), Image_Manip.pixel(150, 149));
+
+    struct N { const char* name; int width; bool ok; };
+    const N cases[] = {
+        {"АБВГДЕЗИК", 37, true}, {"АБВГДЕЗИКЛ", 41, true}, {"ёлка", 1, false},
+        {"ПОЙКОВСКИЙ-U", 50, true}, {"Юu", 7, false}, {"", 1, true},
+    };
+    for (const N& c : cases) {
+        msgs.clear();
+        Osh_Dannyh = 0;
+        EXPECT_EQ(RisNazvRP(c.name, 0, 1), c.width) << c.name;
+        EXPECT_EQ(msgs.shown.empty(), c.ok) << c.name;
+        EXPECT_EQ(Osh_Dannyh, c.ok ? 0 : 1) << c.name;
+    }
+    msgs.clear();
+    RisNazvRP("ёлка", 0, 1);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
+    EXPECT_EQ(msgs.last().box.text,
+              "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\rнедопустимый символ в названии РП (ЁЛКА)");
+}
+
+TEST_F(ManipTest, LongNameIsReportedAndTheRestGoesOn) {
+    Mas_Strok = {"", "ПОЙКОВСКИЙ", "ДЕМЯНКА", "Б"};
+    SozdanieManip();
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.text,
+              "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\rдлинное название РП (ПОЙКОВСКИЙ)");
+    EXPECT_EQ(Osh_Dannyh, 1);
+    int k = 0;
+    for (int x = 233; x <= 271; ++x) k += Image_Manip.pixel(x, 352) == 0;
+    EXPECT_GT(k, 0);  // station 3's name is there
+    EXPECT_EQ(Image_Manip.pixel(180, 461), Image_Manip.pixel(150, 149));
+}
+
+TEST_F(ManipTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
+    Stanz.Rec(2).f_marsh_m.clear();
+    SozdanieManip();
+    const auto fon = Image_Manip.pixel(150, 149);
+    for (int y = 115; y <= 124; ++y)
+        for (int x = 505; x <= 554; ++x) ASSERT_EQ(Image_Manip.pixel(x, y), fon) << x << "," << y;
+    for (int x = 452; x <= 484; ++x) EXPECT_NE(Image_Manip.pixel(x, 60), 0u);
+    Tek_Stanz = 1;
+    press(233);
+    EXPECT_EQ(Rejim_Manevr, 1);
+}
+
+}  // namespace

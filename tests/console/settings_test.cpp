@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "console/settings.h"
+#include "core/clock.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "support/temp_dir.h"
+
+using namespace dnc;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        SbrosSettings();
+    }
+    void TearDown() override {
+        SbrosSettings();
+        SbrosCore();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
+    SozdanieNastroek("Kavo.ini");
+    TNastr def;
+    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+        if (k.flag) EXPECT_EQ(Nastr.*k.flag, def.*k.flag) << k.klyuch;
+        else EXPECT_EQ(Nastr.*k.chislo, def.*k.chislo) << k.klyuch;
+    }
+    EXPECT_EQ(Nastr.SpinEdit_Vid, 1);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Green, 128);
+    EXPECT_EQ(Nastr.TrackBar_Yarkost, 100);
+    EXPECT_EQ(Usk_Posl, 0);
+    EXPECT_FALSE(platform::fileExists("Kavo.ini"));  // reading writes nothing
+}
+
+TEST_F(SettingsTest, WritesTheTwentyNineKeysInOrderAndReadsThemBack) {
+    SozdanieNastroek("Kavo.ini");
+    Nastr.CheckBox_Sohr_Kajd = false;
+    Nastr.CheckBox_Bez_Zagol = true;
+    Nastr.SpinEdit_Sohr_Kajd_Min = 240;
+    Nastr.SpinEdit_Fon_Red = 3;
+    Nastr.SpinEdit_Nach_Usk = 37;
+    Nastr.TrackBar_Yarkost = 50;
+    Nastr.CheckBox_Podskazki = false;
+    Nastr.SpinEdit_Line_Vrem_Shir = 2;
+    Nastr.SpinEdit_Line_Vrem_Col_Red = 120;
+    Nastr.CheckBox_Ne_Zakr_GID = true;
+    TNastr zapisano = Nastr;
+    ZapisNastroek(*Ini_Nastr);
+
+    std::string text = platform::readFile("Kavo.ini");
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty()) lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 32u) << text;  // three section lines and 29 keys
+    EXPECT_EQ(lines[0], "[Setting]");
+    EXPECT_EQ(lines[1], "Sohr_Kajd=0");
+    EXPECT_EQ(lines[11], "Sohr_Kajd_Min=240");
+    EXPECT_EQ(lines[21], "Yarkost=50");
+    EXPECT_EQ(lines[22], "[Manip]");
+    EXPECT_EQ(lines[26], "[Graf]");
+    EXPECT_EQ(lines[31], "Ne_Zakr_GID=1");
+
+    SbrosSettings();
+    SozdanieNastroek("Kavo.ini");
+    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+        if (k.flag) EXPECT_EQ(Nastr.*k.flag, zapisano.*k.flag) << k.klyuch;
+        else EXPECT_EQ(Nastr.*k.chislo, zapisano.*k.chislo) << k.klyuch;
+    }
+    EXPECT_EQ(Usk_Posl, 36);
+}
+
+TEST_F(SettingsTest, ValuesAreHeldInTheirRanges) {
+    dir.write("Kavo.ini",
+              "[Setting]\r\nSohr_Kajd_Min=0\r\nVsego_Zagr=500\r\nVid=5\r\nFon_Blue=-4\r\n"
+              "Fon_Green=abc\r\nNach_Usk=1000\r\nYarkost=10\r\nDokl=7\r\nGolos=0\r\n"
+              "[Graf]\r\nLine_Vrem_Shir=9\r\nLine_Vrem_Col_Blue=255\r\n");
+    for (int v = 0; v < 3; ++v) Vid_Res.push_back({});
+    SozdanieNastroek("Kavo.ini");
+    EXPECT_EQ(Nastr.SpinEdit_Sohr_Kajd_Min, 1);
+    EXPECT_EQ(Nastr.SpinEdit_Vsego_Zagr, 99);
+    EXPECT_EQ(Nastr.SpinEdit_Vid, 3);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 0);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Green, 128);  // not a number: the default
+    EXPECT_EQ(Nastr.SpinEdit_Nach_Usk, 100);
+    EXPECT_EQ(Usk_Posl, 99);
+    EXPECT_EQ(Nastr.TrackBar_Yarkost, 50);
+    EXPECT_TRUE(Nastr.CheckBox_Dokl);
+    EXPECT_FALSE(Nastr.CheckBox_Golos);
+    EXPECT_EQ(Nastr.SpinEdit_Line_Vrem_Shir, 2);
+    EXPECT_EQ(Nastr.SpinEdit_Line_Vrem_Col_Blue, 250);
+
+    Vid_Res.resize(1);
+    SozdanieNastroek("Kavo.ini");
+    EXPECT_EQ(Nastr.SpinEdit_Vid, 1);
+}
+
+TEST_F(SettingsTest, ManipulatorBoxesAreNeverBothTicked) {
+    dir.write("Kavo.ini", "[Manip]\nNot_Hide_Manip=1\nHide_Manip=1\n");
+    SozdanieNastroek("Kavo.ini");
+    EXPECT_FALSE(Nastr.CheckBox_Not_Hide_Manip);
+    EXPECT_TRUE(Nastr.CheckBox_Hide_Manip);
+    EXPECT_TRUE(CheckBox_Not_Hide_ManipClick(true));
+    EXPECT_FALSE(Nastr.CheckBox_Hide_Manip);
+    CheckBox_Hide_ManipClick(true);
+    EXPECT_FALSE(Nastr.CheckBox_Not_Hide_Manip);
+    CheckBox_Hide_ManipClick(false);
+    EXPECT_FALSE(Nastr.CheckBox_Not_Hide_Manip);
+    EXPECT_FALSE(Nastr.CheckBox_Hide_Manip);
+}
+
+TEST_F(SettingsTest, SimulationOptionsTravelInTheStateHeader) {
+    uint8_t h[31] = {};
+    ZapisSimVZagolovok(h);
+    const uint8_t def[8] = {1, 2, 5, 2, 5, 2, 5, 1};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(h[18 + i], def[i]) << i;
+    EXPECT_EQ(h[17], 0);
+    EXPECT_EQ(h[26], 0);
+
+    const uint8_t saved[8] = {0, 12, 1, 0, 10, 7, 0, 3};
+    for (int i = 0; i < 8; ++i) h[18 + i] = saved[i];
+    Nastr_ZagolovokSost = [&h] { return static_cast<const uint8_t*>(h); };
+    SozdanieNastroek("Kavo.ini");
+    EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 2);  // no Save.sav: the form's values
+    dir.write("Save.sav", "x");
+    SozdanieNastroek("Kavo.ini");
+    Nastr_ZagolovokSost = nullptr;
+    EXPECT_FALSE(Nastr.CheckBox_Avtom_Formir);
+    EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 12);
+    EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Gruz, 1);
+    EXPECT_EQ(Nastr.SpinEdit_Sr_Opozd_Gruz, 10);
+    EXPECT_EQ(Nastr.SpinEdit_Avt_Form_Nij, 7);
+    EXPECT_TRUE(Nastr.CheckBox_Avt_Form_Sredn);
+    uint8_t back[31] = {};
+    ZapisSimVZagolovok(back);
+    EXPECT_EQ(back[25], 1);
+    EXPECT_EQ(back[19], 12);
+}
+
+TEST_F(SettingsTest, ResetAndRandomButtons) {
+    Nastr.TrackBar_Yarkost = 140;
+    Nastr.SpinEdit_Fon_Blue = 1;
+    Nastr.SpinEdit_Fon_Green = 2;
+    Nastr.SpinEdit_Fon_Red = 3;
+    Button_SbrosClick();
+    EXPECT_EQ(Nastr.TrackBar_Yarkost, 100);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Green, 128);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 80);
+
+    bool nolSr = false;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        platform::SeedRandom(seed);
+        Button_SluchClick();
+        EXPECT_GE(Nastr.SpinEdit_Max_Opozd_Pass, 1);
+        EXPECT_LE(Nastr.SpinEdit_Max_Opozd_Pass, 12);
+        EXPECT_GE(Nastr.SpinEdit_Max_Opozd_Gruz, 1);
+        EXPECT_LE(Nastr.SpinEdit_Sr_Opozd_Pass, 10);
+        EXPECT_LE(Nastr.SpinEdit_Avt_Form_Sever, 10);
+        nolSr = nolSr || Nastr.SpinEdit_Sr_Opozd_Pass == 0;
+    }
+    EXPECT_TRUE(nolSr);
+    // The draws come in the order of the controls: the same seed gives the same six values.
+    platform::SeedRandom(5);
+    uint32_t r1 = platform::R(11), r2 = platform::R(11), r3 = platform::R(13);
+    platform::SeedRandom(5);
+    Button_SluchClick();
+    EXPECT_EQ(Nastr.SpinEdit_Sr_Opozd_Pass, int32_t(r1));
+    EXPECT_EQ(Nastr.SpinEdit_Sr_Opozd_Gruz, int32_t(r2));
+    EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, std::max<int32_t>(1, int32_t(r3)));
+}
+
+TEST_F(SettingsTest, DefaultSpeedUpAndAutosavePeriod) {
+    Sek_Posle_Sohr = 77;
+    SpinEdit_Sohr_Kajd_MinChange(30);
+    EXPECT_EQ(Sek_Posle_Sohr, 0);
+    SpinEdit_Nach_UskChange(250);
+    EXPECT_EQ(Usk_Posl, 99);
+    SpinEdit_Nach_UskChange(4);
+    EXPECT_EQ(Usk_Posl, 3);
+}
+
+TEST_F(SettingsTest, ZmLampsFollowTheRouteSlots) {
+    Stanz.AddEmpty();
+    for (int i = 0; i < 2; ++i) {
+        TRec_Stanz& s = Stanz.Add();
+        s.f_zad_marsh1 = std::make_unique<TRec_ZadMarshr>();
+        s.f_zad_marsh2 = std::make_unique<TRec_ZadMarshr>();
+    }
+    // Station 1: a train route from key 21 being set (slot 1) and a shunting one from 31.
+    *Stanz.Rec(1).f_zad_marsh1 = {21, 13, 1, 2, 0, 0};
+    *Stanz.Rec(1).f_zad_marsh2 = {31, 33, 2, 3, 0, 0};
+    // Station 2: a train route from 41 already done (state 0): its lamps keep their colours.
+    *Stanz.Rec(2).f_zad_marsh2 = {41, 23, 0, 2, 0, 0};
+    std::vector<std::pair<uint16_t, uint8_t>> painted;
+    Nastr_UstZvetLamp = [&](uint16_t l, uint8_t z) { painted.push_back({l, z}); };
+    CheckBox_Use_Lamp_ZMClick(true);
+    EXPECT_EQ(painted, (std::vector<std::pair<uint16_t, uint8_t>>{{3, 2}, {6, 3}}));
+    painted.clear();
+    CheckBox_Use_Lamp_ZMClick(false);
+    Nastr_UstZvetLamp = nullptr;
+    EXPECT_EQ(painted, (std::vector<std::pair<uint16_t, uint8_t>>{{3, 0}, {6, 0}, {11, 0}, {14, 0}}));
+    EXPECT_FALSE(Nastr.CheckBox_Use_Lamp_ZM);
+}
+
+}  // namespace

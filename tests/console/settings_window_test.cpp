@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "console/keyboard_map.h"
+#include "console/settings.h"
+#include "console/settings_window.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/files.h"
+#include "support/build_dir.h"
+#include "support/temp_dir.h"
+
+using namespace dnc;
+
+namespace {
+
+class SettingsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        SbrosSettings();
+        SbrosKeyboardMap();
+    }
+    void TearDown() override {
+        SbrosSettings();
+        SbrosKeyboardMap();
+        SbrosCore();
+    }
+    test::TempDir dir;
+};
+
+TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
+    dir.write("Kavo.ini", "[Setting]\nFon_Red=200\nVid=2\nYarkost=70\n[Manip]\nPodskazki=0\n");
+    Vid_Res.push_back({1000, 700, 10});
+    Vid_Res.push_back({1280, 1024, 10});
+    TForm_Nastr f;
+    f.FormCreate("Kavo.ini");
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Настройки"));
+    ASSERT_EQ(f.PageControl1->count(), 5);
+    EXPECT_EQ(f.PageControl1->tabText(4), QStringLiteral("Дополнительно"));
+    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Red")->value(), 200);
+    EXPECT_EQ(f.schetchik("SpinEdit_Vid")->value(), 2);
+    EXPECT_EQ(f.Label_Razmer_Vida->text(), QStringLiteral("1280 x 1024"));
+    EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), 70);
+    EXPECT_EQ(f.Label_Yarkost->text(), QStringLiteral("70%"));
+    EXPECT_FALSE(f.flajok("CheckBox_Podskazki")->isChecked());
+    EXPECT_TRUE(f.flajok("CheckBox_Avtom_Formir")->isChecked());
+
+    f.show();
+    EXPECT_FALSE(DejstvieVkl(NajtiDejstvie("ActionTab")));
+    EXPECT_FALSE(DejstvieVkl(NajtiDejstvie("Action_LP1")));
+    EXPECT_TRUE(DejstvieVkl(NajtiDejstvie("ActionP")));
+    f.schetchik("SpinEdit_Fon_Blue")->setValue(33);
+    f.flajok("CheckBox_Golos")->click();
+    for (int i = 0; i < 5; ++i) {
+        f.PageControl1->setCurrentIndex(i);
+        f.grab().save(QString::fromStdString(
+            test::VFajlSborki("settings_tab" + std::to_string(i + 1) + ".png")));
+    }
+    f.hide();
+    std::string text = platform::readFile("Kavo.ini");
+    EXPECT_NE(text.find("Fon_Blue=33"), std::string::npos) << text;
+    EXPECT_NE(text.find("Golos=0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ne_Zakr_GID=0"), std::string::npos) << text;
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 33);
+}
+
+TEST_F(SettingsWindowTest, NothingIsWrittenWhileClosing) {
+    TForm_Nastr f;
+    f.FormCreate("Kavo.ini");
+    f.show();
+    Zakrytie = 1;
+    f.hide();
+    EXPECT_FALSE(platform::fileExists("Kavo.ini"));
+}
+
+TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
+    TForm_Nastr f;
+    std::vector<bool> asked;
+    f.PokazatManip = [&](bool on) { asked.push_back(on); };
+    f.FormCreate("Kavo.ini");
+    ASSERT_TRUE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
+    f.flajok("CheckBox_Hide_Manip")->click();
+    EXPECT_FALSE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
+    EXPECT_TRUE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    f.flajok("CheckBox_Not_Hide_Manip")->click();
+    EXPECT_FALSE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+}
+
+TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
+    int palitra = 0;
+    Nastr_UstPalitru = [&] { ++palitra; };
+    dir.write("Kavo.ini", "[Setting]\nFon_Blue=1\nFon_Green=2\n");
+    TForm_Nastr f;
+    f.FormCreate("Kavo.ini");
+    EXPECT_EQ(palitra, 1);  // once, by the creation
+    f.schetchik("SpinEdit_Fon_Red")->setValue(9);
+    EXPECT_EQ(palitra, 1);
+    f.show();
+    f.findChild<QPushButton*>("Button_Sbros")->click();
+    Nastr_UstPalitru = nullptr;
+    EXPECT_GE(palitra, 2);
+    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
+    f.hide();
+}
+
+}  // namespace
