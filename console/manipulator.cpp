@@ -11,7 +11,6 @@
 
 namespace dnc {
 
-uint8_t Tek_Stanz = 0;
 uint8_t Kl_Nach = 0, Kl_Kon = 0;
 uint8_t Rejim_Otm_Zad = 0, Rejim_Manevr = 0, Rejim_BezSign = 0;
 

@@ -236,8 +236,14 @@ void Bitmap::line(int x1, int y1, int x2, int y2, const Pen& pen) {
         });
         return;
     }
-    // A square of the pen's width centred on every point; each pixel is touched once.
+    // A square of the pen's width centred on every point; inverting touches each pixel once.
     const int lo = -(pw - 1) / 2, hi = pw / 2;
+    if (!invert) {
+        walkLine(x1, y1, x2, y2, [&](int x, int y) {
+            for (int j = lo; j <= hi; ++j) hline(x + lo, x + hi, y + j, v);
+        });
+        return;
+    }
     std::vector<std::pair<int, int>> pts;
     walkLine(x1, y1, x2, y2, [&](int x, int y) {
         for (int j = lo; j <= hi; ++j)

@@ -13,6 +13,9 @@ struct TextStyle {
     bool bold = false;
 };
 
+// A font size in points as pixels at 96 pixels per inch (9 points are 12 pixels).
+inline int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+
 struct TextSize {
     int width = 0;
     int height = 0;

@@ -10,7 +10,7 @@ using namespace dnc;
 
 namespace {
 
-class ClockTest : public ::testing::Test {
+class ModelClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SbrosCore();
@@ -43,7 +43,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ClockTest, Pacing) {
+TEST_F(ModelClockTest, Pacing) {
     struct Case { uint32_t sinceBase, sinceLast; int bodies; };
     // owed < 100: nothing; 120 ms owed runs a step; far behind but soon after the last accepted
     // event: nothing; far behind and 70 ms after it: one step.
@@ -61,14 +61,14 @@ TEST_F(ClockTest, Pacing) {
     }
 }
 
-TEST_F(ClockTest, TickCountWrapsAround) {
+TEST_F(ModelClockTest, TickCountWrapsAround) {
     ticks.now = 30;  // the 32-bit count has wrapped since the base was taken
     Tick_Nach = Tick_Posl = 0xFFFFFFFFu - 89;  // 120 ms ago
     Timer1Timer();
     EXPECT_EQ(bodies, 1);
 }
 
-TEST_F(ClockTest, MidnightGivesNextDate) {
+TEST_F(ModelClockTest, MidnightGivesNextDate) {
     Chas = 23; Minuta = 59; Sekunda = 59; Sek_Des = 9;
     Den = 28; Mesyaz = 2;
     TeloTakta();
@@ -79,7 +79,7 @@ TEST_F(ClockTest, MidnightGivesNextDate) {
     EXPECT_EQ(digits, want);
 }
 
-TEST_F(ClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
+TEST_F(ModelClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
     Usk = 499;
     Minuta = 0; Sekunda = 30;
     ticks.now += 100;
@@ -92,7 +92,7 @@ TEST_F(ClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
     EXPECT_EQ(minutePaints, 1);
 }
 
-TEST_F(ClockTest, SpeedActions) {
+TEST_F(ModelClockTest, SpeedActions) {
     ActionPlusExecute();
     ActionPlusExecute();
     EXPECT_EQ(Usk, 2);
@@ -125,7 +125,7 @@ TEST_F(ClockTest, SpeedActions) {
     EXPECT_EQ(bodies, 0);  // paused: no body runs
 }
 
-TEST_F(ClockTest, CountdownArmedAtTenthSevenServedOnlyThere) {
+TEST_F(ModelClockTest, CountdownArmedAtTenthSevenServedOnlyThere) {
     Sek_Des = 6;
     TeloTakta();  // now tenth 7: arm
     uint8_t stamp = Sek_Des, count = 3;
@@ -137,7 +137,7 @@ TEST_F(ClockTest, CountdownArmedAtTenthSevenServedOnlyThere) {
     EXPECT_EQ(servedAt, (std::vector<int>{17, 27, 37}));
 }
 
-TEST_F(ClockTest, BoxInsideBodyLetsNestedBodiesRun) {
+TEST_F(ModelClockTest, BoxInsideBodyLetsNestedBodiesRun) {
     platform::ScriptedMessages boxes;
     platform::setMessages(&boxes);
     int nestedSteps = 0;

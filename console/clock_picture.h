@@ -1,0 +1,43 @@
+#pragma once
+// The seven-segment model clock of the main window: four digits and a colon, 74 x 25 pixels,
+// 4 bits per pixel in the shared palette. Each segment is one area of one colour, so a digit is
+// painted by flood-filling its segments lit or dark.
+#include <cstdint>
+
+#include "platform/bitmap.h"
+
+namespace dnc {
+
+struct TTochka {
+    int x;
+    int y;
+};
+
+constexpr int Shirina_Chasov = 74;
+constexpr int Vysota_Chasov = 25;
+constexpr uint8_t Kod_Pustoj_Zifry = 10;
+
+// Left edges of the four digit positions.
+extern const int Levy_Kraj_Zifry[4];
+// One point inside each segment, relative to the digit's left edge: bit 0 top, 1 upper right,
+// 2 lower right, 3 bottom, 4 lower left, 5 upper left, 6 middle.
+extern const TTochka Tochki_Segmentov[7];
+// The lit segments of digit codes 0..9 and 10 (blank).
+extern const uint8_t Maski_Zifr[11];
+// The two dots of the colon.
+extern const TTochka Tochki_Dvoetochiya[2];
+
+// The clock picture.
+extern platform::Bitmap Image_Clock;
+
+// Draws the clock's artwork: every segment and the colon dark grey on black.
+platform::Bitmap SozdatKartinuChasov();
+
+// Paints digit position p (0..3) of Image_Clock with code 0..10 (10 blank); throws
+// std::out_of_range for anything else.
+void ProrisZifruChasov(int p, int code);
+
+// Image_Clock back to the fresh artwork.
+void SbrosChasov();
+
+}  // namespace dnc

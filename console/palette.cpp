@@ -1,0 +1,107 @@
+#include "console/palette.h"
+
+#include <algorithm>
+
+#include "console/settings.h"
+
+namespace dnc {
+
+Colour Zvet_Fona;
+Colour Zvet_Fona_Ten;
+Colour Zvet_Ser_Ten, Zvet_Ser_Fon;
+Colour Zvet_Jolt_Ten, Zvet_Jolt_Fon;
+Colour Zvet_Kras_Ten, Zvet_Kras_Fon;
+Colour Zvet_Zel_Ten, Zvet_Zel_Fon;
+platform::TextStyle Shrift_Mnem;
+
+namespace {
+
+// round(n / d) for n >= 0, d > 0, halves to the even neighbour, without floating error.
+int32_t roundHalfEven(int64_t n, int64_t d) {
+    int64_t q = n / d, r = n % d;
+    if (2 * r > d || (2 * r == d && q % 2 != 0)) ++q;
+    return static_cast<int32_t>(q);
+}
+
+void setDerived(Colour f) {
+    Zvet_Fona = f;
+    Zvet_Fona_Ten = SrednZvet(f, Zvet_Chern);
+    Zvet_Ser_Ten = SrednZvet(Zvet_Ser, Zvet_Chern);
+    Zvet_Ser_Fon = SrednZvet(Zvet_Ser, f);
+    Zvet_Jolt_Ten = SrednZvet(Zvet_Jolt, Zvet_Chern);
+    Zvet_Jolt_Fon = SrednZvet(Zvet_Jolt, f);
+    Zvet_Kras_Ten = SrednZvet(Zvet_Kras, Zvet_Chern);
+    Zvet_Kras_Fon = SrednZvet(Zvet_Kras, f);
+    Zvet_Zel_Ten = SrednZvet(Zvet_Zel, Zvet_Chern);
+    Zvet_Zel_Fon = SrednZvet(Zvet_Zel, f);
+}
+
+struct StartValues {
+    StartValues() { SbrosPalitry(); }
+} startValues;
+
+}  // namespace
+
+Colour SrednZvet(Colour a, Colour b) {
+    Colour r = 0;
+    for (int s = 0; s < 24; s += 8) {
+        int64_t sum = int64_t((a >> s) & 0xFF) + int64_t((b >> s) & 0xFF);
+        r |= static_cast<Colour>(roundHalfEven(sum, 2)) << s;
+    }
+    return r;
+}
+
+std::vector<Colour> PalitraDlyaFona(Colour f) {
+    std::vector<Colour> p(16);
+    p[Slot_Chern] = Zvet_Chern;
+    p[Slot_Fon] = f;
+    p[Slot_Fon_Ten] = SrednZvet(f, Zvet_Chern);
+    const Colour lamps[4] = {Zvet_Ser, Zvet_Jolt, Zvet_Kras, Zvet_Zel};
+    for (int i = 0; i < 4; ++i) {
+        p[3 + 3 * i] = lamps[i];
+        p[4 + 3 * i] = SrednZvet(lamps[i], Zvet_Chern);
+        p[5 + 3 * i] = SrednZvet(lamps[i], f);
+    }
+    p[Slot_Goluboj] = Zvet_Goluboj;
+    return p;
+}
+
+std::vector<Colour> TekPalitra() { return PalitraDlyaFona(Zvet_Fona); }
+
+void UstPalitru(platform::Bitmap* diagram) {
+    const int64_t yarkost = Nastr.TrackBar_Yarkost;
+    auto channel = [&](int32_t setting) -> Colour {
+        int64_t n = int64_t(setting) * yarkost;
+        if (n <= 0) return 0;
+        return static_cast<Colour>(std::min(roundHalfEven(n, 100), 255));
+    };
+    const Colour f = channel(Nastr.SpinEdit_Fon_Blue) << 16 |
+                     channel(Nastr.SpinEdit_Fon_Green) << 8 | channel(Nastr.SpinEdit_Fon_Red);
+    setDerived(f);
+    if (diagram && diagram->paletteSize() == 16) diagram->setPalette(TekPalitra());
+}
+
+void RisPryamoug(platform::Bitmap& canvas, int x, int y, int w, int h, Colour c) {
+    canvas.fillRect(x, y, x + w, y + h, canvas.valueOf(c));
+}
+
+std::string VyravnStr(const std::string& text, int n, const platform::TextStyle& font) {
+    std::string r = text;
+    const int target = 6 * n;
+    int width = platform::Bitmap::textSize(r, font).width;
+    while (width < target) {
+        std::string longer = " " + r;
+        int w = platform::Bitmap::textSize(longer, font).width;
+        if (w <= width) break;  // a blank that adds no width would loop for ever
+        r = std::move(longer);
+        width = w;
+    }
+    return r;
+}
+
+void SbrosPalitry() {
+    setDerived(Zvet_Fona_Ishodny);
+    Shrift_Mnem = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
+}
+
+}  // namespace dnc
