@@ -2,7 +2,16 @@
 
 #include <QApplication>
 
+#include "console/date_window.h"
+#include "console/form1.h"
 #include "console/form1_window.h"
+#include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/manipulator_window.h"
+#include "console/settings.h"
+#include "console/settings_window.h"
+#include "platform/files.h"
+#include "core/clock.h"
 #include "core/program.h"
 #include "platform/qt/qt_platform.h"
 
@@ -26,15 +35,40 @@ int Start_Programmy(int argc, char** argv) {
         return 1;
     }
 
-    // The secondary windows are created here, in this order: duty-officer task dialog,
-    // destination chooser, report window, the second graph's menu item, keypad, settings window
-    // (builds the diagram), speed graphs, driver command dialog, maintenance train dialog, date
-    // dialog (modal on a fresh start), executed graph(s), normative graph.
+    // The secondary windows, in this order: duty-officer task dialog, destination chooser,
+    // report window, the second graph's menu item (those come with their own windows), keypad,
+    // settings window (builds the diagram), speed graphs, driver command dialog, maintenance
+    // train dialog, date dialog (modal on a fresh start), executed graph(s), normative graph.
+    TForm_Manip manip;
+    Form_Manip = &manip;
+    Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
+    Klav_Otpustit = [] { OtpuskKlav(); };
+    manip.FormCreate();
+
+    TForm_Nastr nastr;
+    Form_Nastr = &nastr;
+    nastr.PokazatManip = [&manip](bool on) { manip.setVisible(on); };
+    nastr.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    nastr.FormCreate(PutFajlaNastroek());
+
+    Clock_PervyjTakt = [&manip] {
+        if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
+    };
+
+    TForm_Date date;
+    Form_Date = &date;
+    if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
 
     form1.show();
     form1.PuskChasov();
     int rc = app.exec();
     platform::qt::setModalTick(nullptr);
+    Clock_PervyjTakt = nullptr;
+    Klav_ObrNajKlav = nullptr;
+    Klav_Otpustit = nullptr;
+    Form_Date = nullptr;
+    Form_Nastr = nullptr;
+    Form_Manip = nullptr;
     Form1 = nullptr;
     return rc;
 }

@@ -8,7 +8,11 @@
 #include <QLabel>
 #include <exception>
 
+#include "console/form1.h"
 #include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/manipulator_window.h"
+#include "console/settings.h"
 #include "core/clock.h"
 #include "platform/qt/key_codes.h"
 #include "platform/messages.h"
@@ -115,14 +119,35 @@ void TForm1::FormCreate() {
 
 void TForm1::FormActivate() { VklVseDejstviya(); }
 
+void TForm1::Image_mnemMouseMove(int x, int y) {
+    if (!Form_Manip) return;
+    if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
+    // A keypad the trainee has moved away from the left edge stays.
+    if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
+        Form_Manip->frameGeometry().left() < 15)
+        Form_Manip->hide();
+}
+
+void TForm1::N18Click() {
+    platform::showBox("   О программе", TekstOProgramme(), platform::BoxIcon::Information,
+                      platform::BoxButtons::Ok, platform::BoxModality::Task);
+}
+
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
     QMainWindow::changeEvent(e);
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
-    // Refused while a selector message is open; otherwise the state is saved unless a data error
-    // was reported, and the model is released.
+    // Refused while a selector message is open (the message channel adds that test); the
+    // highlight goes off, the state and pictures are saved unless a data error was reported
+    // (the state module adds the save), then the model is released.
+    if (Podsvet == 1 && Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+    if (Osh_Dannyh != 1) {
+        Timer1.stop();
+        Ini_Nastr.reset();
+        SbrosCore();
+    }
     Zakrytie = 1;
     e->accept();
     QCoreApplication::quit();  // the main window's close ends the program

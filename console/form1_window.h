@@ -20,6 +20,11 @@ public:
     // The timer event, guarded: a failure is reported and the program runs on.
     static void Timer1Event();
 
+    // The edge rules of the pointer on the diagram (diagram pixels): the keypad at the left
+    // edge; other windows call it with a fixed point to put menu and keypad away.
+    void Image_mnemMouseMove(int x, int y);
+    void N18Click();  // the About box
+
     QLabel* Label_pause = nullptr;
 
 protected:

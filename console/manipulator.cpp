@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "platform/messages.h"
@@ -514,6 +515,7 @@ void ObrNajKlav(uint16_t kod) {
         }
         case 217:
             if (Manip_UstZvetLamp) Manip_UstZvetLamp(uint16_t(8 * (Tek_Stanz - 1)), 0);
+            else UstZvetLamp(uint32_t(8 * (Tek_Stanz - 1)), 0);
             UstZvetLampManip(Tek_Stanz, false);
             Tek_Stanz = 0;
             Vrem_Vybora = 0;
@@ -534,6 +536,7 @@ void ObrNajKlav(uint16_t kod) {
             break;
         case 247:
             if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
+            else PodsvetStanz(2, 1);
             break;
         default:
             break;
@@ -544,7 +547,10 @@ void OtpuskKlav() {
     if (Klav_Najata != 1) return;
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
-    if (Podsvet == 1 && Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+    if (Podsvet == 1) {
+        if (Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
+        else PodsvetStanz(0, 1);
+    }
     izmenen();
 }
 

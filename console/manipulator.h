@@ -5,12 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "core/lamps.h"
 #include "platform/bitmap.h"
 
 namespace dnc {
 
-// The console's selection and route-key state; the route routines read and write it.
-extern uint8_t Tek_Stanz;      // selected station, 0 none
+// The console's route-key state (the selected station Tek_Stanz is the lamp module's); the
+// route routines read and write it.
 extern uint8_t Kl_Nach, Kl_Kon;
 extern uint8_t Rejim_Otm_Zad, Rejim_Manevr, Rejim_BezSign;
 
@@ -24,7 +25,8 @@ extern int Klav_X, Klav_Y;            // the held key's place
 // The key colours the code relies on.
 constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
 
-// What the key routine calls in the interlocking; installed by the route and lamp modules.
+// What the key routine calls in the interlocking; installed by the route module. The two lamp
+// ones default to PodsvetStanz and UstZvetLamp when empty.
 extern std::function<void(uint8_t stanz)> Manip_VybStanz;
 extern std::function<void(uint8_t kl)> Manip_ObrKlVibMarsh;
 extern std::function<void(uint8_t rejim, uint8_t zapomn)> Manip_PodsvetStanz;

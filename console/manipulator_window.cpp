@@ -23,6 +23,8 @@ TForm_Manip::TForm_Manip(QWidget* parent) : QWidget(parent) {
     Manip_Izmenen = [this] { update(); };
 }
 
+TForm_Manip::~TForm_Manip() { Manip_Izmenen = nullptr; }
+
 void TForm_Manip::FormCreate() {
     SozdanieManip();
     if (QScreen* s = QApplication::primaryScreen()) {

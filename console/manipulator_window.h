@@ -8,6 +8,7 @@ class TForm_Manip : public QWidget {
     Q_OBJECT
 public:
     explicit TForm_Manip(QWidget* parent = nullptr);
+    ~TForm_Manip() override;
     // The set-up after the layout is loaded.
     void FormCreate();
     void ObrNajKlav(uint16_t kod);

@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -227,14 +228,17 @@ void CheckBox_Hide_ManipClick(bool ticked) {
 
 void CheckBox_Use_Lamp_ZMClick(bool ticked) {
     Nastr.CheckBox_Use_Lamp_ZM = ticked;
-    if (!Nastr_UstZvetLamp) return;
+    auto lamp = [](uint16_t l, uint8_t z) {
+        if (Nastr_UstZvetLamp) Nastr_UstZvetLamp(l, z);
+        else UstZvetLamp(l, z);
+    };
     for (int i = 1; i < Stanz.Count(); ++i) {
         TRec_Stanz* st = Stanz.GetItem(i);
         if (!st) continue;
         uint16_t l3 = uint16_t(8 * (i - 1) + 3), l6 = uint16_t(8 * (i - 1) + 6);
         if (!ticked) {
-            Nastr_UstZvetLamp(l3, 0);
-            Nastr_UstZvetLamp(l6, 0);
+            lamp(l3, 0);
+            lamp(l6, 0);
             continue;
         }
         // Lamp 3: column 1 in slot 1 or column 3 in slot 2; lamp 6: columns 2 and 4.
@@ -252,8 +256,8 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked) {
             return z;
         };
         int z3 = zvet(1, 3), z6 = zvet(2, 4);
-        if (z3 >= 0) Nastr_UstZvetLamp(l3, uint8_t(z3));
-        if (z6 >= 0) Nastr_UstZvetLamp(l6, uint8_t(z6));
+        if (z3 >= 0) lamp(l3, uint8_t(z3));
+        if (z6 >= 0) lamp(l6, uint8_t(z6));
     }
 }
 

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/form1.h"
+#include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "core/layout.h"
+#include "core/program.h"
+
+using namespace dnc;
+
+namespace {
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SbrosCore();
+        SbrosKeyboardMap();
+        Stanz.AddEmpty();
+        // 14 stations side by side, 100 px apart; station 3 overlaps station 2 by 20 px.
+        for (int i = 1; i <= 14; ++i) {
+            TRec_Stanz& s = Stanz.Add();
+            s.f_fragm_x1 = 0;
+            s.f_fragm_x2 = 79;
+            s.f_fragm_y1 = 0;
+            s.f_fragm_y2 = 40;
+            s.f_vidy.push_back({uint16_t(100 * i + (i == 3 ? -20 : 0)), 200, 20, 0});
+        }
+        Klav_ObrNajKlav = [this](uint16_t k) { kody.push_back(k); };
+        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+    }
+    void TearDown() override {
+        Klav_ObrNajKlav = nullptr;
+        Klav_ZadanDSP = nullptr;
+        SbrosKeyboardMap();
+        SbrosCore();
+    }
+    std::vector<uint16_t> kody;
+    std::vector<uint8_t> zadan;
+};
+
+TEST_F(Form1Test, StationBoxes) {
+    struct C { int x, y; uint8_t st; };
+    const C cases[] = {
+        {300 - 20, 200 - 120, 3},  // the plate number: 100 + h above the view point
+        {300 - 20, 200 - 121, 0},
+        {100, 250, 1}, {179, 250, 1}, {180, 250, 0}, {100, 251, 0},  // 10 rows below, not 11
+        {265, 220, 2},             // where 2 and 3 overlap the lower number wins
+        {1400, 220, 14},
+    };
+    for (const C& c : cases) EXPECT_EQ(NomStanzPoTochke(c.x, c.y, 1), c.st) << c.x << "," << c.y;
+}
+
+TEST_F(Form1Test, ClicksSelectOrOpenTasksUpToStationSixteen) {
+    Image_mnemMouseDown(KnopkaMyshi::Levaya, 510, 220, 1);
+    Image_mnemMouseDown(KnopkaMyshi::Srednyaya, 1310, 220, 1);
+    Image_mnemMouseDown(KnopkaMyshi::Pravaya, 1410, 220, 1);
+    Image_mnemMouseDown(KnopkaMyshi::Levaya, 5000, 220, 1);
+    EXPECT_EQ(kody, (std::vector<uint16_t>{5, 13}));
+    EXPECT_EQ(zadan, std::vector<uint8_t>{14});
+    EXPECT_EQ(Prav_Klik, 0);
+}
+
+TEST_F(Form1Test, PopupsOnlyOnTheBuiltInLine) {
+    // Station 7: box x 700..779, y 80..250; its lower-left 71 x 71 pixels.
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 705, 245, 1).d, DejstvieKlika::Stanz);
+    Var_Dannyh = 1;
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 705, 245, 1).d, DejstvieKlika::Popup_IYa_Pokach);
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 771, 245, 1).d, DejstvieKlika::Stanz);
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Levaya, 705, 245, 1).d, DejstvieKlika::Stanz);
+    // Station 12: x within 60 of the left, y within top + h + 30 .. + 80.
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 1210, 80 + 20 + 30, 1).d, DejstvieKlika::Popup_Rechport);
+    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 1210, 80 + 20 + 81, 1).d, DejstvieKlika::Stanz);
+}
+
+TEST_F(Form1Test, WheelRouting) {
+    OknaKolesa o;
+    o.glavnoe_prokrutka = true;
+    EXPECT_TRUE(KudaKoleso(o).empty());  // the main window scrolls only when active
+    o.glavnoe_aktivno = true;
+    EXPECT_EQ(KudaKoleso(o), std::vector<int>{0});
+    o = {};
+    o.glavnoe_aktivno = true;  // no scroll bar
+    o.gid = true;
+    o.gid_dop = true;
+    EXPECT_EQ(KudaKoleso(o), std::vector<int>{3});
+    o.est_stanz2 = true;
+    o.gdp = true;
+    EXPECT_EQ(KudaKoleso(o), (std::vector<int>{1, 3, 4}));
+}
+
+TEST_F(Form1Test, AboutTextVersion) {
+    Versiya = 2203;
+    God_Versii = 2016;
+    std::string t = TekstOProgramme();
+    EXPECT_NE(t.find("\"Сургут - Нижневартовск-I\"\r\rv 0.8.9.11\r\r"), std::string::npos) << t;
+    EXPECT_NE(t.find("2016"), std::string::npos);
+    Versiya = 0x1230;
+    EXPECT_NE(TekstOProgramme().find("v 1.2.3\r"), std::string::npos);
+    Versiya = 0x1200;
+    EXPECT_NE(TekstOProgramme().find("v 1.2\r"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,464 @@
+#include "core/lamps.h"
+
+#include <gtest/gtest.h>
+
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/program.h"
+#include "platform/messages.h"
+#include "support/model_builder.h"
+
+namespace dnc {
+namespace {
+
+using test::Holst;
+using test::Lampa;
+
+class LampTest : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    std::vector<std::string> vnutr;
+    std::function<void(const std::string&)> oldVnutr = VnutrOshibka;
+    std::function<void(const std::string&, const std::string&)> oldZag = VnutrOshibkaZag;
+    void SetUp() override {
+        platform::setMessages(&msgs);
+        VnutrOshibka = [this](const std::string& t) { vnutr.push_back(t); };
+        VnutrOshibkaZag = [this](const std::string& c, const std::string& t) { vnutr.push_back(c + ": " + t); };
+    }
+    void TearDown() override {
+        VnutrOshibka = oldVnutr;
+        VnutrOshibkaZag = oldZag;
+        platform::setMessages(nullptr);
+        SbrosCore();
+    }
+    // Plain section lamps as the layout's Data_Sekz block lists them.
+    static void DataSekz(std::vector<uint16_t> pary) {
+        pary.push_back(65535);
+        Mas_Chisel = pary;
+        Nach_Data_Sekz = 0;
+    }
+    static uint8_t Z(uint32_t l) { return Lamp.Rec(l).f_zvet; }
+};
+
+// ---- The painter ----
+
+TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
+    struct Case {
+        uint16_t forma;
+        int sleva;    // slot left of the lamp
+        int kromka;   // the edge slot a red lamp gets
+    } cases[] = {
+        {10, slot::Fon, slot::Kras + 2},
+        {10, slot::Chern, slot::Kras + 1},
+        {44, slot::Fon, slot::Kras + 2},
+        {45, slot::Fon, slot::Kras + 1},
+        {204, slot::Fon, slot::Kras + 2},
+    };
+    for (const Case& c : cases) {
+        test::NovayaModel(1, 1);
+        platform::Bitmap h = Holst();
+        Canvas_mnem = &h;
+        Lampa(h, 0, 20, 10, c.forma);
+        h.setValue(19, 10, c.sleva);
+        h.setValue(20, 10, slot::Ser + 1);   // an edge pixel
+        h.setValue(21, 11, slot::Chern);     // a black pixel inside
+        h.setValue(20, 12, slot::Fon_Ten);   // a shade pixel inside
+        UstZvetLamp(0, 1);
+        EXPECT_EQ(Z(0), 1);
+        EXPECT_EQ(h.index(20, 10), c.kromka) << c.forma;
+        EXPECT_EQ(h.index(22, 10), slot::Kras) << c.forma;
+        EXPECT_EQ(h.index(21, 11), slot::Chern) << c.forma;
+        EXPECT_EQ(h.index(20, 12), slot::Fon_Ten) << c.forma;
+        EXPECT_EQ(h.index(19, 10), c.sleva) << c.forma;
+    }
+}
+
+TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
+    test::NovayaModel(1, 1);
+    platform::Bitmap h = Holst();
+    Canvas_mnem = &h;
+    Lampa(h, 0, 20, 10, 10);
+    h.setValue(20, 10, slot::Ser + 2);
+    for (uint8_t kod : {2, 3, 1, 0}) {
+        UstZvetLamp(0, kod);
+        EXPECT_EQ(h.index(20, 10), SlotZvetaLampy(kod) + 2);
+        EXPECT_EQ(h.index(25, 11), SlotZvetaLampy(kod));
+    }
+    EXPECT_EQ(h.index(30, 11), slot::Fon);  // right of the body
+}
+
+TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
+    test::NovayaModel(1, 1);
+    platform::Bitmap h = Holst();
+    Canvas_mnem = &h;
+    Lampa(h, 0, 30, 5, 104);  // 5 x 4
+    h.setValue(30, 5, slot::Ser + 2);
+    h.setValue(31, 5, slot::Ser + 1);
+    h.setValue(32, 5, slot::Fon);
+    h.setValue(29, 5, slot::Fon);
+    UstZvetLamp(0, 3);
+    EXPECT_EQ(h.index(30, 5), slot::Ser + 2);
+    EXPECT_EQ(h.index(31, 5), slot::Zel + 1);
+    EXPECT_EQ(h.index(32, 5), slot::Fon);
+    EXPECT_EQ(h.index(34, 8), slot::Zel);
+    EXPECT_EQ(h.index(34, 9), slot::Fon);  // F - 100 rows only
+}
+
+TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
+    test::NovayaModel(1, 1);
+    platform::Bitmap h = Holst();
+    Canvas_mnem = &h;
+    Lampa(h, 0, 20, 10, 50);
+    UstZvetLamp(0, 2);
+    const int B = slot::Jolt, E = slot::Jolt + 1, x = 20, y = 10, W = 50;
+    EXPECT_EQ(h.index(x + 49, y + 8), B);
+    for (int k = 1; k <= 7; ++k) {
+        EXPECT_EQ(h.index(x - 1, y + k), B);
+        EXPECT_EQ(h.index(x + W, y + k), B);
+    }
+    EXPECT_EQ(h.index(x - 1, y), slot::Fon);
+    EXPECT_EQ(h.index(x - 2, y + 1), E);
+    EXPECT_EQ(h.index(x + W + 1, y + 7), E);
+    EXPECT_EQ(h.index(x - 2, y + 4), B);
+    EXPECT_EQ(h.index(x - 3, y + 3), E);
+    EXPECT_EQ(h.index(x + W + 2, y + 5), E);
+    EXPECT_EQ(h.index(x - 3, y + 2), slot::Fon);
+    EXPECT_EQ(h.index(x + W + 2, y + 6), slot::Fon);
+}
+
+TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
+    test::NovayaModel(1, 2);
+    platform::Bitmap h = Holst();
+    Canvas_mnem = &h;
+    Lampa(h, 0, 20, 10, 10);
+    const platform::Bitmap before = h;
+    UstZvetLamp(0, 4);
+    EXPECT_EQ(Z(0), 4);
+    EXPECT_EQ(h, before);
+    UstZvetLamp(1, 1);  // position 0
+    EXPECT_EQ(Z(1), 1);
+    EXPECT_EQ(h, before);
+    Canvas_mnem = nullptr;
+    UstZvetLamp(0, 3);
+    EXPECT_EQ(Z(0), 3);
+    EXPECT_THROW(UstZvetLamp(2, 1), EListError);
+}
+
+// ---- Blinking ----
+
+TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
+    test::NovayaModel(1, 2);
+    UstZvetLamp(0, 1);
+    UstZvetLamp(1, 3);
+    UstMigLamp(0, 1);
+    UstMigLamp(1, 1);
+    EXPECT_EQ(Z(0), 1);  // off-phase: red for an occupied element
+    EXPECT_EQ(Z(1), 0);  // grey for everything else
+    std::string a, b;
+    for (int i = 0; i < 27; ++i) {
+        TeloTakta();
+        a += char('0' + Z(0));
+        b += char('0' + Z(1));
+    }
+    EXPECT_EQ(a, "111111112211111112211111112");
+    EXPECT_EQ(b, "000000002200000002200000002");
+    UstMigLamp(1, 0);
+    EXPECT_EQ(Z(1), 3);
+    EXPECT_EQ(Lamp.Rec(1).f_mig, 0);
+}
+
+TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
+    test::NovayaModel(1, 1);
+    UstMigLamp(0, 1);
+    MigLamp(1);
+    UstZvetLampStr(0, 1);
+    EXPECT_EQ(Z(0), 2);
+    MigLamp(0);
+    EXPECT_EQ(Z(0), 1);
+    UstZvetLampStr(0, 3);
+    EXPECT_EQ(Z(0), 0);
+    UstMigLamp(0, 0);
+    EXPECT_EQ(Z(0), 3);
+}
+
+// ---- Section state ----
+
+class SekzTest : public LampTest {
+protected:
+    void SetUp() override {
+        LampTest::SetUp();
+        test::NovayaModel(6, 40, 0, 0, 1);
+        test::Cep(1, 6);
+        DataSekz({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
+    }
+};
+
+TEST_F(SekzTest, TrainThroughALockedSection) {
+    UstSekz(3, 2, 0, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
+    EXPECT_EQ(Z(3), 2);
+    UstSekz(3, 1, 0, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
+    EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
+    EXPECT_EQ(Z(3), 1);
+    UstSekz(3, 0, 0, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 0);
+    EXPECT_EQ(Z(3), 0);
+}
+
+TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
+    UstSekz(3, 2, 0, 0, 0);
+    UstSekz(3, 2, 1, 0, 0);
+    UstSekz(3, 0, 0, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
+    EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
+    EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
+    EXPECT_EQ(Z(3), 2);
+}
+
+TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
+    UstSekz(3, 1, 0, 0, 0);
+    Lamp.Rec(3).f_zvet = 9;
+    UstSekz(3, 2, 1, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
+    EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
+    EXPECT_EQ(Z(3), 9);
+    // Freed, the lock left behind keeps it locked.
+    UstSekz(3, 0, 0, 0, 0);
+    EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
+}
+
+TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
+    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, 1, 0, 1, 0);
+    EXPECT_TRUE(vnutr.empty());
+    UstSekz(3, 1, 1, 0, 0);
+    ASSERT_EQ(vnutr.size(), 1u);
+    EXPECT_EQ(vnutr[0], "Ошибка: Повторное замыкание секции №0003h при поездном движении");
+    EXPECT_EQ(Sekziya.Rec(3).f_napr_sost, 0);  // unchanged
+    UstSekz(0, 1, 0, 0, 0);
+    EXPECT_EQ(vnutr.back(), "п/п UstSekz - секция №0");
+}
+
+TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
+    // Route 2..4 in direction 0 behind the signal of section 1 (lamp 20).
+    Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
+    UstSekz(2, 2, 0, 0, 1);
+    UstSekz(3, 2, 0, 0, 0);
+    UstSekz(4, 2, 0, 0, 0);
+    UstZvetLamp(20, 3);
+    // A pending cancellation of that route is dropped.
+    TRec_Marshr m;
+    m.f_kl_nach = 21;
+    m.f_kl_kon = 41;
+    m.f_lamp_nach = 30;
+    m.f_lamp_kon = 31;
+    m.f_sekz_nach = 1;
+    Stanz.Rec(1).f_marsh_p.push_back(m);
+    *Stanz.Rec(1).f_zad_marsh1 = TRec_ZadMarshr{21, 41, 4, 2, 5, 3};
+    UstZvetLamp(30, 3);
+    UstMigLamp(30, 1);
+    UstSekz(3, 1, 0, 0, 0);
+    EXPECT_EQ(Z(20), 0);
+    EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, 0);
+    EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_kl_nach, 0);
+    EXPECT_EQ(Lamp.Rec(30).f_mig, 0);
+    EXPECT_EQ(Z(30), 3);
+}
+
+TEST_F(SekzTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
+    Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
+    UstSekz(2, 2, 0, 1, 1);
+    UstZvetLamp(20, 3);
+    UstSekz(2, 1, 0, 1, 0);
+    EXPECT_EQ(Z(20), 3);
+}
+
+TEST_F(SekzTest, ShuntingSignalsAroundTheMoveClose) {
+    Sekziya.Rec(2).f_po_napr[0].f_lamp_svet = 20;  // behind, facing the move
+    Sekziya.Rec(4).f_po_napr[1].f_lamp_svet = 21;  // ahead, facing back
+    Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 22;  // ahead, a train signal
+    UstZvetLamp(20, 2);
+    UstZvetLamp(21, 2);
+    UstZvetLamp(22, 3);
+    UstSekz(3, 1, 0, 1, 0);
+    EXPECT_EQ(Z(20), 0);
+    EXPECT_EQ(Z(21), 0);
+    EXPECT_EQ(Z(22), 3);
+    // Freeing a section with an occupied one ahead closes its own shunting signal.
+    Sekziya.Rec(3).f_po_napr[0].f_lamp_svet = 23;
+    UstZvetLamp(23, 2);
+    UstSekz(4, 1, 0, 1, 0);
+    UstSekz(3, 0, 0, 1, 0);
+    EXPECT_EQ(Z(23), 0);
+}
+
+TEST_F(SekzTest, StationTrackLampsShowTheTrainsEnd) {
+    test::Put(1, 5, 1, 10, 3);
+    Mas_Chisel = {65535};
+    auto lampy = [] { return std::string{char('0' + Z(10)), char('0' + Z(11)), char('0' + Z(12))}; };
+    UstSekz(5, 1, 1, 0, 0);
+    EXPECT_EQ(lampy(), "011");
+    UstSekz(5, 0, 1, 0, 0);
+    EXPECT_EQ(lampy(), "000");
+    UstSekz(5, 1, 0, 0, 0);
+    EXPECT_EQ(lampy(), "110");
+    UstSekz(5, 0, 0, 0, 0);
+    UstSekz(5, 1, 0, 1, 0);
+    EXPECT_EQ(lampy(), "111");
+    UstSekz(5, 0, 0, 0, 0);
+    UstSekz(5, 2, 0, 0, 0);
+    EXPECT_EQ(lampy(), "222");
+}
+
+TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
+    Peregon.Add();
+    test::Peregon1(1, 4, 5, 10, 20, 22);
+    Mas_Chisel = {65535};
+    for (uint32_t l : {10, 11, 20, 21, 22, 23}) Lamp.Rec(l).f_zvet = 9;
+    UstSekz(5, 2, 0, 0, 0);  // locking: no lamp
+    EXPECT_EQ(Sekziya.Rec(5).f_sost, 2);
+    EXPECT_EQ(Z(11), 9);
+    EXPECT_EQ(Z(20), 9);
+    UstSekz(5, 1, 0, 0, 0);
+    EXPECT_EQ(Z(11), 1);
+    EXPECT_EQ(Z(20), 1);
+    EXPECT_EQ(Z(21), 1);
+    EXPECT_EQ(Z(22), 9);  // the other direction's arrows
+    UstSekz(4, 1, 0, 0, 0);
+    UstSekz(5, 0, 0, 0, 0);
+    EXPECT_EQ(Z(11), 0);
+    EXPECT_EQ(Z(20), 1);  // still occupied: grey arrows wait
+    Peregon.Rec(1).f_podsvet = 1;
+    UstSekz(4, 0, 0, 0, 0);
+    EXPECT_EQ(Z(10), 0);
+    EXPECT_EQ(Z(20), 2);
+    EXPECT_EQ(Z(21), 2);
+}
+
+TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
+    Strelka.Add();
+    Strelka.Add();
+    test::Strelka1(1, 2, {30}, {31}, {32});
+    Peregon.Add();
+    test::Peregon1(1, 5, 6, 10, 20, 22);
+    Stanz.Rec(1).f_peregony.push_back({1, 0});
+    Sekziya.Rec(2).f_kod_stanz = 1;
+    Mas_Chisel = {65535};
+    Tek_Stanz = 1;
+    PodsvetStanz(2, 1);
+    EXPECT_EQ(Podsvet, 1);
+    EXPECT_EQ(Peregon.Rec(1).f_podsvet, 1);
+    EXPECT_EQ(Z(30), 2);
+    EXPECT_EQ(Z(31), 2);
+    EXPECT_EQ(Z(32), 0);
+    EXPECT_EQ(Z(20), 2);
+    // A free section of the highlighted station is repainted highlighted.
+    UstSekz(2, 1, 0, 0, 0);
+    EXPECT_EQ(Z(30), 1);
+    UstSekz(2, 0, 0, 0, 0);
+    EXPECT_EQ(Z(30), 2);
+    PodsvetStanz(0, 1);
+    EXPECT_EQ(Podsvet, 0);
+    EXPECT_EQ(Z(30), 0);
+    EXPECT_EQ(Z(20), 0);
+    Tek_Stanz = 0;
+    PodsvetStanz(2, 1);
+    EXPECT_EQ(Podsvet, 0);
+}
+
+// ---- Switch groups ----
+
+class GruppaTest : public LampTest {
+protected:
+    void SetUp() override {
+        LampTest::SetUp();
+        test::NovayaModel(4, 40, 3);
+        Mas_Chisel = {65535};
+        for (uint8_t t = 1; t <= 3; ++t)
+            test::Strelka1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
+        for (uint32_t l = 0; l < 40; ++l) Lamp.Rec(l).f_zvet = 9;
+    }
+    static void Gruppa(uint8_t vid) { Gr_Str.push_back({vid, 1, 2, 3}); }
+    static void Pol(uint8_t p1, uint8_t p2) {
+        Strelka.Rec(1).f_pol = p1;
+        Strelka.Rec(2).f_pol = p2;
+    }
+    // The common lamps of sections 1..3: the code painted, or '-' when untouched.
+    static std::string Obsh() {
+        std::string s;
+        for (uint32_t l = 11; l <= 13; ++l) s += Z(l) == 9 ? '-' : char('0' + Z(l));
+        return s;
+    }
+};
+
+TEST_F(GruppaTest, EachKindPaintsItsSections) {
+    struct Case {
+        uint8_t vid, p1, p2;
+        uint16_t s;
+        const char* want;
+    } cases[] = {
+        {1, 0, 0, 1, "11-"}, {1, 1, 1, 2, "11-"},
+        {2, 0, 0, 1, "11-"}, {2, 1, 0, 2, "1--"}, {2, 0, 1, 1, "-1-"}, {2, 1, 1, 2, "-1-"},
+        {3, 0, 0, 2, "11-"}, {3, 1, 0, 2, "1--"},
+        {4, 0, 0, 1, "111"}, {4, 0, 1, 1, "-11"},
+        {5, 0, 0, 3, "111"}, {5, 1, 0, 2, "1--"}, {5, 0, 1, 1, "-11"}, {5, 1, 1, 1, "1--"},
+        {5, 1, 1, 3, "-11"},
+        {6, 0, 0, 1, "111"}, {6, 0, 1, 1, "11-"}, {6, 1, 0, 3, "1--"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Gruppa(c.vid);
+        Pol(c.p1, c.p2);
+        UstSekz(c.s, 1, 0, 0, 0);
+        EXPECT_EQ(Obsh(), c.want) << "kind " << int(c.vid) << " pos " << int(c.p1) << int(c.p2)
+                                  << " section " << c.s;
+    }
+}
+
+TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
+    Gruppa(1);
+    Pol(1, 0);
+    UstSekz(1, 1, 0, 0, 0);
+    EXPECT_EQ(Z(31), 1);
+    EXPECT_EQ(Z(21), 9);
+    EXPECT_EQ(Z(22), 1);
+    EXPECT_EQ(Z(32), 9);
+}
+
+TEST_F(GruppaTest, FreeingWaitsForThePartnerAndTakesItsLock) {
+    Gruppa(1);
+    UstSekz(2, 1, 0, 0, 0);
+    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, 0, 0, 0, 0);
+    EXPECT_EQ(Obsh(), "11-");  // the partner is still occupied
+    UstSekz(2, 0, 0, 0, 0);
+    EXPECT_EQ(Obsh(), "00-");
+    UstSekz(2, 2, 0, 0, 0);
+    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, 0, 0, 0, 0);
+    EXPECT_EQ(Obsh(), "22-");
+}
+
+TEST_F(GruppaTest, BothMinusFreeingDarkensTheOtherSection) {
+    Gruppa(2);
+    Pol(1, 1);
+    Lamp.Rec(12).f_zvet = 1;
+    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, 0, 0, 0, 0);
+    EXPECT_EQ(Obsh(), "00-");
+}
+
+TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
+    Gr_Str.push_back({1, 1, 4, 0});
+    Timer1_Enabled = true;
+    UstSekz(1, 1, 0, 0, 0);
+    EXPECT_FALSE(Timer1_Enabled);
+    ASSERT_EQ(msgs.shown.size(), 2u);
+    EXPECT_EQ(msgs.shown[1].box.caption, "Ошибка данных");
+    EXPECT_EQ(msgs.shown[1].box.text, "В блоке Data_Gr_Str секция №0004h не относится к стрелке");
+    EXPECT_EQ(Obsh(), "---");
+}
+
+}  // namespace
+}  // namespace dnc

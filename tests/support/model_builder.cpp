@@ -1,0 +1,89 @@
+#include "support/model_builder.h"
+
+#include "core/lamps.h"
+#include "core/program.h"
+
+namespace dnc::test {
+
+void NovayaModel(int sekz, int lamp, int strelok, int peregonov, int stanz) {
+    SbrosCore();
+    Sekziya.AddEmpty();
+    for (int i = 0; i < sekz; ++i) {
+        TRec_Sekziya& s = Sekziya.Add();
+        s.f_dlina_pr = 1000;
+    }
+    for (int i = 0; i < lamp; ++i) Lamp.Add();
+    Strelka.AddEmpty();
+    for (int i = 0; i < strelok; ++i) Strelka.Add().f_pol_zad = 2;
+    Peregon.AddEmpty();
+    for (int i = 0; i < peregonov; ++i) Peregon.Add();
+    Stanz.AddEmpty();
+    for (int i = 0; i < stanz; ++i) {
+        TRec_Stanz& st = Stanz.Add();
+        st.f_kod = static_cast<uint8_t>(i + 1);
+        st.f_est_puti = 1;
+        st.f_zad_marsh1 = std::make_unique<TRec_ZadMarshr>();
+        st.f_zad_marsh2 = std::make_unique<TRec_ZadMarshr>();
+    }
+}
+
+void Svyaz(uint16_t s, uint16_t t) {
+    Sekziya.Rec(s).f_po_napr[0].f_sl_sekz_pr = t;
+    Sekziya.Rec(t).f_po_napr[1].f_sl_sekz_pr = s;
+}
+
+void Cep(uint16_t a, uint16_t b) {
+    for (uint16_t s = a; s < b; ++s) Svyaz(s, static_cast<uint16_t>(s + 1));
+}
+
+void Strelka1(uint8_t nom, uint16_t sekz, std::vector<uint16_t> obsh, std::vector<uint16_t> plus,
+              std::vector<uint16_t> minus) {
+    TRec_Data_Str d;
+    d.f_sekz = sekz;
+    d.f_lamp_obsh = std::move(obsh);
+    d.f_lamp_plus = std::move(plus);
+    d.f_lamp_minus = std::move(minus);
+    Strelka.Rec(nom).f_sekz.push_back(std::move(d));
+}
+
+void Peregon1(uint8_t nom, uint16_t perv, uint16_t posl, uint16_t lamp_perv, uint16_t napr_ch,
+              uint16_t napr_n) {
+    TRec_Peregon& p = Peregon.Rec(nom);
+    p.f_sekz_perv = perv;
+    p.f_sekz_posl = posl;
+    p.f_lamp_perv = lamp_perv;
+    p.f_lamp_posl = static_cast<uint16_t>(lamp_perv + (posl - perv));
+    p.f_lamp_napr_ch = napr_ch;
+    p.f_lamp_napr_n = napr_n;
+    for (uint16_t s = perv; s <= posl; ++s) Sekziya.Rec(s).f_nom_per = nom;
+}
+
+void Put(int st, uint16_t sekz, uint8_t nom_put, uint16_t lamp, uint8_t kol_lamp) {
+    TRec_Stanz& s = Stanz.Rec(st);
+    TRec_Data_Put p;
+    p.f_sekz = sekz;
+    p.f_nom_put = nom_put;
+    p.f_lamp = lamp;
+    p.f_kol_lamp = kol_lamp;
+    s.f_puti.push_back(p);
+    Sekziya.Rec(sekz).f_kod_stanz = s.f_kod;
+    Sekziya.Rec(sekz).f_nom_put = nom_put;
+}
+
+platform::Bitmap Holst(int w, int h) {
+    platform::Bitmap c(w, h, platform::PixelFormat::Indexed4);
+    c.fill(slot::Fon);
+    return c;
+}
+
+void Lampa(platform::Bitmap& c, uint32_t n, uint16_t x, uint16_t y, uint16_t f) {
+    TRec_Lamp& l = Lamp.Rec(n);
+    l.f_x = x;
+    l.f_y = y;
+    l.f_forma = f;
+    int w = f <= 99 ? f : f <= 200 ? 5 : 3;
+    int h = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
+    c.fillRect(x, y, x + w, y + h, slot::Ser);
+}
+
+}  // namespace dnc::test
