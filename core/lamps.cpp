@@ -31,8 +31,12 @@ int SlotZvetaLampy(uint8_t kod) {
 
 namespace {
 
-bool kromkaTen(int i) { return i == 4 || i == 7 || i == 10 || i == 13; }
-bool kromkaFon(int i) { return i == 5 || i == 8 || i == 11 || i == 14; }
+bool kromkaTen(int i) {
+    return i == Slot_Ser_Ten || i == Slot_Jolt_Ten || i == Slot_Kras_Ten || i == Slot_Zel_Ten;
+}
+bool kromkaFon(int i) {
+    return i == Slot_Ser_Fon || i == Slot_Jolt_Fon || i == Slot_Kras_Fon || i == Slot_Zel_Fon;
+}
 
 TRec_Lamp* lampa(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
 

@@ -6,26 +6,26 @@
 #include <functional>
 #include <string>
 
-namespace dnc {
+#include "console/palette.h"
 
-namespace platform {
-class Bitmap;
-}
+namespace dnc {
 
 // The picture the lamps are painted into: the 4-bit diagram in the shared 16-slot palette. Set by
 // the diagram's owner once it is built; while it is null lamps only store their colour.
 extern platform::Bitmap* Canvas_mnem;
 
-// Fixed slots of the diagram palette. Lamp painting compares these indexes, never colours.
+// The diagram palette's fixed slots, as the lamp painter names them. Lamp painting compares these
+// indexes, never colours.
 namespace slot {
-constexpr int Chern = 0;          // black
-constexpr int Fon = 1;            // console background (Zvet_Fona)
-constexpr int Fon_Ten = 2;        // background shade (Zvet_Fona_Ten)
-constexpr int Ser = 3;            // grey; +1 its edge beside black, +2 its edge beside background
-constexpr int Jolt = 6;           // yellow
-constexpr int Kras = 9;           // red
-constexpr int Zel = 12;           // green
-constexpr int Goluboj = 15;       // cyan
+constexpr int Chern = Slot_Chern;
+constexpr int Fon = Slot_Fon;          // Zvet_Fona
+constexpr int Fon_Ten = Slot_Fon_Ten;  // Zvet_Fona_Ten
+constexpr int Ser = Slot_Ser;          // +1 the edge beside black, +2 the edge beside background
+constexpr int Jolt = Slot_Jolt;
+constexpr int Kras = Slot_Kras;
+constexpr int Zel = Slot_Zel;
+static_assert(Ser + 1 == Slot_Ser_Ten && Ser + 2 == Slot_Ser_Fon && Jolt + 2 == Slot_Jolt_Fon &&
+              Kras + 2 == Slot_Kras_Fon && Zel + 2 == Slot_Zel_Fon);
 }  // namespace slot
 
 // Body slot of a lamp colour code 0..3 (grey, red, yellow, green).

@@ -6,6 +6,7 @@
 #include "core/data_file.h"
 #include "core/program.h"
 #include "platform/messages.h"
+#include "support/layout_fixture.h"
 #include "support/model_builder.h"
 
 namespace dnc {
@@ -458,6 +459,38 @@ TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
     EXPECT_EQ(msgs.shown[1].box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.shown[1].box.text, "В блоке Data_Gr_Str секция №0004h не относится к стрелке");
     EXPECT_EQ(Obsh(), "---");
+}
+
+}  // namespace
+}  // namespace dnc
+
+namespace dnc {
+namespace {
+
+// The test layout with its lamps placed on a small picture: section 3 shows lamp 18 (Data_Sekz),
+// track 1 lamp 16, the haul 4, 5 lamps 21, 22 and arrows 23, 24 (direction 0).
+TEST_F(LampTest, FixtureSectionsPaintTheirPixels) {
+    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    platform::Bitmap h = Holst(200, 40);
+    Canvas_mnem = &h;
+    const uint32_t lampy[] = {16, 18, 21, 22, 23, 24};
+    for (size_t i = 0; i < 6; ++i) Lampa(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
+    auto px = [&](uint32_t l) { return h.index(Lamp.Rec(l).f_x + 5, Lamp.Rec(l).f_y + 1); };
+    UstSekz(3, 2, 1, 0, 0);
+    EXPECT_EQ(px(18), slot::Jolt);
+    UstSekz(1, 1, 1, 0, 0);
+    EXPECT_EQ(px(16), slot::Kras);
+    UstSekz(4, 1, 0, 0, 0);
+    EXPECT_EQ(px(21), slot::Kras);
+    EXPECT_EQ(px(22), slot::Ser);
+    EXPECT_EQ(px(23), slot::Kras);
+    EXPECT_EQ(px(24), slot::Kras);
+    UstSekz(4, 0, 0, 0, 0);
+    EXPECT_EQ(px(21), slot::Ser);
+    EXPECT_EQ(px(23), slot::Ser);
+    UstSekz(3, 0, 1, 0, 0);
+    EXPECT_EQ(px(18), slot::Ser);
+    EXPECT_TRUE(msgs.shown.empty());
 }
 
 }  // namespace
