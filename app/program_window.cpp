@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "console/date_window.h"
+#include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/form1_window.h"
 #include "console/keyboard_map.h"
@@ -69,7 +70,10 @@ int Start_Programmy(int argc, char** argv) {
     Form_Nastr = &nastr;
     nastr.PokazatManip = [&manip](bool on) { manip.setVisible(on); };
     nastr.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    PodklyuchitRisovanie();
     nastr.FormCreate(PutFajlaNastroek());
+    ProrisMnemoshemiOkna(form1, form1.Label_pause);
+    ProrisChasy();
 
     Clock_PervyjTakt = [&manip] {
         if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
@@ -87,6 +91,8 @@ int Start_Programmy(int argc, char** argv) {
     Klav_ObrNajKlav = nullptr;
     Klav_Otpustit = nullptr;
     Form_Date = nullptr;
+    delete Form_Fon;
+    Form_Fon = nullptr;
     Form_Nastr = nullptr;
     Form_Manip = nullptr;
     Form1 = nullptr;

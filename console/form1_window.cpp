@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
@@ -36,6 +37,7 @@ public:
         Form1->Label_pause->setText(QString::fromStdString(text));
         Form1->Label_pause->setVisible(visible);
     }
+    void diagramChanged() override { ObnovitSkhemu(); }
 };
 
 MainWindowHooks g_hooks;

@@ -1,0 +1,213 @@
+#include "console/diagram_window.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+#include "console/clock_picture.h"
+#include "console/palette.h"
+
+namespace dnc {
+
+TImage_mnem* Image_mnem_Okno = nullptr;
+TForm_Fon* Form_Fon = nullptr;
+
+namespace {
+
+QRgb rgb(Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+QImage VKartinu(const platform::Bitmap& b) {
+    QImage im(b.width(), b.height(), QImage::Format_RGB32);
+    if (b.width() == 0 || b.height() == 0) return im;
+    std::vector<QRgb> pal;
+    if (b.indexed())
+        for (Colour c : b.palette()) pal.push_back(rgb(c));
+    for (int y = 0; y < b.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
+        for (int x = 0; x < b.width(); ++x) {
+            if (b.indexed()) {
+                int i = b.index(x, y);
+                line[x] = i >= 0 && size_t(i) < pal.size() ? pal[size_t(i)] : 0;
+            } else {
+                line[x] = rgb(b.pixel(x, y));
+            }
+        }
+    }
+    return im;
+}
+
+TImage_mnem::TImage_mnem(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Image_mnem"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+QSize TImage_mnem::sizeHint() const { return {Image_mnem.width(), Image_mnem.height()}; }
+
+QImage TImage_mnem::Kartina() const {
+    QImage im = VKartinu(Image_mnem);
+    if (im.isNull() || im.width() == 0) return im;
+    QPainter p(&im);
+    p.drawImage(Chasy_Left, Chasy_Top, VKartinu(Image_Clock));
+    return im;
+}
+
+void TImage_mnem::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    p.drawImage(0, 0, VKartinu(Image_mnem));
+    p.drawImage(Chasy_Left, Chasy_Top, VKartinu(Image_Clock));
+}
+
+TForm_Fon::TForm_Fon(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("Form_Fon"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+TEkran EkranQt(const QMainWindow& form) {
+    TEkran e;
+    for (QScreen* s : QGuiApplication::screens())
+        e.monitory.push_back({s->geometry().width(), s->geometry().height()});
+    const QStyle* st = form.style();
+    e.ramka = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    e.zagolovok = st->pixelMetric(QStyle::PM_TitleBarHeight);
+    e.vis_menu = const_cast<QMainWindow&>(form).menuBar()->sizeHint().height();
+    return e;
+}
+
+void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause) {
+    if (Image_mnem_Okno) return;
+    auto* area = new QScrollArea(&form);
+    area->setObjectName(QStringLiteral("ScrollBox_mnem"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    Image_mnem_Okno = new TImage_mnem;
+    area->setWidget(Image_mnem_Okno);
+    form.setCentralWidget(area);
+    if (label_pause) label_pause->setParent(Image_mnem_Okno);
+    QObject::connect(Image_mnem_Okno, &QObject::destroyed, [] { Image_mnem_Okno = nullptr; });
+}
+
+namespace {
+
+// Finds the menu item by its name, or adds it to the bar.
+QAction* punkt(QMainWindow& form, const char* imya, const QString& zag) {
+    QMenuBar* bar = form.menuBar();
+    for (QAction* a : bar->actions())
+        if (a->objectName() == QLatin1String(imya)) return a;
+    for (QAction* a : bar->findChildren<QAction*>())
+        if (a->objectName() == QLatin1String(imya)) return a;
+    QAction* a = bar->addAction(zag);
+    a->setObjectName(QLatin1String(imya));
+    return a;
+}
+
+void primenit(QAction* a, const TPunktMenu& p) {
+    a->setVisible(p.vidim);
+    a->setEnabled(p.dostupen);
+    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
+}
+
+void primenitMenu(QMainWindow& form, const TGeometriyaOkna& g) {
+    const TMenuMnem& m = Menu_Mnem;
+    // The bar's order; items the shell has not made yet are added with their captions.
+    struct P {
+        const char* imya;
+        const char* zag;
+        const TPunktMenu* p;
+    };
+    const TPunktMenu vsegda;
+    const P bar[] = {
+        {"N_GID", "ГИД", &vsegda},
+        {"N_GID_dop", "ГИД (доп)", &m.N_GID_dop},
+        {"N_NGDP", "НГДП", &vsegda},
+        {"N_Spravka", "Справка...", &m.N_Spravka},
+        {"N_Sformirovat", "Сформировать...", &m.N_Sformirovat},
+        {"N_Nastr", "Настройки", &m.N_Nastr},
+        {"N_Help", "?", &vsegda},
+        {"N_Pustoi", "   ", &m.N_Pustoi},
+        {"N_Minimize", "Свернуть", &m.N_Minimize},
+        {"N_Close", "Закрыть", &m.N_Close},
+    };
+    for (const P& x : bar) primenit(punkt(form, x.imya, QString::fromUtf8(x.zag)), *x.p);
+    // Formation submenus and items of variant 2, where the shell has made them.
+    const std::pair<const char*, const TPunktMenu*> vnutr[] = {
+        {"Menu_I1", &m.Menu_I1}, {"Menu_I2", &m.Menu_I2}, {"Menu_I3", &m.Menu_I3},
+        {"N_Sostav_Rechport", &m.N_Sostav_Rechport}, {"N_Form_hoz_poezd", &m.N_Form_hoz_poezd},
+        {"N38", &m.N38}};
+    for (const auto& [imya, p] : vnutr)
+        for (QAction* a : form.findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(imya)) primenit(a, *p);
+
+    if (m.N_Pustoi.vidim) {
+        // The spacer takes what the bar has left, so the two items stand at its right end.
+        QMenuBar* b = form.menuBar();
+        QAction* pust = punkt(form, "N_Pustoi", QStringLiteral("   "));
+        int zanyato = 0;
+        for (QAction* a : b->actions())
+            if (a != pust && a->isVisible()) zanyato += b->actionGeometry(a).width();
+        const QFontMetrics fm(b->font());
+        const int n = KolProbelovRazdelitelya(g.client_shirina - 16, zanyato, fm.horizontalAdvance(' '));
+        pust->setText(QString(n, ' '));
+    }
+    form.menuBar()->setVisible(g.menu_postoyanno);
+}
+
+}  // namespace
+
+void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
+    UstanovitSkhemu(form, label_pause);
+    const TEkran e = EkranQt(form);
+    const TGeometriyaOkna g = ProrisMnemoshemi(e);
+
+    form.setWindowFlag(Qt::FramelessWindowHint, !g.ramka);
+    if (g.ramka) form.setWindowTitle(QStringLiteral("Дивел ДНЦ"));
+    Image_mnem_Okno->setFixedSize(Image_mnem.width(), Image_mnem.height());
+    if (auto* area = qobject_cast<QScrollArea*>(form.centralWidget())) {
+        area->setHorizontalScrollBarPolicy(g.prokrutka_gor ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        area->setVerticalScrollBarPolicy(g.prokrutka_vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    }
+    primenitMenu(form, g);
+    // Qt sizes the client; the frame is the window manager's.
+    const int menu = g.menu_postoyanno ? form.menuBar()->sizeHint().height() : 0;
+    const int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
+    const int ch = g.prokrutka_vert ? g.client_vysota : Image_mnem.height();
+    form.setFixedSize(cw, ch + menu);
+    form.move(g.left, g.top);
+
+    if (label_pause) {
+        label_pause->adjustSize();
+        label_pause->move(LeftMetkiPauzy(Chasy_Left, Shirina_Chasov, label_pause->width()),
+                          TopMetkiPauzy(Chasy_Top, Vysota_Chasov));
+    }
+
+    if (g.fon && !Form_Fon) {
+        Form_Fon = new TForm_Fon;
+        Form_Fon->setGeometry(g.fon_left, g.fon_top, g.fon_shirina, g.fon_vysota);
+        Form_Fon->show();
+    }
+    Vis_Menu = form.menuBar()->sizeHint().height();
+
+    UstPalitru(&Image_mnem);
+    PerekrasitLampy();
+    ObnovitSkhemu();
+}
+
+void ObnovitSkhemu() {
+    if (Image_mnem_Okno) Image_mnem_Okno->update();
+}
+
+}  // namespace dnc

@@ -1,0 +1,52 @@
+#pragma once
+// The diagram in the main window: a widget showing the diagram and clock pictures, the scroll
+// area around it, the black filler window of the second monitor and the window geometry the
+// build computes.
+#include <QWidget>
+
+#include "console/diagram.h"
+
+class QMainWindow;
+class QLabel;
+class QScrollArea;
+
+namespace dnc {
+
+// Image_mnem with Image_Clock standing on it; repainted whenever the model paints.
+class TImage_mnem : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage_mnem(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // The diagram and the clock as one picture, as the window shows them.
+    QImage Kartina() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
+// The black borderless window above the diagram on the second monitor.
+class TForm_Fon : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_Fon(QWidget* parent = nullptr);
+};
+
+extern TImage_mnem* Image_mnem_Okno;
+extern TForm_Fon* Form_Fon;
+
+// A 4-bit model picture as a Qt image.
+QImage VKartinu(const platform::Bitmap& b);
+
+// The screen as the build sees it.
+TEkran EkranQt(const QMainWindow& form);
+
+// Puts the diagram widget (in a scroll area) into the form and the pause label on it.
+void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause);
+// Builds the diagram and applies what the build decided: size, place, border, scroll bars, the
+// filler window, the menu items; then the palette and the restored lamps.
+void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause);
+// Repaints the diagram widget (the model painted).
+void ObnovitSkhemu();
+
+}  // namespace dnc

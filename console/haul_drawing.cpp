@@ -1,0 +1,305 @@
+#include "console/haul_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/diagram.h"
+#include "console/glyph_strip.h"
+#include "console/palette.h"
+#include "core/data_file.h"
+#include "core/layout.h"
+
+namespace dnc {
+
+namespace {
+
+using namespace zagr;
+
+struct T {
+    int x = 0, y = 0;
+};
+
+int smesh(uint16_t v) { return v >= 1000 ? -(static_cast<int>(v) - 1000) : v; }
+int okrugl(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+bool tochkaVida(int st, T& p) {
+    if (st < 1 || st >= Stanz.Count()) return false;
+    const TRec_Stanz& s = Stanz.Rec(st);
+    if (Mnem_Vid < 1 || static_cast<size_t>(Mnem_Vid) > s.f_vidy.size()) return false;
+    p = {s.f_vidy[size_t(Mnem_Vid - 1)].f_x, s.f_vidy[size_t(Mnem_Vid - 1)].f_y};
+    return true;
+}
+
+platform::Bitmap& C() { return Image_mnem; }
+
+// Inclusive spans.
+void bar(int x1, int x2, int cy, uint32_t v) { C().fillRect(x1, cy - 1, x2 + 1, cy + 2, v); }
+void kanal(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Chern); }
+
+// Track pieces with their lamp (0: none); top is the piece's top row.
+void S(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
+void J(int x, int top) { KopirSprait(Sekz_X2 + 1, Put_Y1, Styk2_X2, Put_Y2, x, top, 0, 0, 0); }
+void SJ(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Styk2_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
+void JS(int x, int top, uint16_t l) { KopirSprait(Styk1_X, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
+void verh(int x, int y) {
+    const TKusok& k = Svetofor_Verh;
+    KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
+}
+void niz(int x, int y) {
+    const TKusok& k = Svetofor_Niz;
+    KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
+}
+
+uint16_t L(int n) { return n < 0 || n > 65535 ? 0 : static_cast<uint16_t>(n); }
+
+// The end of a station's track ends just before p (left = false: the start just after p).
+bool konezPuti(T p, bool sleva) {
+    const int k = sleva ? -1 : 1;
+    const platform::Bitmap& c = C();
+    return c.index(p.x, p.y - 2) == Slot_Fon && c.index(p.x, p.y + 2) == Slot_Fon &&
+           c.index(p.x + k, p.y - 2) == Slot_Chern && c.index(p.x + k, p.y + 2) == Slot_Chern;
+}
+
+}  // namespace
+
+void ProrisPeregon(const uint16_t v[12], bool vse) {
+    const int W = C().width();
+    const int E = (C().width() == 1024 && C().height() == 599) ? 15 : 0;
+    const bool estA = v[0] != 0, estB = v[1] != 0;
+    if (!estA && !estB) return;
+    T P1, P2;
+    if (estA) {
+        if (!tochkaVida(v[0], P1)) return;
+        P1.x += smesh(v[2]);
+        P1.y += smesh(v[3]);
+    }
+    if (estB) {
+        if (!tochkaVida(v[1], P2)) return;
+        P2.x += smesh(v[4]);
+        P2.y += smesh(v[5]);
+    }
+    const bool wrap = estA && estB && P2.x <= P1.x;
+    const int N = static_cast<int>(v[10]) - static_cast<int>(v[9]) + 1;
+
+    // Geometry check.
+    const int nujno = N <= 1 ? 14 : N == 2 ? 32 : N == 3 ? 50 : N == 4 ? 68 : 73;
+    if ((P1.y == P2.y && P2.x - P1.x < nujno) || (P1.y != P2.y && P1.x < P2.x && P1.x > 0) ||
+        P1.x < 0 || P1.x > W || P2.x < 0 || P2.x > W) {
+        platform::Pen pen;
+        pen.value = Slot_Kras;
+        pen.width = 3;
+        C().line(P1.x, P1.y, P2.x, P2.y, pen);
+        return;
+    }
+    T Pm{okrugl((P1.x + P2.x) / 2.0), P1.y};
+
+    // Channel.
+    const bool konA = estA && konezPuti(P1, true);
+    const bool konB = estB && konezPuti(P2, false);
+    if (!estA) {
+        if (P2.x < 36) return bar(0, P2.x, P2.y, Slot_Kras);
+        if (!konB) return bar(0, P2.x, P2.y, Slot_Jolt);
+        kanal(0, P2.x, P2.y);
+    } else if (!estB) {
+        if (!konA) return bar(P1.x, W - 1, P1.y, Slot_Jolt);
+        if (P1.x > W - 37) return bar(P1.x, W - 1, P1.y, Slot_Kras);
+        kanal(P1.x, W - 1, P1.y);
+    } else {
+        uint32_t metka = 0;
+        if (!konA || !konB) metka = Slot_Jolt;
+        else if (P2.x < 36 || P1.x > W - 37) metka = Slot_Kras;
+        if (metka) {
+            if (!wrap) {
+                C().fillRect(P1.x, P1.y - 1, P2.x + 1, P2.y + 2, metka);
+            } else {
+                bar(P1.x, W - 1, P1.y, metka);
+                bar(0, P2.x, P2.y, metka);
+            }
+            return;
+        }
+        if (!wrap) {
+            kanal(P1.x, P2.x, P1.y);
+        } else {
+            kanal(P1.x, W - 1, P1.y);
+            kanal(0, P2.x, P2.y);
+        }
+    }
+    if (v[6] != 1) return;
+
+    // A haul with one station drawn has its pieces on that station's row, with the diagram's
+    // edge as its missing end.
+    if (!estA) {
+        P1 = {0, P2.y};
+        Pm = {okrugl(P2.x / 2.0), P2.y};
+    }
+    if (!estB) {
+        P2 = {W - 1, P1.y};
+        Pm.y = P1.y;
+    }
+    const int y1 = P1.y - 2, y2 = P2.y - 2;
+    const int v9 = v[9], v10 = v[10];
+
+    auto koncy = [&](int KL, int KR) {  // block sections at both ends, toward the middle
+        for (int k = 0; k < KL; ++k) {
+            SJ(P1.x + 6 + 18 * k, y1, L(v9 + k));
+            if (v[7]) verh(P1.x + 9 + 18 * k, P1.y - 11);
+            if (v[8] && k > 0) niz(P1.x + 3 + 18 * k, P1.y + 7);
+        }
+        for (int k = 0; k < KR; ++k) {
+            const int xk = P2.x - 18 * (k + 1);
+            JS(xk - 5, y2, L(v10 - k));
+            if (v[7] && k > 0) verh(xk + 1, P2.y - 11);
+            if (v[8]) niz(xk - 5, P2.y + 7);
+        }
+    };
+
+    if (!vse || N == 1) {
+        switch (N) {
+            case 1:
+                if (wrap || !estB) S(W - 20, y1, L(v9));
+                else S(Pm.x - 7, y1, L(v9));
+                break;
+            case 2:
+                S(P1.x, y1, L(v9));
+                S(P2.x - 14, y2, L(v10));
+                J(wrap ? W - 6 : Pm.x - 1, y1);
+                break;
+            case 3:
+                SJ(P1.x, y1, L(v9));
+                JS(P2.x - 17, y2, L(v10));
+                S(wrap ? W - 20 : Pm.x - 7, y1, L(v9 + 1));
+                break;
+            case 4:
+                SJ(P1.x, y1, L(v9));
+                S(P1.x + 18, y1, L(v9 + 1));
+                JS(P2.x - 17, y2, L(v10));
+                S(P2.x - 32, y2, L(v10 - 1));
+                J(wrap ? W - 6 : Pm.x - 1, y1);
+                break;
+            default: {
+                if (N < 1) break;
+                if (estA) {
+                    SJ(P1.x, y1, L(v9));
+                    SJ(P1.x + 18, y1, L(v9 + 1));
+                }
+                if (estB) {
+                    JS(P2.x - 17, y2, L(v10));
+                    JS(P2.x - 35, y2, L(v10 - 1));
+                }
+                // The middle sections get their own pieces between the end pairs where the haul
+                // has room for them, so that a train in the middle of a long haul stays visible.
+                const int M = N - 4;
+                const int shir = 18 * M - 3;
+                if (!wrap) {
+                    const int g1 = P1.x + 36, g2 = P2.x - 36;  // free columns, inclusive
+                    if (g2 - g1 + 1 >= shir) {
+                        const int x0 = g1 + (g2 - g1 + 1 - shir) / 2;
+                        for (int k = 0; k < M; ++k) {
+                            if (k < M - 1) SJ(x0 + 18 * k, y1, L(v9 + 2 + k));
+                            else S(x0 + 18 * k, y1, L(v9 + 2 + k));
+                        }
+                    }
+                } else {
+                    // A's row to the right edge first, the rest on B's row from the left edge.
+                    int k = 0;
+                    for (int x = P1.x + 36; k < M && x + 17 <= W - 1; x += 18, ++k) SJ(x, y1, L(v9 + 2 + k));
+                    const int ost = M - k;
+                    const int x0 = P2.x - 36 - (18 * ost - 1) + 1;
+                    if (ost > 0 && x0 >= 0)
+                        for (int j = 0; j < ost; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + k + j));
+                }
+                break;
+            }
+        }
+    } else if (!wrap) {
+        const int room = P2.x - P1.x - 11;
+        if (room >= 18 * N - 3) {
+            const int c = (N + 1) / 2, e = N % 2 ? 9 : 0;
+            for (int k = 0; k < N; ++k) {
+                const int base = Pm.x + 18 * (k - c) + e;
+                if (k < N - 1) SJ(base + 2, y1, L(v9 + k));
+                else S(base + 2, y1, L(v9 + k));
+                if (v[7] && k < N - 1) verh(base + 5, Pm.y - 11);
+                if (v[8] && k > 0) niz(base - 1, Pm.y + 7);
+            }
+        } else {
+            const int K = okrugl((P2.x - P1.x - 27) / 2.0) / 18;
+            koncy(K, K);
+        }
+    } else {
+        int KL = (W - 2 - (P1.x + 6)) / 18;
+        int KR = (P2.x - 7) / 18;
+        if (KL + KR < N) {
+            koncy(KL, KR);
+        } else {
+            KL = KL - (KL + KR - N) / 2;
+            KL = std::clamp(KL, 1, N - 1);
+            KR = N - KL;
+            for (int k = 0; k < KL; ++k) {
+                const int xk = W - 18 * (k + 1);
+                SJ(xk - 2, y1, L(v9 + KL - 1 - k));
+                if (v[7]) verh(xk + 1, P1.y - 11);
+                if (v[8] && k < KL - 1) niz(xk - 5, P1.y + 7);
+            }
+            for (int k = 0; k < KR; ++k) {
+                if (k == 0) S(5, y2, L(v10 - (KR - 1 - k)));
+                else JS(18 * k + 2, y2, L(v10 - (KR - 1 - k)));
+                if (v[7] && k < KR - 1) verh(18 * k + 8, P2.y - 11);
+                if (v[8]) niz(18 * k + 2, P2.y + 7);
+            }
+        }
+    }
+
+    const int lift = vse && N > 1 ? 10 : 0;
+    const bool dvaRyada = estB && P1.x > P2.x;  // the haul continues on B's row
+    const TKusok& ach = Strelka_Ch;
+    const TKusok& an = Strelka_N;
+
+    // Even arrow.
+    if (v[7]) {
+        T p;
+        if (!estA) p = {21 - E, P2.y - 17};
+        else if (!estB || P1.x > P2.x) p = {W - 44 + E, P1.y - 17};
+        else p = {Pm.x - 11, Pm.y - 17};
+        p.y -= lift;
+        if (dvaRyada) {
+            KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v[7] + 1), Strelka_Ch_LX, Strelka_Ch_LY);
+            p = {21 - E, P2.y - 17 - lift};
+        }
+        if (estB && Stanz.Rec(v[1]).f_lamp_sogl1 != 0) {
+            const uint16_t ls = Stanz.Rec(v[1]).f_lamp_sogl1;
+            KopirSprait(ach.x1, Sogl_Ch.y1, Sogl_Ch.x2, ach.y2, p.x, p.y - (ach.y1 - Sogl_Ch.y1), ls,
+                        Sogl_Ch_LX, Sogl_Ch_LY);
+        }
+        KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v[7]), Strelka_Ch_LX, Strelka_Ch_LY);
+    }
+    // Odd arrow.
+    if (v[8]) {
+        T p;
+        if (!estA) p = {23 - E, P2.y + 7};
+        else if (!estB || P1.x > P2.x) p = {W - 42 + E, P1.y + 7};
+        else p = {Pm.x - 9, Pm.y + 7};
+        p.y += lift;
+        if (dvaRyada)
+            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v[8] + 1), Strelka_N_LX,
+                        Strelka_N_LY);
+        if (estA && Stanz.Rec(v[0]).f_lamp_sogl2 != 0) {
+            const uint16_t ls = Stanz.Rec(v[0]).f_lamp_sogl2;
+            KopirSprait(Sogl_N.x1, an.y1, an.x2, Sogl_N.y2, p.x - (an.x1 - Sogl_N.x1), p.y, ls, Sogl_N_LX,
+                        Sogl_N_LY);
+        }
+        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v[8]), Strelka_N_LX, Strelka_N_LY);
+    }
+}
+
+void ProrisPeregony(bool vse_blok_uch) {
+    if (Nach_Data_Graph_Peregon == 0) return;
+    for (size_t n = Nach_Data_Graph_Peregon;; n += 12) {
+        if (Chislo(n) == 65535) break;
+        uint16_t v[12];
+        for (size_t k = 0; k < 12; ++k) v[k] = Chislo(n + k);
+        ProrisPeregon(v, vse_blok_uch);
+    }
+}
+
+}  // namespace dnc

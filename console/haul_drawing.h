@@ -1,0 +1,15 @@
+#pragma once
+// The hauls between the stations on the mimic diagram: a black channel from one station's track
+// end to the next station's track start, with section lamps, block signals, direction arrows and
+// the consent lamps, every piece copied from the glyph strip. Records that do not fit the
+// picture are marked in red or yellow.
+#include <cstdint>
+
+namespace dnc {
+
+// One record of Data_Graph_Peregon (12 values) drawn on Image_mnem for the view Mnem_Vid.
+void ProrisPeregon(const uint16_t v[12], bool vse_blok_uch);
+// Every record of the block, in order, up to its terminator.
+void ProrisPeregony(bool vse_blok_uch);
+
+}  // namespace dnc

@@ -1,0 +1,324 @@
+// The diagram built for the demo line: every lamp placed with a shape, the plates' pixels, a
+// plate number's width, the name check, and the main window's geometry for one and two monitors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "console/diagram.h"
+#include "console/glyph_strip.h"
+#include "console/palette.h"
+#include "console/settings.h"
+#include "core/data_file.h"
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "support/layout_fixture.h"
+
+namespace dnc {
+namespace {
+
+namespace fs = std::filesystem;
+const fs::path kDemo = fs::path(DNC_SOURCE_DIR) / "data" / "demo";
+
+std::string Prochitat(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEkran Ekran(std::vector<TMonitor> m) {
+    TEkran e;
+    e.monitory = std::move(m);
+    return e;
+}
+
+class DemoDiagram : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    platform::Bitmap kavo;
+    void SetUp() override {
+        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kDemo / "Data.dat"), msgs));
+        platform::setMessages(&msgs);
+        SbrosSettings();
+        kavo = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
+    }
+    void TearDown() override {
+        platform::setMessages(nullptr);
+        SbrosDiagram();
+        SbrosSettings();
+        SbrosCore();
+    }
+    void Postroit(int vid = 1, bool vse = false) {
+        Nastr.SpinEdit_Vid = vid;
+        Nastr.CheckBox_Vse_Blok_Uch = vse;
+        ProrisMnemoshemi(Ekran({{1920, 1080}}), kavo);
+    }
+    // Lamps that must have a place: plates, the lamp block, the hauls' sections and arrows and
+    // the consent lamps beside them.
+    // In block-section mode a haul too short for all its sections shows only its ends.
+    std::set<uint32_t> Nujnye(bool vse_sekzii) const {
+        std::set<uint32_t> n;
+        for (int i = 1; i < Stanz.Count(); ++i) {
+            const TRec_Stanz& s = Stanz.Rec(i);
+            const uint32_t L = 8u * uint32_t(i - 1);
+            for (uint32_t k = 0; k < 3; ++k) n.insert(L + k);
+            if (s.f_tip != 1)
+                for (uint32_t k = 0; k <= uint32_t(s.f_tip / 2 + 3); ++k) n.insert(L + 3 + k);
+        }
+        const size_t b = Nach_Data_Graph_Lamp;
+        for (uint32_t j = 0; j < Chislo(b + 1); ++j)
+            if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) n.insert(Chislo(b) + j);
+        for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
+            if (Chislo(r + 6) != 1) continue;
+            const uint32_t l1 = Chislo(r + 9), l2 = Chislo(r + 10);
+            for (uint32_t l = l1; l <= l2; ++l)
+                if (vse_sekzii || l == l1 || l == l2) n.insert(l);
+            if (Chislo(r + 7)) n.insert(Chislo(r + 7));
+            if (Chislo(r + 8)) n.insert(Chislo(r + 8));
+            if (Chislo(r + 1) && Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1);
+            if (Chislo(r) && Stanz.Rec(Chislo(r)).f_lamp_sogl2) n.insert(Stanz.Rec(Chislo(r)).f_lamp_sogl2);
+        }
+        return n;
+    }
+};
+
+TEST_F(DemoDiagram, EveryLampHasAPlaceAndAShapeInBothViews) {
+    for (int vid : {1, 2})
+        for (bool vse : {false, true}) {
+            for (int i = 0; i < Lamp.Count(); ++i) {
+                Lamp.Rec(i).f_x = Lamp.Rec(i).f_y = Lamp.Rec(i).f_forma = 0;
+            }
+            Postroit(vid, vse);
+            EXPECT_TRUE(msgs.shown.empty());
+            const std::set<uint32_t> n = Nujnye(!vse);
+            EXPECT_GT(n.size(), 150u);
+            for (uint32_t l : n) {
+                const TRec_Lamp& r = Lamp.Rec(long(l));
+                EXPECT_NE(r.f_forma, 0) << "view " << vid << " lamp " << l;
+                EXPECT_GT(r.f_x, 0) << "view " << vid << " lamp " << l;
+                EXPECT_GT(r.f_y, 0) << "view " << vid << " lamp " << l;
+                EXPECT_LT(r.f_x, Image_mnem.width()) << l;
+                EXPECT_LT(r.f_y, Image_mnem.height()) << l;
+                // The lamp's box holds lamp grey: it is painted where it stands.
+                const int f = r.f_forma;
+                const int bw = f <= 99 ? f : f <= 200 ? 5 : 3;
+                const int bh = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
+                int ser = 0;
+                for (int y = r.f_y; y < r.f_y + bh; ++y)
+                    for (int x = r.f_x; x < r.f_x + bw; ++x) ser += Image_mnem.index(x, y) == Slot_Ser;
+                EXPECT_GT(ser, 0) << "view " << vid << " lamp " << l;
+            }
+        }
+}
+
+TEST_F(DemoDiagram, SizeFromTheViewAndTheClockPlace) {
+    Postroit(1);
+    EXPECT_EQ(Image_mnem.width(), 1280);
+    EXPECT_EQ(Image_mnem.height(), 320);
+    EXPECT_EQ(Chasy_Left, 1196);
+    EXPECT_EQ(Chasy_Top, 6);
+    EXPECT_EQ(Canvas_mnem, &Image_mnem);
+    Postroit(2);
+    EXPECT_EQ(Image_mnem.width(), 1024);
+    EXPECT_EQ(Image_mnem.height(), 599);
+    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Fon);
+}
+
+// The one-piece plate of "ЗАРЕЧНАЯ": name field lamp 47 wide at X0 - 23, the indicators beside
+// it, the name's letters black inside a grey field.
+TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
+    Postroit(1);
+    const TRec_Vid_Stanz& v = Stanz.Rec(1).f_vidy[0];
+    const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
+    const TRec_Lamp& imya = Lamp.Rec(0);
+    EXPECT_EQ(imya.f_x, X0 - 23);
+    EXPECT_EQ(imya.f_y, Y);
+    EXPECT_EQ(imya.f_forma, 47);
+    EXPECT_EQ(Lamp.Rec(1).f_x, X0 - 42);
+    EXPECT_EQ(Lamp.Rec(1).f_y, Y + 3);
+    EXPECT_EQ(Lamp.Rec(2).f_x, X0 + 32);
+    int chern = 0, ser = 0;
+    for (int y = Y; y < Y + 9; ++y)
+        for (int x = X0 - 23; x < X0 + 24; ++x) {
+            int p = Image_mnem.index(x, y);
+            EXPECT_TRUE(p == Slot_Chern || p == Slot_Ser) << x << "," << y;
+            chern += p == Slot_Chern;
+            ser += p == Slot_Ser;
+        }
+    EXPECT_GT(chern, 60);
+    EXPECT_GT(ser, chern);
+    // Background around the plate, the rounded ends in grey and its shades.
+    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Fon);
+    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Ser);
+    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_Ser_Ten);
+    // Lit yellow, the letters stay black.
+    UstZvetLamp(0, 2);
+    for (int y = Y; y < Y + 9; ++y)
+        for (int x = X0 - 23; x < X0 + 24; ++x) {
+            int p = Image_mnem.index(x, y);
+            EXPECT_TRUE(p == Slot_Chern || p == Slot_Jolt) << x << "," << y;
+        }
+}
+
+// "НОВАЯ ЛАДОГА" is wider than the field: the plate is made of two halves and the field is as
+// wide as the name.
+TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
+    Postroit(1);
+    const int Wn = ProrisNazvLP("НОВАЯ ЛАДОГА", 0, 0, 0, 0, true);
+    EXPECT_EQ(Wn, 1 + 5 + 5 + 5 + 5 + 5 + 3 + 5 + 5 + 7 + 5 + 5 + 5);  // Д is 7 wide
+    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[0];
+    const TRec_Lamp& imya = Lamp.Rec(16);
+    EXPECT_EQ(imya.f_forma, Wn);
+    EXPECT_EQ(imya.f_x, v.f_x - Wn / 2);
+    EXPECT_EQ(Lamp.Rec(18).f_x, v.f_x + (Wn + 1) / 2 + 8);
+    const int Y = v.f_y - v.f_vysota - 88;
+    for (int x = imya.f_x; x < imya.f_x + Wn; ++x) {
+        int p = Image_mnem.index(x, Y);
+        EXPECT_TRUE(p == Slot_Ser || p == Slot_Chern) << x;
+    }
+}
+
+TEST_F(DemoDiagram, PlateNumberWidth) {
+    Stanz.Rec(2).f_nomer = 101;
+    Postroit(1);
+    const TRec_Vid_Stanz& v = Stanz.Rec(2).f_vidy[0];
+    const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
+    int lev = 99999, prav = -1;
+    for (int y = Y - 10; y <= Y - 5; ++y)
+        for (int x = X0 - 30; x <= X0 + 30; ++x)
+            if (Image_mnem.index(x, y) == Slot_Chern) {
+                lev = std::min(lev, x);
+                prav = std::max(prav, x);
+            }
+    EXPECT_EQ(prav - lev + 1, 10);
+    EXPECT_EQ(lev, X0 - 5);
+    for (int x = X0 - 30; x <= X0 + 30; ++x) {
+        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Fon);
+        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Fon);
+    }
+}
+
+TEST_F(DemoDiagram, BadNameLetterIsReportedOnce) {
+    Mas_Strok[0] = "Зaречная";  // a Latin "a"
+    Postroit(1);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
+    EXPECT_EQ(msgs.last().box.text,
+              "Ошибка в data.dat, блок DataS_RP_Name_Mnem\r\rнедопустимый символ в названии ЛП (Зa"
+              "РЕЧНАЯ)");
+    EXPECT_EQ(msgs.last().box.icon, platform::BoxIcon::Error);
+    EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
+    EXPECT_EQ(Osh_Dannyh, 1);
+    // Laid out for the width up to the bad letter: "З" and the one-pixel lead.
+    EXPECT_EQ(Lamp.Rec(0).f_forma, 47);
+}
+
+TEST_F(DemoDiagram, NameCharacters) {
+    Postroit(1);
+    EXPECT_EQ(ProrisNazvLP("", 0, 0, 0, 0, true), 1);
+    EXPECT_EQ(ProrisNazvLP("каменск", 0, 0, 0, 0, true), ProrisNazvLP("КАМЕНСК", 0, 0, 0, 0, true));
+    EXPECT_EQ(ProrisNazvLP("U-I. 0", 0, 0, 0, 0, true), 1 + 8 + 5 + 5 + 2 + 3 + 5);
+    EXPECT_TRUE(msgs.shown.empty());
+    EXPECT_EQ(ProrisNazvLP("ЁЛКИ", 0, 0, 0, 0, true), 1);
+    EXPECT_EQ(ProrisNazvLP("АБx", 0, 0, 0, 0, true), 11);
+    EXPECT_EQ(msgs.shown.size(), 2u);
+}
+
+TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
+    Postroit(2);
+    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[1];
+    ASSERT_EQ(v.f_razdel, 1);
+    const int y = v.f_y - v.f_vysota - 88 - 17;
+    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Ser) << x;
+    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Fon);
+}
+
+// ---- Window geometry ----
+
+struct GeomCase {
+    const char* name;
+    std::vector<TMonitor> m;
+    bool bez_zagol, ne_skrivat;
+    uint8_t mon;
+    bool ramka, gor, vert;
+    int left, top, shir, vys;
+    bool fon, menu;
+};
+
+class WindowGeometry : public ::testing::TestWithParam<GeomCase> {};
+
+TEST_P(WindowGeometry, ForTheMonitorsPresent) {
+    const GeomCase c = GetParam();
+    TEkran e = Ekran(c.m);
+    e.ramka = 4;
+    e.zagolovok = 23;
+    e.vis_menu = 20;
+    const TGeometriyaOkna g = VichGeometriyuOkna(1280, 320, e, c.bez_zagol, c.ne_skrivat);
+    EXPECT_EQ(g.nom_monitor, c.mon) << c.name;
+    EXPECT_EQ(g.ramka, c.ramka) << c.name;
+    EXPECT_EQ(g.prokrutka_gor, c.gor) << c.name;
+    EXPECT_EQ(g.prokrutka_vert, c.vert) << c.name;
+    EXPECT_EQ(g.left, c.left) << c.name;
+    EXPECT_EQ(g.top, c.top) << c.name;
+    EXPECT_EQ(g.shirina, c.shir) << c.name;
+    EXPECT_EQ(g.vysota, c.vys) << c.name;
+    EXPECT_EQ(g.fon, c.fon) << c.name;
+    EXPECT_EQ(g.menu_postoyanno, c.menu) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowGeometry,
+    ::testing::Values(
+        GeomCase{"exact monitor: borderless at the corner", {{1280, 321}}, false, true, 0, false, false, false, 0, 0, 1280, 320, false, false},
+        GeomCase{"narrow and low monitor scrolls", {{1024, 300}}, false, false, 0, true, true, true, 0, 0, 1024, 300, false, false},
+        GeomCase{"wider monitor centres, menu grows the window", {{1920, 1080}}, false, true, 0, true, false, false, 320, 0, 1288, 320 + 31 + 20, false, true},
+        GeomCase{"bordered at exact width moves left by the frame", {{1280, 1024}}, false, false, 0, true, false, false, -4, 0, 1288, 351, false, false},
+        GeomCase{"no caption asked for", {{1920, 1080}}, true, true, 0, false, false, false, 320, 0, 1280, 320, false, false},
+        GeomCase{"two 1920 x 1080 monitors: second one, flush with its bottom", {{1920, 1080}, {1920, 1080}}, true, false, 1, false, false, false, 1920 + 320, 760, 1280, 320, true, false},
+        GeomCase{"two monitors bordered: frame below the edge", {{1920, 1080}, {1920, 1080}}, false, false, 1, true, false, false, 1920 + 320, 1080 - 351 + 4, 1288, 351, true, false},
+        GeomCase{"another pair keeps monitor 0", {{1920, 1080}, {1280, 1024}}, true, false, 0, false, false, false, 320, 0, 1280, 320, false, false}));
+
+TEST(WindowGeometryFiller, FillsTheSecondMonitorAboveTheWindow) {
+    TEkran e = Ekran({{1920, 1080}, {1920, 1080}});
+    const TGeometriyaOkna g = VichGeometriyuOkna(1920, 700, e, true, false);
+    EXPECT_TRUE(g.fon);
+    EXPECT_EQ(g.fon_left, 1920);
+    EXPECT_EQ(g.fon_top, 0);
+    EXPECT_EQ(g.fon_shirina, 1920);
+    EXPECT_EQ(g.fon_vysota, 380);
+    EXPECT_EQ(g.top, 380);
+}
+
+TEST(PauseLabelAndSpacer, Placement) {
+    EXPECT_EQ(TopMetkiPauzy(6, 25), 35);
+    EXPECT_EQ(LeftMetkiPauzy(1196, 74, 40), 1213);
+    EXPECT_EQ(LeftMetkiPauzy(100, 74, 5), 134);  // 34.5 rounds to the even 34
+    EXPECT_EQ(KolProbelovRazdelitelya(1280, 400, 4), 220);
+    EXPECT_EQ(KolProbelovRazdelitelya(300, 400, 4), 0);
+    EXPECT_EQ(KolProbelovRazdelitelya(300, 100, 0), 3);  // a font without a space width
+}
+
+TEST(MenuOfTheBuild, VariantTwoAndBorderless) {
+    TMenuMnem m = VichMenu(2, false, false);
+    EXPECT_FALSE(m.N_GID_dop.vidim);
+    EXPECT_EQ(m.Menu_I1.zagolovok, "по Почекуйке...");
+    EXPECT_EQ(m.Menu_I2.zagolovok, "по Сургуту...");
+    EXPECT_EQ(m.Menu_I3.zagolovok, "по Куть-Яху...");
+    EXPECT_FALSE(m.Menu_I1.dostupen);
+    EXPECT_FALSE(m.N_Sostav_Rechport.vidim);
+    EXPECT_FALSE(m.N38.vidim);
+    EXPECT_TRUE(m.N_Minimize.vidim);
+    EXPECT_TRUE(m.N_Close.vidim);
+    m = VichMenu(0, true, true);
+    EXPECT_TRUE(m.N_GID_dop.vidim);
+    EXPECT_TRUE(m.Menu_I1.dostupen);
+    EXPECT_FALSE(m.N_Pustoi.vidim);
+    EXPECT_FALSE(m.N_Close.vidim);
+}
+
+}  // namespace
+}  // namespace dnc
