@@ -84,6 +84,10 @@ int Start_Programmy(int argc, char** argv) {
     if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
 
     form1.show();
+    // The main window is active once it shows, with or without a window manager to tell it so:
+    // its hot keys come back after the date dialog took them.
+    form1.activateWindow();
+    VklVseDejstviya();
     form1.PuskChasov();
     int rc = app.exec();
     platform::qt::setModalTick(nullptr);
