@@ -312,7 +312,7 @@ VIEWS = [
     dict(size=(1920, 1079), clock_x=1760, haul_px=120, separators=(7,),
          rows=[dict(y=200, x=60, stations=[1, 2, 3, 4, 5, 6]),
                dict(y=640, x=60, stations=[7, 8, 9, 10, 11, 12])]),
-    dict(size=(1024, 599), clock_x=880, haul_px=80, separators=(5, 9),
+    dict(size=(1024, 599), clock_x=946, haul_px=80, separators=(5, 9),
          rows=[dict(y=110, x=40, stations=[1, 2, 3, 4]),
                dict(y=300, x=40, stations=[5, 6, 7, 8]),
                dict(y=490, x=40, stations=[9, 10, 11, 12])]),
