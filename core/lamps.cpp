@@ -8,6 +8,7 @@
 #include "core/topology.h"
 #include "platform/bitmap.h"
 #include "platform/messages.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
@@ -307,6 +308,7 @@ void UstZvetLamp(uint32_t lamp, uint8_t kod) {
     l->f_zvet = kod;
     if (kod > 3 || l->f_x == 0 || l->f_y == 0 || l->f_forma == 0) return;
     risLamp(*l);
+    platform::windows().diagramChanged();  // the window repaints once per event, however many lamps
 }
 
 void UstZvetLampStr(uint32_t lamp, uint8_t kod) {
