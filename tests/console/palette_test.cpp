@@ -57,6 +57,31 @@ TEST_F(PaletteTest, DefaultBackgroundGivesTheSlotTable) {
     EXPECT_EQ(Zvet_Zel_Fon, 0x28C028u);
 }
 
+// Odd channels put every mean on a half: each goes to its even neighbour.
+TEST_F(PaletteTest, OddBackgroundDerivesEveryShadeHalvesToEven) {
+    Nastr.SpinEdit_Fon_Blue = 81;
+    Nastr.SpinEdit_Fon_Green = 127;
+    Nastr.SpinEdit_Fon_Red = 3;
+    platform::Bitmap d(1, 1);
+    UstPalitru(&d);
+    EXPECT_EQ(Zvet_Fona, 0x517F03u);
+    EXPECT_EQ(Zvet_Fona_Ten, 0x284002u);  // 40.5, 63.5, 1.5
+    EXPECT_EQ(Zvet_Ser_Fon, 0x486022u);   // 72.5, 95.5, 33.5
+    EXPECT_EQ(Zvet_Jolt_Fon, 0x48BF81u);
+    EXPECT_EQ(Zvet_Kras_Fon, 0x385081u);  // 56.5, 79.5, 129
+    EXPECT_EQ(Zvet_Zel_Fon, 0x28BF02u);
+    // the shades against black do not depend on the background
+    EXPECT_EQ(Zvet_Ser_Ten, 0x202020u);
+    EXPECT_EQ(Zvet_Jolt_Ten, 0x208080u);
+    EXPECT_EQ(Zvet_Kras_Ten, 0x101080u);
+    EXPECT_EQ(Zvet_Zel_Ten, 0x008000u);
+    const std::vector<Colour> slots = {0x000000, Zvet_Fona, Zvet_Fona_Ten, 0x404040, Zvet_Ser_Ten,
+                                       Zvet_Ser_Fon, 0x40FFFF, Zvet_Jolt_Ten, Zvet_Jolt_Fon, 0x2020FF,
+                                       Zvet_Kras_Ten, Zvet_Kras_Fon, 0x00FF00, Zvet_Zel_Ten,
+                                       Zvet_Zel_Fon, 0xFFFF00};
+    EXPECT_EQ(d.palette(), slots);
+}
+
 struct BrightnessCase {
     int32_t blue, green, red, yarkost;
     Colour fon;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/data_file.h"
 #include "platform/messages.h"
+#include "traffic/poezd.h"
 
 using namespace dnc;
 
@@ -33,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Ключ(/у/е/а)", 6, "Ключе"}, NameCase{"Ключ(/у/е/а)", 7, "Ключ"},
         // the stem stands before the group and is kept in every form
         NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 0, "Новое Село"},
+        NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 1, "Новое Село"},
         NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 2, "по Новоому Селоу"},
+        NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 3, "на Новоом Селое"},
+        NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 4, "до Новоого Селоа"},
+        NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 5, "с Новоого Селоа"},
+        NameCase{"Ново(е/ому/ом/ого) Село(/у/е/а)", 6, "Новоом Селое"},
         NameCase{"Нов(ое/ому/ом/ого) Сел(о/у/е/а)", 0, "Новое Село"},
         NameCase{"Нов(ое/ому/ом/ого) Сел(о/у/е/а)", 1, "Новое Село"},
         NameCase{"Нов(ое/ому/ом/ого) Сел(о/у/е/а)", 2, "по Новому Селу"},
@@ -180,10 +187,17 @@ TEST(KonvData, OrdersWithinTheYear) {
 }
 
 TEST(SravnNomPoezd, DifferenceOfNumbers) {
-    struct P {
-        uint16_t f_nomer;
-    };
-    EXPECT_EQ(SravnNomPoezd(P{2001}, P{1}), 2000);
-    EXPECT_EQ(SravnNomPoezd(P{1}, P{65535}), -65534);
-    EXPECT_EQ(SravnNomPoezd(P{7}, P{7}), 0);
+    const uint16_t nomera[] = {2001, 1, 65535, 7, 7};
+    TRec_Poezd p[5];
+    for (int i = 0; i < 5; ++i) p[i].f_nomer = nomera[i];
+    EXPECT_EQ(SravnNomPoezd(p[0], p[1]), 2000);
+    EXPECT_EQ(SravnNomPoezd(p[1], p[2]), -65534);
+    EXPECT_EQ(SravnNomPoezd(p[3], p[4]), 0);
+    // a list of trains sorted by it runs in number order
+    std::vector<const TRec_Poezd*> spisok = {&p[0], &p[1], &p[2], &p[3]};
+    std::sort(spisok.begin(), spisok.end(),
+              [](const TRec_Poezd* a, const TRec_Poezd* b) { return SravnNomPoezd(*a, *b) < 0; });
+    std::vector<uint16_t> poryadok;
+    for (const TRec_Poezd* t : spisok) poryadok.push_back(t->f_nomer);
+    EXPECT_EQ(poryadok, (std::vector<uint16_t>{1, 7, 2001, 65535}));
 }
