@@ -1,5 +1,7 @@
 #include "core/program.h"
 
+#include "console/clock_picture.h"
+#include "console/palette.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
@@ -61,6 +63,8 @@ void SbrosCore() {
     SbrosLamps();
     SbrosRoutes();
     SbrosSettings();
+    SbrosPalitry();
+    SbrosChasov();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

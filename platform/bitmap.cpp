@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -189,12 +190,13 @@ void Bitmap::ellipse(int x1, int y1, int x2, int y2, const Pen& pen, std::option
 }
 
 void Bitmap::walkLine(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& f) {
-    int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    // 64-bit steps: the ends may lie anywhere in the int range.
+    const int64_t dx = std::abs(int64_t(x2) - x1), dy = std::abs(int64_t(y2) - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int x = x1, y = y1;
     if (dx >= dy) {
-        int err = 2 * dy - dx;
-        for (int i = 0; i < dx; ++i) {
+        int64_t err = 2 * dy - dx;
+        for (int64_t i = 0; i < dx; ++i) {
             f(x, y);
             if (err > 0) {
                 y += sy;
@@ -204,8 +206,8 @@ void Bitmap::walkLine(int x1, int y1, int x2, int y2, const std::function<void(i
             x += sx;
         }
     } else {
-        int err = 2 * dx - dy;
-        for (int i = 0; i < dy; ++i) {
+        int64_t err = 2 * dx - dy;
+        for (int64_t i = 0; i < dy; ++i) {
             f(x, y);
             if (err > 0) {
                 x += sx;

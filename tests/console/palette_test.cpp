@@ -4,6 +4,7 @@
 
 #include "console/clock_picture.h"
 #include "console/settings.h"
+#include "core/program.h"
 #include "support/fake_text_renderer.h"
 
 using namespace dnc;
@@ -250,4 +251,15 @@ TEST_F(ClockTest, RefusesPositionsAndCodesThatDoNotExist) {
     EXPECT_THROW(ProrisZifruChasov(4, 1), std::out_of_range);
     EXPECT_THROW(ProrisZifruChasov(0, 11), std::out_of_range);
     EXPECT_THROW(ProrisZifruChasov(-1, 0), std::out_of_range);
+}
+
+TEST_F(ClockTest, CoreResetRestoresThePaletteAndTheClock) {
+    Nastr.SpinEdit_Fon_Red = 200;
+    UstPalitru(nullptr);
+    ProrisZifruChasov(1, 8);
+    ASSERT_NE(Zvet_Fona, Zvet_Fona_Ishodny);
+    SbrosCore();
+    EXPECT_EQ(Zvet_Fona, Zvet_Fona_Ishodny);
+    EXPECT_EQ(Zvet_Zel_Fon, 0x28C028u);
+    EXPECT_EQ(Image_Clock, SozdatKartinuChasov());
 }
