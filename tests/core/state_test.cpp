@@ -205,6 +205,30 @@ TEST_F(StateTest, GoldenImageAndRoundTrip) {
     EXPECT_EQ(Potok_Sost, image);
 }
 
+TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
+    layout();
+    struct Case { uint8_t mig, zvet_mig, zvet, byte, back_mig, back_zvet_mig, back_zvet; };
+    const Case cases[] = {
+        {0, 0, 0, 0x00, 0, 0, 0},
+        {1, 3, 2, 0xB2, 1, 3, 2},
+        {0, 0, 4, 0x04, 0, 0, 4},  // code 4 is kept though not painted
+        {1, 4, 4, 0xC4, 1, 0, 4},  // a kept 4 lands in bit 6, which is not read back
+    };
+    for (const Case& c : cases) {
+        TRec_Lamp& l = *Lamp.GetItem(1);
+        l.f_mig = c.mig; l.f_zvet_mig = c.zvet_mig; l.f_zvet = c.zvet;
+        PostroitObrazSost();
+        EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[64 + 1]), c.byte) << int(c.byte);
+        std::string img = Potok_Sost;
+        fresh();
+        ASSERT_TRUE(ChtenObrazSost(img));
+        const TRec_Lamp& r = *Lamp.GetItem(1);
+        EXPECT_EQ(r.f_mig, c.back_mig);
+        EXPECT_EQ(r.f_zvet_mig, c.back_zvet_mig);
+        EXPECT_EQ(r.f_zvet, c.back_zvet);
+    }
+}
+
 TEST_F(StateTest, FillerOfAnyValueIsAccepted) {
     layout();
     state();
