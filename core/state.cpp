@@ -241,9 +241,12 @@ void zagrPoezd(TChtenSost& c) {
     int32_t first = Poezd.Count();
     Poezd.Zagr(Mas_Sost[15], c);
     // A train standing on a section that this layout lacks would break every lookup.
+    auto netSekz = [](uint16_t n) {
+        return n >= Sekziya.Count() || (n != 0 && Sekziya.GetItem(n) == nullptr);
+    };
     for (int32_t i = first; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_sek_gol >= Sekziya.Count() || p.f_sek_hv >= Sekziya.Count()) formatOshibka();
+        if (netSekz(p.f_sek_gol) || netSekz(p.f_sek_hv)) formatOshibka();
     }
 }
 

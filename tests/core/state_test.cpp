@@ -280,6 +280,26 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
     }
 }
 
+TEST_F(StateTest, TrainOnAnEmptySectionItemIsAFormatError) {
+    layout();
+    state();
+    PostroitObrazSost();
+    std::string img = Potok_Sost;
+    img[384 + 27] = 1;  // the tail on section 1
+    fresh();
+    Sekziya.items[1].reset();  // a layout without section 1
+    dir.write("Save.sav", img);
+    EXPECT_EQ(VosstSost(), RezVosst::Oshibka);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(shownText(), "Неверный формат файла загрузки.");
+
+    fresh();  // with the section there the same image loads
+    msgs.clear();
+    Osh_Dannyh = 0;
+    EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno);
+    EXPECT_EQ(Poezd.GetItem(0).f_sek_hv, 1);
+}
+
 TEST_F(StateTest, Versions) {
     layout();
     state();
