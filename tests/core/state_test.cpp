@@ -300,6 +300,25 @@ TEST_F(StateTest, TrainOnAnEmptySectionItemIsAFormatError) {
     EXPECT_EQ(Poezd.GetItem(0).f_sek_hv, 1);
 }
 
+TEST_F(StateTest, EveryMarkerIsChecked) {
+    layout();
+    state();
+    PostroitObrazSost();
+    const std::string good = Potok_Sost;
+    for (int n = 1; n <= 10; ++n) {
+        size_t at = good.find(marker(n));
+        ASSERT_NE(at, std::string::npos) << n;
+        ASSERT_EQ(at % 16, 0u) << n;
+        for (size_t k : {size_t{0}, size_t{13}, size_t{14}, size_t{15}}) {
+            std::string bad = good;
+            bad[at + k] = k < 14 ? '_' : static_cast<char>(bad[at + k] == '9' ? '0' : bad[at + k] + 1);
+            fresh();
+            msgs.clear();
+            EXPECT_THROW(ChtenObrazSost(bad), EFormatSost) << n << " " << k;
+        }
+    }
+}
+
 TEST_F(StateTest, Versions) {
     layout();
     state();
