@@ -14,6 +14,8 @@
 
 namespace dnc {
 
+std::function<void(const std::string& name)> Zakr_SohrKartinku;
+
 namespace {
 
 bool g_svezhij = true;
@@ -79,8 +81,15 @@ bool ZakrytieModeli() {
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
+    if (Zakr_SohrKartinku) {
+        if (Poezd.Count() > 0) Zakr_SohrKartinku("Speed.bmp");
+        // the normative graph is drawn once; an existing picture stays as it is
+        if (!platform::fileExists("GDP.bmp")) Zakr_SohrKartinku("GDP.bmp");
+        Zakr_SohrKartinku("PGD.bmp");
+    }
     SbrosLayout();
     SbrosTraffic();
+    Potok_Sost.clear();
     Zakrytie = 1;
     return true;
 }

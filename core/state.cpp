@@ -35,8 +35,9 @@ void formatOshibka() { throw EFormatSost(Tekst_Format); }
 void sohrLamp(TZapisSost& z) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         const TRec_Lamp* l = Lamp.GetItem(i);
-        z.u8(l ? static_cast<uint8_t>(128 * (l->f_mig & 1) + 16 * (l->f_zvet_mig & 3) +
-                                      (l->f_zvet & 7))
+        // The sum as the file has always held it: a kept code 4 lands in bit 6, which the
+        // reader does not look at.
+        z.u8(l ? static_cast<uint8_t>((128u * l->f_mig + 16u * l->f_zvet_mig + l->f_zvet) & 0xFF)
                : 0);
     }
 }
@@ -240,9 +241,12 @@ void zagrPoezd(TChtenSost& c) {
     int32_t first = Poezd.Count();
     Poezd.Zagr(Mas_Sost[15], c);
     // A train standing on a section that this layout lacks would break every lookup.
+    auto netSekz = [](uint16_t n) {
+        return n >= Sekziya.Count() || (n != 0 && Sekziya.GetItem(n) == nullptr);
+    };
     for (int32_t i = first; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_sek_gol >= Sekziya.Count() || p.f_sek_hv >= Sekziya.Count()) formatOshibka();
+        if (netSekz(p.f_sek_gol) || netSekz(p.f_sek_hv)) formatOshibka();
     }
 }
 

@@ -2,13 +2,20 @@
 
 #include <filesystem>
 
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "console/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "core/state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "support/temp_dir.h"
+#include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
 using namespace dnc;
@@ -25,9 +32,29 @@ protected:
         SbrosTraffic();
     }
     void TearDown() override {
+        Zakr_SohrKartinku = nullptr;
         platform::setMessages(nullptr);
         SbrosCore();
         SbrosTraffic();
+    }
+    // A new run over the files the last one left.
+    void restart() {
+        SbrosCore();
+        SbrosTraffic();
+        ASSERT_TRUE(SozdanieModeli());
+        ASSERT_TRUE(boxes.shown.empty());
+    }
+    // Runs whole model seconds with the clock going.
+    void seconds(int n) {
+        Timer1_Enabled = true;
+        for (int i = 0; i < 10 * n; ++i) TeloTakta();
+    }
+    static std::string text(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in) return "<none>";
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
     }
     test::TempDir dir;
     platform::ScriptedMessages boxes;
@@ -80,4 +107,152 @@ TEST_F(StartupTest, BadStateFileEndsTheStart) {
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().box.caption, "Ошибка!");
+}
+
+TEST_F(StartupTest, TrainAndSwitchComeBackAfterCloseAndRestart) {
+    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_GT(Strelka.Count(), 1);
+    ASSERT_GT(Sekziya.Count(), 3);
+    TRec_Strelka& s = Strelka.Rec(1);
+    s.f_pol = 1;
+    s.f_pol_zad = 0;
+    s.f_vrem_perev = 3;
+    s.f_metka = 6;
+    TRec_Poezd& t = *Poezd.Dobav();
+    t.f_vid = 6; t.f_kateg = 21; t.f_nomer = 1601; t.f_osob = 1; t.f_napr = 1;
+    t.f_dlina = 200; t.f_sek_gol = 3; t.f_sek_hv = 2; t.f_koord = -12345; t.f_usk_torm = -7;
+    t.f_skorost = 150; t.f_rezerv4 = 0x00ABCDEF;
+    t.f_gid1_sost[0] = 9; t.f_gid1_sost[1] = 8; t.f_gid1_sost[2] = 242; t.f_gid1_x = 300;
+    t.f_gid1_y = 40;
+    t.f_hoz_rab = std::make_unique<TRec_Poezd_Hoz_Rab>();
+    t.f_hoz_rab->f_kod_stanz = 7;
+    t.f_hoz_rab->f_mesto2 = 512;
+    t.f_hoz_rab->f_vrem2 = 30;
+    ASSERT_TRUE(ZakrytieModeli());
+    EXPECT_EQ(Poezd.Count(), 0);  // the model is released
+    EXPECT_TRUE(Potok_Sost.empty());
+
+    restart();
+    const TRec_Strelka& s2 = Strelka.Rec(1);
+    EXPECT_EQ(s2.f_pol, 1);
+    EXPECT_EQ(s2.f_pol_zad, 0);  // a commanded position survives the restart
+    EXPECT_EQ(s2.f_vrem_perev, 3);
+    EXPECT_EQ(s2.f_metka, 6);
+    ASSERT_EQ(Poezd.Count(), 1);
+    const TRec_Poezd& r = Poezd.GetItem(0);
+    EXPECT_EQ(r.f_vid, 6);
+    EXPECT_EQ(r.f_nomer, 1601);
+    EXPECT_EQ(r.f_nomer_str, "1601Т");
+    EXPECT_EQ(r.f_napr, 1);
+    EXPECT_EQ(r.f_sek_gol, 3);
+    EXPECT_EQ(r.f_sek_hv, 2);
+    EXPECT_EQ(r.f_koord, -12345);
+    EXPECT_EQ(r.f_usk_torm, -7);
+    EXPECT_EQ(r.f_skorost, 150);
+    EXPECT_EQ(r.f_rezerv4, 0x00ABCDEFu);
+    ASSERT_NE(r.f_hoz_rab, nullptr);
+    EXPECT_EQ(r.f_hoz_rab->f_kod_stanz, 7);
+    EXPECT_EQ(r.f_hoz_rab->f_mesto2, 512);
+    EXPECT_EQ(r.f_hoz_rab->f_vrem2, 30);
+    // no GID.bmp: the thread on the executed graph begins anew
+    EXPECT_EQ(r.f_gid1_sost[0], 0);
+    EXPECT_EQ(r.f_gid1_sost[1], 0);
+    EXPECT_EQ(r.f_gid1_sost[2], 241);
+    EXPECT_EQ(r.f_gid1_x, 0);
+    EXPECT_EQ(r.f_gid1_y, 0);
+
+    // the next close writes the same state again
+    const std::string first = text("Save.sav");
+    ASSERT_TRUE(ZakrytieModeli());
+    restart();
+    EXPECT_EQ(Poezd.Count(), 1);
+    EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 0);
+    EXPECT_EQ(text("Save.sav").size(), first.size());
+}
+
+TEST_F(StartupTest, ThreadGoesOnWhenTheGraphPictureIsThere) {
+    ASSERT_TRUE(SozdanieModeli());
+    TRec_Poezd& t = *Poezd.Dobav();
+    t.f_vid = 2;
+    t.f_gid1_sost[2] = 242;
+    t.f_gid1_x = 300;
+    t.f_gid1_y = 40;
+    ASSERT_TRUE(ZakrytieModeli());
+    dir.write("GID.bmp", "picture");
+    restart();
+    const TRec_Poezd& r = Poezd.GetItem(0);
+    EXPECT_EQ(r.f_gid1_sost[2], 242);
+    EXPECT_EQ(r.f_gid1_x, 300);
+    EXPECT_EQ(r.f_gid1_y, 40);
+}
+
+TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
+    struct Case { bool trains; bool gdp_there; std::vector<std::string> written; };
+    const Case cases[] = {
+        {false, false, {"GDP.bmp", "PGD.bmp"}},
+        {true, false, {"Speed.bmp", "GDP.bmp", "PGD.bmp"}},
+        {true, true, {"Speed.bmp", "PGD.bmp"}},
+        {false, true, {"PGD.bmp"}},
+    };
+    for (const Case& c : cases) {
+        platform::deleteFile("Save.sav");
+        platform::deleteFile("GDP.bmp");
+        if (c.gdp_there) dir.write("GDP.bmp", "old");
+        SbrosCore();
+        SbrosTraffic();
+        ASSERT_TRUE(SozdanieModeli());
+        if (c.trains) Poezd.Dobav()->f_vid = 1;
+        std::vector<std::string> written;
+        Zakr_SohrKartinku = [&](const std::string& name) { written.push_back(name); };
+        ASSERT_TRUE(ZakrytieModeli());
+        EXPECT_EQ(written, c.written) << c.trains << c.gdp_there;
+        EXPECT_TRUE(platform::fileExists("Save.sav"));
+    }
+}
+
+TEST_F(StartupTest, DataErrorWritesNoPictureAtClose) {
+    ASSERT_TRUE(SozdanieModeli());
+    Poezd.Dobav()->f_vid = 1;
+    int written = 0;
+    Zakr_SohrKartinku = [&](const std::string&) { ++written; };
+    Osh_Dannyh = 1;
+    EXPECT_TRUE(ZakrytieModeli());
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(Zakrytie, 0);
+    EXPECT_EQ(Poezd.Count(), 1);  // nothing released either
+}
+
+TEST_F(StartupTest, AutomaticSaveFollowsTheSettings) {
+    ASSERT_TRUE(SozdanieModeli());
+    Nastr.CheckBox_Sohr_Kajd = true;
+    Nastr.SpinEdit_Sohr_Kajd_Min = 1;
+    Nastr.SpinEdit_Vsego_Zagr = 2;
+    seconds(59);
+    EXPECT_FALSE(platform::fileExists("Save.sav"));
+    seconds(1);
+    ASSERT_TRUE(platform::fileExists("Save.sav"));
+    EXPECT_EQ(text("Save.sav"), Potok_Sost);
+    EXPECT_FALSE(platform::fileExists("Save01.sav"));
+    seconds(60);
+    EXPECT_TRUE(platform::fileExists("Save01.sav"));
+    seconds(120);
+    EXPECT_TRUE(platform::fileExists("Save02.sav"));
+    EXPECT_FALSE(platform::fileExists("Save03.sav"));  // two older copies at most
+    EXPECT_FALSE(platform::fileExists("Save.bak"));
+
+    // the file saved each minute restores the clock of that minute
+    const std::string saved = text("Save.sav");
+    EXPECT_EQ(static_cast<uint8_t>(saved[16 + 3]), Minuta);
+    EXPECT_EQ(Minuta, 4);
+
+    // unticked: the tick no longer writes
+    Nastr.CheckBox_Sohr_Kajd = false;
+    seconds(120);
+    EXPECT_EQ(text("Save.sav"), saved);
+
+    // after a data error nothing is written, as at the close
+    Nastr.CheckBox_Sohr_Kajd = true;
+    Osh_Dannyh = 1;
+    seconds(120);
+    EXPECT_EQ(text("Save.sav"), saved);
 }

@@ -205,6 +205,30 @@ TEST_F(StateTest, GoldenImageAndRoundTrip) {
     EXPECT_EQ(Potok_Sost, image);
 }
 
+TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
+    layout();
+    struct Case { uint8_t mig, zvet_mig, zvet, byte, back_mig, back_zvet_mig, back_zvet; };
+    const Case cases[] = {
+        {0, 0, 0, 0x00, 0, 0, 0},
+        {1, 3, 2, 0xB2, 1, 3, 2},
+        {0, 0, 4, 0x04, 0, 0, 4},  // code 4 is kept though not painted
+        {1, 4, 4, 0xC4, 1, 0, 4},  // a kept 4 lands in bit 6, which is not read back
+    };
+    for (const Case& c : cases) {
+        TRec_Lamp& l = *Lamp.GetItem(1);
+        l.f_mig = c.mig; l.f_zvet_mig = c.zvet_mig; l.f_zvet = c.zvet;
+        PostroitObrazSost();
+        EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[64 + 1]), c.byte) << int(c.byte);
+        std::string img = Potok_Sost;
+        fresh();
+        ASSERT_TRUE(ChtenObrazSost(img));
+        const TRec_Lamp& r = *Lamp.GetItem(1);
+        EXPECT_EQ(r.f_mig, c.back_mig);
+        EXPECT_EQ(r.f_zvet_mig, c.back_zvet_mig);
+        EXPECT_EQ(r.f_zvet, c.back_zvet);
+    }
+}
+
 TEST_F(StateTest, FillerOfAnyValueIsAccepted) {
     layout();
     state();
@@ -253,6 +277,45 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
         EXPECT_EQ(msgs.last().box.caption, "Ошибка!") << c.what;
         EXPECT_EQ(msgs.last().box.text, "Неверный формат файла загрузки.") << c.what;
         EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
+    }
+}
+
+TEST_F(StateTest, TrainOnAnEmptySectionItemIsAFormatError) {
+    layout();
+    state();
+    PostroitObrazSost();
+    std::string img = Potok_Sost;
+    img[384 + 27] = 1;  // the tail on section 1
+    fresh();
+    Sekziya.items[1].reset();  // a layout without section 1
+    dir.write("Save.sav", img);
+    EXPECT_EQ(VosstSost(), RezVosst::Oshibka);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(shownText(), "Неверный формат файла загрузки.");
+
+    fresh();  // with the section there the same image loads
+    msgs.clear();
+    Osh_Dannyh = 0;
+    EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno);
+    EXPECT_EQ(Poezd.GetItem(0).f_sek_hv, 1);
+}
+
+TEST_F(StateTest, EveryMarkerIsChecked) {
+    layout();
+    state();
+    PostroitObrazSost();
+    const std::string good = Potok_Sost;
+    for (int n = 1; n <= 10; ++n) {
+        size_t at = good.find(marker(n));
+        ASSERT_NE(at, std::string::npos) << n;
+        ASSERT_EQ(at % 16, 0u) << n;
+        for (size_t k : {size_t{0}, size_t{13}, size_t{14}, size_t{15}}) {
+            std::string bad = good;
+            bad[at + k] = k < 14 ? '_' : static_cast<char>(bad[at + k] == '9' ? '0' : bad[at + k] + 1);
+            fresh();
+            msgs.clear();
+            EXPECT_THROW(ChtenObrazSost(bad), EFormatSost) << n << " " << k;
+        }
     }
 }
 
