@@ -443,6 +443,28 @@ TEST_F(BuiltinLine, CoordinateAnchorsFromTheLengths) {
     EXPECT_EQ(konez1[1] + dlina(1), 9141000);
     EXPECT_EQ(konez1[111], 8211000);        // forming on 113 at the end of 112
     EXPECT_EQ(Sekziya.Rec(113).f_po_napr[1].f_sl_sekz_pr, 112);
+    // Each station's stopping points lie on the track the walk passes, even trains stopping
+    // before its direction-0 end and odd ones after its direction-1 end, and more than 5 km
+    // from the next station's, so that a train never takes a farther station's point first.
+    konez1[303] = 6977800;
+    int64_t pred_ch = -1;
+    for (int i = 1; i <= 12; ++i) {
+        const TRec_Stanz& st = Stanz.Rec(i);
+        SCOPED_TRACE(int(st.f_kod));
+        uint16_t put = 0;
+        for (const auto& [sekz, k1] : konez1)
+            if (Sekziya.Rec(sekz).f_kod_stanz == st.f_kod && Sekziya.Rec(sekz).f_nom_put != 0) put = sekz;
+        ASSERT_NE(put, 0);
+        const int64_t k1 = konez1[put], k0 = k1 + dlina(put);
+        const int64_t ch = 10 * int64_t(st.f_ost_ch), n = 10 * int64_t(st.f_ost_n);
+        EXPECT_GT(ch, k1);
+        EXPECT_LT(ch, k0);
+        EXPECT_GT(n, k1);
+        EXPECT_LT(n, k0);
+        EXPECT_LT(n, ch);
+        if (pred_ch >= 0) EXPECT_GT(pred_ch - ch, 50000);
+        pred_ch = ch;
+    }
     // 46: the branch side of its throat reaches 184/350 at 7560000 = branch 0, as long as the
     // main side.
     ASSERT_TRUE(konez1.count(189));
