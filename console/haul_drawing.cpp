@@ -204,7 +204,7 @@ void ProrisPeregon(const uint16_t v[12], bool vse) {
                     int k = 0;
                     for (int x = P1.x + 36; k < M && x + 17 <= W - 1; x += 18, ++k) SJ(x, y1, L(v9 + 2 + k));
                     const int ost = M - k;
-                    const int x0 = P2.x - 36 - (18 * ost - 1) + 1;
+                    const int x0 = P2.x - 35 - 18 * ost;  // the last one ends before B's pair
                     if (ost > 0 && x0 >= 0)
                         for (int j = 0; j < ost; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + k + j));
                 }

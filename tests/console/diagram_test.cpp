@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "console/diagram.h"
+#include "console/form1.h"
 #include "console/glyph_strip.h"
 #include "console/palette.h"
 #include "console/settings.h"
@@ -235,6 +236,97 @@ TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
     const int y = v.f_y - v.f_vysota - 88 - 17;
     for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Ser) << x;
     EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Fon);
+}
+
+// ---- The built-in line ----
+
+class BuiltinDiagram : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    platform::Bitmap kavo;
+    void SetUp() override {
+        const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
+        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(d / "Data.dat"), msgs));
+        platform::setMessages(&msgs);
+        SbrosSettings();
+        kavo = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
+    }
+    void TearDown() override {
+        platform::setMessages(nullptr);
+        SbrosDiagram();
+        SbrosSettings();
+        SbrosCore();
+    }
+    void Postroit(int vid, bool vse) {
+        for (int i = 0; i < Lamp.Count(); ++i) Lamp.Rec(i).f_x = Lamp.Rec(i).f_y = Lamp.Rec(i).f_forma = 0;
+        Nastr.SpinEdit_Vid = vid;
+        Nastr.CheckBox_Vse_Blok_Uch = vse;
+        ProrisMnemoshemi(Ekran({{1920, 1080}}), kavo);
+    }
+};
+
+// Both views in both haul modes: no haul marked as misfit, no message, every plate name
+// fits its field's shape code, every lamp of the lamp block and both end lamps of every haul
+// have a place.
+TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
+    for (int vid : {1, 2})
+        for (bool vse : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "view " << vid << (vse ? " block" : " normal"));
+            Postroit(vid, vse);
+            EXPECT_TRUE(msgs.shown.empty());
+            EXPECT_EQ(Osh_Dannyh, 0);
+            int metki = 0;
+            for (int y = 0; y < Image_mnem.height(); ++y)
+                for (int x = 0; x < Image_mnem.width(); ++x) {
+                    const uint32_t c = Image_mnem.index(x, y);
+                    metki += c == Slot_Kras || c == Slot_Jolt;
+                }
+            EXPECT_EQ(metki, 0);
+            for (int i = 1; i < Stanz.Count(); ++i) {
+                const TRec_Lamp& imya = Lamp.Rec(8 * (i - 1));
+                EXPECT_GE(imya.f_forma, 47) << i;
+                EXPECT_LE(imya.f_forma, 99) << i;
+            }
+            const size_t b = Nach_Data_Graph_Lamp;
+            for (uint32_t j = 0; j < Chislo(b + 1); ++j)
+                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j))
+                    EXPECT_NE(Lamp.Rec(long(Chislo(b) + j)).f_forma, 0) << Chislo(b) + j;
+            for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
+                if (Chislo(r + 6) != 1 || (Chislo(r) == 0 && Chislo(r + 1) == 0)) continue;
+                for (size_t k : {size_t(7), size_t(8), size_t(9), size_t(10)})
+                    if (Chislo(r + k)) EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+            }
+        }
+}
+
+// The branch popups of the built-in line: the lower-left 71 x 71 pixels of station 7's box and
+// the strip above station 12's view point, not taken by a box of a lower station.
+TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
+    for (int vid : {1, 2}) {
+        SCOPED_TRACE(vid);
+        Postroit(vid, false);
+        {
+            const TRec_Stanz& s = Stanz.Rec(7);
+            const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+            const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
+            const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
+            for (int dx : {0, 35, 70})
+                for (int dy : {0, 35, 70}) {
+                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, bottom - dy, vid);
+                    EXPECT_EQ(k.d, DejstvieKlika::Popup_IYa_Pokach) << dx << " " << dy;
+                }
+        }
+        {
+            const TRec_Stanz& s = Stanz.Rec(12);
+            const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+            const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
+            for (int dx : {0, 30, 60})
+                for (int y : {v.f_y - 70, v.f_y - 45, v.f_y - 20}) {
+                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, y, vid);
+                    EXPECT_EQ(k.d, DejstvieKlika::Popup_Rechport) << dx << " " << y;
+                }
+        }
+    }
 }
 
 // ---- Window geometry ----

@@ -140,6 +140,32 @@ TEST_F(HaulDrawing, WrappedHaulGetsTwoArrowsOfEachKind) {
     EXPECT_EQ(Lm(71).f_y, 199);
 }
 
+// A wrapped haul of eight sections in normal mode: the middle four fill A's row to the edge and
+// go on at B's row, each piece beside the next, none over B's end pair.
+TEST_F(HaulDrawing, WrappedLongHaulPlacesTheMiddleWithoutOverlap) {
+    Postroit(400, 300, 200, 200, 300);
+    uint16_t v[12];
+    Zapis(v, 1, 2, 1, 0, 0, 70, 77);
+    ProrisPeregon(v, false);
+    for (int l = 70; l <= 77; ++l) EXPECT_EQ(Lm(l).f_forma, 11) << l;
+    EXPECT_EQ(Lm(70).f_x, 302);
+    EXPECT_EQ(Lm(71).f_x, 320);
+    // A's row: pieces at 336, 354, 372 (the next would pass the edge).
+    for (int l = 72; l <= 74; ++l) {
+        EXPECT_EQ(Lm(l).f_x, 338 + 18 * (l - 72)) << l;
+        EXPECT_EQ(Lm(l).f_y, 99) << l;
+    }
+    // B's row: the one left over as a JS piece ending at 164, just before the end pair 165..200.
+    EXPECT_EQ(Lm(75).f_x, 200 - 35 - 18 + 5);
+    EXPECT_EQ(Lm(75).f_y, 199);
+    EXPECT_EQ(Lm(76).f_x, 200 - 35 + 5);
+    EXPECT_EQ(Lm(77).f_x, 200 - 17 + 5);
+    // Both joint marks there stay: the middle piece's and the end pair's.
+    EXPECT_EQ(Ind(200 - 35 - 18 + 1, 200), Slot_Fon_Ten);
+    EXPECT_EQ(Ind(200 - 35 + 1, 200), Slot_Fon_Ten);
+    EXPECT_EQ(Ind(200 - 35 - 1, 200), Slot_Chern);
+}
+
 TEST_F(HaulDrawing, EdgeHaulMarksAndConsentLamp) {
     Postroit(400, 200, 30, 100);
     uint16_t v[12];

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/data_file.h"
@@ -412,9 +413,169 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(imya(54), "Покачевск(ий/ому/ом/ого)");
     EXPECT_EQ(imya(85), "Черн(ый/ому/ом/ого) Мыс(/у/е/а)");
     EXPECT_EQ(imya(86), "Сургут-Порт(/у/е/а)");
+    EXPECT_EQ(imya(46), "Ульт-Ягун(/у/е/а)");
     for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(imya(kod), "-") << kod;
     EXPECT_EQ(Stroka(0), "НИЖНЕВАРТОВСК-I");
     EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
+}
+
+// The kilometre posts the code hard-wires, computed from the section lengths: walking the
+// straight references in direction 0 from the end of 41's tracks, every place where the code
+// checks or sets a coordinate must come out at its value.
+TEST_F(BuiltinLine, CoordinateAnchorsFromTheLengths) {
+    auto dlina = [](uint16_t s) { return int64_t(Sekziya.Rec(s).f_dlina_pr); };
+    auto sled = [](uint16_t s) { return Sekziya.Rec(s).f_po_napr[0].f_sl_sekz_pr; };
+    // Every track of 41 runs from 6977800 to 6988000 (the check in direction 1 and the forming
+    // of 317 and 312 from the end of 303).
+    for (const TRec_Data_Put& t : Stanz.Rec(12).f_puti) EXPECT_EQ(6977800 + dlina(t.f_sekz), 6988000) << t.f_sekz;
+    // Main line: 41 to 52, past 48's throat at 8211000 and 46's tracks.
+    std::map<uint16_t, int64_t> konez1;  // coordinate of a section's direction-1 end
+    int64_t k = 6988000;
+    uint16_t s = 303;
+    for (int shag = 0; shag < 200 && s != 1; ++shag) {
+        s = sled(s);
+        ASSERT_NE(s, 0);
+        konez1[s] = k;
+        k += dlina(s);
+    }
+    ASSERT_EQ(s, 1);
+    EXPECT_EQ(konez1[1], 9131000);          // forming at 52 and the check on its south tracks
+    EXPECT_EQ(konez1[1] + dlina(1), 9141000);
+    EXPECT_EQ(konez1[111], 8211000);        // forming on 113 at the end of 112
+    EXPECT_EQ(Sekziya.Rec(113).f_po_napr[1].f_sl_sekz_pr, 112);
+    // Each station's stopping points lie on the track the walk passes, even trains stopping
+    // before its direction-0 end and odd ones after its direction-1 end, and more than 5 km
+    // from the next station's, so that a train never takes a farther station's point first.
+    konez1[303] = 6977800;
+    int64_t pred_ch = -1;
+    for (int i = 1; i <= 12; ++i) {
+        const TRec_Stanz& st = Stanz.Rec(i);
+        SCOPED_TRACE(int(st.f_kod));
+        uint16_t put = 0;
+        for (const auto& [sekz, k1] : konez1)
+            if (Sekziya.Rec(sekz).f_kod_stanz == st.f_kod && Sekziya.Rec(sekz).f_nom_put != 0) put = sekz;
+        ASSERT_NE(put, 0);
+        const int64_t k1 = konez1[put], k0 = k1 + dlina(put);
+        const int64_t ch = 10 * int64_t(st.f_ost_ch), n = 10 * int64_t(st.f_ost_n);
+        EXPECT_GT(ch, k1);
+        EXPECT_LT(ch, k0);
+        EXPECT_GT(n, k1);
+        EXPECT_LT(n, k0);
+        EXPECT_LT(n, ch);
+        if (pred_ch >= 0) EXPECT_GT(pred_ch - ch, 50000);
+        pred_ch = ch;
+    }
+    // 46: the branch side of its throat reaches 184/350 at 7560000 = branch 0, as long as the
+    // main side.
+    ASSERT_TRUE(konez1.count(189));
+    const int64_t k46 = konez1[189] + dlina(189);
+    EXPECT_EQ(dlina(194), dlina(195));
+    EXPECT_EQ(k46 + dlina(195) + dlina(184), 7560000);
+    // Branch 46 - 53 - 54 from 0 at the end of 350 to 559000 at 233/232.
+    k = 0;
+    s = 184;
+    for (int shag = 0; shag < 200 && s != 232; ++shag) {
+        s = s == 184 ? 350 : sled(s);
+        ASSERT_NE(s, 0);
+        if (s != 232) k += dlina(s);
+    }
+    EXPECT_EQ(k, 559000);
+    EXPECT_EQ(dlina(321), dlina(322));
+    EXPECT_EQ(dlina(375), dlina(378) + dlina(376) + dlina(236));
+    EXPECT_EQ(dlina(376), dlina(377));
+    // River port: 7000000 = river-port 0 inside 252, far enough from both ends; 115500 at the
+    // end of 212 where 201 begins.
+    const int64_t k252 = 6988000 + dlina(254) + dlina(253);
+    EXPECT_GE(7000000 - k252, 278);
+    EXPECT_GE(k252 + dlina(252) - 7000000, 278);
+    k = k252 + dlina(252) - 7000000;
+    s = 252;
+    for (uint16_t ozh : {251, 250, 249, 248, 247, 246, 216, 215, 214, 213, 212}) {
+        EXPECT_EQ(sled(s), ozh) << s;
+        s = ozh;
+        k += dlina(s);
+    }
+    EXPECT_EQ(k, 115500);
+    EXPECT_EQ(Sekziya.Rec(201).f_po_napr[1].f_sl_sekz_pr, 212);
+}
+
+// Speeds the formation and the speed model rely on: trains start on 232 at 55 km/h and on 312
+// at 35 km/h; no limit above 91 km/h anywhere.
+TEST_F(BuiltinLine, SpeedsOfTheFormingSections) {
+    for (uint16_t s : {232, 233}) {
+        EXPECT_GE(Sekziya.Rec(s).f_skor_pr, 60) << s;
+        EXPECT_GE(Sekziya.Rec(s).f_skor_pr_gruz, 60) << s;
+    }
+    for (uint16_t s : {311, 312}) {
+        EXPECT_GE(Sekziya.Rec(s).f_skor_pr, 40) << s;
+        EXPECT_GE(Sekziya.Rec(s).f_skor_pr_gruz, 40) << s;
+    }
+    for (int i = 1; i < Sekziya.Count(); ++i) {
+        const TRec_Sekziya& r = Sekziya.Rec(i);
+        EXPECT_LE(r.f_skor_pr, 91) << i;
+        EXPECT_LE(r.f_skor_pr_gruz, 91) << i;
+        EXPECT_LE(r.f_skor_nab, 91) << i;
+    }
+}
+
+// The lamp block starts after the twelve plates; the haul block holds the fifteen hauls in order.
+TEST_F(BuiltinLine, LampAndHaulBlocks) {
+    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp), 96);
+    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp + 1), 595);
+    int k = 0;
+    for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
+        if (Chislo(r + 11) == 0) continue;
+        ++k;
+        ASSERT_LE(k, 15);
+        EXPECT_EQ(Chislo(r + 11), Peregon.Rec(k).f_sekz_perv) << k;
+        EXPECT_EQ(Chislo(r + 10) - Chislo(r + 9), Peregon.Rec(k).f_sekz_posl - Peregon.Rec(k).f_sekz_perv) << k;
+    }
+    EXPECT_EQ(k, 15);
+    // Hauls 1..11 are drawn from station k to station k + 1.
+    size_t r = Nach_Data_Graph_Peregon;
+    for (int h = 1; h <= 11; ++h, r += 12) {
+        EXPECT_EQ(Chislo(r), h);
+        EXPECT_EQ(Chislo(r + 1), h + 1);
+    }
+}
+
+// Report groups and pages of the queues (the approach reports list queues 3 and 5).
+TEST_F(BuiltinLine, QueuePages) {
+    const uint8_t napr[6] = {0, 0, 0, 2, 0, 1}, str[6] = {1, 1, 2, 2, 0, 3};
+    ASSERT_EQ(Podhod_Form.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(Podhod_Form[i].f_napr, napr[i]) << i;
+        EXPECT_EQ(Podhod_Form[i].f_stranica, str[i]) << i;
+    }
+}
+
+// The routes of 53 and 54 that the automatic duty officers set by their keys.
+TEST_F(BuiltinLine, BranchStationRoutes) {
+    struct M { uint8_t k1, k2; uint16_t s1, s2; std::vector<uint8_t> str; };
+    auto prov = [](const TRec_Stanz& st, const std::vector<M>& ozhid) {
+        ASSERT_EQ(st.f_marsh_p.size(), ozhid.size()) << int(st.f_kod);
+        for (const M& m : ozhid) {
+            auto it = std::find_if(st.f_marsh_p.begin(), st.f_marsh_p.end(), [&](const TRec_Marshr& r) {
+                return r.f_kl_nach == m.k1 && r.f_kl_kon == m.k2;
+            });
+            ASSERT_NE(it, st.f_marsh_p.end()) << int(st.f_kod) << " " << int(m.k1) << "-" << int(m.k2);
+            EXPECT_EQ(it->f_sekz_nach, m.s1) << int(m.k1) << "-" << int(m.k2);
+            EXPECT_EQ(it->f_sekz_kon, m.s2) << int(m.k1) << "-" << int(m.k2);
+            std::vector<uint8_t> b;
+            for (uint8_t x : it->f_strelki)
+                if (x != 0) b.push_back(x);
+            EXPECT_EQ(b, m.str) << int(m.k1) << "-" << int(m.k2);
+            EXPECT_EQ(it->f_lamp_nach, 0);
+            EXPECT_EQ(it->f_lamp_kon, 0);
+        }
+    };
+    prov(*VichStanz(53), {{11, 21, 374, 322, {16}}, {11, 22, 374, 321, {116}}, {21, 11, 322, 374, {16}},
+                          {22, 11, 321, 374, {116}}, {31, 41, 322, 325, {15}}, {32, 41, 321, 325, {115}},
+                          {41, 31, 325, 322, {15}}, {41, 32, 325, 321, {115}}});
+    prov(*VichStanz(54), {{11, 21, 233, 375, {19}}, {11, 22, 233, 376, {119, 20}}, {11, 23, 233, 377, {119, 120}},
+                          {21, 11, 375, 232, {19}}, {22, 11, 376, 232, {119, 20}}, {23, 11, 377, 232, {119, 120}},
+                          {31, 41, 375, 352, {17}}, {32, 41, 376, 352, {117, 18}}, {33, 41, 377, 352, {117, 118}},
+                          {41, 31, 352, 375, {17}}, {41, 32, 352, 376, {117, 18}}, {41, 33, 352, 377, {117, 118}}});
 }
 
 TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
