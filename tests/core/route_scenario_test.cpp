@@ -228,14 +228,14 @@ TEST_F(RouteScenario, ConsentKeysLightTheirLampsFor120Seconds) {
     EXPECT_EQ(zvet(test::kLampSogl1), 2);
     EXPECT_EQ(zvet(test::kLampSogl2), 2);
     EXPECT_EQ(slot1().f_sost, 0);
-    EXPECT_EQ(A().f_vrem_sogl1, 119);  // the consent lamps are counted later in the same body
+    EXPECT_EQ(A().f_vrem_sogl1, 120);  // first counted a second after it was given
     Klavishi({1, 227, 242});
     EXPECT_EQ(slot2().f_sost, 9);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     Takty(30);
     EXPECT_EQ(zvet(test::kLampSogl2), 0);
     EXPECT_EQ(A().f_vrem_sogl2, 0);
-    Takty(1220 - 60 - 1);
+    Takty(1230 - 60 - 1);  // lit at 3 s for 120 s
     EXPECT_EQ(zvet(test::kLampSogl1), 2);
     Takty(1);
     EXPECT_EQ(zvet(test::kLampSogl1), 0);
