@@ -151,6 +151,26 @@ TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
     EXPECT_EQ(slot1().f_sost, 0);
 }
 
+TEST_F(RouteScenario, WithoutSignalCancelsASetShuntingRoute) {
+    Klavishi({1, 233, 113, 133});
+    Takty(30);
+    ASSERT_EQ(zvet(test::kLampManevrSvet), 2);
+    ASSERT_EQ(sost(1), 2);
+    Klavishi({1, 237, 113, 133});
+    EXPECT_EQ(slot1().f_sost, 4);
+    EXPECT_EQ(slot1().f_vid, 3);
+    Takty(30);
+    EXPECT_EQ(zvet(test::kLampManevrSvet), 0);
+    EXPECT_EQ(slot1().f_sost, 5);
+    EXPECT_EQ(slot1().f_vrem, 5);  // nothing approaches
+    Takty(59);
+    EXPECT_EQ(sost(1), 2);
+    Takty(1);
+    EXPECT_EQ(sost(1), 0);
+    EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 0);
+    EXPECT_EQ(slot1().f_sost, 0);
+}
+
 TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
     Sekziya.Rec(1).f_sost = 2;
     Sekziya.Rec(1).f_zamk_ch = 1;
