@@ -157,9 +157,9 @@ struct Slot {
         const uint8_t d = NaprKl(z.f_kl_nach);
         const bool manevr = z.f_vid == 3;
         if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 3)) return true;
-        bool zanyat = false;
         uint16_t s = m.f_sekz_nach;
         int shagov = 0;
+        // The first section that is not free makes the slot wait; the walk goes no further.
         do {
             s = VichSledSekz(s, d);
             if (s == 0 || ++shagov > 10) {
@@ -167,12 +167,10 @@ struct Slot {
                 return false;
             }
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            if (manevr && sek.f_nom_put != 0)
-                zanyat |= sek.f_sost == 2 && sek.f_manevr == 0;
-            else
-                zanyat |= sek.f_sost != 0;
+            const bool zanyat = manevr && sek.f_nom_put != 0 ? sek.f_sost == 2 && sek.f_manevr == 0
+                                                               : sek.f_sost != 0;
+            if (zanyat) return true;
         } while (s != m.f_sekz_kon);
-        if (zanyat) return true;
         if (z.f_vrem != 0) {
             --z.f_vrem;
             return true;

@@ -302,6 +302,21 @@ TEST_F(RouteScenario, UnwalkableRouteIsReportedOnceAndDropped) {
     EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
+// An occupied section makes the route wait before its broken end is looked for.
+TEST_F(RouteScenario, UnwalkableRouteWaitsWhileASectionOnItIsOccupied) {
+    Sekziya.Rec(3).f_po_napr[0].f_sl_sekz_pr = 0;
+    UstSekz(3, 1, 0, 0, 0);
+    Klavishi({1, 121, 141});
+    Takty(100);
+    EXPECT_TRUE(msgs.shown.empty());
+    EXPECT_EQ(slot1().f_sost, 1);
+    UstSekz(3, 0, 0, 0, 0);
+    Takty(10);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.text, "Невозможно вычислить конец маршрута");
+    EXPECT_EQ(slot1().f_sost, 0);
+}
+
 TEST_F(RouteScenario, SlotWithoutRouteIsReportedOnceAndCleared) {
     slot2() = TRec_ZadMarshr{33, 44, 1, 2, 0, 0};
     Takty(10);
