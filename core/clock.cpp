@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/layout.h"
 #include "platform/system.h"
 #include "platform/window_hooks.h"
 
@@ -96,8 +97,11 @@ void TeloTakta() {
     shag(ShagTakta::Dvij);
     shag(ShagTakta::Doklady);
     shag(ShagTakta::Zapros_Priema);
-    shag(ShagTakta::Avto_DSP);
-    shag(ShagTakta::Plan_Form);
+    // The automation works the built-in line only; the steps are wired before any layout is read.
+    if (Var_Dannyh == 1) {
+        shag(ShagTakta::Avto_DSP);
+        shag(ShagTakta::Plan_Form);
+    }
     shag(ShagTakta::Ochered);
     if (Sek_Des == 0) {
         if (Sekunda % 10 == 0) shag(ShagTakta::LinijaVremeni);

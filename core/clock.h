@@ -42,8 +42,8 @@ enum class ShagTakta : int {
     Count
 };
 
-// Installs the routine of a step; an empty one is skipped. The variant-1 steps are installed
-// only for a variant-1 layout.
+// Installs the routine of a step; an empty one is skipped. The variant-1 steps run only while
+// the layout is of variant 1.
 void UstShagTakta(ShagTakta s, std::function<void()> fn);
 
 // How the clock is painted: the digit routine (position 0..3, digit 0..10 with 10 blank) and the

@@ -3,6 +3,7 @@
 #include "core/route_processing.h"
 
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/hauls.h"
@@ -24,6 +25,10 @@ void OshibkaDannyh(const std::string& text) {
 bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == 0; }
 
 void ClearSlot(TRec_ZadMarshr& z) { z = TRec_ZadMarshr{}; }
+
+// Consent countdowns armed by the route processing of this body. Their stamp is the current tenth,
+// but a countdown is first served a second after arming: the consent shows for its full 120 s.
+std::vector<const uint8_t*> g_sogl_vzvedeny;
 
 void StopMig(uint16_t lamp) {
     if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
@@ -137,6 +142,7 @@ struct Slot {
             Lampa(lamp, 2);
             vrem = 120;
             metka = Sek_Des;
+            g_sogl_vzvedeny.push_back(&vrem);
         } else {
             Lampa(lamp, 0);
             vrem = metka = 0;
@@ -151,9 +157,9 @@ struct Slot {
         const uint8_t d = NaprKl(z.f_kl_nach);
         const bool manevr = z.f_vid == 3;
         if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 3)) return true;
-        bool zanyat = false;
         uint16_t s = m.f_sekz_nach;
         int shagov = 0;
+        // The first section that is not free makes the slot wait; the walk goes no further.
         do {
             s = VichSledSekz(s, d);
             if (s == 0 || ++shagov > 10) {
@@ -161,12 +167,10 @@ struct Slot {
                 return false;
             }
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            if (manevr && sek.f_nom_put != 0)
-                zanyat |= sek.f_sost == 2 && sek.f_manevr == 0;
-            else
-                zanyat |= sek.f_sost != 0;
+            const bool zanyat = manevr && sek.f_nom_put != 0 ? sek.f_sost == 2 && sek.f_manevr == 0
+                                                               : sek.f_sost != 0;
+            if (zanyat) return true;
         } while (s != m.f_sekz_kon);
-        if (zanyat) return true;
         if (z.f_vrem != 0) {
             --z.f_vrem;
             return true;
@@ -308,6 +312,8 @@ void ObrLampSoglas(TStanz& spisok) {
         if (!st) continue;
         auto schet = [](uint8_t& vrem, uint8_t& metka, uint16_t lamp) {
             if (vrem == 0 || metka != Sek_Des) return;
+            for (const uint8_t* v : g_sogl_vzvedeny)
+                if (v == &vrem) return;
             if (--vrem == 0) {
                 metka = 0;
                 Lampa(lamp, 0);
@@ -316,9 +322,11 @@ void ObrLampSoglas(TStanz& spisok) {
         schet(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);
         schet(st->f_vrem_sogl2, st->f_metka_sogl2, st->f_lamp_sogl2);
     }
+    g_sogl_vzvedeny.clear();
 }
 
 void PodklShagovMarsh() {
+    g_sogl_vzvedeny.clear();
     UstShagTakta(ShagTakta::VybStanz, ObrVybStanz);
     UstShagTakta(ShagTakta::ObrPerevod, [] { ObrPerevod(Strelka); });
     UstShagTakta(ShagTakta::ObrMarsh, [] { ObrMarsh(Stanz, true); });

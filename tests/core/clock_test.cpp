@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/layout.h"
 #include "platform/messages.h"
 #include "platform/system.h"
 
@@ -163,4 +164,47 @@ TEST_F(ModelClockTest, BoxInsideBodyLetsNestedBodiesRun) {
     EXPECT_EQ(nestedSteps, 5);
     EXPECT_EQ(bodies, 6);
     EXPECT_EQ(Sek_Des, 6);
+}
+
+// Every step of the body runs in its fixed place; the automation of the built-in line only with
+// variant 1, the graph time lines at tenth 0 of every tenth second, the state image at tenth 0.
+TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
+    std::vector<int> order;
+    auto ustVse = [&](bool zapis) {
+        for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s)
+            UstShagTakta(static_cast<ShagTakta>(s),
+                         zapis ? std::function<void()>([&order, s] { order.push_back(s); }) : nullptr);
+    };
+    ustVse(true);
+    Clock_Dvoetochie = [&](bool on) { order.push_back(on ? 100 : 101); };
+    Clock_ProrisZifru = [&](int, int) { order.push_back(102); };
+    using S = ShagTakta;
+    auto n = [](S s) { return static_cast<int>(s); };
+    const std::vector<int> obshie = {n(S::VybStanz),   n(S::MigLamp),       n(S::ObrPerevod),
+                                     n(S::ObrMarsh),   n(S::ObrTaimer),     n(S::ObrLampSoglas),
+                                     n(S::ObrMarsh2),  n(S::SmenaNapr),     n(S::ZvonokPodhod),
+                                     n(S::Dvij),       n(S::Doklady),       n(S::Zapros_Priema)};
+    struct Case { int var; uint8_t sekunda, sek_des; bool avto, liniya, sost; };
+    for (Case c : std::vector<Case>{{0, 9, 9, false, true, true},
+                                    {1, 9, 9, true, true, true},
+                                    {2, 9, 9, false, true, true},
+                                    {1, 10, 9, true, false, true},
+                                    {1, 5, 3, true, false, false}}) {
+        Var_Dannyh = c.var;
+        Minuta = 0; Sekunda = c.sekunda; Sek_Des = c.sek_des;
+        order.clear();
+        TeloTakta();
+        std::vector<int> want;
+        if (c.sek_des == 9) want.push_back(100);               // colon on at the new second
+        if (c.sek_des == 3) want.push_back(101);
+        want.insert(want.end(), obshie.begin(), obshie.end());
+        if (c.avto) want.insert(want.end(), {n(S::Avto_DSP), n(S::Plan_Form)});
+        want.push_back(n(S::Ochered));
+        if (c.liniya) want.push_back(n(S::LinijaVremeni));
+        if (c.sost) want.push_back(n(S::SohrSost));
+        EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.sekunda) << "." << int(c.sek_des);
+    }
+    ustVse(false);
+    Clock_Dvoetochie = nullptr;
+    Var_Dannyh = 0;
 }

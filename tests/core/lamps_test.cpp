@@ -417,6 +417,42 @@ TEST_F(GruppaTest, EachKindPaintsItsSections) {
     }
 }
 
+// Whether a group lets the repaint through, and with which colour, by the other sections' states.
+TEST_F(GruppaTest, GroupGatesByTheOtherSections) {
+    struct Case {
+        const char* name;
+        uint8_t vid, p1, p2;
+        uint8_t pred[3];  // states of sections 1..3 before the request
+        uint16_t s;
+        uint8_t r;
+        const char* want;
+    } cases[] = {
+        {"lock beside an occupied partner", 1, 0, 0, {0, 1, 0}, 1, 2, "---"},
+        {"lock beside a locked partner", 1, 0, 0, {0, 2, 0}, 1, 2, "22-"},
+        {"free beside a locked partner takes its lock", 3, 0, 0, {1, 2, 0}, 1, 0, "22-"},
+        {"highlight waits for both free", 1, 0, 0, {0, 1, 0}, 1, 3, "---"},
+        {"highlight of a free pair", 1, 0, 0, {0, 0, 0}, 1, 3, "22-"},
+        {"plain repaint of a free pair", 2, 0, 0, {0, 0, 0}, 2, 4, "00-"},
+        {"three: lock beside an occupied one", 4, 0, 0, {0, 0, 1}, 1, 2, "---"},
+        {"three: free beside an occupied one", 4, 0, 0, {1, 1, 0}, 1, 0, "---"},
+        {"three: free beside a locked one", 4, 0, 0, {1, 0, 2}, 1, 0, "222"},
+        {"three: free, plain", 6, 0, 0, {1, 0, 0}, 1, 0, "000"},
+        {"three: highlight waits for all free", 5, 0, 0, {0, 2, 0}, 1, 3, "---"},
+        {"three: occupy", 4, 0, 1, {0, 0, 1}, 2, 1, "-11"},
+        {"five both minus: free S1 darkens the others", 5, 1, 1, {1, 0, 0}, 1, 0, "000"},
+        {"five both minus: free S3 darkens S1", 5, 1, 1, {0, 0, 1}, 3, 0, "000"},
+        {"five both minus: occupy S1 alone", 5, 1, 1, {0, 0, 0}, 1, 1, "1--"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Gruppa(c.vid);
+        Pol(c.p1, c.p2);
+        for (int i = 0; i < 3; ++i) Sekziya.Rec(i + 1).f_sost = c.pred[i];
+        UstSekz(c.s, c.r, 0, 0, 0);
+        EXPECT_EQ(Obsh(), c.want) << c.name;
+    }
+}
+
 TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
     Gruppa(1);
     Pol(1, 0);

@@ -151,6 +151,26 @@ TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
     EXPECT_EQ(slot1().f_sost, 0);
 }
 
+TEST_F(RouteScenario, WithoutSignalCancelsASetShuntingRoute) {
+    Klavishi({1, 233, 113, 133});
+    Takty(30);
+    ASSERT_EQ(zvet(test::kLampManevrSvet), 2);
+    ASSERT_EQ(sost(1), 2);
+    Klavishi({1, 237, 113, 133});
+    EXPECT_EQ(slot1().f_sost, 4);
+    EXPECT_EQ(slot1().f_vid, 3);
+    Takty(30);
+    EXPECT_EQ(zvet(test::kLampManevrSvet), 0);
+    EXPECT_EQ(slot1().f_sost, 5);
+    EXPECT_EQ(slot1().f_vrem, 5);  // nothing approaches
+    Takty(59);
+    EXPECT_EQ(sost(1), 2);
+    Takty(1);
+    EXPECT_EQ(sost(1), 0);
+    EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 0);
+    EXPECT_EQ(slot1().f_sost, 0);
+}
+
 TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
     Sekziya.Rec(1).f_sost = 2;
     Sekziya.Rec(1).f_zamk_ch = 1;
@@ -228,14 +248,14 @@ TEST_F(RouteScenario, ConsentKeysLightTheirLampsFor120Seconds) {
     EXPECT_EQ(zvet(test::kLampSogl1), 2);
     EXPECT_EQ(zvet(test::kLampSogl2), 2);
     EXPECT_EQ(slot1().f_sost, 0);
-    EXPECT_EQ(A().f_vrem_sogl1, 119);  // the consent lamps are counted later in the same body
+    EXPECT_EQ(A().f_vrem_sogl1, 120);  // first counted a second after it was given
     Klavishi({1, 227, 242});
     EXPECT_EQ(slot2().f_sost, 9);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     Takty(30);
     EXPECT_EQ(zvet(test::kLampSogl2), 0);
     EXPECT_EQ(A().f_vrem_sogl2, 0);
-    Takty(1220 - 60 - 1);
+    Takty(1230 - 60 - 1);  // lit at 3 s for 120 s
     EXPECT_EQ(zvet(test::kLampSogl1), 2);
     Takty(1);
     EXPECT_EQ(zvet(test::kLampSogl1), 0);
@@ -280,6 +300,21 @@ TEST_F(RouteScenario, UnwalkableRouteIsReportedOnceAndDropped) {
     ActionPExecute();
     Takty(100);
     EXPECT_EQ(msgs.shown.size(), 1u);
+}
+
+// An occupied section makes the route wait before its broken end is looked for.
+TEST_F(RouteScenario, UnwalkableRouteWaitsWhileASectionOnItIsOccupied) {
+    Sekziya.Rec(3).f_po_napr[0].f_sl_sekz_pr = 0;
+    UstSekz(3, 1, 0, 0, 0);
+    Klavishi({1, 121, 141});
+    Takty(100);
+    EXPECT_TRUE(msgs.shown.empty());
+    EXPECT_EQ(slot1().f_sost, 1);
+    UstSekz(3, 0, 0, 0, 0);
+    Takty(10);
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.text, "Невозможно вычислить конец маршрута");
+    EXPECT_EQ(slot1().f_sost, 0);
 }
 
 TEST_F(RouteScenario, SlotWithoutRouteIsReportedOnceAndCleared) {

@@ -41,6 +41,7 @@ const Sluchaj kSluchai[] = {
     {"shunting pair in normal mode", Norm, 13, 33, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
     {"busy slot", Norm, 11, 31, {21, 41, 1, 2, 2, 0}, kPusto, false, 1, 2, 0, 0, 2, 0, 0, 0},
     {"through route", Norm, 11, 41, kPusto, kPusto, false, 1, 2, 1, 2, 2, 1, 3, 0},
+    {"through route in direction 0", Norm, 41, 11, kPusto, kPusto, false, 1, 2, 1, 2, 2, 1, 0, 3},
     {"through route, slot 2 busy", Norm, 11, 41, kPusto, {33, 44, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
     {"conflict with shunting of slot 2", Norm, 12, 23, kPusto, {33, 33, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
     {"no conflict in another place", Norm, 12, 23, kPusto, {34, 34, 1, 3, 2, 0}, false, 1, 2, 1, 3, 2, 0, 3, 0},
@@ -70,6 +71,8 @@ protected:
         a.f_marsh_p.push_back(TRec_Marshr{31, 41, 0, 0, 3, 4, {}});
         a.f_marsh_p.push_back(TRec_Marshr{12, 23, 0, 0, 4, 3, {}});
         a.f_marsh_m.push_back(TRec_Marshr{14, 23, 0, 0, 4, 3, {}});
+        a.f_marsh_p.push_back(TRec_Marshr{41, 31, 0, 0, 5, 3, {}});
+        a.f_marsh_p.push_back(TRec_Marshr{21, 11, 0, 0, 2, 4, {}});
     }
     void TearDown() override {
         platform::setMessages(nullptr);
