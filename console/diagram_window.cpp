@@ -209,8 +209,12 @@ void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
     primenitMenu(form, g);
     // Qt sizes the client; the frame is the window manager's.
     const int menu = g.menu_postoyanno ? form.menuBar()->sizeHint().height() : 0;
-    const int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
-    const int ch = g.prokrutka_vert ? g.client_vysota : Image_mnem.height();
+    int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
+    int ch = g.prokrutka_vert ? g.client_vysota : Image_mnem.height();
+    // A scroll bar lies beside the diagram, as in a frame, and takes none of its rows.
+    const int sb = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (g.prokrutka_gor && !g.prokrutka_vert) ch += sb;
+    if (g.prokrutka_vert && !g.prokrutka_gor) cw += sb;
     form.setFixedSize(cw, ch + menu);
     form.move(g.left, g.top);
 

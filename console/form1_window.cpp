@@ -206,13 +206,14 @@ void TForm1::ActionUpExecute() {
     if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(0);
 }
 void TForm1::ActionDownExecute() {
-    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(height());  // the bar stops at its end
+    // To the end, also for a diagram more than twice the window's size.
+    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(b->maximum());
 }
 void TForm1::ActionLeftExecute() {
     if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(0);
 }
 void TForm1::ActionRightExecute() {
-    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(width());
+    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(b->maximum());
 }
 
 // The wheel turns the active window's jump-scrolling; the event itself goes on as it came.
