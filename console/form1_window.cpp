@@ -62,7 +62,7 @@ MainWindowHooks g_hooks;
 bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // The wheel is seen once, at the window it came to, before any widget takes it.
     if (e->type() == QEvent::Wheel && obj->isWindowType()) {
-        ZashchSobytie([&] { AppMessage(e); });
+        AppMessage(e);  // a failure here is the application's to report, as any event's
         return QMainWindow::eventFilter(obj, e);
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)

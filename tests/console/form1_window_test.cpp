@@ -293,6 +293,30 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
     EXPECT_NE(boxes.last().box.text.find("Сургут - Нижневартовск-I"), std::string::npos);
 }
 
+TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
+    Nastr.CheckBox_Ne_skrivat_menu = false;
+    Postroit();
+    QWidget nastr;
+    nastr.resize(100, 100);
+    form->Form_Nastr_Okno = &nastr;
+    auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
+    punkt("N_Nastr")->trigger();
+    EXPECT_TRUE(nastr.isVisible());
+    nastr.hide();
+    form->Form_Nastr_Okno = nullptr;
+
+    manip->show();
+    form->Image_mnemMouseMove(300, 1);
+    ASSERT_TRUE(form->MenuPokazano());
+    punkt("N_Minimize")->trigger();
+    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(manip->isMinimized());  // the whole application goes
+    form->showNormal();
+    obrabotat();
+    EXPECT_FALSE(manip->isMinimized());
+}
+
 // Hiding a secondary window brings the first open one of the list forward, the report window
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
