@@ -70,6 +70,9 @@ int Start_Programmy(int argc, char** argv) {
     Form_Nastr = &nastr;
     nastr.PokazatManip = [&manip](bool on) { manip.setVisible(on); };
     nastr.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    nastr.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
+    nastr.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
+    form1.Form_Nastr_Okno = &nastr;
     PodklyuchitRisovanie();
     nastr.FormCreate(PutFajlaNastroek());
     ProrisMnemoshemiOkna(form1, form1.Label_pause);
@@ -95,6 +98,7 @@ int Start_Programmy(int argc, char** argv) {
     Klav_ObrNajKlav = nullptr;
     Klav_Otpustit = nullptr;
     Form_Date = nullptr;
+    form1.Form_Nastr_Okno = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
     Form_Nastr = nullptr;

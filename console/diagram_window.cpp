@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -13,12 +14,14 @@
 #include <QStyle>
 
 #include "console/clock_picture.h"
+#include "console/form1_window.h"
 #include "console/palette.h"
 
 namespace dnc {
 
 TImage_mnem* Image_mnem_Okno = nullptr;
 TForm_Fon* Form_Fon = nullptr;
+TScrollBox_mnem* ScrollBox_mnem = nullptr;
 
 namespace {
 
@@ -69,6 +72,30 @@ void TImage_mnem::paintEvent(QPaintEvent*) {
     p.drawImage(Chasy_Left, Chasy_Top, VKartinu(Image_Clock));
 }
 
+// The widget is the diagram at its full size, so its own coordinates are diagram pixels
+// wherever the scroll box stands.
+void TImage_mnem::mousePressEvent(QMouseEvent* e) {
+    if (Form1) Form1->Image_mnemMouseDown(e->button(), e->position().toPoint(), e->globalPosition().toPoint());
+}
+
+void TImage_mnem::mouseReleaseEvent(QMouseEvent*) {
+    if (Form1) Form1->Image_mnemMouseUp();
+}
+
+void TImage_mnem::mouseMoveEvent(QMouseEvent* e) {
+    if (!Form1) return;
+    const QPoint p = e->position().toPoint();
+    Form1->Image_mnemMouseMove(p.x(), p.y());
+}
+
+TScrollBox_mnem::TScrollBox_mnem(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("ScrollBox_mnem"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+}
+
+void TScrollBox_mnem::PodMenu(int vysota) { setViewportMargins(0, -vysota, 0, 0); }
+
 TForm_Fon::TForm_Fon(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form_Fon"));
     QPalette pal = palette();
@@ -90,15 +117,14 @@ TEkran EkranQt(const QMainWindow& form) {
 
 void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause) {
     if (Image_mnem_Okno) return;
-    auto* area = new QScrollArea(&form);
-    area->setObjectName(QStringLiteral("ScrollBox_mnem"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(false);
+    auto* area = new TScrollBox_mnem(&form);
+    ScrollBox_mnem = area;
     Image_mnem_Okno = new TImage_mnem;
     area->setWidget(Image_mnem_Okno);
     form.setCentralWidget(area);
     if (label_pause) label_pause->setParent(Image_mnem_Okno);
     QObject::connect(Image_mnem_Okno, &QObject::destroyed, [] { Image_mnem_Okno = nullptr; });
+    QObject::connect(area, &QObject::destroyed, [] { ScrollBox_mnem = nullptr; });
 }
 
 namespace {
@@ -183,8 +209,12 @@ void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
     primenitMenu(form, g);
     // Qt sizes the client; the frame is the window manager's.
     const int menu = g.menu_postoyanno ? form.menuBar()->sizeHint().height() : 0;
-    const int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
-    const int ch = g.prokrutka_vert ? g.client_vysota : Image_mnem.height();
+    int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
+    int ch = g.prokrutka_vert ? g.client_vysota : Image_mnem.height();
+    // A scroll bar lies beside the diagram, as in a frame, and takes none of its rows.
+    const int sb = form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (g.prokrutka_gor && !g.prokrutka_vert) ch += sb;
+    if (g.prokrutka_vert && !g.prokrutka_gor) cw += sb;
     form.setFixedSize(cw, ch + menu);
     form.move(g.left, g.top);
 

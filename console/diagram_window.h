@@ -2,6 +2,7 @@
 // The diagram in the main window: a widget showing the diagram and clock pictures, the scroll
 // area around it, the black filler window of the second monitor and the window geometry the
 // build computes.
+#include <QScrollArea>
 #include <QWidget>
 
 #include "console/diagram.h"
@@ -23,6 +24,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    // Diagram pixels go to the main window's shell (Form1).
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// The scroll box around the diagram. While the auto-shown menu stands over the diagram, the
+// view reaches up under the menu bar by its height, so the diagram does not move on the screen.
+class TScrollBox_mnem : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit TScrollBox_mnem(QWidget* parent = nullptr);
+    void PodMenu(int vysota);  // 0: the view starts below the menu bar again
 };
 
 // The black borderless window above the diagram on the second monitor.
@@ -34,6 +48,7 @@ public:
 
 extern TImage_mnem* Image_mnem_Okno;
 extern TForm_Fon* Form_Fon;
+extern TScrollBox_mnem* ScrollBox_mnem;
 
 // A 4-bit model picture as a Qt image.
 QImage VKartinu(const platform::Bitmap& b);

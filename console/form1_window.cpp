@@ -1,12 +1,22 @@
 #include "console/form1_window.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <QWindow>
 
+#include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/keyboard_map.h"
@@ -20,6 +30,7 @@
 #include "platform/window_hooks.h"
 
 #include "core/errors.h"
+#include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
@@ -27,6 +38,8 @@
 namespace dnc {
 
 TForm1* Form1 = nullptr;
+TVtorichnyeOkna Vtor_Okna;
+std::function<void(int, bool)> Koleso_Okna;
 
 namespace {
 
@@ -47,6 +60,11 @@ MainWindowHooks g_hooks;
 // The action list answers shortcuts for the whole application, as the main window sees every
 // key first; a key-up in any window releases the keypad's held key. Modal boxes keep their keys.
 bool TForm1::eventFilter(QObject* obj, QEvent* e) {
+    // The wheel is seen once, at the window it came to, before any widget takes it.
+    if (e->type() == QEvent::Wheel && obj->isWindowType()) {
+        AppMessage(e);  // a failure here is the application's to report, as any event's
+        return QMainWindow::eventFilter(obj, e);
+    }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
         return QMainWindow::eventFilter(obj, e);
     if (!obj->isWidgetType() || QApplication::activeModalWidget())
@@ -71,16 +89,26 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label_pause = new QLabel(this);
     Label_pause->setGeometry(10, 10, 120, 20);
     Label_pause->hide();
+    SozdatMenu();
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
     platform::setWindows(&g_hooks);
     Klav_Vyhod = [this] { close(); };
+    Klav_Prokrutka = [this](uint16_t kod) {
+        switch (kod) {
+            case 0: ActionUpExecute(); break;
+            case 1: ActionDownExecute(); break;
+            case 2: ActionLeftExecute(); break;
+            default: ActionRightExecute(); break;
+        }
+    };
     qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
     Klav_Vyhod = nullptr;
+    Klav_Prokrutka = nullptr;
     platform::setWindows(nullptr);
 }
 
@@ -102,13 +130,123 @@ void TForm1::FormCreate() {
 
 void TForm1::FormActivate() { VklVseDejstviya(); }
 
+void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
+    KnopkaMyshi k;
+    switch (b) {
+        case Qt::LeftButton: k = KnopkaMyshi::Levaya; break;
+        case Qt::RightButton: k = KnopkaMyshi::Pravaya; break;
+        case Qt::MiddleButton: k = KnopkaMyshi::Srednyaya; break;
+        default: return;
+    }
+    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), Mnem_Vid);
+    if (r.d == DejstvieKlika::Popup_IYa_Pokach) {
+        PopupMenu_IYa_Pokach->popup(global);
+        return;
+    }
+    if (r.d == DejstvieKlika::Popup_Rechport) {
+        PopupMenu_Rechport->popup(global);
+        return;
+    }
+    dnc::Image_mnemMouseDown(k, p.x(), p.y(), Mnem_Vid);
+    if (k != KnopkaMyshi::Pravaya || r.d != DejstvieKlika::Stanz) return;
+    // The task dialog, then the driver's, stays in front of the diagram.
+    for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
+        if (w && w->isVisible()) {
+            w->activateWindow();
+            w->setFocus();
+        }
+}
+
+// The keypad's own release: the held key's picture comes back and the highlight goes off.
+void TForm1::Image_mnemMouseUp() { dnc::Image_mnemMouseUp(); }
+
+bool TForm1::Ramka() const { return !(windowFlags() & Qt::FramelessWindowHint); }
+
+bool TForm1::MenuPokazano() const { return !menuBar()->isHidden(); }
+
+void TForm1::PokazatMenu(bool on) {
+    // The bar pushes the scroll box down; its view reaches up under the bar by as much.
+    if (ScrollBox_mnem) ScrollBox_mnem->PodMenu(on ? Vis_Menu : 0);
+    menuBar()->setVisible(on);
+}
+
 void TForm1::Image_mnemMouseMove(int x, int y) {
-    if (!Form_Manip) return;
-    if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
-    // A keypad the trainee has moved away from the left edge stays.
-    if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
-        Form_Manip->frameGeometry().left() < 15)
-        Form_Manip->hide();
+    if (Form_Manip) {
+        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
+        // A keypad the trainee has moved away from the left edge stays.
+        if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
+            Form_Manip->frameGeometry().left() < 15)
+            Form_Manip->hide();
+    }
+    if (Nastr.CheckBox_Ne_skrivat_menu && Ramka()) return;  // the menu is permanent
+    if (y < Vis_Menu && !MenuPokazano()) PokazatMenu(true);
+    else if (y >= Vis_Menu && MenuPokazano()) PokazatMenu(false);
+}
+
+void TForm1::MenuPostoyanno(bool on) {
+    if (!Ramka() || on == MenuPokazano()) return;
+    if (ScrollBox_mnem) ScrollBox_mnem->PodMenu(0);
+    const bool vert = ScrollBox_mnem && ScrollBox_mnem->verticalScrollBar()->isVisible();
+    if (!vert) setFixedSize(width(), height() + (on ? Vis_Menu : -Vis_Menu));
+    menuBar()->setVisible(on);
+}
+
+namespace {
+
+QScrollBar* polosa(Qt::Orientation o) {
+    if (!ScrollBox_mnem) return nullptr;
+    QScrollBar* b = o == Qt::Vertical ? ScrollBox_mnem->verticalScrollBar()
+                                      : ScrollBox_mnem->horizontalScrollBar();
+    return b->isVisible() ? b : nullptr;
+}
+
+}  // namespace
+
+void TForm1::ActionUpExecute() {
+    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(0);
+}
+void TForm1::ActionDownExecute() {
+    // To the end, also for a diagram more than twice the window's size.
+    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(b->maximum());
+}
+void TForm1::ActionLeftExecute() {
+    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(0);
+}
+void TForm1::ActionRightExecute() {
+    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(b->maximum());
+}
+
+// The wheel turns the active window's jump-scrolling; the event itself goes on as it came.
+bool TForm1::AppMessage(QEvent* e) {
+    const auto* w = static_cast<QWheelEvent*>(e);
+    const QPoint d = w->angleDelta();
+    if (d.y() == 0 && d.x() != 0) return false;  // a sideways wheel is another message
+    const bool vverh = d.y() > 0;
+    auto aktivno = [](const QPointer<QWidget>& p) { return p && p->isActiveWindow(); };
+    OknaKolesa o;
+    o.glavnoe_aktivno = isActiveWindow();
+    o.glavnoe_prokrutka = polosa(Qt::Vertical) != nullptr;
+    o.gdp = aktivno(Vtor_Okna.Form_GDP);
+    o.speed = aktivno(Vtor_Okna.Form_Speed);
+    o.gid = aktivno(Vtor_Okna.Form_GID);
+    o.gid_dop = aktivno(Vtor_Okna.Form_GID_dop);
+    o.est_stanz2 = Stanz2 != nullptr;
+    for (int okno : KudaKoleso(o)) {
+        if (okno == 0) {
+            if (vverh) ActionUpExecute();
+            else ActionDownExecute();
+        } else if (Koleso_Okna) {
+            Koleso_Okna(okno, vverh);
+        }
+    }
+    return false;
+}
+
+void TForm1::N_NastrClick() {
+    if (!Form_Nastr_Okno) return;
+    Form_Nastr_Okno->show();
+    Form_Nastr_Okno->raise();
+    Form_Nastr_Okno->activateWindow();
 }
 
 void TForm1::N18Click() {
@@ -116,8 +254,147 @@ void TForm1::N18Click() {
                       platform::BoxButtons::Ok, platform::BoxModality::Task);
 }
 
+void TForm1::N_MinimizeClick() {
+    // The bar may be taller here than the fixed point assumes; the point still puts it away.
+    Image_mnemMouseMove(0, std::max(20, int(Vis_Menu)));
+    svernuty_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !w->isMinimized() && !qobject_cast<QMenu*>(w)) {
+            svernuty_.emplace_back(w);
+            w->showMinimized();
+        }
+    showMinimized();
+}
+
+void TForm1::N_CloseClick() { close(); }
+
+void TForm1::ActiveSpravka_GID_GDP(int flag) {
+    if (Zakrytie == 1) return;
+    raise();
+    activateWindow();
+    const TVtorichnyeOkna& v = Vtor_Okna;
+    QWidget* okna[] = {v.Form_Nomer, v.Form_Hoz_poezd, v.Form_Zadan_DSP,
+                       flag == 0 ? v.Form_Spravka.data() : nullptr, v.Form_GDP, v.Form_GID,
+                       Stanz2 ? v.Form_GID_dop.data() : nullptr};
+    for (QWidget* w : okna)
+        if (w && w->isVisible()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+}
+
+void TForm1::SozdatMenu() {
+    QMenuBar* bar = menuBar();
+    auto punkt = [](QMenu* m, const char* imya, const char* zag) {
+        QAction* a = m->addAction(QString::fromUtf8(zag));
+        a->setObjectName(QLatin1String(imya));
+        return a;
+    };
+    auto verh = [bar](const char* imya, const char* zag) {
+        QAction* a = bar->addAction(QString::fromUtf8(zag));
+        a->setObjectName(QLatin1String(imya));
+        return a;
+    };
+    auto podmenu = [](QWidget* roditel, const char* imya, const char* zag) {
+        auto* m = new QMenu(QString::fromUtf8(zag), roditel);
+        m->setObjectName(QLatin1String(imya));
+        m->menuAction()->setObjectName(QLatin1String(imya));
+        return m;
+    };
+    auto dejstvie = [](const char* imya) {
+        return [imya] {
+            int i = NajtiDejstvie(imya);
+            if (i >= 0) VypolnitDejstvie(i);
+        };
+    };
+
+    // The graph windows answer their toggles when they exist.
+    connect(verh("N_GID", "ГИД"), &QAction::triggered, this, dejstvie("ActionTab"));
+    QAction* gid_dop = verh("N_GID_dop", "ГИД (доп)");
+    gid_dop->setVisible(false);
+    gid_dop->setEnabled(false);
+    connect(gid_dop, &QAction::triggered, this, dejstvie("ActionCtrlTab"));
+    connect(verh("N_NGDP", "НГДП"), &QAction::triggered, this, dejstvie("ActionTilda"));
+
+    // The reports run the same actions as Alt+F1 .. Alt+F4 (the keys are the action list's).
+    QMenu* spr = podmenu(bar, "N_Spravka", "Справка...");
+    const struct { const char* imya; const char* zag; const char* d; } spravki[] = {
+        {"N_Spr_Po_Sost", "по составам	Alt+F1", "ActionAltF1"},
+        {"N_Spr_Po_Podh", "по подходам	Alt+F2", "ActionAltF2"},
+        {"N_Spr_Po_Gr_Kurs", "по графикам курсирования	Alt+F3", "ActionAltF3"},
+        {"N_Hoz_Rab", "о хоз. работе	Alt+F4", "ActionAltF4"},
+    };
+    for (const auto& x : spravki) connect(punkt(spr, x.imya, x.zag), &QAction::triggered, this, dejstvie(x.d));
+    bar->addMenu(spr);
+
+    // Formation orders: the items stand ready for the formation routines.
+    QMenu* sf = podmenu(bar, "N_Sformirovat", "Сформировать...");
+    const char* gruzy[] = {"груженый состав", "порожний состав", "груженый налив", "порожний налив"};
+    const struct { const char* imya; const char* zag; } mesta[] = {
+        {"Menu_I1", "по Нижневартовску-I..."}, {"Menu_I2", "по Покачёвскому..."}, {"Menu_I3", "по Сургуту..."}};
+    for (int m = 0; m < 3; ++m) {
+        QMenu* sub = podmenu(sf, mesta[m].imya, mesta[m].zag);
+        const std::string pref = std::string(mesta[m].imya) + "_";
+        int n = 0;
+        auto item = [&](const char* zag) {
+            return punkt(sub, (pref + std::to_string(++n)).c_str(), zag);
+        };
+        item("локомотив резервом");
+        for (const char* g : gruzy) item(g);
+        if (m < 2) {
+            item("порожнюю вертушку из платформ");
+            item("порожнюю вертушку из полувагонов");
+        } else {
+            item("груженую вертушку из платформ с щебнем");
+            item("груженую вертушку из полувагонов с трубами");
+            punkt(sub, "N38", "вывозной");
+        }
+        sf->addMenu(sub);
+    }
+    punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
+    punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
+    bar->addMenu(sf);
+
+    connect(verh("N_Nastr", "Настройки"), &QAction::triggered, this, [this] { N_NastrClick(); });
+    QMenu* help = podmenu(bar, "N_Help", "?");
+    connect(punkt(help, "N18", "О программе"), &QAction::triggered, this, [this] { N18Click(); });
+    bar->addMenu(help);
+
+    // The items of a captionless window.
+    QAction* pust = verh("N_Pustoi", "   ");
+    pust->setEnabled(false);
+    QAction* min = verh("N_Minimize", "Свернуть");
+    min->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    connect(min, &QAction::triggered, this, [this] { N_MinimizeClick(); });
+    QAction* zakr = verh("N_Close", "Закрыть");
+    zakr->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    connect(zakr, &QAction::triggered, this, [this] { N_CloseClick(); });
+    for (QAction* a : {pust, min, zakr}) a->setVisible(false);
+
+    // The two popup menus of the built-in line, opened from the diagram only.
+    PopupMenu_IYa_Pokach = new QMenu(this);
+    PopupMenu_IYa_Pokach->setObjectName(QStringLiteral("PopupMenu_IYa_Pokach"));
+    punkt(PopupMenu_IYa_Pokach, "N_Zapret_Pok", "Запрет на отправление нечетных с Покачевского");
+    punkt(PopupMenu_IYa_Pokach, "N_Razresh_Pok", "Разрешение на отправление нечетных с Покачевского");
+    PopupMenu_IYa_Pokach->addSeparator();
+    punkt(PopupMenu_IYa_Pokach, "N_Razresh_IYa", "Разрешение на отправление нечетных с Ингуягуна");
+    PopupMenu_Rechport = new QMenu(this);
+    PopupMenu_Rechport->setObjectName(QStringLiteral("PopupMenu_Rechport"));
+    punkt(PopupMenu_Rechport, "N_Zadan_Rechport", "Задания для ДСП Сургут-Порт");
+    punkt(PopupMenu_Rechport, "N_Zadan_Chern_Mys", "Задания для ДСП Черный Мыс");
+
+    bar->hide();  // the diagram build decides whether it stays
+}
+
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() == QEvent::WindowStateChange && !isMinimized() && !svernuty_.empty()) {
+        for (const QPointer<QWidget>& w : svernuty_)
+            if (w) w->showNormal();
+        svernuty_.clear();
+    }
     QMainWindow::changeEvent(e);
 }
 

@@ -1,11 +1,27 @@
 #pragma once
 // The main window: the mimic diagram, the clock and the main menu.
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 class QLabel;
+class QMenu;
 
 namespace dnc {
+
+// The secondary windows the shell brings forward, focuses and routes the wheel to. Each window
+// puts itself here when it is made; an empty slot is a window that does not exist.
+struct TVtorichnyeOkna {
+    QPointer<QWidget> Form_Nomer, Form_Hoz_poezd, Form_Zadan_DSP, Form_Zadan_Mash, Form_Spravka,
+        Form_GDP, Form_Speed, Form_GID, Form_GID_dop;
+};
+extern TVtorichnyeOkna Vtor_Okna;
+
+// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
+// (1 normative, 2 speed, 3 executed, 4 second executed).
+extern std::function<void(int okno, bool vverh)> Koleso_Okna;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -20,12 +36,38 @@ public:
     // The timer event, guarded: a failure is reported and the program runs on.
     static void Timer1Event();
 
+    // A press on the diagram at p (diagram pixels); global is the pointer on the screen.
+    void Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global);
+    void Image_mnemMouseUp();
     // The edge rules of the pointer on the diagram (diagram pixels): the keypad at the left
-    // edge; other windows call it with a fixed point to put menu and keypad away.
+    // edge, the menu at the top; other windows call it with a fixed point to put menu and
+    // keypad away.
     void Image_mnemMouseMove(int x, int y);
+
+    // Jump-scrolling of the diagram; each does nothing without its scroll bar.
+    void ActionUpExecute();
+    void ActionDownExecute();
+    void ActionLeftExecute();
+    void ActionRightExecute();
+
+    void N_NastrClick();
     void N18Click();  // the About box
+    void N_MinimizeClick();
+    void N_CloseClick();
+
+    // The settings' "keep the main menu": attaches (true) or detaches the menu for good,
+    // growing or shrinking a bordered window by the bar's height.
+    void MenuPostoyanno(bool on);
+    // Brings the next open secondary window forward (flag 1: not the report window).
+    void ActiveSpravka_GID_GDP(int flag);
+
+    bool MenuPokazano() const;
+    bool Ramka() const;  // the window has its border and caption
 
     QLabel* Label_pause = nullptr;
+    QMenu* PopupMenu_IYa_Pokach = nullptr;
+    QMenu* PopupMenu_Rechport = nullptr;
+    QWidget* Form_Nastr_Okno = nullptr;  // the settings window, shown by N_Nastr
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -34,7 +76,11 @@ protected:
 
 private:
     void FormActivate();
+    void SozdatMenu();
+    void PokazatMenu(bool on);
+    bool AppMessage(QEvent* e);
     QTimer Timer1;
+    std::vector<QPointer<QWidget>> svernuty_;  // windows minimized together with this one
 };
 
 extern TForm1* Form1;

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWindow>
+#include <filesystem>
+#include <memory>
+
+#include "console/diagram.h"
+#include "console/diagram_window.h"
+#include "console/form1.h"
+#include "console/form1_window.h"
+#include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/manipulator_window.h"
+#include "console/settings.h"
+#include "core/clock.h"
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "platform/messages.h"
+#include "platform/system.h"
+#include "support/build_dir.h"
+#include "support/temp_dir.h"
+#include "traffic/traffic.h"
+
+using namespace dnc;
+
+namespace {
+
+// The 17 x 17 pixels of the key held at (x, y) are as in the picture before.
+bool KlavishaKakByla(const platform::Bitmap& do_, int x, int y) {
+    for (int dy = 0; dy < 17; ++dy)
+        for (int dx = 0; dx < 17; ++dx)
+            if (Image_Manip.pixel(x + dx, y + dy) != do_.pixel(x + dx, y + dy)) return false;
+    return true;
+}
+
+void obrabotat() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// The main window and the keypad on the demo line, the diagram built.
+class Form1WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto f : {"Data.dat", "Kavo.bmp"})
+            std::filesystem::copy_file(std::filesystem::path(DNC_SOURCE_DIR) / "data/demo" / f,
+                                       dir.path() / f);
+        platform::setMessages(&boxes);
+        platform::setTicks(&ticks);
+        SbrosCore();
+        SbrosTraffic();
+        SbrosSettings();
+        SbrosKeyboardMap();
+    }
+    void Postroit() {
+        form = std::make_unique<TForm1>();
+        Form1 = form.get();
+        form->FormCreate();
+        ASSERT_EQ(Osh_Dannyh, 0);
+        manip = std::make_unique<TForm_Manip>();
+        Form_Manip = manip.get();
+        Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
+        Klav_Otpustit = [] { OtpuskKlav(); };
+        manip->FormCreate();
+        PodklyuchitRisovanie();
+        ProrisMnemoshemiOkna(*form, form->Label_pause);
+        form->show();
+        Timer1_Enabled = true;  // the clock runs: the key routine takes keys
+        obrabotat();
+        ASSERT_NE(ScrollBox_mnem, nullptr);
+    }
+    void TearDown() override {
+        Klav_ObrNajKlav = nullptr;
+        Klav_Otpustit = nullptr;
+        Koleso_Okna = nullptr;
+        Vtor_Okna = {};
+        manip.reset();
+        Form_Manip = nullptr;
+        form.reset();
+        Form1 = nullptr;
+        delete Form_Fon;
+        Form_Fon = nullptr;
+        platform::setTicks(nullptr);
+        platform::setMessages(nullptr);
+        SbrosKeyboardMap();
+        SbrosSettings();
+        SbrosCore();
+        SbrosTraffic();
+    }
+
+    // A diagram pixel where the window shows it now, in window coordinates, worked out from the
+    // scroll bars rather than asked of the widgets.
+    QPoint VOkne(QPoint diag) const {
+        const QPoint view = ScrollBox_mnem->viewport()->mapTo(form.get(), QPoint(0, 0));
+        return view + diag - QPoint(ScrollBox_mnem->horizontalScrollBar()->value(),
+                                    ScrollBox_mnem->verticalScrollBar()->value());
+    }
+    // Mouse events as the window system hands them to the window.
+    void Mysh(QEvent::Type t, QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+        const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::NoButton;
+        QMouseEvent e(t, w, w, form->mapToGlobal(w), t == QEvent::MouseMove ? Qt::NoButton : b, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(form->windowHandle(), &e);
+    }
+    void Klik(QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+        Mysh(QEvent::MouseButtonPress, w, b);
+        Mysh(QEvent::MouseButtonRelease, w, b);
+    }
+    void Koleso(QWindow* okno, int delta) {
+        QWheelEvent e(QPointF(50, 50), okno->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(okno, &e);
+    }
+    static void Aktivirovat(QWidget* w) {
+        w->activateWindow();
+        obrabotat();
+    }
+
+    test::TempDir dir;
+    platform::ScriptedMessages boxes;
+    platform::FakeTickSource ticks;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<TForm_Manip> manip;
+};
+
+// A press on a station's plate selects the station and lights the plate yellow; the release
+// lets the keypad key go. Stations beyond the window's width are reached by scrolling.
+TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
+    Postroit();
+    QScrollBar* hs = ScrollBox_mnem->horizontalScrollBar();
+    ASSERT_TRUE(hs->isVisible()) << "the demo view is wider than the test screen";
+    const platform::Bitmap klaviatura = Image_Manip;
+    bool prokrucheno = false;
+    for (int i = Stanz.Count() - 1; i >= 1; --i) {
+        const TRec_Lamp& plata = Lamp.Rec(8 * (i - 1));
+        const QPoint p(plata.f_x + plata.f_forma / 2, plata.f_y + 4);
+        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), Mnem_Vid), i);
+        hs->setValue(p.x() - ScrollBox_mnem->viewport()->width() / 2);
+        prokrucheno = prokrucheno || hs->value() > 0;
+
+        Mysh(QEvent::MouseButtonPress, VOkne(p));
+        EXPECT_EQ(Tek_Stanz, i);
+        EXPECT_EQ(plata.f_zvet, 2) << "station " << i;
+        EXPECT_EQ(Klav_Najata, 1);  // the station key is held on the keypad
+        ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+        Mysh(QEvent::MouseButtonRelease, VOkne(p));
+        EXPECT_EQ(Klav_Najata, 0);
+        EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y)) << "the key's picture comes back";
+    }
+    EXPECT_TRUE(prokrucheno);
+    form->grab().save(QString::fromStdString(test::VFajlSborki("form1_station_clicked.png")));
+
+}
+
+TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
+    Postroit();
+    const platform::Bitmap klaviatura = Image_Manip;
+    ObrNajKlav(2);  // a key held from the keyboard
+    ASSERT_EQ(Klav_Najata, 1);
+    ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+    const uint8_t vybrana = Tek_Stanz;
+    QPoint pusto(2, Image_mnem.height() - 2);
+    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), Mnem_Vid), 0);
+    ScrollBox_mnem->horizontalScrollBar()->setValue(0);
+    Klik(VOkne(pusto));
+    EXPECT_EQ(Klav_Najata, 0);
+    EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+    EXPECT_EQ(Tek_Stanz, vybrana);
+}
+
+TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
+    Postroit();
+    std::vector<uint8_t> zadan;
+    Klav_ZadanDSP = [&](uint8_t s) { zadan.push_back(s); };
+    const TRec_Lamp& plata = Lamp.Rec(8);
+    ScrollBox_mnem->horizontalScrollBar()->setValue(0);
+    Klik(VOkne({plata.f_x + 3, plata.f_y + 4}), Qt::RightButton);
+    Klav_ZadanDSP = nullptr;
+    EXPECT_EQ(zadan, std::vector<uint8_t>{2});
+    EXPECT_EQ(Prav_Klik, 0);
+    EXPECT_NE(Tek_Stanz, 2);
+}
+
+// The wheel over any window runs the active window's jump-scrolling.
+TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
+    Postroit();
+    form->setFixedSize(600, 200);  // small enough for both scroll bars
+    obrabotat();
+    QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
+    ASSERT_TRUE(vs->isVisible());
+    Aktivirovat(form.get());
+    ASSERT_TRUE(form->isActiveWindow());
+
+    Koleso(form->windowHandle(), -120);
+    EXPECT_EQ(vs->value(), vs->maximum());
+    Koleso(form->windowHandle(), 120);
+    EXPECT_EQ(vs->value(), 0);
+
+    // The executed graph active: its own action runs, the diagram stays where it is.
+    QWidget gid;
+    gid.resize(200, 100);
+    gid.show();
+    Vtor_Okna.Form_GID = &gid;
+    std::vector<std::pair<int, bool>> grafiki;
+    Koleso_Okna = [&](int okno, bool vverh) { grafiki.emplace_back(okno, vverh); };
+    Aktivirovat(&gid);
+    ASSERT_TRUE(gid.isActiveWindow());
+    ASSERT_FALSE(form->isActiveWindow());
+    Koleso(form->windowHandle(), -120);
+    Koleso(gid.windowHandle(), 120);
+    EXPECT_EQ(vs->value(), 0);
+    EXPECT_EQ(grafiki, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+
+    // Jump-scrolling from the keyboard, the main window active again.
+    Aktivirovat(form.get());
+    EXPECT_TRUE(ObrGoryachKlav(vk::Right));
+    EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
+    EXPECT_TRUE(ObrGoryachKlav(vk::Left));
+    EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
+}
+
+// Without "keep the menu" it shows while the pointer is in the top rows of the diagram, and the
+// diagram does not move meanwhile.
+TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
+    Nastr.CheckBox_Ne_skrivat_menu = false;
+    Nastr.CheckBox_Hide_Manip = true;
+    Postroit();
+    ASSERT_GT(Vis_Menu, 0);
+    EXPECT_FALSE(form->MenuPokazano());
+    const QPoint mesto = Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0));
+
+    Mysh(QEvent::MouseMove, VOkne({300, 2}));
+    obrabotat();
+    EXPECT_TRUE(form->MenuPokazano());
+    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
+
+    form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
+    EXPECT_TRUE(form->MenuPokazano());
+    Mysh(QEvent::MouseMove, VOkne({300, Vis_Menu + 3}));
+    obrabotat();
+    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+
+    // The settings' box keeps it on a bordered window, whatever the pointer does.
+    const int h = form->height();
+    Nastr.CheckBox_Ne_skrivat_menu = true;
+    form->MenuPostoyanno(true);
+    obrabotat();
+    EXPECT_TRUE(form->MenuPokazano());
+    EXPECT_EQ(form->height(), h + Vis_Menu);
+    form->Image_mnemMouseMove(300, 200);
+    EXPECT_TRUE(form->MenuPokazano());
+    Nastr.CheckBox_Ne_skrivat_menu = false;
+    form->MenuPostoyanno(false);
+    EXPECT_EQ(form->height(), h);
+    EXPECT_FALSE(form->MenuPokazano());
+}
+
+TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
+    Postroit();
+    QStringList imena, zag;
+    for (QAction* a : form->menuBar()->actions()) {
+        imena << a->objectName();
+        zag << a->text();
+    }
+    EXPECT_EQ(imena, (QStringList{"N_GID", "N_GID_dop", "N_NGDP", "N_Spravka", "N_Sformirovat",
+                                  "N_Nastr", "N_Help", "N_Pustoi", "N_Minimize", "N_Close"}));
+    EXPECT_EQ(zag.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
+                                          "Настройки", "?"}));
+    auto punkt = [&](const char* imya) {
+        for (QAction* a : form->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(imya)) return a;
+        ADD_FAILURE() << imya;
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_EQ(punkt("N_GID_dop")->isVisible(), Stanz2 != nullptr);
+    EXPECT_FALSE(punkt("N_Minimize")->isVisible());  // a bordered window
+    EXPECT_EQ(punkt("Menu_I1")->text(), QStringLiteral("по Нижневартовску-I..."));
+    EXPECT_EQ(punkt("N38")->text(), QStringLiteral("вывозной"));
+    EXPECT_TRUE(punkt("N_Spr_Po_Sost")->text().startsWith(QStringLiteral("по составам")));
+
+    punkt("N18")->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.last().box.caption, "   О программе");
+    EXPECT_NE(boxes.last().box.text.find("Сургут - Нижневартовск-I"), std::string::npos);
+}
+
+TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
+    Nastr.CheckBox_Ne_skrivat_menu = false;
+    Postroit();
+    QWidget nastr;
+    nastr.resize(100, 100);
+    form->Form_Nastr_Okno = &nastr;
+    auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
+    punkt("N_Nastr")->trigger();
+    EXPECT_TRUE(nastr.isVisible());
+    nastr.hide();
+    form->Form_Nastr_Okno = nullptr;
+
+    manip->show();
+    form->Image_mnemMouseMove(300, 1);
+    ASSERT_TRUE(form->MenuPokazano());
+    punkt("N_Minimize")->trigger();
+    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_TRUE(form->isMinimized());
+    EXPECT_TRUE(manip->isMinimized());  // the whole application goes
+    form->showNormal();
+    obrabotat();
+    EXPECT_FALSE(manip->isMinimized());
+}
+
+// Hiding a secondary window brings the first open one of the list forward, the report window
+// only when it did not hide itself.
+TEST_F(Form1WindowTest, NextWindowForward) {
+    Postroit();
+    QWidget spravka, gid;
+    for (QWidget* w : {&spravka, &gid}) {
+        w->resize(100, 100);
+        w->show();
+    }
+    Vtor_Okna.Form_Spravka = &spravka;
+    Vtor_Okna.Form_GID = &gid;
+    obrabotat();
+    form->ActiveSpravka_GID_GDP(0);
+    obrabotat();
+    EXPECT_TRUE(spravka.isActiveWindow());
+    form->ActiveSpravka_GID_GDP(1);
+    obrabotat();
+    EXPECT_TRUE(gid.isActiveWindow());
+    gid.hide();
+    spravka.hide();
+    form->ActiveSpravka_GID_GDP(0);
+    obrabotat();
+    EXPECT_TRUE(form->isActiveWindow());
+}
+
+}  // namespace
