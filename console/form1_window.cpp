@@ -48,6 +48,7 @@ public:
     void setPauseLabel(const std::string& text, bool visible) override {
         if (!Form1 || !Form1->Label_pause) return;
         Form1->Label_pause->setText(QString::fromStdString(text));
+        Form1->Label_pause->adjustSize();  // grows to the right of its place, as its text does
         Form1->Label_pause->setVisible(visible);
     }
     void diagramChanged() override { ObnovitSkhemu(); }
