@@ -64,7 +64,6 @@ int Start_Programmy(int argc, char** argv) {
     Form_Manip = &manip;
     Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
     Klav_Otpustit = [] { OtpuskKlav(); };
-    manip.FormCreate();
 
     TForm_Nastr nastr;
     Form_Nastr = &nastr;
@@ -74,9 +73,26 @@ int Start_Programmy(int argc, char** argv) {
     nastr.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
     form1.Form_Nastr_Okno = &nastr;
     PodklyuchitRisovanie();
-    nastr.FormCreate(PutFajlaNastroek());
-    ProrisMnemoshemiOkna(form1, form1.Label_pause);
-    ProrisChasy();
+    // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
+    // its diagram or keypad the console cannot run, so the start ends as after a data error.
+    bool sozdany = ZashchSobytie([&] {
+        manip.FormCreate();
+        nastr.FormCreate(PutFajlaNastroek());
+        ProrisMnemoshemiOkna(form1, form1.Label_pause);
+        ProrisChasy();
+    });
+    if (!sozdany) {
+        Osh_Dannyh = 1;
+        delete Form_Fon;
+        Form_Fon = nullptr;
+        form1.Form_Nastr_Okno = nullptr;
+        Klav_ObrNajKlav = nullptr;
+        Klav_Otpustit = nullptr;
+        Form_Nastr = nullptr;
+        Form_Manip = nullptr;
+        Form1 = nullptr;
+        return 1;
+    }
 
     Clock_PervyjTakt = [&manip] {
         if (Nastr.CheckBox_Not_Hide_Manip) manip.show();

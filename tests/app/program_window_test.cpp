@@ -37,3 +37,14 @@ TEST(Program, MissingFileEndsTheStart) {
     EXPECT_NE(r.err.find("Ошибка!: Отсутствует файл Sound\\Ring.wav"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Msg.wav"), std::string::npos);  // only the first missing one
 }
+
+TEST(Program, UnreadableDiagramPictureEndsTheStartWithItsMessage) {
+    dnc::test::TempDir dir;
+    const auto demo = std::filesystem::path(DNC_SOURCE_DIR) / "data/demo";
+    std::filesystem::copy(demo / "Data.dat", dir.path() / "Data.dat");
+    std::filesystem::copy(demo / "Sound", dir.path() / "Sound", std::filesystem::copy_options::recursive);
+    dir.write("Kavo.bmp", "not a picture");
+    ProgramRun r = runProgram();
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("Ошибка в data.dat: Файл Kavo.bmp"), std::string::npos) << r.err;
+}
