@@ -1,5 +1,5 @@
-// One model body on the small test layout, no trains: the baseline for running 500 bodies in
-// one 100-ms step.
+// One model body, no trains: the baseline for running 500 bodies in one 100-ms step, on the
+// small test layout and on the built-in line.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,20 +9,32 @@
 #include "core/program.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "traffic/traffic.h"
 
 namespace {
 
-void BM_TeloTakta(benchmark::State& state) {
-    const std::string t = dnc::platform::readFile(std::string(DNC_TEST_DATA) + "/layout_small.dat");
+void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
+    const std::string t = dnc::platform::readFile(fajl);
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     dnc::SbrosCore();
+    dnc::SbrosTraffic();
     if (!dnc::ChtenieDannyh(t, false)) state.SkipWithError("the layout did not load");
     for (auto _ : state) dnc::TeloTakta();
     benchmark::DoNotOptimize(dnc::Sek_Des);
     dnc::SbrosCore();
+    dnc::SbrosTraffic();
     dnc::platform::setMessages(nullptr);
 }
+
+void BM_TeloTakta(benchmark::State& state) {
+    TeloNaLinii(state, std::string(DNC_TEST_DATA) + "/layout_small.dat");
+}
 BENCHMARK(BM_TeloTakta);
+
+void BM_TeloTaktaBuiltin(benchmark::State& state) {
+    TeloNaLinii(state, std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
+}
+BENCHMARK(BM_TeloTaktaBuiltin);
 
 }  // namespace
