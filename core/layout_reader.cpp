@@ -567,6 +567,7 @@ void chtenieGorl() {
         r.f_nom_per = c.bajt(c.znachT());
         r.f_stanz_min = c.bajt(c.znachT());
         r.f_stanz_max = c.bajt(c.znachT());
+        if (r.f_nom_per != 0) peregon(r.f_nom_per, "блоке [Data_Gorl_Stanz] data.dat");
         Gorl_Stanz.push_back(r);
     }
     c.konecBloka("Data_Put");

@@ -132,6 +132,8 @@ std::vector<Sluchai> sluchai() {
          "Ошибка в data.dat", "В блоке [Data_Graph_Peregon] data.dat указана несуществующая секция 0008h"},
         {"StationNamesMissingHaul", {{"2,2,1,1,0 ", "2,2,1,3,0 "}}, "Ошибка в data.dat",
          "В блоке [Data_Stanz] data.dat указан несуществующий перегон 3"},
+        {"ThroatNamesMissingHaul", {{"2,1,1,0,0   ; gorl B", "2,1,2,0,0   ; gorl B"}}, "Ошибка в data.dat",
+         "В блоке [Data_Gorl_Stanz] data.dat указан несуществующий перегон 2"},
         {"LampMissing", {{"3,1,0,18,19,20", "3,1,0,18,19,40"}}, "Ошибка в data.dat",
          "В блоке [Data_Str] data.dat указана несуществующая лампа 40"},
         {"SwitchZero", {{"3,1,0,18,19,20", "3,0,0,18,19,20"}}, "Ошибка в data.dat",
