@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "core/data_file.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -30,6 +32,12 @@ const std::string CRLF = "\r\n";
     box("Ошибка!", "Неверный формат блока данных [" + blok + "] в data.dat");
 }
 [[noreturn]] void dataError(const std::string& text) { throw EDataError(text); }
+
+// The exception hook's box while the clock does not run: task-modal, the failure's text alone.
+void pokazOshibkuDannyh(const std::string& text) {
+    platform::showBox("Ошибка в data.dat", text, platform::BoxIcon::Error, platform::BoxButtons::Ok,
+                      platform::BoxModality::Task);
+}
 
 uint16_t blockStart(const char* imya) {
     for (const TBlokDannyh& b : Bloki_Dannyh)
@@ -74,8 +82,9 @@ void provSekz(unsigned s, bool nulDopustim, const std::string& gde) {
         dataError("В блоке [" + gde + "] data.dat указана несуществующая секция " + HexSekz(s) + "h");
 }
 
+// Lamp 0 stands for "none" wherever a record names a lamp.
 void provLamp(unsigned l, const std::string& gde) {
-    if (static_cast<int>(l) >= Lamp.Count())
+    if (l != 0 && static_cast<int>(l) >= Lamp.Count())
         dataError("В блоке [" + gde + "] data.dat указана несуществующая лампа " + std::to_string(l));
 }
 
@@ -96,27 +105,6 @@ TRec_Stanz& stanzPoKodu(uint8_t kod, const std::string& blok) {
         dataError("В блоке [" + blok + "] data.dat указан код несуществующей станции " +
                   std::to_string(kod));
     return *s;
-}
-
-// The station's full name without inflection: the first variant of every group.
-std::string nazvanieForm0(uint8_t kod) {
-    if (kod == 0) dataError("Нет названия станции с кодом 0");
-    std::string t = Stroka(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1);
-    std::string r;
-    for (char c : t)
-        if (c != '&') r += c;
-    while (true) {
-        size_t a = r.find('('), b = r.find(')');
-        if (a == std::string::npos || b == std::string::npos) break;
-        if (b < a) {  // a ")" before the "(": take the group that begins at the "("
-            b = r.find(')', a);
-            if (b == std::string::npos) break;
-        }
-        std::string g = r.substr(a + 1, b - a - 1);
-        std::string tail = r.substr(b + 1);
-        r = r.substr(0, a) + g.substr(0, g.find('/')) + tail;
-    }
-    return r;
 }
 
 // ---- the blocks ----
@@ -292,7 +280,7 @@ void chtenieStanz(bool est_save) {
         for (int i = 1; i < Stanz.Count(); ++i) {
             TRec_Stanz& s = Stanz.Rec(i);
             if (s.f_kod != 37) continue;
-            Lamp.Rec(8 * i - 1).f_zvet = 3;
+            UstZvetLamp(static_cast<uint32_t>(8 * i - 1), 3);
             s.f_priznak = 1;
             s.f_upr = 1;
             break;
@@ -499,7 +487,7 @@ void prohodMarshruta(const TRec_Stanz& st, const TRec_Marshr& r, bool poezdnoj) 
         if (next == 0 || shagi > 10)
             box("Ошибка данных", std::string("Невозможно вычислить конец ") +
                                      (poezdnoj ? "поездного" : "маневрового") +
-                                     " маршрута по станции " + nazvanieForm0(st.f_kod) + CR + CR +
+                                     " маршрута по станции " + NazvStanzPadezh(st.f_kod, 0) + CR + CR +
                                      "Начало маршрута - " + std::to_string(r.f_kl_nach) +
                                      ", конец маршрута - " + std::to_string(r.f_kl_kon));
         cur = next;
@@ -542,8 +530,9 @@ void proizvodnyeDannye() {
             continue;
         }
         for (int d = 0; d < 2 && s.f_kod_stanz == 0; ++d) {
+            // From the straight next section on, at most 11 steps further.
             uint16_t cur = s.f_po_napr[d].f_sl_sekz_pr;
-            for (int shag = 1; cur != 0; ++shag) {
+            for (int shag = 0; cur != 0; ++shag) {
                 const TRec_Sekziya& c = Sekziya.Rec(cur);
                 if (c.f_kod_stanz != 0) {
                     s.f_kod_stanz = c.f_kod_stanz;
@@ -578,6 +567,7 @@ void chtenieGorl() {
         r.f_nom_per = c.bajt(c.znachT());
         r.f_stanz_min = c.bajt(c.znachT());
         r.f_stanz_max = c.bajt(c.znachT());
+        if (r.f_nom_per != 0) peregon(r.f_nom_per, "блоке [Data_Gorl_Stanz] data.dat");
         Gorl_Stanz.push_back(r);
     }
     c.konecBloka("Data_Put");
@@ -768,7 +758,7 @@ bool ChtenieDannyh(const std::string& soderzh, bool est_save) {
         else platform::showBox(e.caption, e.what(), platform::BoxIcon::Error);
     } catch (const std::exception& e) {
         Osh_Dannyh = 1;
-        platform::showBox("Ошибка в data.dat", e.what(), platform::BoxIcon::Error);
+        pokazOshibkuDannyh(e.what());
     }
     return false;
 }
@@ -779,7 +769,7 @@ bool ChtenieDannyh() {
         soderzh = platform::readFile("Data.dat");
     } catch (const std::exception& e) {
         Osh_Dannyh = 1;
-        platform::showBox("Ошибка в data.dat", e.what(), platform::BoxIcon::Error);
+        pokazOshibkuDannyh(e.what());
         return false;
     }
     return ChtenieDannyh(soderzh, platform::fileExists("Save.sav"));

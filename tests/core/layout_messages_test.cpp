@@ -100,6 +100,25 @@ std::vector<Sluchai> sluchai() {
          "Ошибка данных", "Ошибка в data.dat в блоке Data_Sl_Sekz\rк одной стрелке №1 относится более 2-х секций"},
         {"SparWithoutGroup", {{"[Data_Spar_Gr_Str]\r\n65535", "[Data_Spar_Gr_Str]\r\n1,0,3,6,0,0,0\r\n65535"}},
          "Ошибка!", "Не указана группа стрелок для секции 0003h или 0006h в блоке [Data_Sl_Sekz] data.dat"},
+        {"GroupWithoutDivergingSpeed", {{"0,3,0,0,0,0,850,0,28,0,80,60,0", "0,3,0,150,0,0,850,0,28,0,80,60,0"}},
+         "Ошибка!", "В data.dat у секции 0001h указана стрелка, но нет скорости набок"},
+        {"KeyCheckedAfterSwitchValues", {{"21,41,3,0,1,4,0", "10,41,3,0,1,4,65535"}}, "Ошибка!",
+         fmt + "Data_Marsh_P] в data.dat"},
+        {"RouteThroughFlagStopsAtOnce",
+         {{"0,5,0,0,3,0,1500,0,0,30,100,80,0", "0,5,0,200,3,0,1500,0,0,30,100,80,5"}}, "Ошибка данных",
+         "Невозможно вычислить конец поездного маршрута по станции Авдеевка\r\rНачало маршрута - 11, конец маршрута - 31"},
+        {"SparNoDepartureHaulFirst",
+         {{"0,0,0,0,6,0,900,0,0,0,60,40,0", "0,0,0,102,6,0,900,0,0,0,60,40,5"},
+          {"0,7,0,0,5,0,100,0,0,0,60,40,0", "0,7,0,101,5,0,100,0,0,0,60,40,5"},
+          {"[Data_Spar_Gr_Str]\r\n65535", "[Data_Spar_Gr_Str]\r\n2,0,6,7,0,0,0\r\n65535"}},
+         "Ошибка!", "Не вычислен перегон отправления для группы стрелок 0006h"},
+        {"SparNoDepartureHaulSecond",
+         {{"0,3,0,0,0,0,850,0,28,0,80,60,0", "102,3,0,0,0,0,850,0,28,0,80,60,5"},
+          {"0,7,0,0,5,0,100,0,0,0,60,40,0", "101,7,0,0,5,0,100,0,0,0,60,40,5"},
+          {"[Data_Spar_Gr_Str]\r\n65535", "[Data_Spar_Gr_Str]\r\n2,1,6,1,0,0,0\r\n65535"}},
+         "Ошибка!", "Не вычислен перегон отправления для группы стрелок 0001h"},
+        {"TooManyValuesBeforeAHeader", {{"[Data_Graf_Pass_N]", std::string(70000 * 2, ',').replace(0, 1, "\r\n") + "\r\n[Data_Graf_Pass_N]"}},
+         "Ошибка в data.dat", "В data.dat больше 65535 значений до блока Data_Graf_Pass_N"},
         // Data errors: the exception hook's box.
         {"NotANumber", {{"0003h,18", "H1h,18"}}, "Ошибка в data.dat", "'H1h' не является целым числом (строка 42)"},
         {"InnerBlank", {{"0003h,18", "3 1,18"}}, "Ошибка в data.dat", "'3 1' не является целым числом (строка 42)"},
@@ -113,6 +132,8 @@ std::vector<Sluchai> sluchai() {
          "Ошибка в data.dat", "В блоке [Data_Graph_Peregon] data.dat указана несуществующая секция 0008h"},
         {"StationNamesMissingHaul", {{"2,2,1,1,0 ", "2,2,1,3,0 "}}, "Ошибка в data.dat",
          "В блоке [Data_Stanz] data.dat указан несуществующий перегон 3"},
+        {"ThroatNamesMissingHaul", {{"2,1,1,0,0   ; gorl B", "2,1,2,0,0   ; gorl B"}}, "Ошибка в data.dat",
+         "В блоке [Data_Gorl_Stanz] data.dat указан несуществующий перегон 2"},
         {"LampMissing", {{"3,1,0,18,19,20", "3,1,0,18,19,40"}}, "Ошибка в data.dat",
          "В блоке [Data_Str] data.dat указана несуществующая лампа 40"},
         {"SwitchZero", {{"3,1,0,18,19,20", "3,0,0,18,19,20"}}, "Ошибка в data.dat",
@@ -140,9 +161,14 @@ TEST_P(LoadMessages, ShowsExactlyTheFirstError) {
     if (!m.dialog) {
         EXPECT_EQ(m.box.caption, c.caption);
         EXPECT_EQ(m.box.icon, platform::BoxIcon::Error);
-        EXPECT_EQ(m.box.modality, platform::BoxModality::System);
+        // The exception hook's box is task-modal, the load's own boxes system-modal.
+        EXPECT_EQ(m.box.modality, std::string(c.caption) == "Ошибка в data.dat"
+                                      ? platform::BoxModality::Task
+                                      : platform::BoxModality::System);
     }
-    if (!c.text.empty()) EXPECT_EQ(m.box.text, c.text);
+    if (!c.text.empty()) {
+        EXPECT_EQ(m.box.text, c.text);
+    }
 }
 
 TEST(LoadMessagesRaw, ByteWithoutCharacterInName) {

@@ -191,5 +191,151 @@ TEST_F(ReaderTest, NoSecondListWhenOnlyTheTerminatorFollows) {
     EXPECT_FALSE(Stanz2);
 }
 
+TEST_F(ReaderTest, SectionOfExactly6500MetresPasses) {
+    std::string t = Izmenit(FixtureText(), "0,4,0,1,1,2,60,70,", "0,4,0,1,1,2,6500,6500,");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(Sekziya.Rec(3).f_dlina_pr, 65000);
+    EXPECT_EQ(Sekziya.Rec(3).f_dlina_nab, 65000);
+}
+
+TEST_F(ReaderTest, DrawingOnlyRecordDoesNotAdvanceTheHaulNumbers) {
+    std::string t = Izmenit(FixtureText(),
+                            "1,2,50,0,1010,0,1,23,25,21,22,4   ; haul 1\r\n0,1,0,0,5,5,0,0,0,0,0,0 ",
+                            "0,1,0,0,5,5,0,0,0,0,0,0\r\n1,2,50,0,1010,0,1,23,25,21,22,4 ");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    ASSERT_EQ(Peregon.Count(), 2);
+    EXPECT_EQ(Peregon.Rec(1).f_sekz_perv, 4);
+    EXPECT_EQ(Sekziya.Rec(4).f_nom_per, 1);
+    EXPECT_EQ(Sekziya.Rec(5).f_nom_per, 1);
+}
+
+TEST_F(ReaderTest, HaulWithoutOwnSections) {
+    std::string t = Izmenit(FixtureText(), "21,22,4   ; haul 1", "21,22,FFFEh   ; haul 1");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(Peregon.Rec(1).f_sekz_perv, 65534);
+    EXPECT_EQ(Peregon.Rec(1).f_dlina, 0u);
+    EXPECT_EQ(Sekziya.Rec(4).f_nom_per, 0);
+    EXPECT_EQ(Sekziya.Rec(5).f_nom_per, 0);
+    // Now station sections: the route walks give them their stations.
+    EXPECT_EQ(Sekziya.Rec(4).f_kod_stanz, 1);
+    EXPECT_EQ(Sekziya.Rec(5).f_kod_stanz, 2);
+}
+
+TEST_F(ReaderTest, LaterStationSetsTheHaulNeighbour) {
+    std::string t = Izmenit(FixtureText(), "1,1,1,1,1   ; stanz A", "1,1,1,1,0   ; stanz A");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    EXPECT_EQ(Peregon.Rec(1).f_kod_stanz_ch, 2);
+    EXPECT_EQ(Peregon.Rec(1).f_kod_stanz_n, 0);
+    EXPECT_EQ(shown(),
+              "Ошибка данных: Не прописан код следующей станции у перегона 1 в нечетном направлении\n");
+}
+
+TEST_F(ReaderTest, SecondGroupOfAStationReplacesItsRoutes) {
+    std::string t = Izmenit(FixtureText(), "22,24,0,0,5,7      ; mp B1\r\n",
+                            "22,24,0,0,5,7      ; mp B1\r\n2,1,0\r\n22,24,9,0,5,7\r\n");
+    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    ASSERT_EQ(Stanz.Rec(2).f_marsh_p.size(), 1u);
+    EXPECT_EQ(Stanz.Rec(2).f_marsh_p[0].f_lamp_nach, 9);
+}
+
+// The fixture with sections 8..20 chained straight on in direction 0; section 20 is track 2 of
+// station B.
+std::string dlinnayaCep(const std::string& marshrut) {
+    std::string t = Izmenit(FixtureText(), "8      ; sections + 1", "21     ; sections + 1");
+    std::string sekz;
+    for (int i = 8; i <= 20; ++i)
+        sekz += "0," + std::to_string(i < 20 ? i + 1 : 0) + ",0,0,0,0,100,0,0,0,60,40,0\r\n";
+    t = Izmenit(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
+    t = Izmenit(t, "0,1,5              ; put B\r\n7,27,1,1,0         ; put B1\r\n",
+                "0,2,5\r\n7,27,1,1,0\r\n20,0,0,2,0\r\n");
+    if (!marshrut.empty())
+        t = Izmenit(t, "13,33,0,0,3,1,1    ; mm A1\r\n", "13,33,0,0,3,1,1\r\n2,1,0\r\n" + marshrut + "\r\n");
+    return t;
+}
+
+TEST_F(ReaderTest, RouteWalkOfTenStepsIsAccepted) {
+    ASSERT_TRUE(ZagruzitTekst(dlinnayaCep("21,41,0,0,8,18"), msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    for (int s = 8; s <= 17; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
+    EXPECT_EQ(Sekziya.Rec(20).f_nom_put, 2);
+}
+
+TEST_F(ReaderTest, RouteWalkOfElevenStepsFails) {
+    EXPECT_FALSE(ZagruzitTekst(dlinnayaCep("21,41,0,0,8,19"), msgs));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");
+    EXPECT_EQ(msgs.last().box.text,
+              "Невозможно вычислить конец маневрового маршрута по станции Березняки\r\r"
+              "Начало маршрута - 21, конец маршрута - 41");
+}
+
+TEST_F(ReaderTest, SpreadingWalksElevenStepsBeyondTheNextSection) {
+    // Section 8's next section is 9; the coded track 20 lies eleven steps beyond it.
+    ASSERT_TRUE(ZagruzitTekst(dlinnayaCep(""), msgs)) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    for (int s = 8; s <= 19; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
+}
+
+// The fixture grown to the 19 hauls and 342 sections that variant 2 patches; station B has
+// code 37 and station A names haul 16 on its direction-1 side.
+std::string variantDva() {
+    std::string t = Izmenit(FixtureText(), "0      ; variant", "2      ; variant");
+    t = Izmenit(t, "8      ; sections + 1", "343    ; sections + 1");
+    std::string sekz, per, hod;
+    for (int i = 8; i <= 342; ++i) sekz += "0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+    for (int i = 2; i <= 19; ++i) {
+        per += "0,0,0,0,0,0,0,0,0,0,0,FFFEh\r\n";
+        hod += "0,0,0,0,0,0,5,0,0,0,0\r\n";
+    }
+    t = Izmenit(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
+    t = Izmenit(t, "0,1,0,0,5,5,0,0,0,0,0,0           ; drawing only\r\n",
+                "0,1,0,0,5,5,0,0,0,0,0,0\r\n" + per);
+    t = Izmenit(t, "10,20,30,11,21,31,12,500,40,600,41   ; per 1\r\n",
+                "10,20,30,11,21,31,12,500,40,600,41\r\n" + hod);
+    t = Izmenit(t, "1,1,1,1,1   ; stanz A", "1,1,2,1,1,16,1");
+    t = Izmenit(t, "2,2,1,1,0   ; stanz B", "37,2,1,1,0");
+    t = Izmenit(t, "2,1,0              ; marsh B", "37,1,0");
+    return t;
+}
+
+TEST_F(ReaderTest, VariantTwoPatchesAtTheirPlaces) {
+    ASSERT_TRUE(ZagruzitTekst(variantDva(), msgs)) << shown();
+    EXPECT_EQ(Osh_Dannyh, 0);
+    for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.rfind("Не прописан код", 0), 0u) << m.box.text;
+    EXPECT_EQ(Pol_Gr_Str.size(), 20u);
+    EXPECT_EQ(Peregon.Rec(16).f_kod_stanz_n, 1);   // Data_Stanz comes after the patch
+    EXPECT_EQ(Peregon.Rec(17).f_kod_stanz_ch, 42);  // no station names it
+    EXPECT_EQ(Peregon.Rec(19).f_kod_stanz_ch, 85);
+    for (int s = 336; s <= 342; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 27) << s;
+    EXPECT_EQ(Sekziya.Rec(18).f_kod_stanz, 37);
+    for (int h : {2, 8, 10, 15}) EXPECT_EQ(Peregon.Rec(h).f_napr_zad, 1) << h;
+    // The station of code 37 is a duty-officer station with its indicator lamp green.
+    EXPECT_EQ(Stanz.Rec(2).f_priznak, 1);
+    EXPECT_EQ(Stanz.Rec(2).f_upr, 1);
+    EXPECT_EQ(Lamp.Rec(15).f_zvet, 3);
+    EXPECT_EQ(Lamp.Rec(7).f_zvet, 0);
+}
+
+TEST_F(ReaderTest, VariantTwoWithSaveFileLeavesTheFreshStartPatches) {
+    ASSERT_TRUE(ZagruzitTekst(variantDva(), msgs, true)) << shown();
+    for (int h : {2, 8, 10, 15}) EXPECT_EQ(Peregon.Rec(h).f_napr_zad, 2) << h;
+    EXPECT_EQ(Stanz.Rec(2).f_priznak, 0);
+    EXPECT_EQ(Stanz.Rec(2).f_upr, 0);
+    EXPECT_EQ(Lamp.Rec(15).f_zvet, 0);
+    EXPECT_EQ(Sekziya.Rec(18).f_kod_stanz, 37);
+}
+
+TEST_F(ReaderTest, DataErrorBoxIsTaskModal) {
+    std::string t = Izmenit(FixtureText(), "0003h,18", "3 1,18");
+    EXPECT_FALSE(ZagruzitTekst(t, msgs));
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
+    EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::Task);
+}
+
 }  // namespace
 }  // namespace dnc
