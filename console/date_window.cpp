@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,7 +34,12 @@ TForm_Date::TForm_Date(QWidget* parent) : QDialog(parent) {
     g->addWidget(Edit_Den, 0, 0);
     g->addWidget(ComboBox_Mes, 0, 1);
     g->addWidget(Button1, 1, 0, 1, 2, Qt::AlignHCenter);
-    connect(ComboBox_Mes, &QComboBox::activated, this, [this](int i) { vybranMes_ = i + 1; });
+    // A month counts as chosen only when picked from the list: the box also "activates" the
+    // item that matches a typed text when Enter is pressed in it.
+    connect(ComboBox_Mes, &QComboBox::activated, this, [this](int i) {
+        if (!enterVPole_) vybranMes_ = i + 1;
+    });
+    ComboBox_Mes->lineEdit()->installEventFilter(this);
     connect(ComboBox_Mes->lineEdit(), &QLineEdit::textEdited, this, [this] { vybranMes_ = 0; });
     connect(Button1, &QPushButton::clicked, this, &TForm_Date::Button1Click);
     adjustSize();
@@ -49,6 +55,27 @@ void TForm_Date::Button1Click() {
 void TForm_Date::PokazatModalno() {
     platform::qt::ModalTickGuard guard;
     exec();
+}
+
+bool TForm_Date::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == ComboBox_Mes->lineEdit()) {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            enterVPole_ = k == Qt::Key_Return || k == Qt::Key_Enter;
+        } else if (e->type() == QEvent::KeyRelease || e->type() == QEvent::FocusOut) {
+            enterVPole_ = false;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void TForm_Date::keyPressEvent(QKeyEvent* e) {
+    // Only the close box closes the dialog without a date; Esc does nothing here.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TForm_Date::changeEvent(QEvent* e) {

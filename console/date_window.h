@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -24,9 +25,12 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
     int vybranMes_ = 0;
+    bool enterVPole_ = false;  // Enter is being handled in the month box's text
 };
 
 extern TForm_Date* Form_Date;

@@ -60,7 +60,11 @@ void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     setCursor(Qt::PointingHandCursor);
-    if (Nastr.CheckBox_Podskazki) {
+    if (!Nastr.CheckBox_Podskazki) {
+        // A hint left from before the setting went off must not show.
+        QToolTip::hideText();
+        setToolTip(QString());
+    } else {
         QString t = QString::fromStdString(PodskazkaKlav(kod)).replace('\r', '\n');
         if (toolTip() != t) {
             setToolTip(t);

@@ -375,6 +375,8 @@ void TForm_Nastr::showEvent(QShowEvent* e) {
 
 void TForm_Nastr::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
+    // Minimizing (the menu's "Свернуть" takes every window down) is no hiding of the window.
+    if (e->spontaneous() || isMinimized()) return;
     if (Zakrytie == 1) return;
     if (Ini_Nastr) {
         try {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -54,6 +56,49 @@ TEST_F(DateWindowTest, PickedMonthCountsTypedTextDoesNot) {
     emit g.ComboBox_Mes->activated(3);
     emit g.ComboBox_Mes->lineEdit()->textEdited(QStringLiteral("апр"));
     g.Button1->click();
+    EXPECT_EQ(Den, 31);
+    EXPECT_EQ(Mesyaz, 1);
+}
+
+}  // namespace
+
+namespace {
+
+void klavisha(QWidget* w, Qt::Key k) {
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QApplication::sendEvent(w, &up);
+}
+
+TEST_F(DateWindowTest, EnterPressesOkAndEscapeDoesNotClose) {
+    TForm_Date f;
+    f.show();
+    f.Edit_Den->setText("5");
+    f.Edit_Den->setFocus();
+    klavisha(f.Edit_Den, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.result(), 0);
+    klavisha(f.Edit_Den, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Den, 5);
+    EXPECT_EQ(Mesyaz, 1);
+}
+
+TEST_F(DateWindowTest, AMonthTypedInFullAndEnteredCountsAsJanuary) {
+    TForm_Date f;
+    f.show();
+    f.Edit_Den->setText("31");
+    f.ComboBox_Mes->setFocus();
+    f.ComboBox_Mes->lineEdit()->selectAll();
+    for (QChar c : QStringLiteral("февраля")) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f.ComboBox_Mes->lineEdit(), &e);
+    }
+    ASSERT_EQ(f.ComboBox_Mes->currentText(), QStringLiteral("февраля"));
+    klavisha(f.ComboBox_Mes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.VybranMes(), 0);
+    EXPECT_TRUE(msgs.shown.empty());
     EXPECT_EQ(Den, 31);
     EXPECT_EQ(Mesyaz, 1);
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
+#include "console/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
@@ -47,6 +50,40 @@ TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
     f.grab().save(QString::fromStdString(test::VFajlSborki("manipulator.png")));
     f.hide();
     EXPECT_EQ(Klav_Najata, 0);
+    SbrosManipulator();
+    SbrosCore();
+}
+
+namespace {
+
+void dvizhenie(QWidget* w, int x, int y) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(ManipWindow, KeyHintsFollowTheSetting) {
+    SbrosCore();
+    SbrosManipulator();
+    Stanz.AddEmpty();
+    Mas_Strok.clear();
+    TForm_Manip f;
+    f.FormCreate();
+    f.show();
+    Nastr.CheckBox_Podskazki = true;
+    dvizhenie(&f, 520 + 8, 132 + 8);  // button 233
+    EXPECT_EQ(f.toolTip(), QStringLiteral("Набор маневрового маршрута <M>"));
+    dvizhenie(&f, 154 + 8, 371 + 8);  // station key 1
+    EXPECT_EQ(f.toolTip(), QStringLiteral("F1"));
+    Nastr.CheckBox_Podskazki = false;
+    dvizhenie(&f, 520 + 8, 132 + 8);
+    EXPECT_TRUE(f.toolTip().isEmpty());
+    EXPECT_EQ(f.cursor().shape(), Qt::PointingHandCursor);
+    dvizhenie(&f, 2, 2);  // off every key
+    EXPECT_NE(f.cursor().shape(), Qt::PointingHandCursor);
+    f.hide();
     SbrosManipulator();
     SbrosCore();
 }

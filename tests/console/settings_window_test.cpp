@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -111,6 +112,29 @@ TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
     EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
     f.hide();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsWindowTest, MinimizingIsNoHiding) {
+    Vid_Res.resize(1);
+    TForm_Nastr f;
+    f.FormCreate((dir.path() / "Kavo.ini").string());
+    int sled = 0;
+    f.SledOkno = [&sled](int) { ++sled; };
+    f.show();
+    QCoreApplication::processEvents();
+    f.showMinimized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sled, 0);
+    EXPECT_FALSE(platform::fileExists((dir.path() / "Kavo.ini").string()));
+    f.showNormal();
+    QCoreApplication::processEvents();
+    f.hide();
+    EXPECT_EQ(sled, 1);
+    EXPECT_TRUE(platform::fileExists((dir.path() / "Kavo.ini").string()));
 }
 
 }  // namespace
