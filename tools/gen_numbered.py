@@ -240,7 +240,9 @@ MTRACK = 10   # width of a track column
 
 
 def mini_col_width(L, mini, col):
-    return MTRACK if any(is_track(L, sec) for sec, _ in col) else mini.get('plain', 5)
+    if any(is_track(L, sec) for sec, _ in col):
+        return mini.get('track', MTRACK)
+    return mini.get('plain', 5)
 
 
 def mini_width(L, mini):

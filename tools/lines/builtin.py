@@ -314,8 +314,9 @@ PICTURE = {
                    [(301, -4), (304, -3), (302, -2), (303, -1), (305, 0), (306, 1), (307, 2),
                     (308, 3), (315, 4), (316, 5)], [(310, 0), (313, 3)],
                    [(311, 0), (317, 1), (314, 2)], [(312, 0)]], left=300,
-             mini=dict(y=-30, plain=4, parts=[('station', MINI_86), ('haul', 15, 14),
-                                              ('station', MINI_85), ('haul', 14, 73)])),
+             mini=dict(y=-30, x=0, plain=4, track=8,
+                       parts=[('station', MINI_86), ('haul', 15, 20),
+                              ('station', MINI_85), ('haul', 14, 73)])),
 }
 for _c, _sa, _sb, _t1, _t2, *_ in INTERMEDIATE:
     PICTURE[_c] = dict(cols=[[(_sa, 0)], [(_t1, 0), (_t2, 1)], [(_sb, 0)]], left=_sa,
