@@ -219,14 +219,87 @@ ROW = 10      # px between track rows
 COLGAP = 8    # px between columns
 
 
+def is_track(L, sec):
+    return any(t[1] == sec for trs in L.desc['tracks'].values() for t in trs)
+
+
 def col_width(L, col):
     w = 16
     for sec, row in col:
-        if any(t[1] == sec for trs in L.desc['tracks'].values() for t in trs):
-            w = max(w, 50)
+        if is_track(L, sec):
+            w = max(w, 40)
         elif sec in (x[0] for x in L.switch_lamps.values()):
             w = max(w, 24)
     return w
+
+
+# Branch miniatures inside a fragment: small columns, one lamp per section or track
+MROW = 6      # px between track rows
+MGAP = 2      # px between columns
+MTRACK = 10   # width of a track column
+
+
+def mini_col_width(L, mini, col):
+    if any(is_track(L, sec) for sec, _ in col):
+        return mini.get('track', MTRACK)
+    return mini.get('plain', 5)
+
+
+def mini_width(L, mini):
+    w = mini.get('x', 1)
+    for part in mini['parts']:
+        if part[0] == 'haul':
+            w += part[2] + 1
+        else:
+            w += sum(mini_col_width(L, mini, c) for c in part[1]) + MGAP * (len(part[1]) - 1)
+    return w
+
+
+def draw_mini(L, g, cv, mini, x, by, lamprec, track_of, sekz_lamp):
+    """Draws the miniature from the fragment's left edge x; returns the section ends and the
+    column where the station's own columns begin (the last haul gap's end + 1)."""
+    ends = {}
+    cx = x + mini.get('x', 1)
+    y0 = by + mini['y']
+    for part in mini['parts']:
+        if part[0] == 'haul':
+            cx += part[2] + 1
+            continue
+        st_ends = {}
+        for k, col in enumerate(part[1]):
+            w = mini_col_width(L, mini, col)
+            for sec, row in col:
+                y = y0 + row * MROW
+                cv.rect(cx, y - 2, cx + w - 1, y + 2, g.BLACK)
+                st_ends[sec] = (cx, cx + w - 1, y)
+                if sec in track_of:
+                    n = track_of[sec][2]
+                elif sec in sekz_lamp:
+                    n = sekz_lamp[sec]
+                else:
+                    fail('section %d of the miniature has no lamp' % sec)
+                cv.rect(cx + 1, y - 1, cx + w - 2, y + 1, g.GREY, n)
+                lamprec[n] = (cx + 1, y - 1, w - 2)
+            cx += w + MGAP
+        cx -= MGAP
+        # joins: a stepped line across the gap, rising or falling in the middle column
+        for sec in st_ends:
+            for d in (0, 1):
+                fs, a, b = ref_values(L.secs[sec].ref[d])
+                if 100 <= fs < 200:
+                    continue
+                for nb in (a, b):
+                    if nb not in st_ends:
+                        continue
+                    l, r = (sec, nb) if d == 1 else (nb, sec)
+                    xa, ya = st_ends[l][1] + 1, st_ends[l][2]
+                    xb, yb = st_ends[r][0] - 1, st_ends[r][2]
+                    for xx in range(xa, xb + 1):
+                        yy = yb if xx == xb else ya
+                        lo, hi = (min(ya, yb), max(ya, yb)) if xx == xb and xb > xa else (yy, yy)
+                        cv.rect(xx, lo - 1, xx, hi + 1, g.BLACK)
+        ends.update(st_ends)
+    return ends, cx
 
 
 def draw(L, g):
@@ -246,6 +319,13 @@ def draw(L, g):
         top = min(rows) * ROW - 14
         bottom = max(rows) * ROW + 14
         width = sum(col_width(L, c) for c in pic['cols']) + COLGAP * (len(pic['cols']) + 1)
+        mini = pic.get('mini')
+        if mini:
+            mrows = [mini['y'] + r * MROW for p in mini['parts'] if p[0] == 'station'
+                     for col in p[1] for _, r in col]
+            top = min(top, min(mrows) - 4)
+            bottom = max(bottom, max(mrows) + 4)
+            width += mini_width(L, mini) - COLGAP
         frags[code] = dict(w=width, top=top, bottom=bottom, cols=pic['cols'], pic=pic)
     H = max(f['bottom'] - f['top'] for f in frags.values()) + 20
     W = sum(f['w'] for f in frags.values()) + 10 * (len(frags) + 1)
@@ -255,11 +335,16 @@ def draw(L, g):
     for st in desc['main']:
         code = st[1]
         f = frags[code]
+        pic = f['pic']
         by = 10 - f['top']
         f['x1'], f['y1'] = x, 10
         f['x2'], f['y2'] = x + f['w'] - 1, 10 + f['bottom'] - f['top']
         cx = x + COLGAP
         ends = {}
+        mini_ends = {}
+        if pic.get('mini'):
+            mini_ends, cx = draw_mini(L, g, cv, pic['mini'], x, by, lamprec, track_of,
+                                      sekz_lamp)
         for col in f['cols']:
             w = col_width(L, col)
             for sec, row in col:
@@ -353,9 +438,9 @@ def draw(L, g):
                 cv.rect(x1, y - 8, x1 + 7, y - 4, g.BLACK)
                 cv.rect(x1 + 1, y - 7, x1 + 6, y - 5, g.GREY, n)
                 lamprec[n] = (x1 + 1, y - 7, 6)
-        pic = f['pic']
         f['base'] = (ends[pic.get('left', pic.get('right'))][0], by)
         f['ends'] = ends
+        f['all_ends'] = {**mini_ends, **ends}
         x += f['w'] + 10
     L.canvas, L.lamprec, L.frags = cv, lamprec, frags
 
@@ -378,19 +463,37 @@ def draw(L, g):
                 fail('row of view %d too wide' % (v + 1))
         view['points'] = pts
     index = {st[1]: st[0] for st in main}
+    # a haul drawn inside a fragment's miniature has that station at both ends
+    inside = {p[1]: code for code, f in frags.items() if f['pic'].get('mini')
+              for p in f['pic']['mini']['parts'] if p[0] == 'haul'}
     for h in L.haul_recs:
         h['drawn'] = h['index'] not in desc['undrawn_hauls']
         if not h['drawn']:
             h['a'] = h['b'] = 0
             h['off1'] = h['off2'] = (0, 0)
             continue
-        A, B = index[h['ch']], index[h['n']]
-        fa, fb = frags[h['ch']], frags[h['n']]
-        ra = fa['ends'][fa['pic']['right']]
-        rb = fb['ends'][fb['pic']['left']]
+        if h['index'] in inside:
+            code = inside[h['index']]
+            A = B = index[code]
+            fa = fb = frags[code]
+            ra = fa['all_ends'][L.secs[h['first']].ref[0]]
+            rb = fb['all_ends'][L.secs[h['last']].ref[1]]
+        else:
+            A, B = index[h['ch']], index[h['n']]
+            fa, fb = frags[h['ch']], frags[h['n']]
+            ra = fa['ends'][fa['pic']['right']]
+            rb = fb['ends'][fb['pic']['left']]
         h['a'], h['b'] = A, B
         h['off1'] = (ra[1] + 1 - fa['base'][0], ra[2] - fa['base'][1])
         h['off2'] = (rb[0] - 1 - fb['base'][0], rb[2] - fb['base'][1])
+        # the program finds the ends only where the channel stops exactly
+        cv = L.canvas
+        for (xe, ye), inner in (((ra[1] + 1, ra[2]), -1), ((rb[0] - 1, rb[2]), 1)):
+            for yy in (ye - 2, ye + 2):
+                if cv.get(xe, yy) != g.BG or cv.get(xe + inner, yy) != g.BLACK:
+                    fail('haul %d: the channel does not end at (%d, %d)' % (h['index'], xe, ye))
+        if A == B and not (ra[2] == rb[2] and rb[0] > ra[1]):
+            fail('haul %d inside station %d is not straight' % (h['index'], A))
         for v, view in enumerate(desc['views']):
             p1 = (view['points'][A][0] + h['off1'][0], view['points'][A][1] + h['off1'][1])
             p2 = (view['points'][B][0] + h['off2'][0], view['points'][B][1] + h['off2'][1])

@@ -329,6 +329,53 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
     }
 }
 
+// The branch miniatures: hauls 12, 13 are drawn inside station 7 (46) and 14, 15 inside
+// station 12 (41) with their end lamps; the lamps of 54 lie in 7's popup zone, those of 53 in
+// its box, those of 85 and 86 in 12's zone, whole bars included.
+TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
+    struct Haul { uint32_t a; uint32_t lamp1, lamp2; };
+    const Haul hauls[4] = {{7, 448, 473}, {7, 484, 506}, {12, 522, 528}, {12, 537, 537}};
+    struct Branch { int stanz; uint32_t ot, po; bool v_zone; };
+    const Branch branches[4] = {{7, 511, 521, true}, {7, 478, 483, false}, {12, 533, 536, true}, {12, 542, 546, true}};
+    for (int vid : {1, 2})
+        for (bool vse : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "view " << vid << (vse ? " block" : " normal"));
+            Postroit(vid, vse);
+            size_t r = Nach_Data_Graph_Peregon + 11 * 12;
+            for (const Haul& h : hauls) {
+                EXPECT_EQ(Chislo(r), h.a);
+                EXPECT_EQ(Chislo(r + 1), h.a);
+                EXPECT_EQ(Chislo(r + 9), h.lamp1);
+                EXPECT_EQ(Chislo(r + 10), h.lamp2);
+                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(Chislo(r + 7)), uint32_t(Chislo(r + 8))})
+                    EXPECT_EQ(Lamp.Rec(long(l)).f_forma, 11) << l;
+                r += 12;
+            }
+            for (const Branch& b : branches) {
+                const TRec_Stanz& s = Stanz.Rec(b.stanz);
+                const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+                const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
+                const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
+                for (uint32_t l = b.ot; l <= b.po; ++l) {
+                    const TRec_Lamp& m = Lamp.Rec(long(l));
+                    ASSERT_NE(m.f_forma, 0) << l;
+                    const int x1 = m.f_x, x2 = m.f_x + m.f_forma - 1, y1 = m.f_y, y2 = m.f_y + 2;
+                    EXPECT_EQ(NomStanzPoTochke(x1, y1, vid), b.stanz) << l;
+                    EXPECT_EQ(NomStanzPoTochke(x2, y2, vid), b.stanz) << l;
+                    if (!b.v_zone) continue;
+                    if (b.stanz == 7) {
+                        EXPECT_LE(x2, left + 70) << l;
+                        EXPECT_GE(y1, bottom - 70) << l;
+                    } else {
+                        EXPECT_LE(x2, left + 60) << l;
+                        EXPECT_GE(y1, int(v.f_y) - 70) << l;
+                        EXPECT_LE(y2, int(v.f_y) - 20) << l;
+                    }
+                }
+            }
+        }
+}
+
 // ---- Window geometry ----
 
 struct GeomCase {

@@ -284,6 +284,15 @@ ROUTES_54 = [(11, 21, 233, 375, [19]), (11, 22, 233, 376, [119, 20]),
              (33, 41, 377, 352, [117, 118]), (41, 31, 352, 375, [17]),
              (41, 32, 352, 376, [117, 18]), (41, 33, 352, 377, [117, 118])]
 
+# Branch miniatures, drawn inside the fragments of 46 (below left, in the popup zone of 53 and
+# 54) and 41 (above left, in the zone of the river port), each followed by the gap its haul is
+# drawn in; rows are miniature rows, 0 the row of the hauls.
+MINI_54 = [[(232, 0)], [(233, 0)], [(234, 0)], [(235, 0)], [(236, 1)],
+           [(375, 0), (376, 1), (377, 2)], [(378, 1)], [(379, 0)], [(380, 0)]]
+MINI_53 = [[(320, 0)], [(319, 0)], [(322, 0), (321, 1)], [(324, 0)], [(323, 0)]]
+MINI_86 = [[(202, 0)], [(210, 0), (201, -1), (211, -2)], [(212, 0)]]
+MINI_85 = [[(214, 0)], [(215, 0), (217, -1)], [(216, 0)]]
+
 # Picture: columns from the direction-0 (left) end, each a list of (section, row); row 0 is
 # the row the hauls meet. Haul ends: the section whose right end (exit to the next station
 # to the right) or left end a haul meets.
@@ -298,11 +307,16 @@ PICTURE = {
                    [(136, 0)]], left=111, right=136),
     46: dict(cols=[[(183, 0), (184, 3)], [(194, 0), (195, 3)],
                    [(185, -3), (186, -2), (187, -1), (188, 0), (189, 1), (190, 2), (191, 3),
-                    (192, 4)], [(204, 0)], [(193, 0)]], left=183, right=193),
+                    (192, 4)], [(204, 0)], [(193, 0)]], left=183, right=193,
+             mini=dict(y=30, parts=[('station', MINI_54), ('haul', 13, 73),
+                                    ('station', MINI_53), ('haul', 12, 73)])),
     41: dict(cols=[[(300, 0), (253, -3)], [(309, 0), (254, -3)],
                    [(301, -4), (304, -3), (302, -2), (303, -1), (305, 0), (306, 1), (307, 2),
                     (308, 3), (315, 4), (316, 5)], [(310, 0), (313, 3)],
-                   [(311, 0), (317, 1), (314, 2)], [(312, 0)]], left=300),
+                   [(311, 0), (317, 1), (314, 2)], [(312, 0)]], left=300,
+             mini=dict(y=-30, x=0, plain=4, track=8,
+                       parts=[('station', MINI_86), ('haul', 15, 20),
+                              ('station', MINI_85), ('haul', 14, 73)])),
 }
 for _c, _sa, _sb, _t1, _t2, *_ in INTERMEDIATE:
     PICTURE[_c] = dict(cols=[[(_sa, 0)], [(_t1, 0), (_t2, 1)], [(_sb, 0)]], left=_sa,
@@ -312,9 +326,9 @@ VIEWS = [
     dict(size=(1920, 1079), clock_x=1760, haul_px=120, separators=(7,),
          rows=[dict(y=200, x=60, stations=[1, 2, 3, 4, 5, 6]),
                dict(y=640, x=60, stations=[7, 8, 9, 10, 11, 12])]),
-    dict(size=(1024, 599), clock_x=946, haul_px=80, separators=(5, 9),
+    dict(size=(1024, 599), clock_x=946, haul_px=58, separators=(5, 9),
          rows=[dict(y=110, x=40, stations=[1, 2, 3, 4]),
-               dict(y=300, x=40, stations=[5, 6, 7, 8]),
+               dict(y=300, x=30, stations=[5, 6, 7, 8]),
                dict(y=490, x=40, stations=[9, 10, 11, 12])]),
 ]
 
@@ -331,7 +345,7 @@ def describe(k):
         throats=THROATS, pairs=PAIRS, queues=QUEUES, timetable=TIMETABLE, plan=PLAN,
         freight_numbers=FREIGHT_NUMBERS, routes={53: ROUTES_53, 54: ROUTES_54},
         picture=PICTURE, views=VIEWS, lamp_base=96, lamp_last=690, nsec=380,
-        undrawn_hauls=(12, 13, 14, 15), phrases=PHRASES,
+        undrawn_hauls=(), phrases=PHRASES,
         # references the program resolves by its own rule (group 7 chooses the exit of 310
         # in direction 1), so the way back is not the section's own reference
         chosen={(314, 0), (317, 0)})
