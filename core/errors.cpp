@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/clock.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/state.h"
@@ -79,6 +80,9 @@ bool ZashchSobytie(const std::function<void()>& fn) {
 void SbrosOshibki() {
     Sozdanie_Form1 = 0;
     VnutrOshibka = [](const std::string& text) { ProgOshibka(text); };
+    VnutrOshibkaZag = [](const std::string& caption, const std::string& text) {
+        ProgOshibka(text, FormaSoobsh::Box, caption);
+    };
     OstanovkaChasov = OstanovitChasy;
 }
 

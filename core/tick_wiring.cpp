@@ -1,25 +1,20 @@
 #include "core/tick_wiring.h"
 
+#include "console/clock_picture.h"
+#include "console/palette.h"
+#include "console/settings.h"
 #include "core/clock.h"
 #include "core/hauls.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/route_processing.h"
-#include "core/errors.h"
-#include "core/text.h"
-#include "console/clock_picture.h"
-#include "console/palette.h"
-#include "console/settings.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {
 
 void PodklShagovTakta() {
-    OstanovkaChasov = OstanovitChasy;
-    VnutrOshibkaZag = [](const std::string& caption, const std::string& text) {
-        ProgOshibka(text, FormaSoobsh::Box, caption);
-    };
     Clock_ProrisZifru = ProrisZifruChasov;
     Clock_Dvoetochie = [](bool on) {
         for (const TTochka& t : Tochki_Dvoetochiya)
