@@ -914,12 +914,17 @@ def generate(name, outdir):
         os.path.join('Sound', 'Msg.wav'): wav(sound_chime()),
         os.path.join('Sound', 'Err.wav'): wav(sound_buzz()),
     }
+    write_files(outdir, files)
+    return L
+
+
+def write_files(outdir, files):
+    """Writes {relative name: bytes} below outdir, making the folders."""
     for rel, data in files.items():
         path = os.path.join(outdir, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'wb') as f:
             f.write(data)
-    return L
 
 
 def main():

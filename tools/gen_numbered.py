@@ -753,9 +753,5 @@ def generate(desc, outdir, g):
             for who, f0 in (('woman', 210), ('man', 115)):
                 rel = os.path.join('Sound', '%02d' % st[1], who, 'disp%d.wav' % k)
                 files[rel] = wav_rate(g, speak(phrase, f0 if who == voice else f0 + 5), 11025)
-    for rel, data in files.items():
-        path = os.path.join(outdir, rel)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'wb') as f:
-            f.write(data)
+    g.write_files(outdir, files)
     return L
