@@ -52,6 +52,32 @@ void niz(int x, int y) {
 
 uint16_t L(int n) { return n < 0 || n > 65535 ? 0 : static_cast<uint16_t>(n); }
 
+// A section lamp w pixels wide (3..11) at x on the row cy, cut from the strip's 11-pixel lamp:
+// its left part and its right part, so that the shaded corners stay.
+void uzkayaSekziya(int x, int cy, int w, uint16_t l) {
+    const int lev = (w + 1) / 2, prav = w - lev;
+    KopirSprait(Sekz_LX, Put_Y1, Sekz_LX + lev - 1, Put_Y2, x, cy - 2, 0, 0, 0);
+    if (prav > 0) KopirSprait(Sekz_LX + 11 - prav, Put_Y1, Sekz_LX + 10, Put_Y2, x + lev, cy - 2, 0, 0, 0);
+    if (l != 0) UstMestoLampy(l, x, cy - 1, w);
+}
+
+// M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the
+// row cy when full pieces do not fit (mesto >= 4M - 1): each gets a slot of its share less a
+// one-pixel gap, its lamp as wide as the slot allows (at least 3 pixels), and a joint between
+// two lamps where they stand far enough apart.
+void uzkieSekzii(int x0, int mesto, int M, int cy, int l0) {
+    auto nach = [&](int k) { return x0 + k * (mesto + 1) / M; };
+    int konPred = 0;  // the last column of the previous lamp
+    for (int k = 0; k < M; ++k) {
+        const int a = nach(k), s = nach(k + 1) - 1 - a;
+        const int w = std::clamp(s - 4, 3, 11);
+        const int x = a + (s - w) / 2;
+        uzkayaSekziya(x, cy, w, L(l0 + k));
+        if (k > 0 && x - konPred - 1 >= 5) J(konPred + 1 + (x - konPred - 1 - 3) / 2, cy - 2);
+        konPred = x + w - 1;
+    }
+}
+
 // The end of a station's track ends just before p (left = false: the start just after p).
 bool konezPuti(T p, bool sleva) {
     const int k = sleva ? -1 : 1;
@@ -186,18 +212,22 @@ void ProrisPeregon(const uint16_t v[12], bool vse) {
                     JS(P2.x - 17, y2, L(v10));
                     JS(P2.x - 35, y2, L(v10 - 1));
                 }
-                // The middle sections get their own pieces between the end pairs where the haul
-                // has room for them, so that a train in the middle of a long haul stays visible.
+                // The middle sections get their own pieces between the end pairs, so that a train
+                // in the middle of a long haul stays visible: full pieces where there is room,
+                // else narrower ones spread over it.
                 const int M = N - 4;
                 const int shir = 18 * M - 3;
                 if (!wrap) {
                     const int g1 = P1.x + 36, g2 = P2.x - 36;  // free columns, inclusive
-                    if (g2 - g1 + 1 >= shir) {
-                        const int x0 = g1 + (g2 - g1 + 1 - shir) / 2;
+                    const int mesto = g2 - g1 + 1;
+                    if (mesto >= shir) {
+                        const int x0 = g1 + (mesto - shir) / 2;
                         for (int k = 0; k < M; ++k) {
                             if (k < M - 1) SJ(x0 + 18 * k, y1, L(v9 + 2 + k));
                             else S(x0 + 18 * k, y1, L(v9 + 2 + k));
                         }
+                    } else if (mesto >= 4 * M - 1) {
+                        uzkieSekzii(g1, mesto, M, P1.y, v9 + 2);
                     }
                 } else {
                     // A's row to the right edge first, the rest on B's row from the left edge.

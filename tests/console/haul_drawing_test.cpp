@@ -2,10 +2,17 @@
 // the geometry check, edge marks, block-section mode, wrapped hauls and the arrows' lamps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "console/diagram.h"
 #include "console/glyph_strip.h"
 #include "console/haul_drawing.h"
 #include "console/palette.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
 
@@ -100,6 +107,132 @@ TEST_F(HaulDrawing, SevenSectionsNormalModePlacesTheMiddleToo) {
     EXPECT_EQ(Lm(70).f_forma, 11);
     EXPECT_EQ(Lm(76).f_forma, 11);
     EXPECT_EQ(Lm(73).f_forma, 0);
+}
+
+// Long hauls in normal mode over a range of room between the end pairs (room = P2.x - P1.x - 71):
+// full middle pieces where they fit, narrower lamps spread over a shorter room, none when even
+// 3-pixel lamps with 1-pixel gaps do not fit. The end pairs stay where they are.
+struct DlinnyjSluchaj {
+    int N;
+    int room;
+    bool mesta;  // the middle lamps get places
+    int shirina; // their width when all alike, else 0
+};
+void PrintTo(const DlinnyjSluchaj& c, std::ostream* os) { *os << "N " << c.N << ", room " << c.room; }
+
+class HaulDrawingLong : public HaulDrawing, public ::testing::WithParamInterface<DlinnyjSluchaj> {};
+
+TEST_P(HaulDrawingLong, MiddleLampsFitBetweenTheEndPairs) {
+    const DlinnyjSluchaj c = GetParam();
+    const int x2 = 100 + 71 + c.room;
+    Postroit(600, 200, x2, 100);
+    uint16_t v[12];
+    const int l1 = 70, l2 = 70 + c.N - 1;
+    Zapis(v, 1, 2, 1, 0, 0, uint16_t(l1), uint16_t(l2));
+    ProrisPeregon(v, false);
+
+    EXPECT_EQ(Lm(l1).f_x, 102);
+    EXPECT_EQ(Lm(l1 + 1).f_x, 120);
+    EXPECT_EQ(Lm(l2).f_x, x2 - 12);
+    EXPECT_EQ(Lm(l2 - 1).f_x, x2 - 30);
+    for (int l : {l1, l1 + 1, l2 - 1, l2}) EXPECT_EQ(Lm(l).f_forma, 11) << l;
+
+    const int g1 = 136, g2 = x2 - 36;  // the room's columns
+    std::vector<std::pair<int, int>> spany;
+    for (int l = l1; l <= l2; ++l) {
+        const TRec_Lamp& m = Lm(l);
+        const bool srednyaya = l > l1 + 1 && l < l2 - 1;
+        if (srednyaya && !c.mesta) {
+            EXPECT_EQ(m.f_forma, 0) << l;
+            continue;
+        }
+        ASSERT_GE(m.f_forma, 3) << l;
+        ASSERT_LE(m.f_forma, 11) << l;
+        EXPECT_EQ(m.f_y, 99) << l;
+        const int a = m.f_x, b = m.f_x + m.f_forma - 1;
+        spany.push_back({a, b});
+        if (!srednyaya) continue;
+        if (c.shirina) {
+            EXPECT_EQ(m.f_forma, c.shirina) << l;
+        }
+        EXPECT_GE(a, g1) << l;
+        EXPECT_LE(b, g2) << l;
+        // Drawn as the strip's lamp: grey, shaded corners, in the black channel.
+        EXPECT_EQ(Ind(a, 99), Slot_Ser_Ten) << l;
+        EXPECT_EQ(Ind(b, 101), Slot_Ser_Ten) << l;
+        EXPECT_EQ(Ind((a + b) / 2, 100), Slot_Ser) << l;
+        for (int x = a; x <= b; ++x) {
+            EXPECT_EQ(Ind(x, 98), Slot_Chern) << l << " " << x;
+            EXPECT_EQ(Ind(x, 102), Slot_Chern) << l << " " << x;
+        }
+        EXPECT_EQ(Ind(a - 1, 100), Slot_Chern) << l;
+        EXPECT_EQ(Ind(b + 1, 100), Slot_Chern) << l;
+    }
+    std::sort(spany.begin(), spany.end());
+    for (size_t i = 1; i < spany.size(); ++i)
+        EXPECT_LT(spany[i - 1].second + 1, spany[i].first) << "lamps " << i - 1 << " and " << i;
+    // The channel is whole between the end pairs, the pieces' rows only.
+    for (int x = g1; x <= g2; ++x) {
+        EXPECT_EQ(Ind(x, 97), Slot_Fon) << x;
+        EXPECT_NE(Ind(x, 98), Slot_Fon) << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, HaulDrawingLong,
+    ::testing::Values(DlinnyjSluchaj{7, 129, true, 11},   // plenty
+                      DlinnyjSluchaj{7, 51, true, 11},    // full pieces just fit
+                      DlinnyjSluchaj{7, 50, true, 0},     // one pixel short
+                      DlinnyjSluchaj{7, 30, true, 0},
+                      DlinnyjSluchaj{7, 23, true, 3},     // 8-pixel shares: 3-pixel lamps, joints
+                      DlinnyjSluchaj{7, 11, true, 3},     // 3-pixel lamps, 1-pixel gaps
+                      DlinnyjSluchaj{7, 10, false, 0},    // too short
+                      DlinnyjSluchaj{5, 15, true, 11},
+                      DlinnyjSluchaj{5, 14, true, 10},
+                      DlinnyjSluchaj{5, 3, true, 3},
+                      DlinnyjSluchaj{5, 2, false, 0},     // the shortest haul the check lets through
+                      DlinnyjSluchaj{10, 100, true, 0},
+                      DlinnyjSluchaj{10, 23, true, 3},
+                      DlinnyjSluchaj{10, 22, false, 0}),
+    [](const ::testing::TestParamInfo<DlinnyjSluchaj>& i) {
+        return "N" + std::to_string(i.param.N) + "_room" + std::to_string(i.param.room);
+    });
+
+// Where the middle lamps stand close, a joint still marks each border between two of them.
+TEST_F(HaulDrawing, ShortRoomKeepsTheJointsBetweenMiddleLamps) {
+    Postroit(600, 200, 100 + 71 + 40, 100);
+    uint16_t v[12];
+    Zapis(v, 1, 2, 1, 0, 0, 70, 76);
+    ProrisPeregon(v, false);
+    for (int l = 72; l < 74; ++l) {
+        int teni = 0;
+        for (int x = Lm(l).f_x + Lm(l).f_forma; x < Lm(l + 1).f_x; ++x) {
+            if (Ind(x, 100) != Slot_Fon_Ten) continue;
+            ++teni;
+            for (int y = 98; y <= 102; ++y) EXPECT_EQ(Ind(x, y), Slot_Fon_Ten) << x << " " << y;
+        }
+        EXPECT_EQ(teni, 1) << l;
+    }
+}
+
+// A narrow middle lamp lights its own pixels and none of its neighbours'.
+TEST_F(HaulDrawing, NarrowMiddleLampLightsOnlyItself) {
+    Postroit(600, 200, 100 + 71 + 23, 100);
+    uint16_t v[12];
+    Zapis(v, 1, 2, 1, 0, 0, 70, 76);
+    ProrisPeregon(v, false);
+    const TRec_Lamp m = Lm(73);
+    ASSERT_EQ(m.f_forma, 3);
+    const platform::Bitmap do_ = Image_mnem;
+    Canvas_mnem = &Image_mnem;
+    UstZvetLamp(73, 2);
+    Canvas_mnem = nullptr;
+    for (int x = 130; x <= 170; ++x)
+        for (int y = 97; y <= 103; ++y) {
+            const bool v_lampe = x >= m.f_x && x < m.f_x + 3 && y >= m.f_y && y < m.f_y + 3;
+            if (v_lampe) EXPECT_NE(Ind(x, y), do_.index(x, y)) << x << " " << y;
+            else EXPECT_EQ(Ind(x, y), do_.index(x, y)) << x << " " << y;
+        }
 }
 
 TEST_F(HaulDrawing, SevenSectionsBlockModeWithRoomAndSignals) {
