@@ -93,6 +93,13 @@ int32_t LeftMetkiPauzy(int32_t chasy_left, int32_t chasy_shirina, int32_t metka_
 
 int32_t TopMetkiPauzy(int32_t chasy_top, int32_t chasy_vysota) { return chasy_top + chasy_vysota + 4; }
 
+TMestoMetok MestoMetok(int32_t var, int32_t vid) {
+    // The second view of the built-in line is lower (variant 1) or starts further right (variant 2).
+    if (var == 1 && vid == 2) return {Left_Metok, 162, 176};
+    if (var == 2 && vid == 2) return {158, 192, 206};
+    return {Left_Metok, 192, 206};
+}
+
 int32_t KolProbelovRazdelitelya(int32_t shirina_bara, int32_t shirina_punktov,
                                 int32_t shirina_probela) {
     if (shirina_probela <= 0) return 3;

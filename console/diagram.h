@@ -54,6 +54,15 @@ TGeometriyaOkna VichGeometriyuOkna(int32_t w, int32_t h, const TEkran& e, bool b
 int32_t LeftMetkiPauzy(int32_t chasy_left, int32_t chasy_shirina, int32_t metka_shirina);
 int32_t TopMetkiPauzy(int32_t chasy_top, int32_t chasy_vysota);
 
+// The place of the main window's two spare labels Label1 and Label2 on the diagram of view vid
+// for data-set variant var; left is the form's own unless a view moves it.
+struct TMestoMetok {
+    int32_t left = 0;
+    int32_t top1 = 0, top2 = 0;
+};
+constexpr int32_t Left_Metok = 10;  // the labels' left edge as the form has it
+TMestoMetok MestoMetok(int32_t var, int32_t vid);
+
 // How many spaces the spacer of a captionless window's menu gets so that "Свернуть" and
 // "Закрыть" stand at the right end of a one-line bar: computed, never searched for.
 int32_t KolProbelovRazdelitelya(int32_t shirina_bara, int32_t shirina_punktov,

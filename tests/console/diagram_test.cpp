@@ -441,6 +441,24 @@ TEST(PauseLabelAndSpacer, Placement) {
     EXPECT_EQ(KolProbelovRazdelitelya(300, 100, 0), 3);  // a font without a space width
 }
 
+// Only the second view of variants 1 and 2 moves the spare labels.
+TEST(SpareLabels, PlaceByVariantAndView) {
+    const struct {
+        int32_t var, vid, left, top1, top2;
+    } cases[] = {
+        {0, 1, Left_Metok, 192, 206}, {0, 2, Left_Metok, 192, 206},
+        {1, 1, Left_Metok, 192, 206}, {1, 2, Left_Metok, 162, 176},
+        {1, 3, Left_Metok, 192, 206}, {2, 1, Left_Metok, 192, 206},
+        {2, 2, 158, 192, 206},
+    };
+    for (const auto& c : cases) {
+        const TMestoMetok m = MestoMetok(c.var, c.vid);
+        EXPECT_EQ(m.left, c.left) << c.var << "/" << c.vid;
+        EXPECT_EQ(m.top1, c.top1) << c.var << "/" << c.vid;
+        EXPECT_EQ(m.top2, c.top2) << c.var << "/" << c.vid;
+    }
+}
+
 TEST(MenuOfTheBuild, VariantTwoAndBorderless) {
     TMenuMnem m = VichMenu(2, false, false);
     EXPECT_FALSE(m.N_GID_dop.vidim);
