@@ -16,6 +16,7 @@
 #include "console/clock_picture.h"
 #include "console/form1_window.h"
 #include "console/palette.h"
+#include "core/layout.h"
 
 namespace dnc {
 
@@ -122,7 +123,10 @@ void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause) {
     Image_mnem_Okno = new TImage_mnem;
     area->setWidget(Image_mnem_Okno);
     form.setCentralWidget(area);
+    // The labels stand on the diagram and move with it, under the menu and with the scroll bars.
     if (label_pause) label_pause->setParent(Image_mnem_Okno);
+    for (const char* imya : {"Label1", "Label2"})
+        if (auto* l = form.findChild<QLabel*>(QLatin1String(imya))) l->setParent(Image_mnem_Okno);
     QObject::connect(Image_mnem_Okno, &QObject::destroyed, [] { Image_mnem_Okno = nullptr; });
     QObject::connect(area, &QObject::destroyed, [] { ScrollBox_mnem = nullptr; });
 }
@@ -233,6 +237,9 @@ void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
 
     UstPalitru(&Image_mnem);
     PerekrasitLampy();
+    const TMestoMetok m = MestoMetok(Var_Dannyh, Mnem_Vid);
+    if (auto* l = form.findChild<QLabel*>(QStringLiteral("Label1"))) l->move(m.left, m.top1);
+    if (auto* l = form.findChild<QLabel*>(QStringLiteral("Label2"))) l->move(m.left, m.top2);
     ObnovitSkhemu();
 }
 

@@ -22,6 +22,7 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
+#include "console/palette.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "platform/qt/key_codes.h"
@@ -52,6 +53,18 @@ public:
         Form1->Label_pause->setVisible(visible);
     }
     void diagramChanged() override { ObnovitSkhemu(); }
+    // The labels on the diagram blend with its background.
+    void backgroundChanged() override {
+        if (!Form1) return;
+        const QColor c(Zvet_Fona & 0xFF, (Zvet_Fona >> 8) & 0xFF, (Zvet_Fona >> 16) & 0xFF);
+        for (QLabel* l : {Form1->Label1, Form1->Label2, Form1->Label_pause}) {
+            if (!l) continue;
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Window, c);
+            l->setPalette(pal);
+            l->setAutoFillBackground(true);
+        }
+    }
 };
 
 MainWindowHooks g_hooks;
@@ -90,6 +103,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label_pause = new QLabel(this);
     Label_pause->setGeometry(10, 10, 120, 20);
     Label_pause->hide();
+    // The diagram build gives the spare labels their places.
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    for (QLabel* l : {Label1, Label2}) l->resize(120, 14);
     SozdatMenu();
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
@@ -127,6 +146,8 @@ void TForm1::FormCreate() {
     Sozdanie_Form1 = 1;
     ZashchSobytie([] { SozdanieModeli(); });
     Sozdanie_Form1 = 0;
+    Label1->hide();
+    Label2->hide();
 }
 
 void TForm1::FormActivate() { VklVseDejstviya(); }

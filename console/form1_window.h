@@ -65,6 +65,8 @@ public:
     bool Ramka() const;  // the window has its border and caption
 
     QLabel* Label_pause = nullptr;
+    QLabel* Label1 = nullptr;  // the two spare labels, hidden
+    QLabel* Label2 = nullptr;
     QMenu* PopupMenu_IYa_Pokach = nullptr;
     QMenu* PopupMenu_Rechport = nullptr;
     QWidget* Form_Nastr_Okno = nullptr;  // the settings window, shown by N_Nastr

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/settings.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
@@ -78,6 +79,7 @@ void UstPalitru(platform::Bitmap* diagram) {
     const Colour f = channel(Nastr.SpinEdit_Fon_Blue) << 16 |
                      channel(Nastr.SpinEdit_Fon_Green) << 8 | channel(Nastr.SpinEdit_Fon_Red);
     setDerived(f);
+    platform::windows().backgroundChanged();  // the labels on the diagram take the new colour
     if (diagram && diagram->paletteSize() == 16) diagram->setPalette(TekPalitra());
 }
 

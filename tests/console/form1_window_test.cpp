@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
+#include "console/palette.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/lamps.h"
@@ -343,3 +345,41 @@ TEST_F(Form1WindowTest, NextWindowForward) {
 }
 
 }  // namespace
+
+// The two spare labels stand hidden on the demo line's diagram, below the clock's rows, take
+// the background colour with the pause label and stay put on the screen when the menu shows.
+TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
+    Nastr.CheckBox_Ne_skrivat_menu = false;
+    Nastr.CheckBox_Hide_Manip = true;
+    Postroit();
+    auto* l1 = form->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* l2 = form->findChild<QLabel*>(QStringLiteral("Label2"));
+    ASSERT_NE(l1, nullptr);
+    ASSERT_NE(l2, nullptr);
+    EXPECT_TRUE(l1->isHidden());
+    EXPECT_TRUE(l2->isHidden());
+    EXPECT_EQ(l1->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 192));
+    EXPECT_EQ(l2->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 206));
+
+    auto fon = [](QLabel* l) {
+        const QColor c = l->palette().color(QPalette::Window);
+        return platform::Colour(c.blue()) << 16 | platform::Colour(c.green()) << 8 | c.red();
+    };
+    for (QLabel* l : {l1, l2, form->Label_pause}) {
+        EXPECT_TRUE(l->autoFillBackground());
+        EXPECT_EQ(fon(l), Zvet_Fona);
+    }
+    Nastr.SpinEdit_Fon_Red = 200;
+    Nastr_UstPalitru();
+    ASSERT_EQ(Zvet_Fona & 0xFF, 200u);
+    for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
+
+    const QPoint m1 = l1->mapTo(form.get(), QPoint(0, 0)), m2 = l2->mapTo(form.get(), QPoint(0, 0));
+    Mysh(QEvent::MouseMove, VOkne({300, 2}));
+    obrabotat();
+    ASSERT_TRUE(form->MenuPokazano());
+    EXPECT_EQ(l1->mapTo(form.get(), QPoint(0, 0)), m1);
+    EXPECT_EQ(l2->mapTo(form.get(), QPoint(0, 0)), m2);
+    EXPECT_TRUE(l1->isHidden());
+    EXPECT_TRUE(l2->isHidden());
+}
