@@ -230,13 +230,26 @@ void ProrisPeregon(const uint16_t v[12], bool vse) {
                         uzkieSekzii(g1, mesto, M, P1.y, v9 + 2);
                     }
                 } else {
-                    // A's row to the right edge first, the rest on B's row from the left edge.
-                    int k = 0;
-                    for (int x = P1.x + 36; k < M && x + 17 <= W - 1; x += 18, ++k) SJ(x, y1, L(v9 + 2 + k));
-                    const int ost = M - k;
+                    // Full pieces fill A's row to the right edge first, the rest go on B's row
+                    // from the left edge. Where those do not fit, narrower lamps over both rows.
+                    const int xA = P1.x + 36, mestoA = W - xA;  // columns xA .. W - 1
+                    const int mestoB = P2.x - 36;               // columns 1 .. P2.x - 36: x 0 holds no lamp
+                    const int kA = std::clamp(mestoA / 18, 0, M);
+                    const int ost = M - kA;
                     const int x0 = P2.x - 35 - 18 * ost;  // the last one ends before B's pair
-                    if (ost > 0 && x0 >= 0)
-                        for (int j = 0; j < ost; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + k + j));
+                    const int mogutA = mestoA >= 3 ? (mestoA + 1) / 4 : 0;
+                    const int mogutB = mestoB >= 3 ? (mestoB + 1) / 4 : 0;
+                    if (ost == 0 || x0 >= 0 || mogutA + mogutB < M) {
+                        for (int k = 0; k < kA; ++k) SJ(xA + 18 * k, y1, L(v9 + 2 + k));
+                        if (ost > 0 && x0 >= 0)
+                            for (int j = 0; j < ost; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + kA + j));
+                    } else {
+                        // Shares in proportion to the rows' room, so the lamps come out alike.
+                        const int mA = std::clamp(okrugl(double(M) * (mestoA + 1) / (mestoA + mestoB + 2)),
+                                                  std::max(0, M - mogutB), std::min(M, mogutA));
+                        if (mA > 0) uzkieSekzii(xA, mestoA, mA, P1.y, v9 + 2);
+                        if (M - mA > 0) uzkieSekzii(1, mestoB, M - mA, P2.y, v9 + 2 + mA);
+                    }
                 }
                 break;
             }

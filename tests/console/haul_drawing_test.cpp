@@ -299,6 +299,116 @@ TEST_F(HaulDrawing, WrappedLongHaulPlacesTheMiddleWithoutOverlap) {
     EXPECT_EQ(Ind(200 - 35 - 1, 200), Slot_Chern);
 }
 
+// Wrapped long hauls in normal mode (A's track ends at x1 on row 100, B's starts after x2 on
+// row 200, a 400-pixel diagram): the middle lamps get places in the room after A's end pair to the
+// right edge and before B's end pair from the left edge, in order, full pieces where all of them
+// fit, else narrower lamps over both rows, else only the full pieces A's row holds.
+struct ObernutyjSluchaj {
+    const char* imya;
+    int N, x1, x2;
+    int mestA, mestB;  // middle lamps placed on A's and on B's row
+    int shirina;       // their width when all alike, else 0
+};
+void PrintTo(const ObernutyjSluchaj& c, std::ostream* os) { *os << c.imya; }
+
+class HaulDrawingWrapped : public HaulDrawing, public ::testing::WithParamInterface<ObernutyjSluchaj> {};
+
+TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
+    const ObernutyjSluchaj c = GetParam();
+    const int W = 400;
+    Postroit(W, 300, c.x2, 200, c.x1);
+    uint16_t v[12];
+    const int l1 = 10, l2 = l1 + c.N - 1;
+    Zapis(v, 1, 2, 1, 150, 152, uint16_t(l1), uint16_t(l2));
+    ProrisPeregon(v, false);
+
+    // End pairs and arrows where they always stand.
+    EXPECT_EQ(Lm(l1).f_x, c.x1 + 2);
+    EXPECT_EQ(Lm(l1 + 1).f_x, c.x1 + 20);
+    EXPECT_EQ(Lm(l1).f_y, 99);
+    EXPECT_EQ(Lm(l1 + 1).f_y, 99);
+    EXPECT_EQ(Lm(l2).f_x, c.x2 - 12);
+    EXPECT_EQ(Lm(l2 - 1).f_x, c.x2 - 30);
+    EXPECT_EQ(Lm(l2).f_y, 199);
+    EXPECT_EQ(Lm(l2 - 1).f_y, 199);
+    for (int l : {l1, l1 + 1, l2 - 1, l2}) EXPECT_EQ(Lm(l).f_forma, 11) << l;
+    const std::pair<int, int> strelki[] = {{W - 44 + 7, 100 - 17 + 4}, {21 + 7, 200 - 17 + 4},
+                                           {W - 42 + 3, 100 + 7 + 4}, {23 + 3, 200 + 7 + 4}};
+    for (int l : {151, 150, 152, 153}) {
+        const auto& [x, y] = strelki[l == 151 ? 0 : l == 150 ? 1 : l == 152 ? 2 : 3];
+        EXPECT_EQ(Lm(l).f_x, x) << l;
+        EXPECT_EQ(Lm(l).f_y, y) << l;
+        EXPECT_EQ(Lm(l).f_forma, 11) << l;
+    }
+
+    // The middle lamps: the first mestA on A's row, the next mestB on B's row, left to right,
+    // each inside its row's room; the rest unplaced.
+    const int gA1 = c.x1 + 36, gA2 = W - 1, gB1 = 1, gB2 = c.x2 - 36;
+    int naA = 0, naB = 0, pred = -1, predY = 0;
+    for (int l = l1 + 2; l <= l2 - 2; ++l) {
+        const TRec_Lamp& m = Lm(l);
+        const int i = l - (l1 + 2);
+        if (i >= c.mestA + c.mestB) {
+            EXPECT_EQ(m.f_forma, 0) << l;
+            continue;
+        }
+        ASSERT_GE(m.f_forma, 3) << l;
+        ASSERT_LE(m.f_forma, 11) << l;
+        if (c.shirina) EXPECT_EQ(m.f_forma, c.shirina) << l;
+        const bool naRyadeA = i < c.mestA;
+        EXPECT_EQ(m.f_y, naRyadeA ? 99 : 199) << l;
+        const int a = m.f_x, b = m.f_x + m.f_forma - 1, cy = m.f_y + 1;
+        EXPECT_GE(a, naRyadeA ? gA1 : gB1) << l;
+        EXPECT_LE(b, naRyadeA ? gA2 : gB2) << l;
+        if (m.f_y == predY) EXPECT_GT(a, pred) << l;
+        pred = b;
+        predY = m.f_y;
+        (naRyadeA ? naA : naB)++;
+        // Drawn as the strip's lamp, grey with shaded corners, in the black channel.
+        EXPECT_EQ(Ind(a, cy - 1), Slot_Ser_Ten) << l;
+        EXPECT_EQ(Ind(b, cy + 1), Slot_Ser_Ten) << l;
+        EXPECT_EQ(Ind((a + b) / 2, cy), Slot_Ser) << l;
+        EXPECT_EQ(Ind(a, cy - 2), Slot_Chern) << l;
+        EXPECT_EQ(Ind(b, cy + 2), Slot_Chern) << l;
+    }
+    EXPECT_EQ(naA, c.mestA);
+    EXPECT_EQ(naB, c.mestB);
+
+    // No two placed lamps share a pixel.
+    std::vector<int> placed;
+    for (int l = 1; l < Lamp.Count(); ++l)
+        if (Lm(l).f_forma != 0) placed.push_back(l);
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const TRec_Lamp &p = Lm(placed[i]), &q = Lm(placed[j]);
+            const bool vroz = p.f_x + p.f_forma <= q.f_x || q.f_x + q.f_forma <= p.f_x ||
+                              p.f_y + 3 <= q.f_y || q.f_y + 3 <= p.f_y;
+            EXPECT_TRUE(vroz) << "lamps " << placed[i] << " and " << placed[j];
+        }
+    // The channel stays whole over both rooms, the pieces' rows only.
+    for (int x = gA1; x <= gA2; ++x) {
+        EXPECT_EQ(Ind(x, 97), Slot_Fon) << x;
+        EXPECT_NE(Ind(x, 98), Slot_Fon) << x;
+    }
+    for (int x = 0; x <= gB2; ++x) {
+        EXPECT_EQ(Ind(x, 197), Slot_Fon) << x;
+        EXPECT_NE(Ind(x, 198), Slot_Fon) << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, HaulDrawingWrapped,
+    ::testing::Values(
+        ObernutyjSluchaj{"PlentyOnBothRows", 10, 300, 200, 3, 3, 11},   // 64 and 164 pixels of room
+        ObernutyjSluchaj{"AllOnARow", 8, 200, 100, 4, 0, 11},
+        ObernutyjSluchaj{"ShortOnBRow", 10, 300, 60, 4, 2, 0},          // 64 and 24: narrow on both
+        ObernutyjSluchaj{"NoRoomOnARow", 8, 363, 60, 0, 4, 0},          // 1 and 24
+        ObernutyjSluchaj{"BRowHoldsOne", 7, 363, 40, 0, 0, 0},          // 1 and 4: 3 lamps do not fit
+        ObernutyjSluchaj{"NarrowOnARowOnly", 16, 200, 40, 12, 0, 0},    // 164 and 4
+        ObernutyjSluchaj{"ThreePixelLamps", 8, 355, 43, 2, 2, 3},       // 9 and 7: 4 lamps of 3
+        ObernutyjSluchaj{"TooShortKeepsAsFullPieces", 14, 330, 36, 1, 0, 11}),  // 34 and 0
+    [](const ::testing::TestParamInfo<ObernutyjSluchaj>& i) { return std::string(i.param.imya); });
+
 TEST_F(HaulDrawing, EdgeHaulMarksAndConsentLamp) {
     Postroit(400, 200, 30, 100);
     uint16_t v[12];
