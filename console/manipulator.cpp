@@ -22,7 +22,6 @@ int Klav_X = 0, Klav_Y = 0;
 std::function<void(uint8_t)> Manip_VybStanz;
 std::function<void(uint8_t)> Manip_ObrKlVibMarsh;
 std::function<void(uint8_t, uint8_t)> Manip_PodsvetStanz;
-std::function<void(uint16_t, uint8_t)> Manip_UstZvetLamp;
 std::function<void()> Manip_Izmenen;
 
 using platform::Colour;

@@ -27,7 +27,6 @@ constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
 extern std::function<void(uint8_t stanz)> Manip_VybStanz;
 extern std::function<void(uint8_t kl)> Manip_ObrKlVibMarsh;
 extern std::function<void(uint8_t rejim, uint8_t zapomn)> Manip_PodsvetStanz;
-extern std::function<void(uint16_t lamp, uint8_t zvet)> Manip_UstZvetLamp;
 
 // Draws the panel artwork (buttons, captions, plates, bars and the two strips).
 void RisovatKartinuManip();

@@ -7,7 +7,6 @@
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/messages.h"
-#include "platform/window_hooks.h"
 
 namespace dnc {
 
@@ -111,7 +110,6 @@ void UstLampManip(uint8_t n, bool on) {
     if (n < 1 || n > 20) return;
     Lamp_Manip[n] = on;
     if (Manip_RisLamp) Manip_RisLamp(n, on);
-    platform::windows().manipLamp(n, on);
 }
 
 void VybStanz(uint8_t k) {

@@ -14,7 +14,6 @@ public:
     virtual void setPauseLabel(const std::string& text, bool visible) {}
     virtual void diagramChanged() {}  // the diagram picture was painted: repaint its window
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
-    virtual void manipLamp(int n, bool on) {}  // keypad lamp 1..20 lit or put out
 };
 
 WindowHooks& windows();

@@ -45,7 +45,6 @@ protected:
         Manip_VybStanz = nullptr;
         Manip_ObrKlVibMarsh = nullptr;
         Manip_PodsvetStanz = nullptr;
-        Manip_UstZvetLamp = nullptr;
         platform::setMessages(nullptr);
         SbrosManipulator();
         SbrosCore();
