@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "app/model_reset.h"
+
 #include "console/date_window.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
@@ -15,7 +17,6 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/program.h"
-#include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
@@ -42,8 +43,7 @@ int Start_Programmy(int argc, char** argv) {
     platform::qt::installQtPlatform();
 
     if (!ProvFajlov()) return 1;
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
 
     QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ"));
     QApplication::setApplicationDisplayName(QStringLiteral("Дивел ДНЦ"));
@@ -62,8 +62,6 @@ int Start_Programmy(int argc, char** argv) {
     // train dialog, date dialog (modal on a fresh start), executed graph(s), normative graph.
     TForm_Manip manip;
     Form_Manip = &manip;
-    Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
-    Klav_Otpustit = [] { OtpuskKlav(); };
 
     TForm_Nastr nastr;
     Form_Nastr = &nastr;
@@ -72,7 +70,6 @@ int Start_Programmy(int argc, char** argv) {
     nastr.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
     nastr.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
     form1.Form_Nastr_Okno = &nastr;
-    PodklyuchitRisovanie();
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool sozdany = ZashchSobytie([&] {
@@ -86,17 +83,11 @@ int Start_Programmy(int argc, char** argv) {
         delete Form_Fon;
         Form_Fon = nullptr;
         form1.Form_Nastr_Okno = nullptr;
-        Klav_ObrNajKlav = nullptr;
-        Klav_Otpustit = nullptr;
         Form_Nastr = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
         return 1;
     }
-
-    Clock_PervyjTakt = [&manip] {
-        if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
-    };
 
     TForm_Date date;
     Form_Date = &date;
@@ -110,9 +101,6 @@ int Start_Programmy(int argc, char** argv) {
     form1.PuskChasov();
     int rc = app.exec();
     platform::qt::setModalTick(nullptr);
-    Clock_PervyjTakt = nullptr;
-    Klav_ObrNajKlav = nullptr;
-    Klav_Otpustit = nullptr;
     Form_Date = nullptr;
     form1.Form_Nastr_Okno = nullptr;
     delete Form_Fon;

@@ -34,13 +34,13 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "graphs/graphs_window.h"
 #include "platform/system.h"
 
 namespace dnc {
 
 TForm1* Form1 = nullptr;
 TVtorichnyeOkna Vtor_Okna;
-std::function<void(int, bool)> Koleso_Okna;
 
 namespace {
 
@@ -53,6 +53,24 @@ public:
         Form1->Label_pause->setVisible(visible);
     }
     void diagramChanged() override { ObnovitSkhemu(); }
+    void keypadChanged() override {
+        if (Form_Manip) Form_Manip->update();
+    }
+    void setKeypadVisible(bool on) override {
+        if (Form_Manip) Form_Manip->setVisible(on);
+    }
+    void scrollDiagram(uint16_t kod) override {
+        if (!Form1) return;
+        switch (kod) {
+            case 0: Form1->ActionUpExecute(); break;
+            case 1: Form1->ActionDownExecute(); break;
+            case 2: Form1->ActionLeftExecute(); break;
+            default: Form1->ActionRightExecute(); break;
+        }
+    }
+    void closeMainWindow() override {
+        if (Form1) Form1->close();
+    }
     // The labels on the diagram blend with its background.
     void backgroundChanged() override {
         if (!Form1) return;
@@ -85,7 +103,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         return QMainWindow::eventFilter(obj, e);
     auto* k = static_cast<QKeyEvent*>(e);
     if (e->type() == QEvent::KeyRelease) {
-        if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
+        if (!k->isAutoRepeat()) OtpuskKlav();
         return QMainWindow::eventFilter(obj, e);
     }
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
@@ -113,22 +131,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
     platform::setWindows(&g_hooks);
-    Klav_Vyhod = [this] { close(); };
-    Klav_Prokrutka = [this](uint16_t kod) {
-        switch (kod) {
-            case 0: ActionUpExecute(); break;
-            case 1: ActionDownExecute(); break;
-            case 2: ActionLeftExecute(); break;
-            default: ActionRightExecute(); break;
-        }
-    };
     qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
-    Klav_Vyhod = nullptr;
-    Klav_Prokrutka = nullptr;
     platform::setWindows(nullptr);
 }
 

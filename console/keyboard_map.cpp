@@ -1,17 +1,15 @@
 #include "console/keyboard_map.h"
 
+#include "console/manipulator.h"
+#include "console/reports.h"
+#include "console/task_dialog.h"
 #include "core/clock.h"
+#include "graphs/graphs.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
 uint8_t Prav_Klik = 0;
-std::function<void(uint16_t)> Klav_ObrNajKlav;
-std::function<void(uint8_t)> Klav_ZadanDSP;
-std::function<void(uint16_t)> Klav_Okno;
-std::function<void(uint16_t)> Klav_Spravka;
-std::function<void(uint16_t)> Klav_Prokrutka;
-std::function<void()> Klav_Vyhod;
-std::function<void()> Klav_Otpustit;
 
 namespace {
 
@@ -103,8 +101,8 @@ void OtklVseDejstviya() { vkl().assign(ActionList1().size(), false); }
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
         if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);
-    } else if (Klav_ObrNajKlav) {
-        Klav_ObrNajKlav(stanz);
+    } else {
+        ObrNajKlav(stanz);
     }
 }
 
@@ -112,7 +110,7 @@ void VypolnitDejstvie(int i) {
     const TDejstvie& d = ActionList1().at(size_t(i));
     switch (d.vid) {
         case VidDejstviya::KlavManip:
-            if (Klav_ObrNajKlav) Klav_ObrNajKlav(d.kod);
+            ObrNajKlav(d.kod);
             break;
         case VidDejstviya::Stanz:
             Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
@@ -132,10 +130,10 @@ void VypolnitDejstvie(int i) {
             if (Klav_Spravka) Klav_Spravka(d.kod);
             break;
         case VidDejstviya::Prokrutka:
-            if (Klav_Prokrutka) Klav_Prokrutka(d.kod);
+            platform::windows().scrollDiagram(d.kod);
             break;
         case VidDejstviya::Vyhod:
-            if (Klav_Vyhod) Klav_Vyhod();
+            platform::windows().closeMainWindow();
             break;
     }
 }

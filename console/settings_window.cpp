@@ -16,11 +16,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "console/diagram.h"
 #include "console/keyboard_map.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "graphs/graphs_window.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -329,7 +331,7 @@ void TForm_Nastr::FormCreate(const std::string& iniPath) {
     Palitra_Line_Vrem();
     Line_Vrem_Shir();
     // The diagram is built and the palette applied once here; the relit lamps follow.
-    if (Nastr_UstPalitru) Nastr_UstPalitru();
+    ApplyDiagramPalette();
     adjustSize();
     if (QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -347,7 +349,7 @@ void TForm_Nastr::razmerVida() {
 }
 
 void TForm_Nastr::primenitPalitru() {
-    if (isVisible() && Nastr_UstPalitru) Nastr_UstPalitru();
+    if (isVisible()) ApplyDiagramPalette();
 }
 
 void TForm_Nastr::Palitra_Line_Vrem() { Line_Vrem_Shir(); }

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/data_file.h"
+#include "core/errors.h"
 #include "core/hauls.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -16,10 +17,6 @@ platform::Bitmap* Canvas_mnem = nullptr;
 uint8_t Migan = 0;
 uint8_t Tek_Stanz = 0;
 
-std::function<void(const std::string&, const std::string&)> VnutrOshibkaZag =
-    [](const std::string& caption, const std::string& text) {
-        platform::showBox(caption, text, platform::BoxIcon::Error);
-    };
 
 int SlotZvetaLampy(uint8_t kod) {
     switch (kod) {
@@ -188,7 +185,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                if (OstanovkaChasov) OstanovkaChasov();
+                OstanovitChasy();
                 platform::showBox("Ошибка данных",
                                   "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
                                       "h не относится к стрелке",
@@ -414,7 +411,7 @@ void SbrosOtmenMarsh(uint16_t s) {
 
 void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     if (s == 0) {
-        VnutrOshibka("п/п UstSekz - секция №0");
+        ProgOshibka("п/п UstSekz - секция №0");
         return;
     }
     if (r == 3 || r == 4) {
@@ -441,8 +438,8 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
             break;
         case 1:
             if (m == 0 && S == 1) {
-                VnutrOshibkaZag("Ошибка", "Повторное замыкание секции №" + HexSekz(s) +
-                                              "h при поездном движении");
+                ProgOshibka("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+                            FormaSoobsh::Box, "Ошибка");
                 return;
             }
             zamk_d = 0;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/clock.h"
+#include "core/errors.h"
 #include "platform/messages.h"
 
 namespace dnc {
@@ -20,14 +22,6 @@ int32_t Kol_Pol_Gr_Str = 0;
 int32_t Var_Dannyh = 0;
 std::vector<TRec_Vid_Res> Vid_Res;
 
-namespace {
-void pokazVnutrOshibku(const std::string& text) {
-    platform::showBox("Программная ошибка!", text, platform::BoxIcon::Error);
-}
-}  // namespace
-
-std::function<void()> OstanovkaChasov = [] {};
-std::function<void(const std::string& text)> VnutrOshibka = pokazVnutrOshibku;
 
 std::string HexSekz(unsigned sekz) {
     char buf[16];
@@ -42,7 +36,7 @@ uint8_t TStrelka::VichNomStr(uint16_t sekz) const {
         for (const TRec_Data_Str& d : s->f_sekz)
             if (d.f_sekz == sekz) return static_cast<uint8_t>(i);
     }
-    if (OstanovkaChasov) OstanovkaChasov();
+    OstanovitChasy();
     platform::showBox("Ошибка!",
                       "п/п Strelka.VichNomStr - секция " + HexSekz(sekz) + "H не относится к стрелке",
                       platform::BoxIcon::Error);
@@ -89,7 +83,7 @@ TRec_Stanz* VichStanz(uint8_t kod) {
 
 int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
     if (kod == 0) {
-        VnutrOshibka("п/п KonvNomPutiVPorNom - неверные данные на входе.");
+        ProgOshibka("п/п KonvNomPutiVPorNom - неверные данные на входе.");
         return 0;
     }
     if (nom_put == 0) return 0;
@@ -102,7 +96,7 @@ int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
 
 uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
     if (kod == 0) {
-        VnutrOshibka("п/п KonvPorNomPutiVNom - неверные данные на входе.");
+        ProgOshibka("п/п KonvPorNomPutiVNom - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);
@@ -112,7 +106,7 @@ uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
 
 uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t nom_put) {
     if (kod == 0 || nom_put == 0) {
-        VnutrOshibka("п/п Konv_Put_Sekz - неверные данные на входе.");
+        ProgOshibka("п/п Konv_Put_Sekz - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);

@@ -7,14 +7,13 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "core/state.h"
+#include "graphs/graphs.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
-
-std::function<void(const std::string& name)> Zakr_SohrKartinku;
 
 namespace {
 
@@ -37,6 +36,8 @@ void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, u
 }  // namespace
 
 bool SvezhijStart() { return g_svezhij; }
+
+void ResetStartup() { g_svezhij = true; }
 
 bool SozdanieModeli() {
     Versiya = 2203;

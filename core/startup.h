@@ -5,10 +5,6 @@
 
 namespace dnc {
 
-// Saves one picture of the graph windows under the name given ("Speed.bmp", "GDP.bmp",
-// "PGD.bmp"); set by those windows. The close decides which pictures are written.
-extern std::function<void(const std::string& name)> Zakr_SohrKartinku;
-
 // Creation: reads Data.dat, restores Save.sav or makes a fresh start, and takes the clock and
 // the console state from the state header. False when a data error ended the start
 // (Osh_Dannyh = 1).
@@ -20,5 +16,8 @@ bool ZakrytieModeli();
 
 // True when the last creation found no Save.sav.
 bool SvezhijStart();
+
+// Forgets what the last creation found.
+void ResetStartup();
 
 }  // namespace dnc

@@ -1,7 +1,5 @@
 #include "traffic/traffic.h"
 
-#include "core/layout_reader.h"
-
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/zadan_dsp.h"
@@ -12,8 +10,6 @@ void SbrosTraffic() {
     SbrosPoezd();
     SbrosZadan_DSP();
     SbrosOchered();
-    PostroenieZadanDSP = PostroitZadan_DSP;
-    PostroenieOcheredForm = PostroitOchered_Form;
     // Each traffic module adds its own reset here.
 }
 

@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/model_reset.h"
 #include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/form1_window.h"
+#include "console/task_dialog.h"
+#include "graphs/graphs_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -56,10 +59,7 @@ protected:
                                        dir.path() / f);
         platform::setMessages(&boxes);
         platform::setTicks(&ticks);
-        SbrosCore();
-        SbrosTraffic();
-        SbrosSettings();
-        SbrosKeyboardMap();
+        ResetModel();
     }
     void Postroit() {
         form = std::make_unique<TForm1>();
@@ -68,10 +68,7 @@ protected:
         ASSERT_EQ(Osh_Dannyh, 0);
         manip = std::make_unique<TForm_Manip>();
         Form_Manip = manip.get();
-        Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
-        Klav_Otpustit = [] { OtpuskKlav(); };
         manip->FormCreate();
-        PodklyuchitRisovanie();
         ProrisMnemoshemiOkna(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
@@ -79,8 +76,6 @@ protected:
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
-        Klav_ObrNajKlav = nullptr;
-        Klav_Otpustit = nullptr;
         Koleso_Okna = nullptr;
         Vtor_Okna = {};
         manip.reset();
@@ -91,10 +86,7 @@ protected:
         Form_Fon = nullptr;
         platform::setTicks(nullptr);
         platform::setMessages(nullptr);
-        SbrosKeyboardMap();
-        SbrosSettings();
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
 
     // A diagram pixel where the window shows it now, in window coordinates, worked out from the
@@ -370,7 +362,7 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
         EXPECT_EQ(fon(l), Zvet_Fona);
     }
     Nastr.SpinEdit_Fon_Red = 200;
-    Nastr_UstPalitru();
+    ApplyDiagramPalette();
     ASSERT_EQ(Zvet_Fona & 0xFF, 200u);
     for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
 

@@ -6,11 +6,13 @@
 #include <sstream>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "graphs/graphs.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -28,19 +30,16 @@ protected:
         platform::setMessages(&boxes);
         for (const char* f : {"Data.dat", "Kavo.bmp"})
             std::filesystem::copy_file(std::filesystem::path(DNC_SOURCE_DIR) / "data/demo" / f, dir.path() / f);
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     void TearDown() override {
         Zakr_SohrKartinku = nullptr;
         platform::setMessages(nullptr);
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     // A new run over the files the last one left.
     void restart() {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(SozdanieModeli());
         ASSERT_TRUE(boxes.shown.empty());
     }
@@ -82,8 +81,7 @@ TEST_F(StartupTest, FreshStartThenCloseThenRestore) {
     EXPECT_EQ(Zakrytie, 1);
     ASSERT_TRUE(platform::fileExists("Save.sav"));
 
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     ASSERT_TRUE(SozdanieModeli());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(SvezhijStart());
@@ -198,8 +196,7 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
         platform::deleteFile("Save.sav");
         platform::deleteFile("GDP.bmp");
         if (c.gdp_there) dir.write("GDP.bmp", "old");
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(SozdanieModeli());
         if (c.trains) Poezd.Dobav()->f_vid = 1;
         std::vector<std::string> written;
