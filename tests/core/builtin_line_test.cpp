@@ -593,7 +593,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin", {"Sound/Ring.wav", "Sound/46/woman/disp1.wav", "Sound/52/man/disp3.wav"});
+    test::ProvGenerator("builtin");
 }
 
 }  // namespace

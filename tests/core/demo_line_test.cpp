@@ -105,7 +105,7 @@ TEST_F(DemoLine, NameBlocks) {
 }
 
 TEST(DemoLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("demo", {"Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"});
+    test::ProvGenerator("demo");
 }
 
 }  // namespace
