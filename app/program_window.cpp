@@ -36,6 +36,8 @@ public:
 
 }  // namespace
 
+void setApplicationTitle() { QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ")); }
+
 int Start_Programmy(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,8 +47,7 @@ int Start_Programmy(int argc, char** argv) {
     SbrosCore();
     SbrosTraffic();
 
-    QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Дивел ДНЦ"));
+    setApplicationTitle();
 
     TForm1 form1;
     Form1 = &form1;
