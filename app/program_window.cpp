@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/program.h"
 #include "traffic/traffic.h"
+#include "platform/qt/hint_pause.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
@@ -48,6 +49,7 @@ int Start_Programmy(int argc, char** argv) {
     SbrosTraffic();
 
     setApplicationTitle();
+    platform::qt::setHintPause(platform::qt::kHintPauseDefault);
 
     TForm1 form1;
     Form1 = &form1;
@@ -78,7 +80,8 @@ int Start_Programmy(int argc, char** argv) {
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool sozdany = ZashchSobytie([&] {
         manip.FormCreate();
-        nastr.FormCreate(PutFajlaNastroek());
+        const SettingsPaths ini = PutFajlaNastroek();
+        nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
         ProrisChasy();
     });
