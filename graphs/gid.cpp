@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/settings.h"
-#include "console/zadan_dsp.h"
+#include "traffic/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
