@@ -69,6 +69,13 @@ extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже вып�
 extern std::function<bool(uint8_t kod, uint8_t napr, uint8_t st_nazn, uint8_t tip, uint8_t put)>
     Vsp_Zadan_DSP_otpr_Hook;
 
+// A station track in a phrase: the template is one of "с *-го", "на *-м", "на *-й", "*-й",
+// "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template
+// adds " путь" or " пути" to tracks below 100. Another template shows an error box and leaves
+// fraza as it was.
+void Put_Str(uint8_t put, const std::string& shablon, std::string& fraza);
+std::string Put_Str(uint8_t put, const std::string& shablon);
+
 // Builds the list from the throats of Data.dat, every task empty.
 void PostroitZadan_DSP();
 
