@@ -1,11 +1,13 @@
 #include "app/program_window.h"
 
+#include <QAction>
 #include <QApplication>
 
 #include "console/date_window.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/form1_window.h"
+#include "console/hoz_poezd_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -98,6 +100,24 @@ int Start_Programmy(int argc, char** argv) {
         if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
     };
 
+    TForm_Hoz_poezd hoz;
+    Form_Hoz_poezd = &hoz;
+    Vtor_Okna.Form_Hoz_poezd = &hoz;
+    hoz.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    hoz.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
+    hoz.GlavnoeOkno = [&form1] {
+        form1.show();
+        form1.raise();
+        form1.activateWindow();
+    };
+    ZashchSobytie([&] { hoz.FormCreate(); });
+    if (QAction* a = form1.findChild<QAction*>(QStringLiteral("N_Form_hoz_poezd")))
+        QObject::connect(a, &QAction::triggered, &hoz, [&hoz] {
+            hoz.show();
+            hoz.raise();
+            hoz.activateWindow();
+        });
+
     TForm_Date date;
     Form_Date = &date;
     if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
@@ -114,6 +134,7 @@ int Start_Programmy(int argc, char** argv) {
     Klav_ObrNajKlav = nullptr;
     Klav_Otpustit = nullptr;
     Form_Date = nullptr;
+    Form_Hoz_poezd = nullptr;
     form1.Form_Nastr_Okno = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
