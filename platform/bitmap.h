@@ -42,7 +42,7 @@ struct Pen {
     int width = 1;                    // 1..3
     PenStyle style = PenStyle::Solid;
     PenMode mode = PenMode::Copy;
-    std::optional<uint32_t> gap;      // dotted lines: the value of the gaps; none leaves them
+    std::optional<uint32_t> gap{};    // dotted lines: the value of the gaps; none leaves them
 };
 
 class Bitmap {

@@ -19,9 +19,6 @@ public:
     virtual void setPauseLabel(const std::string& text, bool visible) {}
     virtual void diagramChanged() {}  // the diagram picture was painted: repaint its window
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
-    virtual void timeLinesMoved() {}  // the graph windows' time lines go to the current time
-    virtual void graphChanged() {}    // a graph picture was drawn on: repaint what changed
-
     // Around a selector message: the menu and the keypad put away (the number dialog), the
     // active window noted before and brought back after it. Nested messages note and bring
     // back their own, last first.
