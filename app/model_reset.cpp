@@ -20,8 +20,10 @@
 #include "core/routes.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "graphs/graphs.h"
+#include "graphs/gid.h"
+#include "traffic/formation.h"
 #include "traffic/traffic.h"
+#include "traffic/zadan_dsp.h"
 
 namespace dnc {
 
@@ -47,12 +49,15 @@ void ResetModel() {
     SbrosDiagram();
     SbrosManipulator();
     SbrosKeyboardMap();
-    // Subsystem 4 has no state yet. The hooks of Parts not built yet start empty.
-    Sost_Kartinki_GID = nullptr;
-    Zakr_SohrKartinku = nullptr;
-    Klav_Okno = nullptr;
+    // Subsystem 4.
+    resetGraphs();
+    // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     Klav_Spravka = nullptr;
+    Formir_sostav_Prikaz = nullptr;
+    Vsp_Zadan_DSP_otpr_Hook = nullptr;
+    Hook_VichPolojNaPer = nullptr;
+    Hook_VichVremStoyanki = nullptr;
     WireTickSteps();
 }
 

@@ -1,6 +1,8 @@
 #include "app/program_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <memory>
 
 #include "app/model_reset.h"
 
@@ -8,6 +10,7 @@
 #include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/form1_window.h"
+#include "console/hoz_poezd_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -17,6 +20,11 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/program.h"
+#include "core/layout.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
+#include "graphs/graphs_window.h"
+#include "platform/qt/hint_pause.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
@@ -37,6 +45,8 @@ public:
 
 }  // namespace
 
+void setApplicationTitle() { QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ")); }
+
 int Start_Programmy(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -45,8 +55,8 @@ int Start_Programmy(int argc, char** argv) {
     if (!ProvFajlov()) return 1;
     ResetModel();
 
-    QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Дивел ДНЦ"));
+    setApplicationTitle();
+    platform::qt::setHintPause(platform::qt::kHintPauseDefault);
 
     TForm1 form1;
     Form1 = &form1;
@@ -74,7 +84,8 @@ int Start_Programmy(int argc, char** argv) {
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool sozdany = ZashchSobytie([&] {
         manip.FormCreate();
-        nastr.FormCreate(PutFajlaNastroek());
+        const SettingsPaths ini = PutFajlaNastroek();
+        nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
         ProrisChasy();
     });
@@ -89,9 +100,45 @@ int Start_Programmy(int argc, char** argv) {
         return 1;
     }
 
+    TForm_Hoz_poezd hoz;
+    Form_Hoz_poezd = &hoz;
+    Vtor_Okna.Form_Hoz_poezd = &hoz;
+    hoz.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    hoz.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
+    hoz.GlavnoeOkno = [&form1] {
+        form1.show();
+        form1.raise();
+        form1.activateWindow();
+    };
+    ZashchSobytie([&] { hoz.FormCreate(); });
+    if (QAction* a = form1.findChild<QAction*>(QStringLiteral("N_Form_hoz_poezd")))
+        QObject::connect(a, &QAction::triggered, &hoz, [&hoz] {
+            hoz.show();
+            hoz.raise();
+            hoz.activateWindow();
+        });
+
     TForm_Date date;
     Form_Date = &date;
     if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
+
+    // The executed graphs, the main one first; a sheet too tall for its fields is a data error
+    // and leaves its window out.
+    std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
+    ZashchSobytie([&] {
+        if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
+        if (Stanz2 && Form_GID_dop.FormCreate())
+            gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
+    });
+    Okno_GID = gid.get();
+    Okno_GID_dop = gidDop.get();
+    Vtor_Okna.Form_GID = Okno_GID;
+    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
+    // The wheel over an executed graph runs its up and down keys.
+    Koleso_Okna = [](int okno, bool vverh) {
+        ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
+        if (w) w->Scrolling(vverh ? -50 : 50, 1);
+    };
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
@@ -101,7 +148,10 @@ int Start_Programmy(int argc, char** argv) {
     form1.PuskChasov();
     int rc = app.exec();
     platform::qt::setModalTick(nullptr);
+    Koleso_Okna = nullptr;
+    Okno_GID = Okno_GID_dop = nullptr;
     Form_Date = nullptr;
+    Form_Hoz_poezd = nullptr;
     form1.Form_Nastr_Okno = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;

@@ -16,6 +16,7 @@
 #include "core/route_processing.h"
 #include "core/routes.h"
 #include "core/state.h"
+#include "graphs/gid.h"
 
 namespace dnc {
 
@@ -41,8 +42,8 @@ void WireTickSteps() {
     MarkStepNotBuilt(ShagTakta::Avto_DSP);       // the automatic duty officers
     MarkStepNotBuilt(ShagTakta::Plan_Form);      // Obr_Plan_Form, then Avtom_Formir
     MarkStepNotBuilt(ShagTakta::Ochered);        // TOchered_Form.Obr of every queue
-    MarkStepNotBuilt(ShagTakta::LinijaVremeni);  // graph time lines, ClearPGD of the pencil layer
 
+    UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
 }
 

@@ -36,6 +36,8 @@
 #include "core/startup.h"
 #include "graphs/graphs_window.h"
 #include "platform/system.h"
+#include "traffic/nomer.h"
+#include "traffic/nomer_window.h"
 
 namespace dnc {
 
@@ -71,6 +73,24 @@ public:
     void closeMainWindow() override {
         if (Form1) Form1->close();
     }
+    // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
+    void toggleWindow(uint16_t kod) override {
+        QWidget* w = nullptr;
+        switch (kod) {
+            case 0: w = Vtor_Okna.Form_GID; break;
+            case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
+            case 2: w = Vtor_Okna.Form_Speed; break;
+            default: w = Vtor_Okna.Form_GDP; break;
+        }
+        if (!w) return;
+        if (w->isVisible()) {
+            w->hide();
+            return;
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
     // The labels on the diagram blend with its background.
     void backgroundChanged() override {
         if (!Form1) return;
@@ -83,6 +103,31 @@ public:
             l->setAutoFillBackground(true);
         }
     }
+    void hideMenuAndKeypad() override {
+        if (Form1) Form1->Image_mnemMouseMove(100, 100);
+    }
+    void rememberActiveWindow() override { active_.emplace_back(QApplication::activeWindow()); }
+    void restoreActiveWindow() override {
+        if (active_.empty()) return;
+        QPointer<QWidget> w = active_.back();
+        active_.pop_back();
+        if (Zakrytie == 1) return;
+        if (Form1) Form1->raise();
+        if (w && w->isVisible()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    }
+    bool numberDialog(TForm_Nomer& d) override {
+        if (platform::nonInteractive()) return false;
+        NumberDialogWindow w(d, Form1);
+        w.PokazatModalno();
+        return true;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> active_;
 };
 
 MainWindowHooks g_hooks;
@@ -99,13 +144,25 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
         return QMainWindow::eventFilter(obj, e);
-    if (!obj->isWidgetType() || QApplication::activeModalWidget())
-        return QMainWindow::eventFilter(obj, e);
+    if (!obj->isWidgetType()) return QMainWindow::eventFilter(obj, e);
     auto* k = static_cast<QKeyEvent*>(e);
+    // Under a box or modal dialog only the clock keys work, as long as their actions are on.
+    if (QApplication::activeModalWidget()) {
+        if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
+        const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+        const int i = sc != 0 ? NajtiDejstvie(sc) : -1;
+        if (i >= 0 && ActionList1()[size_t(i)].vid == VidDejstviya::Chasy && DejstvieVkl(i)) {
+            ZashchSobytie([i] { VypolnitDejstvie(i); });
+            return true;
+        }
+        return QMainWindow::eventFilter(obj, e);
+    }
     if (e->type() == QEvent::KeyRelease) {
         if (!k->isAutoRepeat()) OtpuskKlav();
         return QMainWindow::eventFilter(obj, e);
     }
+    // An open menu or popup menu is modal: its keys are its own, and Esc closes it.
+    if (QApplication::activePopupWidget()) return QMainWindow::eventFilter(obj, e);
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key

@@ -4,7 +4,6 @@
 #include "console/reports.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
-#include "graphs/graphs.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {
@@ -124,7 +123,7 @@ void VypolnitDejstvie(int i) {
             }
             break;
         case VidDejstviya::Okno:
-            if (Klav_Okno) Klav_Okno(d.kod);
+            platform::windows().toggleWindow(d.kod);
             break;
         case VidDejstviya::Spravka:
             if (Klav_Spravka) Klav_Spravka(d.kod);

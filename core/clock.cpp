@@ -77,7 +77,7 @@ void ProrisChasy() {
 }
 
 void TeloTakta() {
-    // 1. The clock itself.
+    // The clock itself.
     ++Sek_Des;
     if (Sek_Des >= 10) {
         PaintClockColon(true);
@@ -99,7 +99,7 @@ void TeloTakta() {
             ProrisChasyMinuty();
         }
     }
-    // 2. Colon off.
+    // The colon goes off at tenth 4.
     if (Sek_Des == 4) PaintClockColon(false);
 
     for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)
@@ -166,6 +166,11 @@ void ActionBkSpExecute() {
     if (!Timer1_Enabled || Usk_Posl <= 0) return;
     Usk = Usk_Posl;
     setLabel("x " + std::to_string(Usk + 1));
+}
+
+void LowerSpeedStep(int32_t step) {
+    Usk = step;
+    setLabel("x " + std::to_string(step + 1));
 }
 
 void OstanovitChasy() {

@@ -7,7 +7,7 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "core/state.h"
-#include "graphs/graphs.h"
+#include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/poezd.h"
@@ -67,14 +67,25 @@ bool SozdanieModeli() {
     ProrisChasy();
     Usk = 0;
 
-    if (!platform::fileExists("GID.bmp"))
+    // A saved sheet that is damaged or does not fit the layout counts as missing.
+    if (!Form_GID.loadSavedSheet())
         NachatNitiZanovo(&TRec_Poezd::f_gid1_sost, &TRec_Poezd::f_gid1_x, &TRec_Poezd::f_gid1_y);
-    if (Stanz2 && !platform::fileExists("GID_dop.bmp"))
+    if (Stanz2 && !Form_GID_dop.loadSavedSheet())
         NachatNitiZanovo(&TRec_Poezd::f_gid2_sost, &TRec_Poezd::f_gid2_x, &TRec_Poezd::f_gid2_y);
 
     Sek_Posle_Sohr = 0;
+    setGraphFont();
     Sohr_Razresh = 1;
     return true;
+}
+
+std::vector<std::string> PicturesAtClose() {
+    std::vector<std::string> names;
+    if (Poezd.Count() > 0) names.push_back("Speed.bmp");
+    // the normative graph is drawn once; an existing picture stays as it is
+    if (!platform::fileExists("GDP.bmp")) names.push_back("GDP.bmp");
+    names.push_back("PGD.bmp");
+    return names;
 }
 
 bool ZakrytieModeli() {
@@ -82,12 +93,7 @@ bool ZakrytieModeli() {
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
-    if (Zakr_SohrKartinku) {
-        if (Poezd.Count() > 0) Zakr_SohrKartinku("Speed.bmp");
-        // the normative graph is drawn once; an existing picture stays as it is
-        if (!platform::fileExists("GDP.bmp")) Zakr_SohrKartinku("GDP.bmp");
-        Zakr_SohrKartinku("PGD.bmp");
-    }
+    for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
     SbrosLayout();
     SbrosTraffic();
     Potok_Sost.clear();

@@ -2,6 +2,7 @@
 // The model's side of the main window's creation and close.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace dnc {
 
@@ -9,6 +10,10 @@ namespace dnc {
 // the console state from the state header. False when a data error ended the start
 // (Osh_Dannyh = 1).
 bool SozdanieModeli();
+
+// The graph pictures the close writes, in order: the speed graph when there are trains, the
+// normative graph when it has no picture yet, the pencil layer.
+std::vector<std::string> PicturesAtClose();
 
 // Close: false when the close is refused (a selector message is on screen). Otherwise saves the
 // state unless a data error was reported, releases the model and sets Zakrytie.

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the model asks of the windows goes through this one interface: the window tier
 // installs its implementation (console/form1_window.cpp), the tests a recording double
-// (tests/support/fake_windows.h), and the default does nothing, so the model runs without windows.
+// (tests/support/scripted_windows.h), and the default does nothing, so the model runs without windows.
 //
 // Adding a request: a virtual method here with an empty body and a comment saying what the
 // window is to do; the model calls platform::windows().yourRequest(...) where the Part asks for
@@ -10,6 +10,10 @@
 // added with that Part, not before.
 #include <cstdint>
 #include <string>
+
+namespace dnc {
+struct TForm_Nomer;
+}  // namespace dnc
 
 namespace dnc::platform {
 
@@ -24,6 +28,23 @@ public:
     virtual void setKeypadVisible(bool on) {}
     virtual void scrollDiagram(uint16_t kod) {}  // jump-scroll: 0 up, 1 down, 2 left, 3 right
     virtual void closeMainWindow() {}
+    // kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent: show or hide that graph window.
+    virtual void toggleWindow(uint16_t kod) {}
+    // Around a selector message: the menu and the keypad put away (the number dialog), the
+    // active window noted before and brought back after it. Nested messages note and bring
+    // back their own, last first.
+    virtual void hideMenuAndKeypad() {}
+    virtual void rememberActiveWindow() {}
+    virtual void restoreActiveWindow() {}
+    // The train number dialog, modal, with nested ticks running; false when no window shows it
+    // (the dialog then takes its default).
+    virtual bool numberDialog(TForm_Nomer& d) { return false; }
+    // The duty-officer task dialog: show it with the model's content for its station, refresh
+    // what it shows (a choice or the list of tasks changed), hide it.
+    virtual void showTaskDialog() {}
+    virtual void taskDialogChanged() {}
+    virtual void hideTaskDialog() {}
+    virtual bool taskDialogVisible() { return false; }
 };
 
 WindowHooks& windows();

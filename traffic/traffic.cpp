@@ -1,7 +1,10 @@
 #include "traffic/traffic.h"
 
+#include "traffic/dispatch_checks.h"
+#include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
+#include "traffic/selektor.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -10,6 +13,9 @@ void SbrosTraffic() {
     SbrosPoezd();
     SbrosZadan_DSP();
     SbrosOchered();
+    SbrosDispatchChecks();
+    ResetSelector();
+    ResetNomer();
     // Each traffic module adds its own reset here.
 }
 

@@ -1,10 +1,12 @@
 #include "traffic/zadan_dsp.h"
 
 #include "core/layout_reader.h"
+#include "platform/messages.h"
 
 namespace dnc {
 
 TZadan_DSP Zadan_DSP;
+std::function<bool(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vsp_Zadan_DSP_otpr_Hook;
 
 const char* const Tekst_Manevr_Rabota = "Выполняется маневровая работа.";
 const char* const Tekst_Zadan_Vypoln = "Задание уже выполняется.";
@@ -51,6 +53,35 @@ bool ManevrZadan(uint8_t vid) { return vid == 12 || vid == 14 || vid == 16 || vi
 
 std::string TekstOtkazaZanyato(uint8_t vid) {
     return ManevrZadan(vid) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln;
+}
+
+void Put_Str(uint8_t put, const std::string& shablon, std::string& fraza) {
+    static const char* const shablony[] = {"с *-го", "на *-м", "на *-й", "*-й", "по *-му", ""};
+    bool known = false;
+    for (const char* s : shablony) known = known || shablon == s;
+    if (!known) {
+        platform::showBox("Ошибка", "Неверный параметр \"" + shablon + "\"", platform::BoxIcon::Error);
+        return;
+    }
+    const size_t star = shablon.find('*');
+    const std::string before = star == std::string::npos ? shablon : shablon.substr(0, star);
+    const std::string after = star == std::string::npos ? std::string() : shablon.substr(star + 1);
+    std::string r = before;
+    // "со 2-го": the vowel goes after the first letter, which is two bytes in UTF-8.
+    static const std::string s_letter = "с";
+    if (shablon.compare(0, s_letter.size(), s_letter) == 0 && (put == 2 || put == 102))
+        r.insert(s_letter.size(), "о");
+    if (put < 101) r += (put == 1 ? std::string("I") : std::to_string(put)) + after;
+    else if (put == 101) r += "IА";
+    else r += std::to_string(put - 100) + "А";
+    if (!shablon.empty() && put < 100) r += after == "-й" ? " путь" : " пути";
+    fraza = r;
+}
+
+std::string Put_Str(uint8_t put, const std::string& shablon) {
+    std::string r;
+    Put_Str(put, shablon, r);
+    return r;
 }
 
 void PostroitZadan_DSP() {

@@ -10,7 +10,7 @@
 #include "core/routes.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "graphs/graphs.h"
+#include "graphs/gid.h"
 #include "platform/messages.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
@@ -38,7 +38,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
     Klav_Spravka = [](uint16_t) {};
-    Sost_Kartinki_GID = [] {};
+    Hook_VichPolojNaPer = [](const TRec_Poezd&) { return 50; };
     UstShagTakta(ShagTakta::Dvij, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
@@ -50,7 +50,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_FALSE(Klav_Spravka);
-    EXPECT_FALSE(Sost_Kartinki_GID);
+    EXPECT_FALSE(Hook_VichPolojNaPer);
     EXPECT_EQ(TickStepWiring(ShagTakta::Dvij), StepWiring::NotBuilt);
     ResetModel();
 }

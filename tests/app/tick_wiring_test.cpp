@@ -29,7 +29,6 @@ const Pending kPending[] = {
     {ShagTakta::Avto_DSP, {"Avto_DSP"}},
     {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
     {ShagTakta::Ochered, {"Obr"}},
-    {ShagTakta::LinijaVremeni, {"ClearPGD"}},
 };
 
 // Where a routine of this name is declared or defined in the program's sources, or "".

@@ -10,8 +10,7 @@
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/program.h"
-#include "graphs/graphs.h"
-#include "support/fake_windows.h"
+#include "support/scripted_windows.h"
 #include "support/held_key.h"
 
 using namespace dnc;
@@ -24,18 +23,16 @@ protected:
         ResetModel();
         Timer1_Enabled = true;
         Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
-        Klav_Okno = [this](uint16_t k) { okna.push_back(k); };
         Klav_Spravka = [this](uint16_t k) { spravki.push_back(k); };
     }
     void TearDown() override {
         Klav_ZadanDSP = nullptr;
-        Klav_Okno = nullptr;
         Klav_Spravka = nullptr;
         ResetModel();
     }
-    std::vector<uint16_t> okna, spravki;
+    std::vector<uint16_t> spravki;
     std::vector<uint8_t> zadan;
-    test::FakeWindows windows;
+    test::ScriptedWindows windows;
 };
 
 struct KeyCase { uint16_t shortcut; uint16_t kod; };
@@ -86,7 +83,10 @@ TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
     ObrGoryachKlav(vk::Ctrl + 9);
     ObrGoryachKlav(220);
     ObrGoryachKlav(192);
-    EXPECT_EQ(okna, (std::vector<uint16_t>{0, 1, 2, 3}));
+    std::vector<std::string> toggles;
+    for (const std::string& r : windows.requests)
+        if (r.rfind("toggle", 0) == 0) toggles.push_back(r);
+    EXPECT_EQ(toggles, (std::vector<std::string>{"toggle 0", "toggle 1", "toggle 2", "toggle 3"}));
     for (int n = 1; n <= 4; ++n) ObrGoryachKlav(uint16_t(vk::Alt + 111 + n));
     EXPECT_EQ(spravki, (std::vector<uint16_t>{1, 2, 3, 4}));
 }

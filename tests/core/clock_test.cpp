@@ -9,7 +9,7 @@
 #include "core/layout.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "support/fake_windows.h"
+#include "support/scripted_windows.h"
 
 using namespace dnc;
 
@@ -87,7 +87,7 @@ TEST_F(ModelClockTest, MidnightGivesNextDate) {
 }
 
 TEST_F(ModelClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
-    test::FakeWindows windows;
+    test::ScriptedWindows windows;
     Usk = 499;
     Minuta = 0; Sekunda = 30;
     ticks.now += 100;

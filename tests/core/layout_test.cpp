@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model_reset.h"
+#include "core/clock.h"
 #include "core/program.h"
 #include "core/clock.h"
 #include "platform/messages.h"
@@ -93,7 +94,7 @@ TEST_F(LayoutTest, SwitchOfSection) {
     EXPECT_EQ(Strelka.VichNomStr(0x20), 2);
     EXPECT_TRUE(Timer1_Enabled);
     EXPECT_EQ(Strelka.VichNomStr(0x12A), 0);
-    EXPECT_FALSE(Timer1_Enabled);  // the clock stopped before the box
+    EXPECT_FALSE(Timer1_Enabled);  // the data error stops the clock
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
     EXPECT_EQ(msgs.last().box.text, "п/п Strelka.VichNomStr - секция 012AH не относится к стрелке");

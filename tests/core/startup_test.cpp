@@ -12,7 +12,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
-#include "graphs/graphs.h"
+#include "platform/bitmap.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -33,7 +33,6 @@ protected:
         ResetModel();
     }
     void TearDown() override {
-        Zakr_SohrKartinku = nullptr;
         platform::setMessages(nullptr);
         ResetModel();
     }
@@ -176,7 +175,8 @@ TEST_F(StartupTest, ThreadGoesOnWhenTheGraphPictureIsThere) {
     t.f_gid1_x = 300;
     t.f_gid1_y = 40;
     ASSERT_TRUE(ZakrytieModeli());
-    dir.write("GID.bmp", "picture");
+    // A sheet that fits the demo line (2832 x 335, 4 bits per pixel).
+    platform::Bitmap(2832, 335, platform::PixelFormat::Indexed4).saveBmp("GID.bmp");
     restart();
     const TRec_Poezd& r = Poezd.GetItem(0);
     EXPECT_EQ(r.f_gid1_sost[2], 242);
@@ -199,10 +199,8 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
         ResetModel();
         ASSERT_TRUE(SozdanieModeli());
         if (c.trains) Poezd.Dobav()->f_vid = 1;
-        std::vector<std::string> written;
-        Zakr_SohrKartinku = [&](const std::string& name) { written.push_back(name); };
+        EXPECT_EQ(PicturesAtClose(), c.written) << c.trains << c.gdp_there;
         ASSERT_TRUE(ZakrytieModeli());
-        EXPECT_EQ(written, c.written) << c.trains << c.gdp_there;
         EXPECT_TRUE(platform::fileExists("Save.sav"));
     }
 }
@@ -210,11 +208,9 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
 TEST_F(StartupTest, DataErrorWritesNoPictureAtClose) {
     ASSERT_TRUE(SozdanieModeli());
     Poezd.Dobav()->f_vid = 1;
-    int written = 0;
-    Zakr_SohrKartinku = [&](const std::string&) { ++written; };
     Osh_Dannyh = 1;
     EXPECT_TRUE(ZakrytieModeli());
-    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(platform::fileExists("PGD.bmp"));
     EXPECT_EQ(Zakrytie, 0);
     EXPECT_EQ(Poezd.Count(), 1);  // nothing released either
 }

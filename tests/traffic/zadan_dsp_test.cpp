@@ -89,5 +89,28 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
     EXPECT_THROW(Zadan_DSP.Zagr(cut), EFormatSost);
 }
 
+// The track phrase of the task texts: every template, track I, the "со" of track 2 and the
+// А tracks, and an unknown template refused without touching the phrase.
+TEST_F(ZadanTest, PutStrBuildsTrackPhrases) {
+    struct Case { uint8_t put; const char* shablon; const char* want; };
+    for (Case c : {Case{3, "с *-го", "с 3-го пути"}, Case{1, "на *-й", "на I-й путь"},
+                   Case{2, "с *-го", "со 2-го пути"}, Case{104, "по *-му", "по 4А"},
+                   Case{5, "", "5"}, Case{1, "", "I"}, Case{101, "на *-м", "на IА"},
+                   Case{102, "с *-го", "со 2А"}, Case{102, "на *-й", "на 2А"},
+                   Case{12, "*-й", "12-й путь"}, Case{7, "на *-м", "на 7-м пути"},
+                   Case{2, "по *-му", "по 2-му пути"}, Case{101, "", "IА"}}) {
+        std::string fraza = "x";
+        Put_Str(c.put, c.shablon, fraza);
+        EXPECT_EQ(fraza, c.want) << int(c.put) << " " << c.shablon;
+    }
+    EXPECT_TRUE(msgs.shown.empty());
+    std::string fraza = "прежняя";
+    Put_Str(3, "в *-м", fraza);
+    EXPECT_EQ(fraza, "прежняя");
+    ASSERT_EQ(msgs.shown.size(), 1u);
+    EXPECT_EQ(msgs.last().box.caption, "Ошибка");
+    EXPECT_EQ(msgs.last().box.text, "Неверный параметр \"в *-м\"");
+}
+
 }  // namespace
 }  // namespace dnc
