@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/layout.h"
 #include "platform/messages.h"
 #include "platform/window_hooks.h"
 #include "traffic/ochered.h"
@@ -12,7 +13,6 @@
 namespace dnc {
 
 std::function<uint16_t(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vich_Nom_Poezd_Hook;
-std::function<uint8_t(uint8_t, uint8_t)> VichNaprDvij_Hook;
 TForm_Nomer* Form_Nomer = nullptr;
 
 namespace {
@@ -78,7 +78,7 @@ bool TForm_Nomer::Button_OKClick() {
     const int64_t n = digits.size() > 9 ? INT64_MAX : (digits.empty() ? 0 : std::stoll(digits));
     if (n == 0) return warn("Укажите номер.");
     if (n < f_nom_min || n > f_nom_max || n > 0xFFFF) return warn("Номер не относится к требуемому диапазону.");
-    const uint8_t napr = VichNaprDvij_Hook ? VichNaprDvij_Hook(uint8_t(f_st_form), uint8_t(f_st_nazn)) : 0;
+    const uint8_t napr = VichNaprDvij(uint8_t(f_st_form), uint8_t(f_st_nazn));
     if (n % 2 != napr) return warn("Номер не соответствует направлению движения.");
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
@@ -110,11 +110,17 @@ void TForm_Nomer::PokazatModalno() {
     FormClose();
 }
 
+uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn) {
+    if (Var_Dannyh != 1) return 0;
+    if (st_nazn >= 100) return 1;
+    if (st_form < 100 && st_nazn < st_form) return 1;
+    return 0;
+}
+
 void ResetNomer() {
     openDialogs().clear();
     Form_Nomer = nullptr;
     Vich_Nom_Poezd_Hook = nullptr;
-    VichNaprDvij_Hook = nullptr;
 }
 
 }  // namespace dnc

@@ -12,11 +12,13 @@ namespace dnc {
 std::string FormNomerStr(uint16_t nomer, uint16_t osob);
 
 // Until the numbering lands: a free number for a train (mode 0), the lowest (1) and the highest
-// (2) of its range; the direction of travel from origin to destination (0 even, 1 odd). Empty
-// ones give 0.
+// (2) of its range. An empty one gives 0.
 extern std::function<uint16_t(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim)>
     Vich_Nom_Poezd_Hook;
-extern std::function<uint8_t(uint8_t st_form, uint8_t st_nazn)> VichNaprDvij_Hook;
+
+// Direction of travel from origin to destination: 1 (odd) only on the built-in line, toward the
+// places beyond it (codes from 100) or toward lower codes; else 0.
+uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn);
 
 // One number question. The selector channel fills the text, caption and icon and shows it; the
 // reports read f_nomer afterwards.

@@ -2,6 +2,7 @@
 
 #include "core/layout_reader.h"
 
+#include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
@@ -14,6 +15,7 @@ void SbrosTraffic() {
     SbrosPoezd();
     SbrosZadan_DSP();
     SbrosOchered();
+    SbrosDispatchChecks();
     ResetSelector();
     ResetNomer();
     PostroenieZadanDSP = PostroitZadan_DSP;

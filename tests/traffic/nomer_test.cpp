@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/layout.h"
 #include "support/model_fixture.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
@@ -24,7 +25,6 @@ protected:
         Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
             return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
         };
-        VichNaprDvij_Hook = [](uint8_t form, uint8_t nazn) -> uint8_t { return form > nazn ? 1 : 0; };
         Poezd.Add().f_nomer = 2010;
         TRec_Poezd& ushel = Poezd.Add();
         ushel.f_vid = Kody_Vid_Poezd::Ushedshij + 1;
@@ -96,6 +96,26 @@ TEST_F(NumberDialogTest, ClosedWithoutNumberAndNested) {
     outer.PokazatModalno();  // no windows: OK once with the proposal
     EXPECT_EQ(outer.f_nomer, 2002);
     EXPECT_EQ(Form_Nomer, nullptr);
+}
+
+}  // namespace
+}  // namespace dnc
+
+namespace dnc {
+namespace {
+
+TEST(VichNaprDvij, OddOnlyOnTheBuiltInLineTowardLowerCodesOrBeyondIt) {
+    struct Case { uint8_t form, nazn, var1; };
+    for (Case c : {Case{120, 41, 0}, Case{41, 120, 1}, Case{41, 100, 1}, Case{52, 41, 1}, Case{41, 52, 0},
+                   Case{70, 41, 1}, Case{41, 54, 0}, Case{100, 52, 0}, Case{47, 47, 0}}) {
+        Var_Dannyh = 1;
+        EXPECT_EQ(VichNaprDvij(c.form, c.nazn), c.var1) << int(c.form) << "->" << int(c.nazn);
+        for (int32_t v : {0, 2}) {
+            Var_Dannyh = v;
+            EXPECT_EQ(VichNaprDvij(c.form, c.nazn), 0) << v;
+        }
+    }
+    Var_Dannyh = 0;
 }
 
 }  // namespace
