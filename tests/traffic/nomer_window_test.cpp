@@ -32,7 +32,6 @@ protected:
         Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
             return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
         };
-        VichNaprDvij_Hook = [](uint8_t, uint8_t) -> uint8_t { return 0; };
         TRec_Poezd& p = Poezd.Add();
         p.f_vid = Kody_Vid_Poezd::Gruz;
         p.f_nomer = 2014;
