@@ -2,6 +2,7 @@
 
 #include "core/layout_reader.h"
 
+#include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/zadan_dsp.h"
@@ -12,6 +13,7 @@ void SbrosTraffic() {
     SbrosPoezd();
     SbrosZadan_DSP();
     SbrosOchered();
+    SbrosDispatchChecks();
     PostroenieZadanDSP = PostroitZadan_DSP;
     PostroenieOcheredForm = PostroitOchered_Form;
     // Each traffic module adds its own reset here.
