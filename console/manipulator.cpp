@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "console/palette.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/lamps.h"
@@ -39,19 +40,13 @@ constexpr Colour kKrasnyj = 0x2020D0;     // the cancel button
 constexpr Colour kSinij = 0xB06030;
 constexpr Colour kBlik = 0xE8E8E8;
 
-Colour sredn(Colour a, Colour b) {
-    Colour r = 0;
-    for (int s = 0; s < 24; s += 8) r |= (((a >> s & 0xFF) + (b >> s & 0xFF)) / 2) << s;
-    return r;
-}
-
 std::array<Colour, 5> g_vykl{}, g_vkl{};  // classes 1..5 at 0..4
 
 void stroitPalitry(Colour B, Colour F) {
     const Colour Y = Zvet_Zheltyj;
-    Colour S = sredn(F, B), T = sredn(Y, B);
-    g_vykl = {F, 0x464646, S, sredn(S, F), sredn(S, B)};
-    g_vkl = {Y, sredn(Y, sredn(Y, kChernyj)), T, sredn(T, Y), sredn(T, B)};
+    Colour S = SrednZvet(F, B), T = SrednZvet(Y, B);
+    g_vykl = {F, 0x464646, S, SrednZvet(S, F), SrednZvet(S, B)};
+    g_vkl = {Y, SrednZvet(Y, SrednZvet(Y, kChernyj)), T, SrednZvet(T, Y), SrednZvet(T, B)};
 }
 
 // ---- The pixel font of the strips and captions: 7 rows, '#' ink ----

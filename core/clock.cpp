@@ -65,7 +65,7 @@ void ProrisChasy() {
 }
 
 void TeloTakta() {
-    // 1. The clock itself.
+    // The clock itself.
     ++Sek_Des;
     if (Sek_Des >= 10) {
         if (Clock_Dvoetochie) Clock_Dvoetochie(true);
@@ -89,7 +89,7 @@ void TeloTakta() {
             ProrisChasyMinuty();
         }
     }
-    // 2. Colon off.
+    // The colon goes off at tenth 4.
     if (Sek_Des == 4 && Clock_Dvoetochie) Clock_Dvoetochie(false);
 
     for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)

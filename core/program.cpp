@@ -12,6 +12,7 @@
 #include "core/routes.h"
 #include "core/state.h"
 #include "core/tick_wiring.h"
+#include "graphs/gid.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -65,6 +66,7 @@ void SbrosCore() {
     SbrosSettings();
     SbrosPalitry();
     SbrosChasov();
+    resetGraphs();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

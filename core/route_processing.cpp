@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/hauls.h"
 #include "core/lamps.h"
 #include "core/program.h"
@@ -16,11 +17,6 @@
 namespace dnc {
 
 namespace {
-
-void OshibkaDannyh(const std::string& text) {
-    OstanovitChasy();
-    platform::showBox("Ошибка данных", text, platform::BoxIcon::Error);
-}
 
 bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == 0; }
 
@@ -89,7 +85,7 @@ struct Slot {
             if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), 2);
             ClearSlot(z);
         }
-        OshibkaDannyh(text);
+        OshibkaDannyh(Zag_Osh_Dannyh, text);
     }
 
     void Otmena(const TRec_Marshr& m) {
@@ -262,7 +258,7 @@ void ObrPerevod(TStrelka& spisok) {
         }
         if (blok) continue;
         if (str->f_sekz.empty()) {
-            OshibkaDannyh("Не указан номер секции у стрелки №" + std::to_string(i));
+            OshibkaDannyh(Zag_Osh_Dannyh, "Не указан номер секции у стрелки №" + std::to_string(i));
             return;
         }
         if (!Svobodna(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !Svobodna(str->f_sekz[1].f_sekz)))

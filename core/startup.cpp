@@ -7,6 +7,7 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "core/state.h"
+#include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
@@ -68,12 +69,14 @@ bool SozdanieModeli() {
     ProrisChasy();
     Usk = 0;
 
-    if (!platform::fileExists("GID.bmp"))
+    // A saved sheet that is damaged or does not fit the layout counts as missing.
+    if (!Form_GID.loadSavedSheet())
         NachatNitiZanovo(&TRec_Poezd::f_gid1_sost, &TRec_Poezd::f_gid1_x, &TRec_Poezd::f_gid1_y);
-    if (Stanz2 && !platform::fileExists("GID_dop.bmp"))
+    if (Stanz2 && !Form_GID_dop.loadSavedSheet())
         NachatNitiZanovo(&TRec_Poezd::f_gid2_sost, &TRec_Poezd::f_gid2_x, &TRec_Poezd::f_gid2_y);
 
     Sek_Posle_Sohr = 0;
+    setGraphFont();
     Sohr_Razresh = 1;
     return true;
 }

@@ -10,6 +10,8 @@
 #include "core/route_processing.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "core/startup.h"
+#include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
 #include "traffic/dispatch_checks.h"
@@ -45,6 +47,10 @@ void PodklShagovTakta() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
+    UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
+    // The graph pictures written with the state and at the close.
+    Sost_Kartinki_GID = saveSheetsWithState;
+    Zakr_SohrKartinku = savePictureAtClose;
 }
 
 }  // namespace dnc

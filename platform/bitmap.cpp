@@ -48,6 +48,17 @@ Colour Bitmap::paletteEntry(int i) const {
 void Bitmap::setPaletteEntry(int i, Colour c) {
     if (i < 0 || i >= paletteSize()) throw BitmapError("Нет элемента палитры " + std::to_string(i));
     pal_[static_cast<size_t>(i)] = c & 0xFFFFFF;
+    touchAll();
+}
+
+Rect Bitmap::takeDamage() {
+    Rect r = dmg_;
+    r.x1 = std::max(r.x1, 0);
+    r.y1 = std::max(r.y1, 0);
+    r.x2 = std::min(r.x2, w_);
+    r.y2 = std::min(r.y2, h_);
+    dmg_ = {};
+    return r.empty() ? Rect{} : r;
 }
 
 void Bitmap::setPalette(const std::vector<Colour>& p) {
@@ -55,6 +66,7 @@ void Bitmap::setPalette(const std::vector<Colour>& p) {
         throw BitmapError("Палитра из " + std::to_string(p.size()) + " цветов для рисунка с " +
                           std::to_string(pal_.size()));
     for (size_t i = 0; i < p.size(); ++i) pal_[i] = p[i] & 0xFFFFFF;
+    touchAll();
 }
 
 uint32_t Bitmap::valueOf(Colour c) const {
@@ -115,6 +127,7 @@ void Bitmap::fill(uint32_t v) {
     v = clampValue(v);
     if (indexed()) std::fill(idx_.begin(), idx_.end(), static_cast<uint8_t>(v));
     else std::fill(rgb_.begin(), rgb_.end(), v);
+    touchAll();
 }
 
 void Bitmap::hline(int x1, int x2, int y, uint32_t v) {
@@ -122,6 +135,7 @@ void Bitmap::hline(int x1, int x2, int y, uint32_t v) {
     x1 = std::max(x1, 0);
     x2 = std::min(x2, w_ - 1);
     if (x1 > x2) return;
+    touch(x1, y, x2 + 1, y + 1);
     size_t row = static_cast<size_t>(y) * w_;
     if (indexed())
         std::fill(idx_.begin() + row + x1, idx_.begin() + row + x2 + 1, static_cast<uint8_t>(v));
@@ -302,6 +316,7 @@ void Bitmap::copyRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, i
     for (int j = 0; j < h; ++j) {
         size_t s = static_cast<size_t>(sy + j) * src.w_ + sx;
         size_t d = static_cast<size_t>(dy + j) * w_ + dx;
+        if (src.f_ == f_) touch(dx, dy + j, dx + w, dy + j + 1);
         if (src.f_ == f_ && indexed()) {
             std::copy_n(src.idx_.begin() + s, w, idx_.begin() + d);
         } else if (src.f_ == f_) {

@@ -27,6 +27,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A rectangle x1..x2-1, y1..y2-1; empty when it has no pixel.
+struct Rect {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x2 <= x1 || y2 <= y1; }
+    bool operator==(const Rect&) const = default;
+};
+
 enum class PenStyle { Solid, Dot };
 enum class PenMode { Copy, Invert };
 
@@ -35,7 +42,7 @@ struct Pen {
     int width = 1;                    // 1..3
     PenStyle style = PenStyle::Solid;
     PenMode mode = PenMode::Copy;
-    std::optional<uint32_t> gap;      // dotted lines: the value of the gaps; none leaves them
+    std::optional<uint32_t> gap{};    // dotted lines: the value of the gaps; none leaves them
 };
 
 class Bitmap {
@@ -107,7 +114,21 @@ public:
     static Bitmap loadBmp(const std::string& file);
     void saveBmp(const std::string& file, bool topDown = false) const;
 
-    bool operator==(const Bitmap& o) const = default;
+    // The palette indexes of row y (indexed pictures), for windows that show the picture as it
+    // is; nullptr outside the picture or for RGB24.
+    const uint8_t* indexRow(int y) const {
+        return indexed() && y >= 0 && y < h_ ? idx_.data() + static_cast<size_t>(y) * w_ : nullptr;
+    }
+
+    // The part of the picture changed since the last call (pixels written, or all of it after a
+    // palette change or a resize), and forgets it.
+    Rect takeDamage();
+
+    // Pixels, palette and size; what was changed when is not compared.
+    bool operator==(const Bitmap& o) const {
+        return w_ == o.w_ && h_ == o.h_ && f_ == o.f_ && pal_ == o.pal_ && idx_ == o.idx_ &&
+               rgb_ == o.rgb_;
+    }
 
 private:
     uint32_t raw(int x, int y) const {
@@ -115,10 +136,22 @@ private:
         return f_ == PixelFormat::Rgb24 ? rgb_[i] : idx_[i];
     }
     void put(int x, int y, uint32_t v) {
+        touch(x, y, x + 1, y + 1);
         size_t i = static_cast<size_t>(y) * w_ + x;
         if (f_ == PixelFormat::Rgb24) rgb_[i] = v & 0xFFFFFF;
         else idx_[i] = static_cast<uint8_t>(v);
     }
+    void touch(int x1, int y1, int x2, int y2) {
+        if (dmg_.empty()) {
+            dmg_ = {x1, y1, x2, y2};
+            return;
+        }
+        if (x1 < dmg_.x1) dmg_.x1 = x1;
+        if (y1 < dmg_.y1) dmg_.y1 = y1;
+        if (x2 > dmg_.x2) dmg_.x2 = x2;
+        if (y2 > dmg_.y2) dmg_.y2 = y2;
+    }
+    void touchAll() { dmg_ = {0, 0, w_, h_}; }
     uint32_t clampValue(uint32_t v) const;
     uint32_t inverted(uint32_t v) const;
     void hline(int x1, int x2, int y, uint32_t v);  // x1..x2 inclusive, clipped
@@ -129,6 +162,7 @@ private:
     std::vector<Colour> pal_;
     std::vector<uint8_t> idx_;
     std::vector<uint32_t> rgb_;
+    Rect dmg_;
 };
 
 }  // namespace dnc::platform

@@ -1,7 +1,6 @@
 #include "platform/settings_file.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/files.h"
 
@@ -98,18 +97,32 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
 
 int32_t SettingsFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
     std::string v = ReadString(section, key, "");
-    if (v.empty()) return def;
-    const char* s = v.c_str();
+    size_t i = 0;
     bool neg = false;
-    if (*s == '-' || *s == '+') neg = (*s++ == '-');
-    int base = 10;
-    if (*s == '$') { base = 16; ++s; }
-    else if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) { base = 16; s += 2; }
-    if (!*s) return def;
-    char* end = nullptr;
-    long long n = std::strtoll(s, &end, base);
-    if (*end || n > 2147483647LL + (neg ? 1 : 0)) return def;
-    return static_cast<int32_t>(neg ? -n : n);
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) neg = v[i++] == '-';
+    unsigned base = 10;
+    if (i < v.size() && v[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < v.size() && v[i] == '0' && (v[i + 1] == 'x' || v[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == v.size()) return def;
+    // Accumulated without overflow: the magnitude never passes 2^31.
+    const uint64_t limit = neg ? 2147483648ULL : 2147483647ULL;
+    uint64_t n = 0;
+    for (; i < v.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        unsigned d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return def;
+        n = n * base + d;
+        if (n > limit) return def;
+    }
+    return neg ? static_cast<int32_t>(-static_cast<int64_t>(n)) : static_cast<int32_t>(n);
 }
 
 bool SettingsFile::ReadBool(const std::string& section, const std::string& key, bool def) const {

@@ -14,6 +14,8 @@ public:
     virtual void setPauseLabel(const std::string& text, bool visible) {}
     virtual void diagramChanged() {}  // the diagram picture was painted: repaint its window
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
+    virtual void timeLinesMoved() {}  // the graph windows' time lines go to the current time
+    virtual void graphChanged() {}    // a graph picture was drawn on: repaint what changed
 };
 
 WindowHooks& windows();

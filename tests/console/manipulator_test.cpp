@@ -198,6 +198,26 @@ TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
     }
 }
 
+// The lamp shades are per-channel means rounded half to even: truncation gives 0x30BFBF for the
+// lit shade, 0x9AAAA8 for the dark outer edge.
+TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
+    SozdanieManip();
+    struct Row { int y; platform::Colour off, on; };
+    const Row rows[] = {
+        {55, 0x9AAAA8, 0x78B3B0},  // outer edge
+        {56, 0xA9BBB9, 0x65CCCA},  // edge
+        {60, 0xC8DCDC, 0x40FFFF},  // fill
+        {64, 0xB8CCCA, 0x52E6E4},  // inner edge
+        {65, 0x464646, 0x30C0C0},  // shade
+    };
+    const int x = 152;  // the "ЗАДАНИЕ" plate, left of its caption
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.off) << r.y;
+    UstZvetLampManip(17, true);
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.on) << r.y;
+    UstZvetLampManip(17, false);
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.off) << r.y;
+}
+
 TEST_F(ManipTest, HitTestOfTheKeys) {
     SozdanieManip();
     struct H { int x, y; uint16_t kod; };

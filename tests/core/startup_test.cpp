@@ -11,6 +11,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "platform/bitmap.h"
 #include "core/state.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -178,7 +179,8 @@ TEST_F(StartupTest, ThreadGoesOnWhenTheGraphPictureIsThere) {
     t.f_gid1_x = 300;
     t.f_gid1_y = 40;
     ASSERT_TRUE(ZakrytieModeli());
-    dir.write("GID.bmp", "picture");
+    // A sheet that fits the demo line (2832 x 335, 4 bits per pixel).
+    platform::Bitmap(2832, 335, platform::PixelFormat::Indexed4).saveBmp("GID.bmp");
     restart();
     const TRec_Poezd& r = Poezd.GetItem(0);
     EXPECT_EQ(r.f_gid1_sost[2], 242);

@@ -1,0 +1,95 @@
+#include "support/train_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "core/topology.h"
+#include "support/route_fixture.h"
+#include "traffic/nomer.h"
+#include "traffic/speed_model.h"
+#include "traffic/traffic.h"
+
+namespace dnc::test {
+
+std::string BuiltinText() {
+    std::ifstream f(std::filesystem::path(DNC_SOURCE_DIR) / "data" / "builtin" / "Data.dat",
+                    std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TRec_Poezd& PlaceTrain(const TrainSpec& s) {
+    TRec_Poezd& p = Poezd.Add();
+    p.f_vid = s.vid;
+    p.f_napr = s.napr;
+    p.f_dlina = s.dlina;
+    p.f_ves = s.ves;
+    p.f_kol_pe = s.kol_pe;
+    p.f_kateg = s.kateg;
+    p.f_nomer = s.nomer;
+    p.f_nomer_str = FormNomerStr(s.nomer, 0);
+    p.f_tip_lok1 = s.tip_lok;
+    p.f_faza = 5;
+    p.f_sek_gol = s.head;
+    p.f_rasst_gol = s.to_end;
+    p.f_koord = s.koord;
+    p.f_skorost = s.skorost;
+    p.f_dop_skor = s.vid == 5 ? Skor_60 : s.vid == 6 ? Skor_80 : Skor_100;
+    p.f_zapas_skor = 10;
+    p.f_zapas_do_ogr = 20;
+    UstDinamikuPoezda(p, 2);
+
+    const uint8_t nazad = static_cast<uint8_t>(1 - s.napr);
+    uint16_t sek = s.head;
+    int32_t on_head = static_cast<int32_t>(VichDlinSekz(sek)) - s.to_end;
+    EXPECT_GE(on_head, 0) << "head outside its section";
+    std::vector<uint16_t> covered{sek};
+    if (s.dlina <= on_head) {
+        p.f_sek_hv = sek;
+        p.f_rasst_hv = static_cast<uint16_t>(s.to_end + s.dlina);
+    } else {
+        int32_t left = s.dlina - on_head;
+        for (;;) {
+            sek = VichSledSekz(sek, nazad);
+            EXPECT_NE(sek, 0) << "no room behind the head";
+            if (sek == 0) break;
+            covered.push_back(sek);
+            if (left <= VichDlinSekz(sek)) break;
+            left -= VichDlinSekz(sek);
+        }
+        p.f_sek_hv = sek;
+        p.f_rasst_hv = static_cast<uint16_t>(left);
+    }
+    for (auto it = covered.rbegin(); it != covered.rend(); ++it)
+        UstSekz(*it, 1, s.napr, s.vid == 5 ? 1 : 0, 0);
+    return p;
+}
+
+void BuiltinTrainTest::SetUp() {
+    SbrosTraffic();
+    ASSERT_TRUE(ZagruzitMarshruty(msgs, BuiltinText())) << shown();
+}
+
+void BuiltinTrainTest::TearDown() {
+    platform::setMessages(nullptr);
+    SbrosTraffic();
+    SbrosCore();
+}
+
+void BuiltinTrainTest::SetRoute(int station_index, int key_from, int key_to) {
+    Klavishi({station_index, 100 + key_from, 100 + key_to});
+    Takty(300);
+}
+
+std::string BuiltinTrainTest::shown() const {
+    std::string s;
+    for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
+    return s;
+}
+
+}  // namespace dnc::test

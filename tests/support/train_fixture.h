@@ -1,0 +1,47 @@
+#pragma once
+// The built-in line with trains placed on it as the formation would: the record's fields, its
+// dynamics and every section from its head back to its tail occupied.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/messages.h"
+#include "traffic/poezd.h"
+
+namespace dnc::test {
+
+// data/builtin/Data.dat as it is committed.
+std::string BuiltinText();
+
+struct TrainSpec {
+    uint8_t vid = 1;
+    uint8_t napr = 1;
+    uint16_t head = 0;           // section under the head
+    uint16_t to_end = 1000;      // dm from the head to the far end of its section
+    uint16_t dlina = 8760;       // dm
+    uint16_t ves = 3500;         // t
+    uint8_t kateg = 0;
+    uint16_t nomer = 2001;
+    uint16_t skorost = 0;
+    uint8_t tip_lok = 2;
+    int32_t koord = 0;
+    uint8_t kol_pe = 60;
+};
+
+// Places a train; its tail is found by walking back from the head. Fails the test when the
+// line has no room behind the head.
+TRec_Poezd& PlaceTrain(const TrainSpec& s);
+
+// Loads the built-in line, wires the tick and starts the clock; boxes go to msgs.
+class BuiltinTrainTest : public ::testing::Test {
+protected:
+    platform::ScriptedMessages msgs;
+    void SetUp() override;
+    void TearDown() override;
+    // Sets a train route at a main-list station by its keys and lets the switches settle.
+    void SetRoute(int station_index, int key_from, int key_to);
+    std::string shown() const;
+};
+
+}  // namespace dnc::test

@@ -1,0 +1,457 @@
+#include "traffic/speed_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/layout.h"
+#include "core/topology.h"
+#include "platform/system.h"
+
+namespace dnc {
+
+namespace {
+
+// A signal walk over a loop of track that holds no signal would never end.
+constexpr int kMaxAspectWalk = 100;
+// Braking or accelerating from any speed a 16-bit field holds ends long before this.
+constexpr int kMaxControllerSeconds = 20000;
+
+bool isTrainKind(uint8_t v) { return (v >= 1 && v <= 4) || v == 6; }
+bool isShunting(const TRec_Poezd& p) { return p.f_vid == Kody_Vid_Poezd::Manevr; }
+
+// A ramp step or a limit of 0 (a restored record can hold one) would stall the controller.
+int32_t atLeastOne(uint8_t v) { return v == 0 ? 1 : v; }
+
+// The change of speed in one second under acceleration a: round(|a| / 10 + 0.01).
+int32_t speedStep(int32_t a) { return (std::abs(a) + 5) / 10; }
+// round(a / 10 + 0.01) of a signed acceleration; the 0.01 leaves no exact half.
+int32_t roundTenth(int32_t a) { return static_cast<int32_t>(std::lround(a / 10.0 + 0.01)); }
+
+const TRec_Sekziya& sek(uint16_t s) { return Sekziya.Rec(s); }
+
+bool isStopPoint(uint16_t s, uint8_t napr) {
+    return NomLampSvetofor(s, 0, napr) != 0 || sek(s).f_nom_per != 0;
+}
+
+// A signal for the move kind that is there and does not lead on.
+bool closedSignal(uint16_t s, uint8_t vid_dvij, uint8_t napr) {
+    return NomLampSvetofor(s, vid_dvij, napr) != 0 && VichZvetLampSvetofor(s, vid_dvij, napr) != 1;
+}
+
+int32_t margin(const TRec_Poezd& p, int32_t v) { return VichZapasSkor(p, v); }
+int32_t belowMargin(const TRec_Poezd& p, int32_t v) { return std::max(0, v - margin(p, v)); }
+
+}  // namespace
+
+int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
+    const uint8_t d = p.f_napr;
+    if (!isTrainKind(p.f_vid)) {
+        if (NomLampSvetofor(S, 1, d) != 0) return VichZvetLampSvetofor(S, 1, d) == 1 ? 3 : 0;
+        const uint16_t n = VichSledSekz(S, d);
+        return (n == 0 || sek(n).f_nom_per != 0) ? 0 : 3;
+    }
+    int32_t count = 0;
+    int stops = 0;
+    uint16_t s = S;
+    for (int walked = 0; walked < kMaxAspectWalk; ++walked) {
+        if (!isStopPoint(s, d)) {
+            s = VichSledSekz(s, d);
+            if (s == 0 || sek(s).f_sost == 1) return count;
+            continue;
+        }
+        if (NomLampSvetofor(s, 0, d) != 0) {
+            if (VichZvetLampSvetofor(s, 0, d) != 1) return count;
+            ++count;
+            if (++stops == 2) return count;
+            s = VichSledSekz(s, d);
+            if (s == 0) return count;
+        } else {
+            const uint16_t n = VichSledSekz(s, d);
+            if (n == 0 || sek(n).f_sost != 0) return count;
+            ++count;
+            if (++stops == 2) return count;
+            s = n;
+        }
+    }
+    return count;
+}
+
+void UstDinamikuPoezda(TRec_Poezd& p, uint8_t rejim) {
+    p.f_rejim_din = rejim;
+    if (rejim != 2) return;
+    const uint16_t w = p.f_ves;
+    switch (p.f_vid) {
+        case 1: case 5: case 6:
+            if (w <= 1500) p.f_max_usk = static_cast<uint8_t>(3 + platform::R(2));
+            else if (w <= 3000) p.f_max_usk = static_cast<uint8_t>(2 + platform::R(2));
+            else if (w <= 4000) p.f_max_usk = 2;
+            else p.f_max_usk = 1;
+            p.f_max_torm = 2;
+            p.f_shag_usk = w < 2000 ? 2 : 1;
+            p.f_shag_torm = 2;
+            break;
+        case 2:
+            if (w <= 700) p.f_max_usk = static_cast<uint8_t>(3 + platform::R(2));
+            else if (w <= 1500) p.f_max_usk = static_cast<uint8_t>(2 + platform::R(2));
+            else if (w <= 2000) p.f_max_usk = 2;
+            else p.f_max_usk = 1;
+            p.f_max_torm = 2;
+            p.f_shag_usk = w < 1000 ? 2 : 1;
+            p.f_shag_torm = 2;
+            break;
+        case 3: case 4:
+            p.f_max_usk = static_cast<uint8_t>(3 + platform::R(2));
+            p.f_max_torm = 2;
+            p.f_shag_usk = 2;
+            p.f_shag_torm = 2;
+            break;
+        default:
+            break;
+    }
+}
+
+uint16_t VichZapasSkor(const TRec_Poezd& p, int32_t v) {
+    if (v == 0 || p.f_rejim_din >= 3) return 0;
+    const double k = std::clamp(v / 250.0 + 0.15, 0.2, 1.0);
+    return static_cast<uint16_t>(std::nearbyint(p.f_zapas_skor * k + 0.0001));
+}
+
+int32_t PrognozSkor(const TRec_Poezd& p, int32_t v, int32_t a) {
+    if (a > 0) {
+        const int32_t step = atLeastOne(p.f_shag_usk);
+        do {
+            a -= step;
+            v += roundTenth(a);
+        } while (a > 0);
+    } else if (a < 0) {
+        const int32_t step = atLeastOne(p.f_shag_torm);
+        do {
+            a += step;
+            v -= speedStep(a);
+        } while (a < 0);
+        v = std::max(v, 0);
+    }
+    return v;
+}
+
+int32_t VichUskTorm(const TRec_Poezd& p, int32_t v, int32_t vt, int32_t a) {
+    const int32_t shag_usk = atLeastOne(p.f_shag_usk), shag_torm = atLeastOne(p.f_shag_torm);
+    const int32_t pr = PrognozSkor(p, v, a);
+    const int32_t U = std::min(a + shag_usk, 10 * atLeastOne(p.f_max_usk));
+    const int32_t D = std::max(a - shag_torm, -10 * atLeastOne(p.f_max_torm));
+    int32_t r;
+    if (a == 0) r = pr == vt ? 0 : pr < vt ? U : D;
+    else if (a > 0) r = pr < vt ? U : std::max(a - shag_usk, 0);
+    else r = (vt == 0 || pr > vt) ? D : std::min(a + shag_torm, 0);
+    return std::clamp<int32_t>(r, INT8_MIN, INT8_MAX);
+}
+
+int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t rejim) {
+    if (vt >= vs) return 0;
+    int32_t a = p.f_usk_torm < 0 ? p.f_usk_torm : 0;
+    int32_t v = vs, d = 0;
+    for (int n = 0; (v > vt || (vt > 0 && a < 0)) && n < kMaxControllerSeconds; ++n) {
+        a = VichUskTorm(p, v, vt, a);
+        v -= speedStep(a);
+        d += v;
+    }
+    if (rejim == 1) return v;
+    if (vt > 0 && v < vt) {
+        int32_t e = vt - v;
+        v = vs;
+        d = 0;
+        for (int n = 0; (v > vt || a < 0) && n < kMaxControllerSeconds; ++n) {
+            a = VichUskTorm(p, v, vt, a);
+            const int32_t s = speedStep(a);
+            v -= s;
+            if (e > 0 && s > 1) {
+                ++v;
+                --e;
+            }
+            d += v;
+        }
+    }
+    return d;
+}
+
+void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int32_t ind,
+                      int32_t& prichina, int32_t& reshenie, int32_t& cel) {
+    const int32_t Lm = belowMargin(p, L);
+    const int32_t b = VichTormPut(p, v, Lm, 0);
+    int32_t M = p.f_zapas_do_ogr;
+    if (p.f_rasst_ostan > 0 && L == 0) {
+        if (p.f_rasst_ostan < 10 * M + b || (isShunting(p) && p.f_rasst_ostan > D && ind >= 0))
+            M = 0;
+    }
+    if (v > Lm && 10 * M + b >= D) {
+        prichina = 1;
+        reshenie = -1;
+        cel = L;
+    }
+    if (reshenie == 1 && v >= Lm && D - b - 10 * M < (4 - p.f_rejim_din) * 20 * v) {
+        prichina = 2;
+        reshenie = 0;
+        cel = L;
+    }
+}
+
+void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t S, int32_t& D, int32_t& ind) {
+    int32_t dlina = -1;  // read only when a record stands on S
+    for (int32_t i = 0; i < Poezd.Count(); ++i) {
+        const TRec_Poezd& o = Poezd.GetItem(i);
+        if (&o == &p || o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij)
+            continue;
+        int32_t d = -1;
+        if (o.f_sek_gol == S && o.f_napr != p.f_napr) {
+            if (dlina < 0) dlina = VichDlinSekz(S);
+            d = D - (dlina - o.f_rasst_gol);
+        }
+        if (o.f_sek_hv == S && o.f_napr == p.f_napr) d = D - o.f_rasst_hv;
+        if (d >= 0 && d < D) {
+            D = d;
+            ind = i;
+        }
+    }
+}
+
+void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& ind,
+                        int32_t& ogr_podhod, int32_t& scor_ogr, int32_t& rasst_do_ogr) {
+    const uint8_t d = p.f_napr;
+    const bool shunt = isShunting(p);
+    ind = -1;
+    uint16_t S = S0;
+    // Sections are at least a metre long, so 3 km are crossed in far fewer steps than this.
+    for (int walked = 0; walked < 30000; ++walked) {
+        PoiskPoezdaVperedi(p, S, D, ind);
+        if (ind >= 0 || D > 30000) break;
+        const uint16_t next = VichSledSekz(S, d);
+        if (!shunt) {
+            if (closedSignal(S, 0, d)) break;
+            if (sek(S).f_nom_per != 0 && next != 0 && sek(next).f_sost == 1) break;
+        } else {
+            if (closedSignal(S, 1, d)) break;
+            if (next != 0 && sek(next).f_nom_per != 0) break;
+        }
+        if (next == 0) break;
+        S = next;
+        D += VichDlinSekz(S);
+    }
+    if (D > 4000) {
+        ogr_podhod = (shunt || VichSvetoforVperedi(p, S0) == 0) ? 167 : VichSkor(S0, p.f_vid);
+        scor_ogr = 56;
+        rasst_do_ogr = D - 4000;
+    } else if (D > 1000) {
+        ogr_podhod = 56;
+        scor_ogr = 14;
+        rasst_do_ogr = D - 1000;
+    } else if (shunt && ind >= 0 && D > 100) {
+        ogr_podhod = 14;
+        scor_ogr = 8;
+        rasst_do_ogr = D - 100;
+    } else if (shunt && ind >= 0) {
+        ogr_podhod = 8;
+        scor_ogr = 0;
+        rasst_do_ogr = D;
+    } else {
+        ogr_podhod = 14;
+        scor_ogr = 0;
+        rasst_do_ogr = D;
+    }
+}
+
+ObstacleScan ScanFromHead(const TRec_Poezd& p) {
+    ObstacleScan s;
+    s.distance = p.f_rasst_gol;
+    VichRasstDoPrepyat(p, p.f_sek_gol, s.distance, s.train, s.approach_cap, s.target_speed,
+                       s.target_distance);
+    return s;
+}
+
+SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
+    SpeedDecision r;
+    const uint8_t napr = p.f_napr, nazad = static_cast<uint8_t>(1 - napr);
+    const bool shunt = isShunting(p);
+
+    // The permitted speed under the train, head back to tail.
+    uint16_t s = p.f_sek_gol;
+    int32_t max_skor = VichSkor(s, p.f_vid);
+    for (int steps = 0; s != p.f_sek_hv; ++steps) {
+        const uint16_t prev = VichSledSekz(s, nazad);
+        if (prev == 0 || steps >= 10) {
+            r.fault = SpeedDecision::Fault::TailWalk;
+            r.fault_section = s;
+            return r;
+        }
+        s = prev;
+        max_skor = std::min<int32_t>(max_skor, VichSkor(s, p.f_vid));
+    }
+    max_skor = std::min<int32_t>({max_skor, p.f_dop_skor, approach_cap});
+    r.max_skor = max_skor;
+
+    // Where the train will be once its acceleration has faded out. Past a buffer stop the
+    // foreseen head stays at the end of the last section.
+    const int32_t v = p.f_skorost;
+    int32_t skor_posle_usk = v, rasst_pri_usk = 0;
+    uint16_t fh = p.f_sek_gol;
+    int32_t fh_d = p.f_rasst_gol;
+    if (p.f_usk_torm > 0) {
+        rasst_pri_usk = skor_posle_usk;
+        const int32_t step = atLeastOne(p.f_shag_usk);
+        bool at_end = false;
+        for (int32_t a = p.f_usk_torm; a > 0;) {
+            a = std::max(a - step, 0);
+            skor_posle_usk += speedStep(a);
+            rasst_pri_usk += skor_posle_usk;
+            fh_d -= skor_posle_usk;
+            while (fh_d < 0 && !at_end) {
+                const uint16_t n = VichSledSekz(fh, napr);
+                if (n == 0) {
+                    at_end = true;
+                    break;
+                }
+                fh = n;
+                fh_d += VichDlinSekz(n);
+            }
+            if (at_end) fh_d = 0;
+        }
+    }
+
+    // The foreseen target: the limits under the train at the foreseen place, the approach cap
+    // from there, the permitted speed.
+    int32_t target = VichSkor(fh, p.f_vid);
+    {
+        int32_t covered = static_cast<int32_t>(VichDlinSekz(fh)) - fh_d;
+        uint16_t t = fh;
+        for (int steps = 0; covered < p.f_dlina && steps < 64; ++steps) {
+            t = VichSledSekz(t, nazad);
+            if (t == 0) break;
+            target = std::min<int32_t>(target, VichSkor(t, p.f_vid));
+            covered += VichDlinSekz(t);
+        }
+    }
+    int32_t D2 = fh_d, ind2 = -1, cap2 = 0, scor_ogr = 0, rasst_do_ogr = 0;
+    VichRasstDoPrepyat(p, fh, D2, ind2, cap2, scor_ogr, rasst_do_ogr);
+    target = std::min({target, cap2, max_skor});
+
+    // The restrictions ahead.
+    int32_t reshenie = 1, prichina = 0;
+    ProvOgranichSkor(p, skor_posle_usk, scor_ogr, rasst_do_ogr, ind2, prichina, reshenie, target);
+    if (!shunt && VichSvetoforVperedi(p, fh) == 1) {
+        uint16_t t = fh;
+        int32_t D = fh_d;
+        while (!isStopPoint(t, napr)) {
+            t = VichSledSekz(t, napr);
+            if (t == 0) {
+                r.fault = SpeedDecision::Fault::Lookahead;
+                r.fault_section = fh;
+                return r;
+            }
+            D += VichDlinSekz(t);
+        }
+        ProvOgranichSkor(p, skor_posle_usk, 167, D, -1, prichina, reshenie, target);
+    }
+    int32_t D3 = fh_d;
+    bool closed_ahead = false;
+    {
+        uint16_t t = fh;
+        while (D3 <= 20000) {
+            if (closedSignal(t, shunt ? 1 : 0, napr)) {
+                closed_ahead = true;
+                break;
+            }
+            const uint16_t n = VichSledSekz(t, napr);
+            if (!shunt && sek(t).f_nom_per != 0 && n != 0 && sek(n).f_sost == 1) break;
+            if (shunt && n != 0 && sek(n).f_nom_per != 0) break;
+            if (n == 0) break;
+            ProvOgranichSkor(p, skor_posle_usk, VichSkor(n, p.f_vid), D3, -1, prichina, reshenie,
+                             target);
+            D3 += VichDlinSekz(n);
+            t = n;
+        }
+    }
+    if (p.f_rasst_ostan > 0) {
+        const int32_t D = p.f_rasst_ostan == 65535 ? rasst_pri_usk : p.f_rasst_ostan - rasst_pri_usk;
+        ProvOgranichSkor(p, skor_posle_usk, 0, D, -1, prichina, reshenie, target);
+    }
+
+    // The aspect from the head.
+    r.aspect = VichSvetoforVperedi(p, p.f_sek_gol);
+
+    // The required speed.
+    int32_t treb;
+    if (reshenie == -1) {
+        const bool at_stop = p.f_rasst_ostan > 0 && (p.f_rasst_ostan < v || p.f_rasst_ostan == 65535);
+        treb = (target == 0 && at_stop) ? 0 : belowMargin(p, target);
+    } else if (reshenie == 1) {
+        bool hold = false;
+        if (target == 0 && p.f_usk_torm < 0 && v < 10) hold = true;
+        if (v == 0) {
+            const uint8_t k = p.f_vid;
+            if (k >= 1 && k <= 4 && r.aspect == 0) hold = true;
+            if (k == 5 && (p.f_rasst_ostan == 0 || (closed_ahead && D3 < 100))) hold = true;
+            if (k == 6 && r.aspect == 0 && D3 < 1000) hold = true;
+        }
+        treb = hold ? 0 : belowMargin(p, target);
+    } else {
+        const int32_t x = belowMargin(p, max_skor);
+        treb = x <= skor_posle_usk ? x : v;
+    }
+    treb = std::clamp<int32_t>(treb, 0, UINT16_MAX);
+    p.f_treb_skor = static_cast<uint16_t>(treb);
+
+    // Where braking to the required speed would end.
+    const int32_t u = VichTormPut(p, v, treb, 1);
+
+    // The start-up delay runs only while the way is clear and nothing else holds the train.
+    const bool report_pending =
+        !(p.f_dokl_tip == 0 || (p.f_dokl_tip == 19 && sek(p.f_sek_gol).f_nom_put == 0));
+    if (treb > 0 && p.f_treb_stoyanka == 0 && v == 0 && p.f_usk_torm == 0 && p.f_podgot == 0 &&
+        p.f_zaderjka > 0 && !report_pending) {
+        --p.f_zaderjka;
+    } else if (p.f_zaderjka == 0) {
+        p.f_usk_torm = static_cast<int8_t>(VichUskTorm(p, v, treb, p.f_usk_torm));
+    }
+
+    // The new speed.
+    int32_t a = p.f_usk_torm;
+    const int32_t st = speedStep(a);
+    int32_t nv = v;
+    if (a < 0) {
+        if (nv > st) {
+            nv -= st;
+            if (treb > 0 && treb > u && a <= -15) ++nv;
+            else if (treb > 0 && treb == nv && nv == u + 1 && a > -15) a = 0;
+        } else {
+            nv = 0;
+            a = 0;
+        }
+    } else if (a > 0) {
+        nv += st;
+        if (treb > 0 && treb > nv && treb < skor_posle_usk && a >= 15) --nv;
+        else if (treb > 0 && treb == nv && skor_posle_usk == nv + 1 && a < 15) a = 0;
+    }
+    p.f_usk_torm = static_cast<int8_t>(a);
+    p.f_skorost = static_cast<uint16_t>(std::clamp<int32_t>(nv, 0, UINT16_MAX));
+    return r;
+}
+
+void UstZapasDoOgr(TRec_Poezd& p, int32_t max_skor) {
+    if (p.f_skorost > 0 && ((p.f_zapas_do_ogr == 0 && p.f_usk_torm > 0) ||
+                            (p.f_usk_torm == 0 && max_skor != p.f_pred_ogr))) {
+        const TRec_Sekziya& h = sek(p.f_sek_gol);
+        const bool slow = p.f_skorost < 19.444;
+        if (p.f_dlina >= 9500 && slow && (h.f_nom_put > 0 || h.f_nom_per != 0)) {
+            const double n = std::nearbyint((h.f_dlina_pr - p.f_dlina - 40) / 10.0);
+            p.f_zapas_do_ogr =
+                static_cast<uint8_t>(platform::R(static_cast<uint32_t>(std::clamp(n, 0.0, 49.0))) + 2);
+        } else if (isShunting(p) && slow) {
+            p.f_zapas_do_ogr = static_cast<uint8_t>(platform::R(3) + 2);
+        } else {
+            p.f_zapas_do_ogr = static_cast<uint8_t>(platform::R(46) + 5);
+        }
+    }
+    p.f_pred_ogr = static_cast<uint16_t>(std::clamp<int32_t>(max_skor, 0, UINT16_MAX));
+}
+
+}  // namespace dnc
