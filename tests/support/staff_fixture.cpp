@@ -45,7 +45,6 @@ void StaffTest::TearDown() {
     Dispatch_Check_Hooks = {};
     Task_Engine_Hooks = {};
     Reversing_Hooks = {};
-    Train_Text_Hooks = {};
     VichVremStoyanki_Hook = nullptr;
     platform::setMessages(nullptr);
     SbrosTraffic();

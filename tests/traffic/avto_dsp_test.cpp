@@ -50,7 +50,6 @@ protected:
         Departure_Hooks.VichPutPriema = [this](uint16_t c, uint16_t s, uint16_t) -> uint8_t {
             return c == 53 && s == 374 ? track : 0;
         };
-        Train_Text_Hooks.OpisPoezda = [](const TRec_Poezd& p) { return " пассажирский " + std::to_string(p.f_nomer); };
     }
     void Task(int r, uint8_t vid, uint8_t napr, uint8_t put = 1) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
@@ -295,7 +294,9 @@ TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну пассажирский 701\r\rОтправить напроход до Ульт-Ягуна?");
+    std::string opis;
+    OpisPoezda(x, opis);
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + opis + "\r\rОтправить напроход до Ульт-Ягуна?");
     EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_GE(x.f_dokl_sek, 5);
     EXPECT_LE(x.f_dokl_sek, 19);
@@ -310,7 +311,9 @@ TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
     decision = Reshenie_Otpr::Pozje;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну пассажирский 2001\r\rПринимаю на 2-й путь");
+    std::string opis;
+    OpisPoezda(x, opis);
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + opis + "\r\rПринимаю на 2-й путь");
     EXPECT_EQ(said[0].mode, 0);
     EXPECT_EQ(x.f_dokl_tip, 0);
     EXPECT_EQ(Routes(53), "11-22");
