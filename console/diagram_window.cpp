@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 
 #include "console/clock_picture.h"
 #include "console/form1_window.h"
@@ -93,6 +94,17 @@ TScrollBox_mnem::TScrollBox_mnem(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("ScrollBox_mnem"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
+    for (QScrollBar* b : {verticalScrollBar(), horizontalScrollBar()}) b->installEventFilter(this);
+}
+
+void TScrollBox_mnem::wheelEvent(QWheelEvent* e) { e->ignore(); }
+
+bool TScrollBox_mnem::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::Wheel) {
+        e->ignore();
+        return true;
+    }
+    return QScrollArea::eventFilter(obj, e);
 }
 
 void TScrollBox_mnem::PodMenu(int vysota) { setViewportMargins(0, -vysota, 0, 0); }

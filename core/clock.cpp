@@ -158,6 +158,11 @@ void ActionBkSpExecute() {
     setLabel("x " + std::to_string(Usk + 1));
 }
 
+void LowerSpeedStep(int32_t step) {
+    Usk = step;
+    setLabel("x " + std::to_string(step + 1));
+}
+
 void OstanovitChasy() {
     if (Timer1_Enabled) ActionPExecute();
 }

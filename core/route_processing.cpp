@@ -55,8 +55,11 @@ struct Slot {
         if (bylo) PodsvetStanz(2, 0);
     }
 
-    // Only a departure train request took its haul.
-    bool DerjitPer() const { return z.f_vid == 2 && KlOtpr(z.f_kl_kon); }
+    // Only a departure train request took its haul, and holds it while it is being set or
+    // withdrawn; a set route gave it back, so its cancellation holds none.
+    bool DerjitPer() const {
+        return (z.f_sost == 1 || z.f_sost == 3) && z.f_vid == 2 && KlOtpr(z.f_kl_kon);
+    }
 
     void Zavershenie(const TRec_Marshr* m) {
         const uint8_t d = NaprKl(z.f_kl_nach);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/settings.h"
-#include "console/zadan_dsp.h"
+#include "traffic/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -13,7 +13,6 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "platform/window_hooks.h"
 #include "traffic/poezd.h"
 
 namespace dnc {
@@ -589,11 +588,8 @@ void savePictureAtClose(const std::string& name) {
 }
 
 void LinijaVremeni() {
-    platform::windows().timeLinesMoved();
-    if (Sekunda == 0 && Minuta % 5 == 0) {
-        Form_GID.ClearPGD();
-        platform::windows().graphChanged();
-    }
+    // The windows follow the time line and the pictures' changes by themselves.
+    if (Sekunda == 0 && Minuta % 5 == 0) Form_GID.ClearPGD();
 }
 
 void resetGraphs() {

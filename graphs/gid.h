@@ -103,8 +103,8 @@ extern TForm_GID Form_GID_dop;
 void saveSheetsWithState();
 // A picture written at the close by its file name (PGD.bmp, and the pictures of the other graphs).
 void savePictureAtClose(const std::string& name);
-// The time-line step (every ten model seconds): the time lines move; at the start of every fifth
-// minute the pencil layer is cleared.
+// The time-line step (every ten model seconds): at the start of every fifth minute the pencil
+// layer is cleared.
 void LinijaVremeni();
 
 void resetGraphs();

@@ -37,14 +37,17 @@ bool isComment(const std::string& t) { return t.empty() || t[0] == ';' || t[0] =
 
 }  // namespace
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) { load(); }
+SettingsFile::SettingsFile(std::string path, std::string writePath)
+    : path_(writePath.empty() ? path : std::move(writePath)) {
+    load(path);
+}
 
-void SettingsFile::load() {
+void SettingsFile::load(const std::string& from) {
     lines_.clear();
-    if (!fileExists(path_)) return;
+    if (!fileExists(from)) return;
     std::string text;
     try {
-        text = readFile(path_);
+        text = readFile(from);
     } catch (const FileError&) {
         return;  // an unreadable file reads as empty: every key gives its default
     }
@@ -62,7 +65,11 @@ void SettingsFile::load() {
 void SettingsFile::save() const {
     std::string text;
     for (const auto& l : lines_) text += l + "\r\n";
-    writeFileAtomic(path_, text);
+    try {
+        writeFileAtomic(path_, text);
+    } catch (const FileError&) {
+        throw FileError("Unable to write to " + path_);
+    }
 }
 
 int SettingsFile::find(const std::string& section, const std::string& key, int* sectionEnd) const {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "console/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/hauls.h"
 #include "core/lamps.h"
@@ -14,9 +13,7 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
 #include "traffic/poezd.h"
-#include "traffic/reversing.h"
 #include "traffic/selektor.h"
-#include "traffic/task_engine.h"
 #include "traffic/train_texts.h"
 #include "traffic/zadan_dsp.h"
 
@@ -73,6 +70,15 @@ void marshrut(uint8_t kod, uint8_t a, uint8_t b) {
 
 uint8_t soobsh(const std::string& text, uint8_t rejim) { return Soobsh_Selektor(text, 0, rejim, 1); }
 
+bool marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, uint8_t g) {
+    return VypZadanDSP_Marsh_Hook && VypZadanDSP_Marsh_Hook(r, sA, sB, L, H2, n, g);
+}
+bool podhod(long r) { return VypZadanDSP_Podhod_Hook && VypZadanDSP_Podhod_Hook(r); }
+bool provZadan(long r, uint8_t rejim) { return ProvZadanDSP_Hook && ProvZadanDSP_Hook(r, rejim); }
+void razvorot(TRec_Poezd& p) {
+    if (Razvorot_Hook) Razvorot_Hook(p, 0);
+}
+
 uint8_t reshenie(uint16_t c, uint16_t s, uint16_t d) { return VichVozmOtprPoezda(c, s, d, nullptr); }
 
 // The countdown runs down at the train's phase; true when it has just reached 0.
@@ -92,7 +98,7 @@ void Zapis2Bolee100(int r, uint8_t napr) {
         if (!svob(9)) return;
         gr(0, 1);
         if (!svob(1)) return;
-        if (!VypZadanDSP_Marsh(r, 16, 8, 270, 1, 3, 9)) return;
+        if (!marsh(r, 16, 8, 270, 1, 3, 9)) return;
         if (TRec_Sekziya* s = Sekziya.GetItem(16)) s->f_perv_sekz = 1;
         UstSekz(1, 2, 0, 0, 0);
         UstSekz(9, 2, 0, 0, 0);
@@ -101,7 +107,7 @@ void Zapis2Bolee100(int r, uint8_t napr) {
     } else {
         if (!svob(1) || !svob(9)) return;
         gr(0, 1);
-        if (!VypZadanDSP_Podhod(r)) return;
+        if (!podhod(r)) return;
         UstSekz(1, 2, 1, 0, 0);
         UstSekz(9, 2, 1, 0, 1);
         gr(8, 1);
@@ -137,9 +143,9 @@ void Stroka(const TStroka& s) {
     const TRec_Zadan_DSP* z = zadan(s.r);
     if (!z || z->f_vid != Kody_Vid_Zadan::Marshrut) return;
     if (z->f_napr_poezd == s.napr_priema)
-        VypZadanDSP_Marsh(s.r, s.m.sA, s.m.sB, s.m.L, s.m.H2, s.m.n, s.m.g);
+        marsh(s.r, s.m.sA, s.m.sB, s.m.L, s.m.H2, s.m.n, s.m.g);
     else
-        VypZadanDSP_Podhod(s.r);
+        podhod(s.r);
 }
 
 // Record 12; false when the signal of 312 must wait this tenth.
@@ -155,24 +161,24 @@ bool Zapis12() {
         if (!svob(313)) return false;
         gr(6, 0);
     }
-    VypZadanDSP_Marsh(12, 310, 310, 611, 0, 3, 5);
+    marsh(12, 310, 310, 611, 0, 3, 5);
     return true;
 }
 
 bool Shag1() {
     if (const TRec_Zadan_DSP* z = zadan(0); z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1)
-        VypZadanDSP_Marsh(0, 14, 14, 605, 0, 3, 10);
+        marsh(0, 14, 14, 605, 0, 3, 10);
     if (const TRec_Zadan_DSP* z = zadan(1);
         z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1 && svob(16)) {
         gr(9, 104);
-        VypZadanDSP_Marsh(1, 16, 16, 607, 0, 3, 8);
+        marsh(1, 16, 16, 607, 0, 3, 8);
     }
     if (const TRec_Zadan_DSP* z = zadan(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 0) {
-        if (z->f_put <= 100) VypZadanDSP_Marsh(2, 9, 8, 270, 1, 3, 0);
+        if (z->f_put <= 100) marsh(2, 9, 8, 270, 1, 3, 0);
         else Zapis2Bolee100(2, 0);
     }
     if (const TRec_Zadan_DSP* z = zadan(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 1) {
-        if (z->f_put <= 100) VypZadanDSP_Podhod(2);
+        if (z->f_put <= 100) podhod(2);
         else Zapis2Bolee100(2, 1);
     }
     for (const TStroka& s : Stroki) Stroka(s);
@@ -429,7 +435,7 @@ void RabotaLoka15() {
     const TRec_Sekziya* gol = sekz(y.f_sek_gol);
     if (!gol) return;
     if (z->f_vid == Kody_Vid_Zadan::Prizepit) {
-        if (y.f_napr != 1 || gol->f_nom_put == 0 || !ProvZadanDSP(15, 1)) return;
+        if (y.f_napr != 1 || gol->f_nom_put == 0 || !provZadan(15, 1)) return;
         z = zadan(15);
         if (!z || z->f_vid != Kody_Vid_Zadan::Prizepit) return;
         gr(18, gol->f_nom_put);
@@ -449,7 +455,7 @@ void RabotaLoka15() {
     const TRec_Poezd* was = &y;
     const uint16_t nomer = y.f_nomer;
     const uint8_t vid = y.f_vid;
-    Razvorot(y, 0);
+    razvorot(y);
     if (TRec_Poezd* p = snova(was, nomer, vid)) {
         p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
         p->f_rasst_ostan = 5000;
@@ -498,7 +504,7 @@ void Obgon48(TRec_Poezd& y) {
         const TRec_Poezd* was = &y;
         const uint16_t nomer = y.f_nomer;
         const uint8_t vid = y.f_vid;
-        Razvorot(y, 0);
+        razvorot(y);
         if (TRec_Poezd* p = snova(was, nomer, vid)) {
             p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
             p->f_rasst_ostan = 15000;
@@ -519,7 +525,7 @@ void Obgon86(TRec_Poezd& y) {
             const TRec_Poezd* was = &y;
             const uint16_t nomer = y.f_nomer;
             const uint8_t vid = y.f_vid;
-            Razvorot(y, 0);
+            razvorot(y);
             if (TRec_Poezd* p = snova(was, nomer, vid)) {
                 p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
                 p->f_rasst_ostan = 15000;

@@ -6,6 +6,9 @@
 
 namespace dnc {
 
+std::function<bool(TRec_Poezd&, int)> Razvorot_Hook;
+std::function<bool(TRec_Poezd&, int, int)> Otcepka_Hook;
+
 TPoezd Poezd;
 
 const char* const Tekst_Net_Mesta_Poezd =

@@ -12,7 +12,6 @@
 #include "platform/messages.h"
 #include "support/staff_fixture.h"
 #include "support/temp_dir.h"
-#include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/traffic.h"
 
@@ -21,13 +20,6 @@ namespace {
 
 class PopupOrders : public test::StaffTest {
 protected:
-    void SetUp() override {
-        StaffTest::SetUp();
-        Departure_Hooks.VichSekzPoezdaNaPuti = [](uint16_t s, uint16_t d) -> uint16_t {
-            const TRec_Sekziya& x = Sekziya.Rec(s);
-            return x.f_sost == 1 && x.f_napr_sost == d && Poezd.Find_index_sekz(s, 0) >= 0 ? s : 0;
-        };
-    }
     std::string last() const { return said.empty() ? "" : said.back().text; }
 };
 
@@ -38,7 +30,7 @@ TEST_F(PopupOrders, BanAt54OnceAndItsLifting) {
 
     N_Zapret_PokClick();
     EXPECT_EQ(last(), "Запрет на отправление нечетных с Покачевского принят диспетчером участка Ульт-Ягун - Пурпе.");
-    EXPECT_EQ(said.back().speaker, 0);
+    EXPECT_EQ(msgs.last().box.caption, "Селектор");
     EXPECT_EQ(said.back().mode, 0);
     EXPECT_EQ(said.back().sound, 1);
     EXPECT_EQ(Zapret_Pok, 1);

@@ -6,14 +6,7 @@
 #include "platform/system.h"
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
-#include "traffic/departure.h"
-#include "traffic/dispatch_checks.h"
-#include "traffic/plan_form.h"
-#include "traffic/reversing.h"
-#include "traffic/selektor.h"
-#include "traffic/task_engine.h"
 #include "traffic/traffic.h"
-#include "traffic/train_texts.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc::test {
@@ -26,26 +19,35 @@ void StaffTest::SetUp() {
     platform::setMessages(&msgs);
     platform::SeedRandom(1);
     Sek_Des = 0;
-    Selector_Hook = [this](const std::string& text, uint8_t speaker, uint8_t mode, uint8_t sound) {
-        said.push_back({text, speaker, mode, sound});
-        if (whileOpen) whileOpen();
-        if (mode == 0) return uint8_t{0};
-        uint8_t a = 1;
-        if (!answers.empty()) {
-            a = answers.front();
+    // Every selector message is recorded flat (its line breaks as spaces) with its mode; the
+    // answers are given as the channel's 1 (OK, Yes) or 0.
+    msgs.whileOpen = [this] {
+        const platform::Box& b = msgs.shown.back().box;
+        if (b.caption != "Селектор" && b.caption != "Рация") return;
+        Said s;
+        s.text = b.text;
+        for (char& c : s.text)
+            if (c == '\n' || c == '\r') c = ' ';
+        s.mode = b.buttons == platform::BoxButtons::Ok ? 0 : b.buttons == platform::BoxButtons::OkCancel ? 1 : 2;
+        s.sound = b.icon == platform::BoxIcon::Error ? 2 : 1;
+        said.push_back(s);
+        msgs.answers.clear();
+        if (s.mode != 0 && !answers.empty()) {
+            const bool yes = answers.front() == 1;
             answers.erase(answers.begin());
+            msgs.answers.push_back(s.mode == 1 ? (yes ? platform::BoxResult::Ok : platform::BoxResult::Cancel)
+                                               : (yes ? platform::BoxResult::Yes : platform::BoxResult::No));
         }
-        return a;
+        if (whileOpen) whileOpen();
     };
 }
 
 void StaffTest::TearDown() {
-    Selector_Hook = nullptr;
-    Departure_Hooks = {};
-    Dispatch_Check_Hooks = {};
-    Task_Engine_Hooks = {};
-    Reversing_Hooks = {};
-    VichVremStoyanki_Hook = nullptr;
+    VypZadanDSP_Marsh_Hook = nullptr;
+    VypZadanDSP_Podhod_Hook = nullptr;
+    ProvZadanDSP_Hook = nullptr;
+    Razvorot_Hook = nullptr;
+    Otcepka_Hook = nullptr;
     platform::setMessages(nullptr);
     SbrosTraffic();
     SbrosCore();

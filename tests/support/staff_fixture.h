@@ -13,9 +13,11 @@
 
 namespace dnc::test {
 
+// A selector message: its text with line breaks as spaces, mode 0 (information), 1 (OK or
+// Cancel) or 2 (Yes or No), and sound 2 for a refusal of mode 0, else 1.
 struct Said {
     std::string text;
-    int speaker = 0, mode = 0, sound = 0;
+    int mode = 0, sound = 0;
 };
 
 class StaffTest : public ::testing::Test {

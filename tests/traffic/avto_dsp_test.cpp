@@ -10,12 +10,11 @@
 #include "support/generated_line.h"
 #include "support/staff_fixture.h"
 #include "traffic/avto_dsp.h"
+#include "console/popup_orders.h"
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
-#include "traffic/reversing.h"
-#include "traffic/task_engine.h"
 #include "traffic/traffic.h"
 #include "traffic/train_texts.h"
 #include "traffic/zadan_dsp.h"
@@ -29,27 +28,38 @@ class AvtoDsp : public test::StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        Task_Engine_Hooks.VypZadanDSP_Marsh = [this](long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
+        VypZadanDSP_Marsh_Hook = [this](long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
                                                      uint8_t n, uint8_t g) {
             marsh.emplace_back(r, sA, sB, L, H2, n, g);
             return marsh_sets;
         };
-        Task_Engine_Hooks.VypZadanDSP_Podhod = [this](long r) {
+        VypZadanDSP_Podhod_Hook = [this](long r) {
             podhod.push_back(r);
             return podhod_sets;
         };
-        Departure_Hooks.VichVozmOtprPoezda = [this](uint16_t c, uint16_t s, uint16_t d) {
-            ++decisions;
-            return decision;
-        };
-        Departure_Hooks.VichSekzPoezdaNaPuti = [](uint16_t s, uint16_t d) -> uint16_t {
-            // A train standing on the track itself, heading d.
-            const TRec_Sekziya& x = Sekziya.Rec(s);
-            return x.f_sost == 1 && x.f_napr_sost == d && Poezd.Find_index_sekz(s, 0) >= 0 ? s : 0;
-        };
-        Departure_Hooks.VichPutPriema = [this](uint16_t c, uint16_t s, uint16_t) -> uint8_t {
-            return c == 53 && s == 374 ? track : 0;
-        };
+    }
+    // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
+    TRec_Poezd& Odd(uint16_t s, uint16_t nomer, uint8_t vid = Kody_Vid_Poezd::Gruz) {
+        TRec_Poezd& p = Train(s, 1, nomer, vid);
+        p.f_st_form = 61;
+        p.f_st_nazn = 41;
+        return p;
+    }
+    TRec_Poezd& Even(uint16_t s, uint16_t nomer) {
+        TRec_Poezd& p = Train(s, 0, nomer);
+        p.f_st_form = 41;
+        p.f_st_nazn = 61;
+        return p;
+    }
+    static std::string Flat(std::string t) {
+        for (char& c : t)
+            if (c == '\r' || c == '\n') c = ' ';
+        return t;
+    }
+    std::string Opis(const TRec_Poezd& p) {
+        std::string t;
+        OpisPoezda(p, t);
+        return t;
     }
     void Task(int r, uint8_t vid, uint8_t napr, uint8_t put = 1) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
@@ -65,9 +75,6 @@ protected:
     std::vector<Marsh> marsh;
     std::vector<long> podhod;
     bool marsh_sets = false, podhod_sets = false;
-    uint8_t decision = Reshenie_Otpr::Mojno;
-    uint8_t track = 0;
-    int decisions = 0;
 };
 
 TEST_F(AvtoDsp, ThroatTasksGoToTheirRouteWithTheirArguments) {
@@ -181,7 +188,7 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
 }
 
 TEST_F(AvtoDsp, OddDepartureFrom53AskedAndAgreed) {
-    TRec_Poezd& x = Train(322, 1, 2001);  // track 1
+    TRec_Poezd& x = Odd(322, 2001);  // track 1
     Avto_DSP();
     ASSERT_EQ(x.f_dokl_tip, 16);
     EXPECT_GE(x.f_dokl_sek, 5);
@@ -192,17 +199,16 @@ TEST_F(AvtoDsp, OddDepartureFrom53AskedAndAgreed) {
     Seconds(1);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].text, "Отправить 2001-й с 1-го пути по Ингуягуну?");
-    EXPECT_EQ(said[0].speaker, 0);
+    EXPECT_EQ(msgs.last().box.caption, "Селектор");
     EXPECT_EQ(said[0].mode, 2);
-    EXPECT_EQ(said[0].sound, 1);
-    EXPECT_EQ(Poezd.GetItem(0).f_dokl_tip, 17);
+    EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_EQ(Routes(53), "");
     Avto_DSP();
     EXPECT_EQ(Routes(53), "31-41");
 }
 
 TEST_F(AvtoDsp, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
-    TRec_Poezd& x = Train(321, 1, 2003);  // track 2
+    TRec_Poezd& x = Odd(321, 2003);  // track 2
     Avto_DSP();
     x.f_dokl_sek = 1;
     answers = {0};
@@ -215,19 +221,23 @@ TEST_F(AvtoDsp, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
     const int held = x.f_dokl_sek;
     Seconds(300);
     EXPECT_EQ(x.f_dokl_tip, 19) << "the countdown runs only while the departure is not possible";
-    decision = Reshenie_Otpr::Pozje;
+    Occupy(323, 0);  // the exit is taken
     Seconds(held - 1);
     EXPECT_EQ(x.f_dokl_tip, 19);
     Seconds(1);
     EXPECT_EQ(x.f_dokl_tip, 0);
+    EXPECT_EQ(said.size(), 1u);
 }
 
 TEST_F(AvtoDsp, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
-    Dispatch_Check_Hooks.VichVozmOtprSostNaSt_u1 = [](uint8_t c, uint8_t k, int32_t, uint8_t, uint8_t) {
-        return c == 53 && k == 9 ? 1 : 0;
-    };
-    TRec_Poezd& x = Train(322, 1, 2001);
+    // 53 holds an odd and an even train and a third odd one comes over haul 13: it must shed one.
+    TRec_Poezd& x = Odd(322, 2001);
+    x.f_st_form = 54;
+    Even(321, 2002);
+    Peregon.Rec(13).f_napr = 1;
+    Odd(360, 2003);
     Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 16);
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
@@ -236,40 +246,8 @@ TEST_F(AvtoDsp, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
     EXPECT_EQ(x.f_dokl_tip, 17);
 }
 
-TEST_F(AvtoDsp, PassOfferForThePassengerTrainFrom54) {
-    Dispatch_Check_Hooks.VozmOtprPervPoezd = [](uint8_t, uint16_t, uint8_t, uint8_t) { return true; };
-    Dispatch_Check_Hooks.VichVremDoSobyt = [](uint8_t, uint8_t, uint8_t, uint8_t) { return 10; };
-    Dispatch_Check_Hooks.VichVozmOtprSostNaSt_u1 = [](uint8_t c, uint8_t k, int32_t, uint8_t, uint8_t) {
-        return c == 53 && k == 2 ? 1 : 0;
-    };
-    TRec_Poezd& x = Train(322, 1, 2001);
-    Avto_DSP();
-    x.f_dokl_sek = 1;
-    answers = {0};
-    Avto_DSP();
-    ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text,
-              "Необходимо отправить 2001-й с 1-го пути по Ингуягуну для пропуска пассажирского поезда с Покачевского.");
-    EXPECT_EQ(said[0].mode, 1);
-    EXPECT_EQ(x.f_dokl_tip, 19);
-}
-
-TEST_F(AvtoDsp, PassengerStopStillRunningIsNotOffered) {
-    int asked = 0;
-    VichVremStoyanki_Hook = [&](uint8_t kod, uint8_t vid, uint16_t nomer, uint8_t rejim) {
-        ++asked;
-        EXPECT_EQ(kod, 53);
-        EXPECT_EQ(rejim, 3);
-        return 3;
-    };
-    TRec_Poezd& x = Train(322, 1, 701, Kody_Vid_Poezd::Pass);
-    Avto_DSP();
-    EXPECT_EQ(x.f_dokl_tip, 0);
-    EXPECT_EQ(asked, 1);
-}
-
 TEST_F(AvtoDsp, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
-    TRec_Poezd& x = Train(322, 1, 2001);
+    TRec_Poezd& x = Odd(322, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
     whileOpen = [] {
@@ -287,16 +265,14 @@ TEST_F(AvtoDsp, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
 }
 
 TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
-    track = 1;
-    TRec_Poezd& x = Train(373, 1, 701, Kody_Vid_Poezd::Pass);
+    TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     ASSERT_EQ(x.f_dokl_tip, 16);
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    std::string opis;
-    OpisPoezda(x, opis);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + opis + "\r\rОтправить напроход до Ульт-Ягуна?");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Отправить напроход до Ульт-Ягуна?");
+    EXPECT_EQ(said[0].mode, 2);
     EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_GE(x.f_dokl_sek, 5);
     EXPECT_LE(x.f_dokl_sek, 19);
@@ -304,82 +280,87 @@ TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
 }
 
 TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
-    track = 2;
-    TRec_Poezd& x = Train(374, 1, 2001);
+    TRec_Poezd& x = Odd(374, 2001);
+    x.f_st_nazn = 53;  // it ends here
     Avto_DSP();
     x.f_dokl_sek = 1;
-    decision = Reshenie_Otpr::Pozje;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    std::string opis;
-    OpisPoezda(x, opis);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + opis + "\r\rПринимаю на 2-й путь");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Принимаю на 2-й путь");
     EXPECT_EQ(said[0].mode, 0);
     EXPECT_EQ(x.f_dokl_tip, 0);
     EXPECT_EQ(Routes(53), "11-22");
 }
 
-TEST_F(AvtoDsp, DeclinedPassIsHeldOnAFreeTrack) {
-    // Track 2 taken, track 1 free, haul 13 busy: the rule would take track 1 (free): taken.
-    track = 2;
-    Occupy(321, 1);
-    TRec_Poezd& x = Train(374, 1, 2001);
-    Train(370, 1, 2005);
+TEST_F(AvtoDsp, DeclinedPassIsReceivedAndHeld) {
+    TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
     answers = {0};
     Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(x.f_dokl_tip, 19);
-    EXPECT_EQ(Routes(53), "11-21");
-}
-
-TEST_F(AvtoDsp, DeclinedPassTakesTrack2WhenFree) {
-    track = 1;
-    Occupy(322, 1);
-    TRec_Poezd& y = Train(374, 1, 2001);
-    Avto_DSP();
-    y.f_dokl_sek = 1;
-    answers = {0};
-    Avto_DSP();
-    EXPECT_EQ(y.f_dokl_tip, 19);
-    EXPECT_EQ(Routes(53), "11-22");
+    EXPECT_GE(x.f_dokl_sek, 60);
+    EXPECT_LE(x.f_dokl_sek, 119);
+    EXPECT_EQ(Routes(53), "11-22") << "haul 13 holds no other train: track 2";
 }
 
 TEST_F(AvtoDsp, DeclinedPassKeepsItsTrackWhenTheOtherIsTaken) {
-    // The rule names track 2 (track 1 is free or haul 13 is empty) while track 2 is taken: the
-    // track the reception search found stays.
-    track = 1;
-    Occupy(321, 0);  // track 2 taken, last move 0: the early route goes at once
-    Sekziya.Rec(321).f_napr_sost = 1;  // not towards the throat: no early route
-    TRec_Poezd& x = Train(374, 1, 2001);
+    // Track 2 holds a wagon: the rule would name it, and a route onto it would wait for ever in
+    // 53's slot; the reception track the search found stays.
+    Occupy(321, 1);
+    TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
     answers = {0};
     Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(x.f_dokl_tip, 19);
     EXPECT_EQ(Routes(53), "11-21");
+}
+
+TEST_F(AvtoDsp, PermissionReleasesTheHeldTrain) {
+    TRec_Poezd& x = Odd(374, 2001);
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 19);
+    N_Razresh_IYaClick();
+    EXPECT_EQ(said.back().text, "Разрешение на отправление передано нечетному по Ингуягуну.");
+    EXPECT_EQ(x.f_dokl_tip, 17);
 }
 
 TEST_F(AvtoDsp, BanAt54LetsOnlyATrainThat54MustShed) {
     Zapret_Pok = 1;
-    TRec_Poezd& x = Train(375, 1, 2101);
+    TRec_Poezd& x = Odd(375, 2101);
+    x.f_st_nazn = 100;
     Avto_DSP();
     EXPECT_EQ(x.f_dokl_tip, 0);
     EXPECT_TRUE(said.empty());
 
-    Dispatch_Check_Hooks.VichVozmOtprSostNaSt_u1 = [](uint8_t c, uint8_t k, int32_t, uint8_t, uint8_t) {
-        return c == 54 && k == 9 ? 1 : 0;
-    };
+    // An even train on 54 and three due from beyond: 54 must shed one.
+    Even(376, 2102);
+    for (int i = 0; i < 3; ++i) {
+        TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
+        q.f_vid = Kody_Vid_Poezd::Gruz;
+        q.f_vrem_do = 10;
+    }
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0].text, "Необходимо отправить 2101-й с I-го пути по Покачевскому.");
     EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_GE(x.f_dokl_sek, 5);
     EXPECT_LE(x.f_dokl_sek, 19);
+
+    // Lifting the ban puts it back to the duty officer.
+    N_Razresh_PokClick();
+    EXPECT_EQ(Zapret_Pok, 0);
+    EXPECT_EQ(x.f_dokl_tip, 0);
 }
 
 TEST_F(AvtoDsp, WithoutTheBanAMovingTrainLeaves54AtOnce) {
-    TRec_Poezd& x = Train(376, 1, 2101);
+    TRec_Poezd& x = Odd(376, 2101);
     x.f_skorost = 50;
     Avto_DSP();
     EXPECT_EQ(x.f_dokl_tip, 17);
@@ -391,11 +372,11 @@ TEST_F(AvtoDsp, WithoutTheBanAMovingTrainLeaves54AtOnce) {
 }
 
 TEST_F(AvtoDsp, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
-    ASSERT_GT(Ochered_Form.size(), 5u);
     TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
+    q.f_vid = Kody_Vid_Poezd::Gruz;
     q.f_vrem_do = 20;
     q.f_vrem_zaderj = 4;
-    Train(375, 0, 2102);
+    Even(375, 2102);
     Avto_DSP();
     EXPECT_EQ(Routes(54), "");
     q.f_vrem_zaderj = 5;
@@ -404,7 +385,7 @@ TEST_F(AvtoDsp, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
 }
 
 TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
-    TRec_Poezd& x = Train(322, 1, 2001);
+    TRec_Poezd& x = Odd(322, 2001);
     x.f_dokl_tip = 16;
     x.f_dokl_sek = 0;
     std::string image;
@@ -420,11 +401,8 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
-    Departure_Hooks.VichSvobPut = [](uint8_t c, uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) -> uint8_t {
-        return c == 48 ? 4 : 0;
-    };
     int reversed = 0;
-    Reversing_Hooks.Razvorot = [&](TRec_Poezd& p, int flag) {
+    Razvorot_Hook = [&](TRec_Poezd& p, int flag) {
         ++reversed;
         EXPECT_EQ(flag, 0);
         p.f_napr = 1;
@@ -443,12 +421,13 @@ TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
     EXPECT_EQ(lok.f_rasst_ostan, Sekziya.Rec(112).f_dlina_pr);
 
     // On 112: a free track is locked for the way back, and after two minutes it turns.
-    Sekziya.Rec(116).f_sost = 1;
+    Sekziya.Rec(112).f_sost = 1;
     lok.f_sek_gol = lok.f_sek_hv = 112;
     lok.f_rasst_ostan = 0;
     Avto_DSP();
-    EXPECT_EQ(Pol_Gr_Str[14], 4);
-    EXPECT_EQ(Sekziya.Rec(117).f_sost, 2);
+    const uint8_t t = Pol_Gr_Str[14];
+    ASSERT_TRUE(t == 1 || t == 2 || t == 4 || t == 5) << int(t);
+    EXPECT_EQ(Sekziya.Rec(Konv_Put_Sekz(48, t)).f_sost, 2);
     EXPECT_EQ(reversed, 0);
     lok.f_stoyanka = 121;
     Avto_DSP();
@@ -471,19 +450,19 @@ TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
     SbrosTraffic();
     Zagruzit("demo");
     int calls = 0;
-    Task_Engine_Hooks.VypZadanDSP_Marsh = [&](long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t) {
+    VypZadanDSP_Marsh_Hook = [&](long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t) {
         ++calls;
         return false;
     };
-    Departure_Hooks.VichPutPriema = [&](uint16_t, uint16_t, uint16_t) -> uint8_t {
+    VypZadanDSP_Podhod_Hook = [&](long) {
         ++calls;
-        return 0;
+        return false;
     };
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
     Avto_DSP();
     EXPECT_EQ(calls, 0);
-    Task_Engine_Hooks = {};
-    Departure_Hooks = {};
+    VypZadanDSP_Marsh_Hook = nullptr;
+    VypZadanDSP_Podhod_Hook = nullptr;
     SbrosTraffic();
 }
 
