@@ -427,6 +427,7 @@ bool TForm_GID::loadSavedSheet() {
 
 bool TForm_GID::FormCreate() {
     Masshtab_Per = headerValue(5);
+    rowsBuilt_ = false;
     created = false;
     const int32_t h = layoutValue(0, 0);
     if (h > kMaxSheetHeight || (main() && layoutValue(0, 4) > kMaxSheetHeight)) {
@@ -571,6 +572,7 @@ std::string TForm_GID::Podskazka(int x, int y) const {
 
 void TForm_GID::reset() {
     created = false;
+    rowsBuilt_ = false;
     pendingSheet_ = false;
     dots_ = 0;
     Image_GID = Bitmap();
