@@ -49,6 +49,7 @@ void ResetModel() {
     SbrosDiagram();
     SbrosManipulator();
     SbrosKeyboardMap();
+    ResetTaskDialog();
     // Subsystem 4.
     resetGraphs();
     // The hooks of Parts not built yet start empty.

@@ -17,6 +17,7 @@
 #include "core/routes.h"
 #include "core/state.h"
 #include "graphs/gid.h"
+#include "traffic/avto_dsp.h"
 
 namespace dnc {
 
@@ -35,14 +36,12 @@ void WireTickSteps() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
 
-    // Not built yet: each slot stays empty until its Part lands.
-    MarkStepNotBuilt(ShagTakta::Dvij);           // train movement, TPoezd.Dvij
-    MarkStepNotBuilt(ShagTakta::Doklady);        // Doklad_DSP, then Doklad_Mash
-    MarkStepNotBuilt(ShagTakta::Zapros_Priema);  // acceptance requests
-    MarkStepNotBuilt(ShagTakta::Avto_DSP);       // the automatic duty officers
-    MarkStepNotBuilt(ShagTakta::Plan_Form);      // Obr_Plan_Form, then Avtom_Formir
-    MarkStepNotBuilt(ShagTakta::Ochered);        // TOchered_Form.Obr of every queue
-
+    MarkStepNotBuilt(ShagTakta::Dvij);           // not built: train movement, TPoezd.Dvij
+    MarkStepNotBuilt(ShagTakta::Doklady);        // not built: Doklad_DSP, then Doklad_Mash
+    MarkStepNotBuilt(ShagTakta::Zapros_Priema);  // not built: acceptance requests
+    UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
+    MarkStepNotBuilt(ShagTakta::Plan_Form);      // not built: Obr_Plan_Form, then Avtom_Formir
+    MarkStepNotBuilt(ShagTakta::Ochered);        // not built: TOchered_Form.Obr of every queue
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
 }

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "graphs/gid.h"
+#include "traffic/dispatch_checks.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
@@ -339,6 +340,7 @@ void ZapolnitMasSost() {
     Mas_Sost[11] = Migan;
     Mas_Sost[12] = Sch_Mig;
     ZapisSimVZagolovok(Mas_Sost.data());
+    Mas_Sost[30] = Zapret_Pok;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
         if (ist.shirina == 2) {

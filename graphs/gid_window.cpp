@@ -20,6 +20,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "graphs/gid.h"
+#include "platform/qt/bitmap_qimage.h"
 
 namespace dnc {
 
@@ -43,17 +44,6 @@ int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 QRgb rgbOf(platform::Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// A picture's index bytes as an image, without copying them.
-QImage wrap(const platform::Bitmap& b, bool whiteClear) {
-    if (b.width() == 0 || b.height() == 0) return {};
-    QImage im(b.indexRow(0), b.width(), b.height(), b.width(), QImage::Format_Indexed8);
-    QVector<QRgb> table;
-    for (platform::Colour c : b.palette())
-        table.push_back(whiteClear && c == 0xFFFFFF ? qRgba(255, 255, 255, 0) : rgbOf(c));
-    im.setColorTable(table);
-    return im;
-}
-
 QScrollArea* areaOf(QWidget* w) { return w ? w->findChild<QScrollArea*>() : nullptr; }
 
 }  // namespace
@@ -74,9 +64,9 @@ protected:
         QPainter p(this);
         const QRect r = e->rect().intersected(rect());
         if (r.isEmpty()) return;
-        p.drawImage(r.topLeft(), wrap(model_.Image_GID, false).copy(r));
+        p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_GID).copy(r));
         if (model_.main() && model_.Image_PGD.width() > 0)
-            p.drawImage(r.topLeft(), wrap(model_.Image_PGD, true).copy(r));
+            p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_PGD, true).copy(r));
         // The time line: a dotted strip of one or two columns, 80 .. height - 60.
         const QColor c(rgbOf(ZvetLiniiVremeni()));
         const int top = 80, h = model_.Image_GID.height() - 140;

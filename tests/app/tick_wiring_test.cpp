@@ -26,7 +26,6 @@ const Pending kPending[] = {
     {ShagTakta::Dvij, {"Dvij"}},
     {ShagTakta::Doklady, {"Doklad_DSP", "Doklad_Mash"}},
     {ShagTakta::Zapros_Priema, {"Zapros_Priema"}},
-    {ShagTakta::Avto_DSP, {"Avto_DSP"}},
     {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
     {ShagTakta::Ochered, {"Obr"}},
 };
