@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "core/tick_wiring.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -67,6 +68,7 @@ void SbrosCore() {
     SbrosPalitry();
     SbrosChasov();
     resetGraphs();
+    SbrosSpeedGraphs();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

@@ -3,6 +3,7 @@
 // down), the empty sheet with its planned passenger threads, and the model side of the two
 // executed-graph windows (their pictures, the pencil layer, its snap and clearing, the hint text).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,12 @@ private:
 
 extern TForm_GID Form_GID;
 extern TForm_GID Form_GID_dop;
+
+struct TRec_Poezd;
+// TForm_GID.ProrisGID: the next piece of a train's thread on one executed graph (aspect, mode
+// 0 movement, 1 number given, 2 at destination). A hook until the threads are built; empty, it
+// draws nothing.
+extern std::function<void(TForm_GID& form, TRec_Poezd& p, uint8_t aspect, uint8_t mode)> Hook_ProrisGID;
 
 // The graph pictures written with the state (GID.bmp, GID_dop.bmp).
 void saveSheetsWithState();
