@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <memory>
 
 #include "console/date_window.h"
 #include "console/diagram_window.h"
@@ -17,7 +18,11 @@
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/program.h"
+#include "core/layout.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
 #include "traffic/traffic.h"
+#include "platform/qt/hint_pause.h"
 #include "platform/qt/qt_platform.h"
 
 namespace dnc {
@@ -38,6 +43,8 @@ public:
 
 }  // namespace
 
+void setApplicationTitle() { QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ")); }
+
 int Start_Programmy(int argc, char** argv) {
     TApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -47,8 +54,8 @@ int Start_Programmy(int argc, char** argv) {
     SbrosCore();
     SbrosTraffic();
 
-    QApplication::setApplicationName(QStringLiteral("Дивел ДНЦ"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Дивел ДНЦ"));
+    setApplicationTitle();
+    platform::qt::setHintPause(platform::qt::kHintPauseDefault);
 
     TForm1 form1;
     Form1 = &form1;
@@ -79,7 +86,8 @@ int Start_Programmy(int argc, char** argv) {
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool sozdany = ZashchSobytie([&] {
         manip.FormCreate();
-        nastr.FormCreate(PutFajlaNastroek());
+        const SettingsPaths ini = PutFajlaNastroek();
+        nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
         ProrisChasy();
     });
@@ -122,6 +130,42 @@ int Start_Programmy(int argc, char** argv) {
     Form_Date = &date;
     if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
 
+    // The executed graphs, the main one first; a sheet too tall for its fields is a data error
+    // and leaves its window out.
+    std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
+    ZashchSobytie([&] {
+        if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
+        if (Stanz2 && Form_GID_dop.FormCreate())
+            gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
+    });
+    Okno_GID = gid.get();
+    Okno_GID_dop = gidDop.get();
+    Vtor_Okna.Form_GID = Okno_GID;
+    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
+    // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
+    Klav_Okno = [](uint16_t kod) {
+        QWidget* w = nullptr;
+        switch (kod) {
+            case 0: w = Vtor_Okna.Form_GID; break;
+            case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
+            case 2: w = Vtor_Okna.Form_Speed; break;
+            default: w = Vtor_Okna.Form_GDP; break;
+        }
+        if (!w) return;
+        if (w->isVisible()) {
+            w->hide();
+            return;
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+    };
+    // The wheel over an executed graph runs its up and down keys.
+    Koleso_Okna = [](int okno, bool vverh) {
+        ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
+        if (w) w->Scrolling(vverh ? -50 : 50, 1);
+    };
+
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
     // its hot keys come back after the date dialog took them.
@@ -130,6 +174,9 @@ int Start_Programmy(int argc, char** argv) {
     form1.PuskChasov();
     int rc = app.exec();
     platform::qt::setModalTick(nullptr);
+    Klav_Okno = nullptr;
+    Koleso_Okna = nullptr;
+    Okno_GID = Okno_GID_dop = nullptr;
     Clock_PervyjTakt = nullptr;
     Klav_ObrNajKlav = nullptr;
     Klav_Otpustit = nullptr;

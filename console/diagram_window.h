@@ -37,6 +37,11 @@ class TScrollBox_mnem : public QScrollArea {
 public:
     explicit TScrollBox_mnem(QWidget* parent = nullptr);
     void PodMenu(int vysota);  // 0: the view starts below the menu bar again
+
+protected:
+    // The wheel scrolls only by the shell's rule (TForm1::AppMessage), never by itself.
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
 };
 
 // The black borderless window above the diagram on the second monitor.
@@ -49,9 +54,6 @@ public:
 extern TImage_mnem* Image_mnem_Okno;
 extern TForm_Fon* Form_Fon;
 extern TScrollBox_mnem* ScrollBox_mnem;
-
-// A 4-bit model picture as a Qt image.
-QImage VKartinu(const platform::Bitmap& b);
 
 // The screen as the build sees it.
 TEkran EkranQt(const QMainWindow& form);

@@ -35,6 +35,8 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "traffic/nomer.h"
+#include "traffic/nomer_window.h"
 
 namespace dnc {
 
@@ -65,6 +67,31 @@ public:
             l->setAutoFillBackground(true);
         }
     }
+    void hideMenuAndKeypad() override {
+        if (Form1) Form1->Image_mnemMouseMove(100, 100);
+    }
+    void rememberActiveWindow() override { active_.emplace_back(QApplication::activeWindow()); }
+    void restoreActiveWindow() override {
+        if (active_.empty()) return;
+        QPointer<QWidget> w = active_.back();
+        active_.pop_back();
+        if (Zakrytie == 1) return;
+        if (Form1) Form1->raise();
+        if (w && w->isVisible()) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+        }
+    }
+    bool numberDialog(TForm_Nomer& d) override {
+        if (platform::nonInteractive()) return false;
+        NumberDialogWindow w(d, Form1);
+        w.PokazatModalno();
+        return true;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> active_;
 };
 
 MainWindowHooks g_hooks;
@@ -81,13 +108,25 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     }
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
         return QMainWindow::eventFilter(obj, e);
-    if (!obj->isWidgetType() || QApplication::activeModalWidget())
-        return QMainWindow::eventFilter(obj, e);
+    if (!obj->isWidgetType()) return QMainWindow::eventFilter(obj, e);
     auto* k = static_cast<QKeyEvent*>(e);
+    // Under a box or modal dialog only the clock keys work, as long as their actions are on.
+    if (QApplication::activeModalWidget()) {
+        if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
+        const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+        const int i = sc != 0 ? NajtiDejstvie(sc) : -1;
+        if (i >= 0 && ActionList1()[size_t(i)].vid == VidDejstviya::Chasy && DejstvieVkl(i)) {
+            ZashchSobytie([i] { VypolnitDejstvie(i); });
+            return true;
+        }
+        return QMainWindow::eventFilter(obj, e);
+    }
     if (e->type() == QEvent::KeyRelease) {
         if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
         return QMainWindow::eventFilter(obj, e);
     }
+    // An open menu or popup menu is modal: its keys are its own, and Esc closes it.
+    if (QApplication::activePopupWidget()) return QMainWindow::eventFilter(obj, e);
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key

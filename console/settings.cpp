@@ -85,24 +85,35 @@ int32_t OgranNastr(const TKlyuchNastr& k, int32_t v) {
     return v;
 }
 
-std::string PutFajlaNastroek() {
+SettingsPaths settingsPaths(const std::string& programDir, const std::string& userDir,
+                            const std::function<bool(const std::string&)>& writable) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
-        fs::path ini = dir / "Kavo.ini";
-        bool writable = fs::exists(ini, ec) ? access(ini.c_str(), W_OK) == 0
-                                            : access(dir.c_str(), W_OK) == 0;
-        if (writable) return ini.string();
-    }
+    const std::string beside = (fs::path(programDir) / "Kavo.ini").string();
+    const std::string user = (fs::path(userDir) / "Kavo.ini").string();
+    if (fs::is_regular_file(user, ec)) return {user, user};
+    const bool besideExists = fs::is_regular_file(beside, ec);
+    if (writable(besideExists ? beside : programDir)) return {beside, beside};
+    return {besideExists ? beside : user, user};
+}
+
+SettingsPaths PutFajlaNastroek() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const std::string programDir = ec ? std::string() : exe.parent_path().string();
     fs::path conf;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) conf = x;
     else if (const char* h = std::getenv("HOME"); h && *h) conf = fs::path(h) / ".config";
     else conf = fs::temp_directory_path(ec);
     conf /= "dnc";
-    fs::create_directories(conf, ec);
-    return (conf / "Kavo.ini").string();
+    // Without the program's own place every file goes to the user's folder.
+    auto writable = [&](const std::string& f) {
+        return !programDir.empty() && access(f.c_str(), W_OK) == 0;
+    };
+    SettingsPaths p = settingsPaths(programDir.empty() ? conf.string() : programDir, conf.string(), writable);
+    if (p.write.rfind(conf.string(), 0) == 0) fs::create_directories(conf, ec);
+    return p;
 }
 
 void ChtenieNastroek(const platform::SettingsFile& f) {
@@ -163,7 +174,7 @@ void UstSimIzZagolovka(const uint8_t* h) {
     }
 }
 
-void SozdanieNastroek(const std::string& path) {
+void SozdanieNastroek(const std::string& path, const std::string& writePath) {
     Zvet_Fona_Graf = Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 ? 0xC0C0C0 : 0xFFFFFF;
     const uint8_t* h = nullptr;
     if (platform::fileExists("Save.sav") && Nastr_ZagolovokSost) h = Nastr_ZagolovokSost();
@@ -180,7 +191,7 @@ void SozdanieNastroek(const std::string& path) {
         Nastr.SpinEdit_Avt_Form_Sever = def.SpinEdit_Avt_Form_Sever;
         Nastr.CheckBox_Avt_Form_Sredn = def.CheckBox_Avt_Form_Sredn;
     }
-    Ini_Nastr = std::make_unique<platform::SettingsFile>(path);
+    Ini_Nastr = std::make_unique<platform::SettingsFile>(path, writePath);
     ChtenieNastroek(*Ini_Nastr);
 }
 

@@ -74,9 +74,18 @@ int32_t OgranNastr(const TKlyuchNastr& k, int32_t v);
 
 // The settings file object, from the settings window's creation until the main window closes.
 extern std::unique_ptr<platform::SettingsFile> Ini_Nastr;
-// Kavo.ini beside the program file, or in the user's configuration folder when the program's
-// folder cannot be written.
-std::string PutFajlaNastroek();
+// Where Kavo.ini is read and where it is written.
+struct SettingsPaths {
+    std::string read, write;
+};
+// Kavo.ini lies beside the program (in programDir) and is read and written there. What cannot
+// be written there (the file or, without a file, the folder is not writable) is written to
+// userDir instead, the file beside the program still read; once a file is in userDir it is read
+// in preference from then on.
+SettingsPaths settingsPaths(const std::string& programDir, const std::string& userDir,
+                            const std::function<bool(const std::string&)>& writable);
+// The same for this program and this user; creates the user's folder when it is to be written.
+SettingsPaths PutFajlaNastroek();
 // Reads the 29 keys into Nastr (defaults for what is missing or not a number, values held in
 // their ranges); Usk_Posl from the default speed-up.
 void ChtenieNastroek(const platform::SettingsFile& f);
@@ -93,8 +102,9 @@ extern std::function<const uint8_t*()> Nastr_ZagolovokSost;
 extern uint32_t Zvet_Fona_Graf;
 
 // The model's part of the settings window's creation: the graph background, the simulation
-// options (from the restored state header when Save.sav exists), Ini_Nastr on path and its keys.
-void SozdanieNastroek(const std::string& path);
+// options (from the restored state header when Save.sav exists), Ini_Nastr on path (written to
+// writePath when one is given) and its keys.
+void SozdanieNastroek(const std::string& path, const std::string& writePath = {});
 
 // Handlers of the settings window that work on the model.
 void Button_SbrosClick();   // standard background

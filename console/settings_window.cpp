@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "console/keyboard_map.h"
@@ -21,8 +22,9 @@
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/errors.h"
 #include "platform/files.h"
-#include "platform/messages.h"
+#include "platform/qt/hint_pause.h"
 
 namespace dnc {
 
@@ -173,7 +175,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         gr.g->addWidget(t, gr.row, 1, 1, 2);
         Label_Yarkost = label(gr.g, gr.row++, 3, QStringLiteral("100%"));
         connect(t, &QSlider::valueChanged, this, [this](int val) {
-            Label_Yarkost->setText(QString::number(val) + "%");
+            showBrightness(val);
             if (zapolnenie_) return;
             Nastr.TrackBar_Yarkost = val;
             primenitPalitru();
@@ -293,6 +295,23 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         });
     }
     PageControl1->setCurrentIndex(0);
+    // The hinted controls hold the application's hint pause down while the pointer is on them.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (!w->toolTip().isEmpty()) w->installEventFilter(this);
+}
+
+void TForm_Nastr::showBrightness(int percent) {
+    Label_Yarkost->setText(QString::number(percent) + "%");
+}
+
+bool TForm_Nastr::eventFilter(QObject* obj, QEvent* e) {
+    // A graph may have raised the pause for hints of its own; here hints come soon again, and
+    // a hint still pending under the longer pause is dropped.
+    if (e->type() == QEvent::Enter && platform::qt::hintPause() > 500) {
+        platform::qt::setHintPause(500);
+        QToolTip::hideText();
+    }
+    return QWidget::eventFilter(obj, e);
 }
 
 QCheckBox* TForm_Nastr::flajok(const char* imya) const { return findChild<QCheckBox*>(imya); }
@@ -319,18 +338,22 @@ void TForm_Nastr::IzNastr() {
     schetchik("SpinEdit_Avt_Form_Nij")->setValue(Nastr.SpinEdit_Avt_Form_Nij);
     schetchik("SpinEdit_Avt_Form_Sever")->setValue(Nastr.SpinEdit_Avt_Form_Sever);
     zapolnenie_ = false;
+    // A value put into a control runs its change handler: the labels follow even where the
+    // control held that value already.
+    showBrightness(Nastr.TrackBar_Yarkost);
     razmerVida();
 }
 
-void TForm_Nastr::FormCreate(const std::string& iniPath) {
+void TForm_Nastr::FormCreate(const std::string& iniPath, const std::string& writePath) {
     PageControl1->setCurrentIndex(0);
-    SozdanieNastroek(iniPath);
+    SozdanieNastroek(iniPath, writePath);
     IzNastr();
     Palitra_Line_Vrem();
     Line_Vrem_Shir();
     // The diagram is built and the palette applied once here; the relit lamps follow.
     if (Nastr_UstPalitru) Nastr_UstPalitru();
     adjustSize();
+    setFixedSize(size());  // a single border: the window cannot be resized
     if (QScreen* s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -378,16 +401,12 @@ void TForm_Nastr::hideEvent(QHideEvent* e) {
     // Minimizing (the menu's "Свернуть" takes every window down) is no hiding of the window.
     if (e->spontaneous() || isMinimized()) return;
     if (Zakrytie == 1) return;
-    if (Ini_Nastr) {
-        try {
-            ZapisNastroek(*Ini_Nastr);
-        } catch (const platform::FileError&) {
-            platform::showBox("Ошибка", "Unable to write to " + Ini_Nastr->path(),
-                              platform::BoxIcon::Error, platform::BoxButtons::Ok,
-                              platform::BoxModality::Task);
-        }
-    }
-    if (SledOkno) SledOkno(0);
+    // A write that fails is the application's failure to report, like any other; it ends the
+    // hiding's work there.
+    ZashchSobytie([this] {
+        if (Ini_Nastr) ZapisNastroek(*Ini_Nastr);
+        if (SledOkno) SledOkno(0);
+    });
 }
 
 void TForm_Nastr::changeEvent(QEvent* e) {

@@ -15,9 +15,11 @@ class TForm_Nastr : public QWidget {
     Q_OBJECT
 public:
     explicit TForm_Nastr(QWidget* parent = nullptr);
-    // Creation: reads Kavo.ini from iniPath into the record and the controls.
-    void FormCreate(const std::string& iniPath);
-    // Puts the record's values into the controls without running their handlers.
+    // Creation: reads Kavo.ini from iniPath into the record and the controls; the window is
+    // then of a fixed size. Writes go to writePath when one is given.
+    void FormCreate(const std::string& iniPath, const std::string& writePath = {});
+    // Puts the record's values into the controls; of their change handlers only those that
+    // update the window itself run (the brightness and view size labels).
     void IzNastr();
     void Line_Vrem_Shir();
     void Palitra_Line_Vrem();
@@ -37,6 +39,7 @@ public:
     QSpinBox* schetchik(const char* imya) const;
 
 protected:
+    bool eventFilter(QObject* obj, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -45,6 +48,7 @@ protected:
 private:
     void primenitPalitru();
     void razmerVida();
+    void showBrightness(int percent);
     bool zapolnenie_ = false;
 };
 

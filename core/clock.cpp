@@ -65,7 +65,7 @@ void ProrisChasy() {
 }
 
 void TeloTakta() {
-    // 1. The clock itself.
+    // The clock itself.
     ++Sek_Des;
     if (Sek_Des >= 10) {
         if (Clock_Dvoetochie) Clock_Dvoetochie(true);
@@ -89,7 +89,7 @@ void TeloTakta() {
             ProrisChasyMinuty();
         }
     }
-    // 2. Colon off.
+    // The colon goes off at tenth 4.
     if (Sek_Des == 4 && Clock_Dvoetochie) Clock_Dvoetochie(false);
 
     for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)
@@ -156,6 +156,11 @@ void ActionBkSpExecute() {
     if (!Timer1_Enabled || Usk_Posl <= 0) return;
     Usk = Usk_Posl;
     setLabel("x " + std::to_string(Usk + 1));
+}
+
+void LowerSpeedStep(int32_t step) {
+    Usk = step;
+    setLabel("x " + std::to_string(step + 1));
 }
 
 void OstanovitChasy() {

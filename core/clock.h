@@ -61,6 +61,9 @@ void ActionPExecute();    // pause / resume
 void ActionPlusExecute(); // speed up
 void ActionMinusExecute();
 void ActionBkSpExecute();
+// Sets the speed-up step to a lower one and shows "x " + (step + 1), keeping the tick base (the
+// selector's drop to a factor above 1).
+void LowerSpeedStep(int32_t step);
 // Stops a running clock (the errors' form of the pause action).
 void OstanovitChasy();
 // Paints the four digits from Chas and Minuta (leading zero of the hour blank).

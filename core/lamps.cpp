@@ -1,6 +1,7 @@
 #include "core/lamps.h"
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/data_file.h"
 #include "core/hauls.h"
 #include "core/layout.h"
@@ -188,11 +189,8 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                if (OstanovkaChasov) OstanovkaChasov();
-                platform::showBox("Ошибка данных",
-                                  "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
-                                      "h не относится к стрелке",
-                                  platform::BoxIcon::Error);
+                OshibkaDannyh(Zag_Osh_Dannyh, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
+                                                  "h не относится к стрелке");
                 return true;
             }
             minus[i] = Strelka.Rec(t).f_pol != 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/errors.h"
 #include "platform/messages.h"
 
 namespace dnc {
@@ -42,10 +43,8 @@ uint8_t TStrelka::VichNomStr(uint16_t sekz) const {
         for (const TRec_Data_Str& d : s->f_sekz)
             if (d.f_sekz == sekz) return static_cast<uint8_t>(i);
     }
-    if (OstanovkaChasov) OstanovkaChasov();
-    platform::showBox("Ошибка!",
-                      "п/п Strelka.VichNomStr - секция " + HexSekz(sekz) + "H не относится к стрелке",
-                      platform::BoxIcon::Error);
+    OshibkaDannyh(Zag_Oshibka,
+                  "п/п Strelka.VichNomStr - секция " + HexSekz(sekz) + "H не относится к стрелке");
     return 0;
 }
 

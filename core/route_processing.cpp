@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/hauls.h"
 #include "core/lamps.h"
 #include "core/program.h"
@@ -16,11 +17,6 @@
 namespace dnc {
 
 namespace {
-
-void OshibkaDannyh(const std::string& text) {
-    OstanovitChasy();
-    platform::showBox("Ошибка данных", text, platform::BoxIcon::Error);
-}
 
 bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == 0; }
 
@@ -59,8 +55,11 @@ struct Slot {
         if (bylo) PodsvetStanz(2, 0);
     }
 
-    // Only a departure train request took its haul.
-    bool DerjitPer() const { return z.f_vid == 2 && KlOtpr(z.f_kl_kon); }
+    // Only a departure train request took its haul, and holds it while it is being set or
+    // withdrawn; a set route gave it back, so its cancellation holds none.
+    bool DerjitPer() const {
+        return (z.f_sost == 1 || z.f_sost == 3) && z.f_vid == 2 && KlOtpr(z.f_kl_kon);
+    }
 
     void Zavershenie(const TRec_Marshr* m) {
         const uint8_t d = NaprKl(z.f_kl_nach);
@@ -89,7 +88,7 @@ struct Slot {
             if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), 2);
             ClearSlot(z);
         }
-        OshibkaDannyh(text);
+        OshibkaDannyh(Zag_Osh_Dannyh, text);
     }
 
     void Otmena(const TRec_Marshr& m) {
@@ -262,7 +261,7 @@ void ObrPerevod(TStrelka& spisok) {
         }
         if (blok) continue;
         if (str->f_sekz.empty()) {
-            OshibkaDannyh("Не указан номер секции у стрелки №" + std::to_string(i));
+            OshibkaDannyh(Zag_Osh_Dannyh, "Не указан номер секции у стрелки №" + std::to_string(i));
             return;
         }
         if (!Svobodna(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !Svobodna(str->f_sekz[1].f_sekz)))

@@ -2,6 +2,7 @@
 #include "core/routes.h"
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/hauls.h"
 #include "core/lamps.h"
 #include "core/program.h"
@@ -169,9 +170,7 @@ void ObrKlVibMarsh(uint8_t kl) {
         return;
     }
     if (Kl_Kon != 0) {
-        OstanovitChasy();
-        platform::showBox("Ошибка данных", "п/п ObrKlVibMarsh - не обработан конец маршрута",
-                          platform::BoxIcon::Error);
+        OshibkaDannyh(Zag_Osh_Dannyh, "п/п ObrKlVibMarsh - не обработан конец маршрута");
         return;
     }
     Kl_Kon = kl;

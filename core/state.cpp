@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
@@ -29,6 +30,17 @@ struct Istochnik {
 std::map<int, Istochnik> g_istochniki;
 
 void formatOshibka() { throw EFormatSost(Tekst_Format); }
+
+// The clock and date of the header as the model can hold them; a day or month of 0 is taken as
+// the first at start-up.
+void provVremya() {
+    const uint8_t chas = Mas_Sost[2], minuta = Mas_Sost[3], sekunda = Mas_Sost[4],
+                  des = Mas_Sost[5], den = Mas_Sost[6], mesyaz = Mas_Sost[7];
+    if (chas > 23 || minuta > 59 || sekunda > 59 || des > 9 || mesyaz > 12) formatOshibka();
+    // A day is in its month when the day before it does not end the month.
+    if (den > 1 && SledData(den - 1, mesyaz ? mesyaz : 1) % 100 != (mesyaz ? mesyaz : 1))
+        formatOshibka();
+}
 
 // ---- Section bodies ----
 
@@ -132,6 +144,7 @@ void zagrPeregon(TChtenSost& c) {
     for (int i = 1; i < Peregon.Count(); ++i) {
         uint8_t b[8];
         for (uint8_t& x : b) x = c.u8();
+        if (b[0] > 2 || b[1] > 2) formatOshibka();  // no such direction
         TRec_Peregon* p = Peregon.GetItem(i);
         if (!p) continue;
         p->f_napr = b[0];
@@ -192,6 +205,7 @@ void sohrStanz(const TStanz& list, TZapisSost& z) {
 }
 
 void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
+    if (b[2] == 2 || b[2] > 9) formatOshibka();  // states 0, 1 and 3..9
     if (!m) m = std::make_unique<TRec_ZadMarshr>();
     m->f_kl_nach = b[0];
     m->f_kl_kon = b[1];
@@ -275,6 +289,7 @@ void zagrTelo(int n, TChtenSost& c) {
             for (uint8_t& b : Mas_Sost) b = c.u8();
             // the selected station must be one of the list
             if (Mas_Sost[8] != 0 && Mas_Sost[8] >= Stanz.Count()) formatOshibka();
+            provVremya();
             break;
         case 2: zagrLamp(c); break;
         case 3: zagrStrelka(c); break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/errors.h"
 #include "core/layout.h"
 #include "platform/messages.h"
 
@@ -110,9 +111,7 @@ uint16_t VichDlinSekz(uint16_t s) {
         if (f >= 1 && f <= 99 && strelkaMinus(f)) l = sk.f_dlina_nab;
     }
     if (l == 0) {
-        OstanovitChasy();
-        platform::showBox("Ошибка!", "В data.dat у секции " + HexSekz(s) + "h длина равна нулю",
-                          platform::BoxIcon::Error);
+        OshibkaDannyh(Zag_Oshibka, "В data.dat у секции " + HexSekz(s) + "h длина равна нулю");
     }
     return l;
 }

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "console/settings.h"
-#include "console/zadan_dsp.h"
+#include "traffic/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -13,7 +13,6 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "platform/window_hooks.h"
 #include "traffic/poezd.h"
 
 namespace dnc {
@@ -428,6 +427,7 @@ bool TForm_GID::loadSavedSheet() {
 
 bool TForm_GID::FormCreate() {
     Masshtab_Per = headerValue(5);
+    rowsBuilt_ = false;
     created = false;
     const int32_t h = layoutValue(0, 0);
     if (h > kMaxSheetHeight || (main() && layoutValue(0, 4) > kMaxSheetHeight)) {
@@ -572,6 +572,7 @@ std::string TForm_GID::Podskazka(int x, int y) const {
 
 void TForm_GID::reset() {
     created = false;
+    rowsBuilt_ = false;
     pendingSheet_ = false;
     dots_ = 0;
     Image_GID = Bitmap();
@@ -589,11 +590,8 @@ void savePictureAtClose(const std::string& name) {
 }
 
 void LinijaVremeni() {
-    platform::windows().timeLinesMoved();
-    if (Sekunda == 0 && Minuta % 5 == 0) {
-        Form_GID.ClearPGD();
-        platform::windows().graphChanged();
-    }
+    // The windows follow the time line and the pictures' changes by themselves.
+    if (Sekunda == 0 && Minuta % 5 == 0) Form_GID.ClearPGD();
 }
 
 void resetGraphs() {

@@ -42,7 +42,7 @@ struct Pen {
     int width = 1;                    // 1..3
     PenStyle style = PenStyle::Solid;
     PenMode mode = PenMode::Copy;
-    std::optional<uint32_t> gap;      // dotted lines: the value of the gaps; none leaves them
+    std::optional<uint32_t> gap{};    // dotted lines: the value of the gaps; none leaves them
 };
 
 class Bitmap {
@@ -118,6 +118,12 @@ public:
     // is; nullptr outside the picture or for RGB24.
     const uint8_t* indexRow(int y) const {
         return indexed() && y >= 0 && y < h_ ? idx_.data() + static_cast<size_t>(y) * w_ : nullptr;
+    }
+
+    // The colours 0x00BBGGRR of row y (RGB24 pictures); nullptr outside the picture or for an
+    // indexed one.
+    const uint32_t* rgbRow(int y) const {
+        return !indexed() && y >= 0 && y < h_ ? rgb_.data() + static_cast<size_t>(y) * w_ : nullptr;
     }
 
     // The part of the picture changed since the last call (pixels written, or all of it after a

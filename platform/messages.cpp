@@ -19,10 +19,10 @@ std::string nonInteractiveLine(const std::string& caption, const std::string& te
     std::string out = caption + ": ";
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += "\\n";
-        } else if (c == '\n') {
+        // "\r\n", "\n\r" and a lone "\r" or "\n" are one break each.
+        if (c == '\r' || c == '\n') {
+            const char pair = c == '\r' ? '\n' : '\r';
+            if (i + 1 < text.size() && text[i + 1] == pair) ++i;
             out += "\\n";
         } else {
             out += c;

@@ -1,7 +1,6 @@
 #include "platform/settings_file.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/files.h"
 
@@ -38,14 +37,17 @@ bool isComment(const std::string& t) { return t.empty() || t[0] == ';' || t[0] =
 
 }  // namespace
 
-SettingsFile::SettingsFile(std::string path) : path_(std::move(path)) { load(); }
+SettingsFile::SettingsFile(std::string path, std::string writePath)
+    : path_(writePath.empty() ? path : std::move(writePath)) {
+    load(path);
+}
 
-void SettingsFile::load() {
+void SettingsFile::load(const std::string& from) {
     lines_.clear();
-    if (!fileExists(path_)) return;
+    if (!fileExists(from)) return;
     std::string text;
     try {
-        text = readFile(path_);
+        text = readFile(from);
     } catch (const FileError&) {
         return;  // an unreadable file reads as empty: every key gives its default
     }
@@ -63,7 +65,11 @@ void SettingsFile::load() {
 void SettingsFile::save() const {
     std::string text;
     for (const auto& l : lines_) text += l + "\r\n";
-    writeFileAtomic(path_, text);
+    try {
+        writeFileAtomic(path_, text);
+    } catch (const FileError&) {
+        throw FileError("Unable to write to " + path_);
+    }
 }
 
 int SettingsFile::find(const std::string& section, const std::string& key, int* sectionEnd) const {
@@ -98,18 +104,32 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
 
 int32_t SettingsFile::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
     std::string v = ReadString(section, key, "");
-    if (v.empty()) return def;
-    const char* s = v.c_str();
+    size_t i = 0;
     bool neg = false;
-    if (*s == '-' || *s == '+') neg = (*s++ == '-');
-    int base = 10;
-    if (*s == '$') { base = 16; ++s; }
-    else if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) { base = 16; s += 2; }
-    if (!*s) return def;
-    char* end = nullptr;
-    long long n = std::strtoll(s, &end, base);
-    if (*end || n > 2147483647LL + (neg ? 1 : 0)) return def;
-    return static_cast<int32_t>(neg ? -n : n);
+    if (i < v.size() && (v[i] == '-' || v[i] == '+')) neg = v[i++] == '-';
+    unsigned base = 10;
+    if (i < v.size() && v[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < v.size() && v[i] == '0' && (v[i + 1] == 'x' || v[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i == v.size()) return def;
+    // Accumulated without overflow: the magnitude never passes 2^31.
+    const uint64_t limit = neg ? 2147483648ULL : 2147483647ULL;
+    uint64_t n = 0;
+    for (; i < v.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(v[i]);
+        unsigned d;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return def;
+        n = n * base + d;
+        if (n > limit) return def;
+    }
+    return neg ? static_cast<int32_t>(-static_cast<int64_t>(n)) : static_cast<int32_t>(n);
 }
 
 bool SettingsFile::ReadBool(const std::string& section, const std::string& key, bool def) const {

@@ -9,21 +9,24 @@ namespace dnc::platform {
 
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string path);
+    // Reads path; writes go to writePath when one is given (a file that cannot be written where
+    // it lies is written elsewhere, whole, with the changes).
+    explicit SettingsFile(std::string path, std::string writePath = {});
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // where writes go
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // Decimal, or hexadecimal written "$1F" or "0x1F"; anything else gives def.
     int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
     bool ReadBool(const std::string& section, const std::string& key, bool def) const;
-    // Each write goes to the file at once, atomically. Throws FileError when it cannot.
+    // Each write goes to the file at once, atomically. Throws FileError "Unable to write to " +
+    // the file's name when it cannot.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
 private:
-    void load();
+    void load(const std::string& from);
     void save() const;
     // Index of the key's line, or -1; sectionEnd gets the line after the section's last entry
     // (-1 when the section is absent).

@@ -3,7 +3,12 @@
 // the time lines, the pause label, the timer). The window tier installs its implementation; the
 // default does nothing, so the model runs without windows. New requests are added here with an
 // empty default body.
+#include <cstdint>
 #include <string>
+
+namespace dnc {
+struct TForm_Nomer;
+}  // namespace dnc
 
 namespace dnc::platform {
 
@@ -14,8 +19,21 @@ public:
     virtual void setPauseLabel(const std::string& text, bool visible) {}
     virtual void diagramChanged() {}  // the diagram picture was painted: repaint its window
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
-    virtual void timeLinesMoved() {}  // the graph windows' time lines go to the current time
-    virtual void graphChanged() {}    // a graph picture was drawn on: repaint what changed
+    // Around a selector message: the menu and the keypad put away (the number dialog), the
+    // active window noted before and brought back after it. Nested messages note and bring
+    // back their own, last first.
+    virtual void hideMenuAndKeypad() {}
+    virtual void rememberActiveWindow() {}
+    virtual void restoreActiveWindow() {}
+    // The train number dialog, modal, with nested ticks running; false when no window shows it
+    // (the dialog then takes its default).
+    virtual bool numberDialog(TForm_Nomer& d) { return false; }
+    // The duty-officer task dialog: show it with the model's content for its station, refresh
+    // what it shows (a choice or the list of tasks changed), hide it.
+    virtual void showTaskDialog() {}
+    virtual void taskDialogChanged() {}
+    virtual void hideTaskDialog() {}
+    virtual bool taskDialogVisible() { return false; }
 };
 
 WindowHooks& windows();

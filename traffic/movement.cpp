@@ -27,9 +27,8 @@
 
 namespace dnc {
 
-std::function<void(TForm_GID&, TRec_Poezd&, uint8_t, uint8_t)> Hook_ProrisGID;
+// The hooks this module calls until their owners land them.
 std::function<void(TOchered_Form&, int32_t)> UstMinVremOcheredi;
-std::function<int32_t(uint8_t, uint8_t, uint16_t, uint8_t)> VichVremStoyanki;
 std::function<void(uint16_t)> Formir_Oborot;
 
 namespace {
@@ -229,10 +228,10 @@ void speedPoints(const TRec_Poezd& p, int32_t band, int32_t max_skor, int32_t as
 
 Outcome moveSecond(int32_t& i, int32_t band) {
     TRec_Poezd& p = Poezd.GetItem(i);
-    // 1. The exits of the built-in line.
+    // The exits of the built-in line.
     if (atExit(p)) return leaveLine(i, band);
 
-    // 2. What lies ahead, and how far the train runs in this second.
+    // What lies ahead, and how far the train runs in this second.
     const uint8_t k0 = stationUnderHead(p);
     const ObstacleScan scan = ScanFromHead(p);
     // Contact only when this second's step actually reaches the train ahead: one found further
@@ -241,13 +240,13 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     const int32_t step = contact ? scan.distance : p.f_skorost;
 
     if (p.f_skorost > 0) {
-        // 3.1 Starting after a stop.
+        // Starting after a stop.
         if (p.f_stoyanka > 0) {
             ProvHozRaboty(p);
             departureReport(p, k0);
             p.f_stoyanka = 0;
         }
-        // 3.2 The head.
+        // The head.
         if (static_cast<int32_t>(p.f_rasst_gol) - step < 0) {
             const uint16_t next = SledSekzDvij(p.f_sek_gol, p.f_napr);
             if (next == 0) {
@@ -267,7 +266,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
         } else {
             p.f_rasst_gol = static_cast<uint16_t>(p.f_rasst_gol - step);
         }
-        // 3.3 The tail.
+        // The tail.
         if (static_cast<int32_t>(p.f_rasst_hv) - step < 0) {
             const uint16_t next = SledSekzDvij(p.f_sek_hv, p.f_napr);
             if (next == 0) {
@@ -283,15 +282,15 @@ Outcome moveSecond(int32_t& i, int32_t band) {
         } else {
             p.f_rasst_hv = static_cast<uint16_t>(p.f_rasst_hv - step);
         }
-        // 3.4 The stopping point.
+        // The stopping point.
         if (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535) {
             const int32_t r = static_cast<int32_t>(p.f_rasst_ostan) - step;
             p.f_rasst_ostan = r < 1 ? 65535 : static_cast<uint16_t>(r);
         }
-        // 3.5 The coordinate.
+        // The coordinate.
         p.f_koord += p.f_napr == 0 ? step : -step;
         kmJumps(p);
-        // 3.6 Contact with the train ahead.
+        // Contact with the train ahead.
         if (contact) {
             if (p.f_skorost * 0.36 > 3.0) {
                 p.f_skorost = 0;
@@ -322,13 +321,13 @@ Outcome moveSecond(int32_t& i, int32_t band) {
             }
         }
     } else {
-        // 4. A standing train; a turn-back skips only the rest of the standing second.
+        // A standing train; a turn-back skips only the rest of the standing second.
         StandingSecond(i, k0);
     }
     TRec_Poezd& q = Poezd.GetItem(i);
-    // 5. Length.
+    // Length.
     if (!lengthCheck(q)) return Outcome::Abandon;
-    // 6. The speed decision.
+    // The speed decision.
     const SpeedDecision d = ReshenieSkorosti(q, scan.approach_cap);
     if (d.fault == SpeedDecision::Fault::TailWalk) {
         ProgOshibka("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
@@ -345,17 +344,17 @@ Outcome moveSecond(int32_t& i, int32_t band) {
                           platform::BoxIcon::Error, platform::BoxButtons::Ok, platform::BoxModality::Task);
         return Outcome::Abandon;
     }
-    // 7. Speed graph points; 8. the distance margin.
+    // Speed graph points; the distance margin.
     speedPoints(q, band, d.max_skor, d.aspect);
     UstZapasDoOgr(q, d.max_skor);
-    // 9. Speeding.
+    // Speeding.
     if (d.max_skor < q.f_skorost - 13.888888888888889)
         trainingFault("Превышение скорости больше чем на 5 км/ч. (поезд №" + tn(q) + ")");
-    // 10. Kilometre checks.
+    // Kilometre checks.
     if (!kmChecks(q)) return Outcome::Abandon;
-    // 11. Minutes with a number.
+    // Minutes with a number.
     if (Sekunda == 0 && q.f_nomer != 0 && q.f_minut < UINT16_MAX) ++q.f_minut;
-    // 12. The thread.
+    // The thread.
     RisPoezdNaGID(q, static_cast<uint8_t>(d.aspect), 0);
     return Outcome::Served;
 }
@@ -401,7 +400,6 @@ std::string SpeedLabelText(const TRec_Poezd& p) {
 }
 
 void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
-    if (!Hook_ProrisGID) return;
     if (Stanz2) {
         uint16_t x = p.f_gid1_x, y = p.f_gid1_y;
         uint8_t s[3];
@@ -409,7 +407,7 @@ void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
         p.f_gid1_x = p.f_gid2_x;
         p.f_gid1_y = p.f_gid2_y;
         std::copy(std::begin(p.f_gid2_sost), std::end(p.f_gid2_sost), p.f_gid1_sost);
-        Hook_ProrisGID(Form_GID_dop, p, aspect, mode);
+        Form_GID_dop.ProrisGID(p, aspect, mode);
         p.f_gid2_x = p.f_gid1_x;
         p.f_gid2_y = p.f_gid1_y;
         std::copy(std::begin(p.f_gid1_sost), std::end(p.f_gid1_sost), p.f_gid2_sost);
@@ -417,7 +415,7 @@ void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
         p.f_gid1_y = y;
         std::copy(s, s + 3, p.f_gid1_sost);
     }
-    Hook_ProrisGID(Form_GID, p, aspect, mode);
+    Form_GID.ProrisGID(p, aspect, mode);
 }
 
 int32_t VichPolojNaPer(const TRec_Poezd& p) {

@@ -1,6 +1,8 @@
 #pragma once
-// Train numbers as they are shown.
+// Train numbers as they are shown, and the train number dialog's model: the proposal, the range
+// and the six checks of a typed number.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace dnc {
@@ -8,5 +10,49 @@ namespace dnc {
 // The number label: the decimal number and one letter group per special condition, in bit
 // order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
 std::string FormNomerStr(uint16_t nomer, uint16_t osob);
+
+// Until the numbering lands: a free number for a train (mode 0), the lowest (1) and the highest
+// (2) of its range. An empty one gives 0.
+extern std::function<uint16_t(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim)>
+    Vich_Nom_Poezd_Hook;
+
+// Direction of travel from origin to destination: 1 (odd) only on the built-in line, toward the
+// places beyond it (codes from 100) or toward lower codes; else 0.
+uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn);
+
+// One number question. The selector channel fills the text, caption and icon and shows it; the
+// reports read f_nomer afterwards.
+struct TForm_Nomer {
+    int32_t f_vid = 0;
+    int32_t f_kateg = 0;
+    int32_t f_nomer = 0;  // 0 while open, the accepted number, -1 closed without one
+    int32_t f_nom_min = 0;
+    int32_t f_nom_max = 0;
+    int32_t f_st_form = 0;
+    int32_t f_st_nazn = 0;
+    int32_t f_ikonka = 2;  // 1 the radio's warning icon, 2 the selector's question icon
+    std::string Caption = "Селектор";
+    std::string Label_Text;
+    std::string Edit_Nom;
+    std::string Label_Diapazon;
+
+    TForm_Nomer();  // FormCreate: the dialog open
+    ~TForm_Nomer();
+    TForm_Nomer(const TForm_Nomer&) = delete;
+    TForm_Nomer& operator=(const TForm_Nomer&) = delete;
+
+    void CopyData(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn);
+    // Checks Edit_Nom; a refusal warns with a box and keeps the dialog open (false).
+    bool Button_OKClick();
+    // Closed by OK, "Закрыть", Esc or the close box: -1 unless a number was accepted.
+    void FormClose();
+    // Shown modally through the windows; without them it answers OK once with its proposal.
+    void PokazatModalno();
+};
+
+// The open number dialog (the innermost when questions nest), or null.
+extern TForm_Nomer* Form_Nomer;
+
+void ResetNomer();
 
 }  // namespace dnc

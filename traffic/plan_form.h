@@ -1,16 +1,24 @@
 #pragma once
-// The formation plan and the timetable. Until they are built their routines are hooks that the
-// movement calls: empty, they answer 0 and do nothing.
+// The formation plan and the timetable: the one source of timetable times and stop lengths.
 #include <cstdint>
 #include <functional>
 
 namespace dnc {
 
-// Timetable answers for a train (kind, number) at a station, in minutes: 0 the stop length,
-// 1 the timetable time of day, 4 the stop length also where it passes.
-extern std::function<int32_t(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim)>
-    VichVremStoyanki;
-// A numbered train has left the line: its turnaround is planned.
+// Timetable answers for a train (kind, number) at a station, in minutes:
+// 0 stop length; 1 the timetable time of day (arrival, or departure where it does not arrive);
+// 2 minutes left until its departure; 3 minutes until departure for a passing train, else the
+// stop length; 4 stop length also where it passes; 5 the station's passenger minimum (kinds 2
+// and 3); 6 minutes until the mode-1 time. Stop lengths draw from R as the stop rules say.
+int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim);
+
+// The thread of a train number in a timetable block: the index of its first value, or -1. A
+// walk that reaches the next block's start without the block's end mark is the block's data
+// error (clock stopped, error dialog) and gives -1.
+int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
+
+// A numbered train has left the line: its turnaround is planned. A hook until the plan's
+// turnaround is built; empty, nothing happens.
 extern std::function<void(uint16_t nomer)> Formir_Oborot;
 
 }  // namespace dnc

@@ -362,7 +362,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     const uint8_t napr = p.f_napr, nazad = static_cast<uint8_t>(1 - napr);
     const bool shunt = isShunting(p);
 
-    // 1. The permitted speed under the train, head back to tail.
+    // The permitted speed under the train, head back to tail.
     uint16_t s = p.f_sek_gol;
     int32_t max_skor = VichSkor(s, p.f_vid);
     for (int steps = 0; s != p.f_sek_hv; ++steps) {
@@ -378,7 +378,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     max_skor = std::min<int32_t>({max_skor, p.f_dop_skor, approach_cap});
     r.max_skor = max_skor;
 
-    // 2. Where the train will be once its acceleration has faded out. Past a buffer stop the
+    // Where the train will be once its acceleration has faded out. Past a buffer stop the
     // foreseen head stays at the end of the last section.
     const int32_t v = p.f_skorost;
     int32_t skor_posle_usk = v, rasst_pri_usk = 0;
@@ -406,7 +406,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
         }
     }
 
-    // 3. The foreseen target: the limits under the train at the foreseen place, the approach cap
+    // The foreseen target: the limits under the train at the foreseen place, the approach cap
     // from there, the permitted speed.
     int32_t target = VichSkor(fh, p.f_vid);
     {
@@ -423,7 +423,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     VichRasstDoPrepyat(p, fh, D2, ind2, cap2, scor_ogr, rasst_do_ogr);
     target = std::min({target, cap2, max_skor});
 
-    // 4. The restrictions ahead.
+    // The restrictions ahead.
     int32_t reshenie = 1, prichina = 0;
     ProvOgranichSkor(p, skor_posle_usk, scor_ogr, rasst_do_ogr, ind2, prichina, reshenie, target);
     if (!shunt && VichSvetoforVperedi(p, fh) == 1) {
@@ -464,10 +464,10 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
         ProvOgranichSkor(p, skor_posle_usk, 0, D, -1, prichina, reshenie, target);
     }
 
-    // 5. The aspect from the head.
+    // The aspect from the head.
     r.aspect = VichSvetoforVperedi(p, p.f_sek_gol);
 
-    // 6. The required speed.
+    // The required speed.
     int32_t treb;
     if (reshenie == -1) {
         const bool at_stop = p.f_rasst_ostan > 0 && (p.f_rasst_ostan < v || p.f_rasst_ostan == 65535);
@@ -489,10 +489,10 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     treb = std::clamp<int32_t>(treb, 0, UINT16_MAX);
     p.f_treb_skor = static_cast<uint16_t>(treb);
 
-    // 7. Where braking to the required speed would end.
+    // Where braking to the required speed would end.
     const int32_t u = VichTormPut(p, v, treb, 1);
 
-    // 8. The start-up delay runs only while the way is clear and nothing else holds the train.
+    // The start-up delay runs only while the way is clear and nothing else holds the train.
     const bool report_pending =
         !(p.f_dokl_tip == 0 || (p.f_dokl_tip == 19 && sek(p.f_sek_gol).f_nom_put == 0));
     if (treb > 0 && p.f_treb_stoyanka == 0 && v == 0 && p.f_usk_torm == 0 && p.f_podgot == 0 &&
@@ -502,7 +502,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
         p.f_usk_torm = static_cast<int8_t>(VichUskTorm(p, v, treb, p.f_usk_torm));
     }
 
-    // 9. The new speed.
+    // The new speed.
     int32_t a = p.f_usk_torm;
     const int32_t st = speedStep(a);
     int32_t nv = v;

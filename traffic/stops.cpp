@@ -20,7 +20,7 @@ namespace dnc {
 namespace {
 
 int32_t timetable(uint8_t k, uint8_t vid, uint16_t nomer, uint8_t rejim) {
-    return VichVremStoyanki ? VichVremStoyanki(k, vid, nomer, rejim) : 0;
+    return VichVremStoyanki(k, vid, nomer, rejim);
 }
 
 uint16_t sat16(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, UINT16_MAX)); }
@@ -229,7 +229,7 @@ bool StandingSecond(int32_t& i, uint8_t k) {
         if (p.f_stoyanka == 0) firstSecond(p, k);
     }
     TRec_Poezd* p = &Poezd.GetItem(i);
-    // 1. A passenger or suburban train at its destination turns back under its next number.
+    // A passenger or suburban train at its destination turns back under its next number.
     if ((p->f_vid == 2 || p->f_vid == 3) && k != 0 && k == p->f_st_nazn &&
         static_cast<int32_t>(p->f_stoyanka) > static_cast<int32_t>(p->f_treb_stoyanka) - 300) {
         const int32_t r = planRecordFor(p->f_nomer);
@@ -261,10 +261,10 @@ bool StandingSecond(int32_t& i, uint8_t k) {
             }
         }
     }
-    // 2. The stop for work has been cleared.
+    // The stop for work has been cleared.
     if (p->f_treb_stoyanka == 0 && p->f_dokl_tip >= 20 && p->f_dokl_tip <= 29)
         armReport(*p, 30, 55, Minuta);
-    // 3. A maintenance train at its work station turns back without a number.
+    // A maintenance train at its work station turns back without a number.
     if (p->f_vid == Kody_Vid_Poezd::Hoz && p->f_hoz_rab && k != 0 &&
         Sekziya.Rec(p->f_sek_gol).f_nom_put > 0 && k == p->f_st_nazn && k == p->f_hoz_rab->f_kod_stanz &&
         p->f_stoyanka > p->f_treb_stoyanka) {
@@ -278,7 +278,7 @@ bool StandingSecond(int32_t& i, uint8_t k) {
         p->f_dokl_tip = 5;
         p->f_dokl_sek = static_cast<uint8_t>(5 + platform::R(55));
     }
-    // 4. The stop counts on.
+    // The stop counts on.
     if (p->f_stoyanka < UINT16_MAX) ++p->f_stoyanka;
     if (p->f_podgot > 0) --p->f_podgot;
     return true;

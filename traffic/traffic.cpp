@@ -2,8 +2,11 @@
 
 #include "core/layout_reader.h"
 
+#include "traffic/dispatch_checks.h"
+#include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
+#include "traffic/selektor.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -12,6 +15,9 @@ void SbrosTraffic() {
     SbrosPoezd();
     SbrosZadan_DSP();
     SbrosOchered();
+    SbrosDispatchChecks();
+    ResetSelector();
+    ResetNomer();
     PostroenieZadanDSP = PostroitZadan_DSP;
     PostroenieOcheredForm = PostroitOchered_Form;
     // Each traffic module adds its own reset here.

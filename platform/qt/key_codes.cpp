@@ -35,6 +35,43 @@ constexpr Bukva kRus[] = {
     {u'Т', 'N'}, {u'Ь', 'M'}, {u'Б', 188}, {u'Ю', 190}, {u'Ё', 192},
 };
 
+// evdev codes of the numeric keypad: 55 *, 71..83 the digit block with - + and ., 96 Enter,
+// 98 /, 117 =, 121 the separator.
+bool keypadScanCode(uint32_t x11KeyCode) {
+    if (x11KeyCode < 8) return false;
+    const uint32_t ev = x11KeyCode - 8;
+    return ev == 55 || (ev >= 71 && ev <= 83) || ev == 96 || ev == 98 || ev == 117 || ev == 121;
+}
+
+// A keypad key gives its own virtual key, as on Windows: the digits and operators with Num Lock
+// on are keys of their own that the console does not use; with Num Lock off the block gives the
+// cursor keys it is marked with.
+uint16_t keypadVk(int k) {
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return uint16_t(96 + (k - Qt::Key_0));
+    switch (k) {
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Period:
+        case Qt::Key_Comma: return 110;  // the decimal key, whichever sign the layout prints
+        case Qt::Key_Slash: return 111;
+        case Qt::Key_Enter:
+        case Qt::Key_Return: return 13;
+        case Qt::Key_Clear: return 12;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_End: return 35;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;  // the keypad's = and separator have no key here
+    }
+}
+
 }  // namespace
 
 uint16_t VirtKlavIzSkanKoda(uint32_t x11KeyCode) {
@@ -95,6 +132,8 @@ uint16_t VirtKlavIzQtKlavishi(int k) {
 }
 
 uint16_t VirtKlav(const QKeyEvent& e, bool useScanCode) {
+    if ((e.modifiers() & Qt::KeypadModifier) || (useScanCode && keypadScanCode(e.nativeScanCode())))
+        return keypadVk(e.key());
     if (useScanCode) {
         if (uint16_t v = VirtKlavIzSkanKoda(e.nativeScanCode())) return v;
     }

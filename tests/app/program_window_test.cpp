@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include "app/program_window.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,4 +51,15 @@ TEST(Program, UnreadableDiagramPictureEndsTheStartWithItsMessage) {
     ProgramRun r = runProgram();
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find("Ошибка в data.dat: Файл Kavo.bmp"), std::string::npos) << r.err;
+}
+
+// Window captions are the windows' own ("Манипулятор", "Настройки", "   О программе"): the title
+// is the application's name only, never a display name the platform appends to each caption.
+// A display name once set no longer follows the application's name.
+TEST(Program, TitleLeavesTheCaptionsAsTheyStand) {
+    dnc::setApplicationTitle();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Дивел ДНЦ"));
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(QString());
 }

@@ -289,12 +289,15 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
             }
             const size_t b = Nach_Data_Graph_Lamp;
             for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j))
+                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) {
                     EXPECT_NE(Lamp.Rec(long(Chislo(b) + j)).f_forma, 0) << Chislo(b) + j;
+                }
             for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
                 if (Chislo(r + 6) != 1 || (Chislo(r) == 0 && Chislo(r + 1) == 0)) continue;
                 for (size_t k : {size_t(7), size_t(8), size_t(9), size_t(10)})
-                    if (Chislo(r + k)) EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+                    if (Chislo(r + k)) {
+                        EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+                    }
             }
         }
 }

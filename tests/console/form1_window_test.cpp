@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QApplication>
 #include <QMenu>
@@ -226,6 +227,98 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
     EXPECT_TRUE(ObrGoryachKlav(vk::Left));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
+}
+
+// The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
+// active, and stays where it is while another window is active, also under the pointer and over
+// its own scroll bar.
+TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
+    Postroit();
+    form->setFixedSize(600, 200);
+    obrabotat();
+    QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
+    ASSERT_TRUE(vs->isVisible());
+    ASSERT_GT(vs->maximum(), 100);
+    QWidget gid;
+    gid.resize(200, 100);
+    gid.show();
+    Aktivirovat(&gid);
+    ASSERT_FALSE(form->isActiveWindow());
+    const int seredina = vs->maximum() / 2;
+    vs->setValue(seredina);
+    for (int delta : {120, -120}) {
+        Koleso(form->windowHandle(), delta);
+        QWheelEvent e(QPointF(2, 20), vs->mapToGlobal(QPoint(2, 20)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vs, &e);
+        EXPECT_EQ(vs->value(), seredina) << delta;
+    }
+    Aktivirovat(form.get());
+    ASSERT_TRUE(form->isActiveWindow());
+    Koleso(form->windowHandle(), 120);
+    EXPECT_EQ(vs->value(), 0);
+}
+
+// While a menu of the main window is open its hot keys do nothing: Esc closes the menu, not the
+// program; Down does not scroll the diagram; F1 selects no station.
+TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
+    Postroit();
+    form->setFixedSize(600, 200);
+    obrabotat();
+    int vyhod = 0;
+    Klav_Vyhod = [&] { ++vyhod; };
+    QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
+    ASSERT_TRUE(vs->isVisible());
+    vs->setValue(0);
+    QMenu* spravka = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
+    ASSERT_NE(spravka, nullptr);
+    for (QMenu* m : {spravka, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
+        SCOPED_TRACE(m->objectName().toStdString());
+        m->popup(form->mapToGlobal(QPoint(50, 50)));
+        obrabotat();
+        ASSERT_EQ(QApplication::activePopupWidget(), m);
+        for (int k : {Qt::Key_Down, Qt::Key_F1}) {
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, 0, 0, 0);
+            QApplication::sendEvent(m, &e);
+        }
+        EXPECT_EQ(vs->value(), 0);
+        EXPECT_EQ(Tek_Stanz, 0);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
+        QApplication::sendEvent(m, &esc);
+        obrabotat();
+        EXPECT_EQ(vyhod, 0);
+        EXPECT_FALSE(m->isVisible());
+    }
+    // With the menus closed the keys are the main window's again.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
+    QApplication::sendEvent(form.get(), &esc);
+    EXPECT_EQ(vyhod, 1);
+    Klav_Vyhod = nullptr;
+}
+
+// The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
+// speed-up, keypad , and . no consent; the main keys do.
+TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
+    Postroit();
+    ObrNajKlav(1);
+    OtpuskKlav();
+    ASSERT_EQ(Tek_Stanz, 1);
+    auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
+        QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);
+        QApplication::sendEvent(form.get(), &p);
+        QKeyEvent r(QEvent::KeyRelease, k, m, 0, 0, 0);
+        QApplication::sendEvent(form.get(), &r);
+    };
+    const uint8_t sogl1 = Stanz.Rec(1).f_zad_marsh1->f_sost, sogl2 = Stanz.Rec(1).f_zad_marsh2->f_sost;
+    for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Plus, Qt::Key_Minus,
+                  Qt::Key_Comma, Qt::Key_Period})
+        klavisha(k, Qt::KeypadModifier);
+    EXPECT_EQ(Kl_Nach, 0);
+    EXPECT_EQ(Usk, 0);
+    EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, sogl1);
+    EXPECT_EQ(Stanz.Rec(1).f_zad_marsh2->f_sost, sogl2);
+    klavisha(Qt::Key_Equal, Qt::NoModifier);
+    EXPECT_EQ(Usk, 1);
 }
 
 // Without "keep the menu" it shows while the pointer is in the top rows of the diagram, and the

@@ -354,13 +354,17 @@ TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
         }
         ASSERT_GE(m.f_forma, 3) << l;
         ASSERT_LE(m.f_forma, 11) << l;
-        if (c.shirina) EXPECT_EQ(m.f_forma, c.shirina) << l;
+        if (c.shirina) {
+            EXPECT_EQ(m.f_forma, c.shirina) << l;
+        }
         const bool naRyadeA = i < c.mestA;
         EXPECT_EQ(m.f_y, naRyadeA ? 99 : 199) << l;
         const int a = m.f_x, b = m.f_x + m.f_forma - 1, cy = m.f_y + 1;
         EXPECT_GE(a, naRyadeA ? gA1 : gB1) << l;
         EXPECT_LE(b, naRyadeA ? gA2 : gB2) << l;
-        if (m.f_y == predY) EXPECT_GT(a, pred) << l;
+        if (m.f_y == predY) {
+            EXPECT_GT(a, pred) << l;
+        }
         pred = b;
         predY = m.f_y;
         (naRyadeA ? naA : naB)++;

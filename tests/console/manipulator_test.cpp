@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "console/manipulator.h"
@@ -198,6 +200,26 @@ TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
     }
 }
 
+// The lamp shades are per-channel means rounded half to even: truncation gives 0x30BFBF for the
+// lit shade, 0x9AAAA8 for the dark outer edge.
+TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
+    SozdanieManip();
+    struct Row { int y; platform::Colour off, on; };
+    const Row rows[] = {
+        {55, 0x9AAAA8, 0x78B3B0},  // outer edge
+        {56, 0xA9BBB9, 0x65CCCA},  // edge
+        {60, 0xC8DCDC, 0x40FFFF},  // fill
+        {64, 0xB8CCCA, 0x52E6E4},  // inner edge
+        {65, 0x464646, 0x30C0C0},  // shade
+    };
+    const int x = 152;  // the "ЗАДАНИЕ" plate, left of its caption
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.off) << r.y;
+    UstZvetLampManip(17, true);
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.on) << r.y;
+    UstZvetLampManip(17, false);
+    for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.off) << r.y;
+}
+
 TEST_F(ManipTest, HitTestOfTheKeys) {
     SozdanieManip();
     struct H { int x, y; uint16_t kod; };
@@ -287,3 +309,33 @@ TEST_F(ManipTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
 }
 
 }  // namespace
+
+namespace dnc {
+namespace {
+
+// The glyphs of the strip, as the names and the printed captions use them: every two letters of
+// the captions "ЗАДАНИЕ", "ТЕЛ.ДСП" and "ПОДСВЕТ." differ in at least three pixels, so that Д is
+// no А and И no Н at the keypad's size.
+TEST(ManipGlyphs, LettersOfTheCaptionsAreToldApart) {
+    RisovatKartinuManip();
+    const std::map<std::string, int> left = {
+        {"А", 180}, {"В", 188}, {"Д", 196}, {"Е", 200}, {"З", 210}, {"И", 214}, {"Л", 226},
+        {"Н", 236}, {"О", 240}, {"П", 244}, {"С", 252}, {"Т", 256}, {".", 337}};
+    auto ink = [](int x, int y) { return Image_Manip.pixel(x, y) == 0x000000; };
+    auto difference = [&](int a, int b) {
+        int n = 0;
+        for (int y = 460; y <= 466; ++y)
+            for (int dx = 0; dx < 3; ++dx) n += ink(a + dx, y) != ink(b + dx, y);
+        return n;
+    };
+    const std::vector<std::vector<std::string>> captions = {
+        {"З", "А", "Д", "Н", "И", "Е"}, {"Т", "Е", "Л", ".", "Д", "С", "П"},
+        {"П", "О", "Д", "С", "В", "Е", "Т", "."}};
+    for (const auto& c : captions)
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j)
+                EXPECT_GE(difference(left.at(c[i]), left.at(c[j])), 3) << c[i] << " " << c[j];
+}
+
+}  // namespace
+}  // namespace dnc

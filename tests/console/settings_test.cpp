@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "console/settings.h"
 #include "core/clock.h"
@@ -213,6 +215,65 @@ TEST_F(SettingsTest, ZmLampsFollowTheRouteSlots) {
     Nastr_UstZvetLamp = nullptr;
     EXPECT_EQ(painted, (std::vector<std::pair<uint16_t, uint8_t>>{{3, 0}, {6, 0}, {11, 0}, {14, 0}}));
     EXPECT_FALSE(Nastr.CheckBox_Use_Lamp_ZM);
+}
+
+}  // namespace
+
+namespace {
+
+// Kavo.ini beside the program is read there; only what cannot be written there goes to the
+// user's folder, and a file once written there is read in preference from then on.
+TEST_F(SettingsTest, SettingsFileLiesBesideTheProgramUnlessItCannotBeWritten) {
+    namespace fs = std::filesystem;
+    const std::string prog = (dir.path() / "prog").string(), user = (dir.path() / "user").string();
+    const std::string beside = prog + "/Kavo.ini", mine = user + "/Kavo.ini";
+    const struct {
+        bool besideExists, userExists, writable;
+        std::string read, write;
+    } cases[] = {
+        {true, false, true, beside, beside},
+        {true, false, false, beside, mine},
+        {true, true, false, mine, mine},
+        {true, true, true, mine, mine},
+        {false, false, true, beside, beside},
+        {false, false, false, mine, mine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.besideExists) + std::to_string(c.userExists) + std::to_string(c.writable));
+        fs::remove_all(prog);
+        fs::remove_all(user);
+        fs::create_directories(prog);
+        if (c.besideExists) dir.write("prog/Kavo.ini", "[Setting]\nVid=2\n");
+        if (c.userExists) dir.write("user/Kavo.ini", "[Setting]\nVid=3\n");
+        std::vector<std::string> asked;
+        const SettingsPaths p = settingsPaths(prog, user, [&](const std::string& f) {
+            asked.push_back(f);
+            return c.writable;
+        });
+        EXPECT_EQ(p.read, c.read);
+        EXPECT_EQ(p.write, c.write);
+        // The file is asked about where it exists, else its folder.
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.front(), c.besideExists ? beside : prog);
+        }
+    }
+}
+
+// Settings shipped beside a read-only program are read, and written whole to the user's file
+// with the changes; the shipped file stays as it was.
+TEST_F(SettingsTest, ShippedSettingsAreKeptWhenWrittenElsewhere) {
+    dir.write("Kavo.ini", "[Setting]\nFon_Red=200\nYarkost=60\n");
+    SozdanieNastroek("Kavo.ini", "mine.ini");
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 200);
+    EXPECT_EQ(Nastr.TrackBar_Yarkost, 60);
+    Nastr.SpinEdit_Fon_Blue = 7;
+    ZapisNastroek(*Ini_Nastr);
+    EXPECT_EQ(platform::readFile("Kavo.ini"), "[Setting]\nFon_Red=200\nYarkost=60\n");
+    SbrosSettings();
+    SozdanieNastroek("mine.ini");
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 200);
+    EXPECT_EQ(Nastr.TrackBar_Yarkost, 60);
+    EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 7);
 }
 
 }  // namespace

@@ -7,14 +7,18 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 
 #include "console/keyboard_map.h"
 #include "console/settings.h"
 #include "console/settings_window.h"
+#include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/qt/hint_pause.h"
 #include "support/build_dir.h"
 #include "support/temp_dir.h"
 
@@ -135,6 +139,88 @@ TEST_F(SettingsWindowTest, MinimizingIsNoHiding) {
     f.hide();
     EXPECT_EQ(sled, 1);
     EXPECT_TRUE(platform::fileExists((dir.path() / "Kavo.ini").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// A value read from the file runs its control's change handler: the brightness label says what
+// the slider shows, also for the slider's lowest value, at which it stood before.
+TEST_F(SettingsWindowTest, BrightnessLabelFollowsTheFile) {
+    for (int yarkost : {50, 100, 150}) {
+        dir.write("Kavo.ini", "[Setting]\nYarkost=" + std::to_string(yarkost) + "\n");
+        TForm_Nastr f;
+        f.FormCreate("Kavo.ini");
+        EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), yarkost);
+        EXPECT_EQ(f.Label_Yarkost->text(), QString::number(yarkost) + "%");
+    }
+}
+
+// A single border: the window keeps the size its controls give it.
+TEST_F(SettingsWindowTest, SizeIsFixed) {
+    TForm_Nastr f;
+    f.FormCreate("Kavo.ini");
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    EXPECT_EQ(f.size(), f.minimumSize());
+    f.show();
+    const QSize size = f.size();
+    f.resize(size + QSize(100, 80));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.size(), size);
+    f.hide();
+}
+
+// A file that cannot be written is the application's failure, reported as every unhandled one:
+// "Ошибка в data.dat" while the clock stands, "Программная ошибка" (with the dump, the clock
+// stopped) while it runs. The next window is not brought forward then.
+TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
+    platform::ScriptedMessages boxes;
+    platform::setMessages(&boxes);
+    const struct { bool chasy; const char* zag; } cases[] = {{false, "Ошибка в data.dat"},
+                                                             {true, "Программная ошибка"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zag);
+        boxes.clear();
+        TForm_Nastr f;
+        int sled = 0;
+        f.SledOkno = [&sled](int) { ++sled; };
+        f.FormCreate("no-folder/Kavo.ini");
+        Timer1_Enabled = c.chasy;
+        f.show();
+        f.hide();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.last().box.caption, c.zag);
+        EXPECT_EQ(boxes.last().box.text.rfind("Unable to write to no-folder/Kavo.ini", 0), 0u)
+            << boxes.last().box.text;
+        EXPECT_FALSE(Timer1_Enabled);
+        EXPECT_EQ(sled, 0);
+    }
+    platform::setMessages(nullptr);
+}
+
+// Over a hinted control the application's hint pause is held at 500 ms; a control without a
+// hint leaves a longer pause as it is.
+TEST_F(SettingsWindowTest, HintedControlsHoldTheHintPauseDown) {
+    TForm_Nastr f;
+    f.FormCreate("Kavo.ini");
+    f.show();
+    QWidget* bez = f.flajok("CheckBox_Golos");
+    QWidget* s = f.findChild<QPushButton*>("Button_Sbros");
+    ASSERT_TRUE(bez->toolTip().isEmpty());
+    ASSERT_FALSE(s->toolTip().isEmpty());
+    platform::qt::setHintPause(2500);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(bez, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 2500);
+    QCoreApplication::sendEvent(s, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 500);
+    EXPECT_EQ(s->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, s), 500);
+    platform::qt::setHintPause(200);  // a shorter pause stays
+    QCoreApplication::sendEvent(s, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 200);
+    platform::qt::setHintPause(platform::qt::kHintPauseDefault);
+    f.hide();
 }
 
 }  // namespace

@@ -462,7 +462,9 @@ TEST_F(BuiltinLine, CoordinateAnchorsFromTheLengths) {
         EXPECT_GT(n, k1);
         EXPECT_LT(n, k0);
         EXPECT_LT(n, ch);
-        if (pred_ch >= 0) EXPECT_GT(pred_ch - ch, 50000);
+        if (pred_ch >= 0) {
+            EXPECT_GT(pred_ch - ch, 50000);
+        }
         pred_ch = ch;
     }
     // 46: the branch side of its throat reaches 184/350 at 7560000 = branch 0, as long as the
@@ -591,7 +593,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin", {"Sound/Ring.wav", "Sound/46/woman/disp1.wav", "Sound/52/man/disp3.wav"});
+    test::ProvGenerator("builtin");
 }
 
 }  // namespace

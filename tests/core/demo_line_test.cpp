@@ -89,7 +89,9 @@ TEST_F(DemoLine, RoutesInBothDirections) {
     // Every switch has its section; departures at key 41 of the first station take haul 1.
     for (int n = 1; n < Strelka.Count(); ++n) EXPECT_EQ(Strelka.Rec(n).f_sekz.size(), 1u) << n;
     for (const TRec_Marshr& m : Stanz.Rec(1).f_marsh_p)
-        if (m.f_kl_kon == 41) EXPECT_EQ(Sekziya.Rec(m.f_sekz_kon).f_nom_per, 1);
+        if (m.f_kl_kon == 41) {
+            EXPECT_EQ(Sekziya.Rec(m.f_sekz_kon).f_nom_per, 1);
+        }
 }
 
 TEST_F(DemoLine, NameBlocks) {
@@ -103,7 +105,7 @@ TEST_F(DemoLine, NameBlocks) {
 }
 
 TEST(DemoLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("demo", {"Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"});
+    test::ProvGenerator("demo");
 }
 
 }  // namespace

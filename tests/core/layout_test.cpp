@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/clock.h"
 #include "core/program.h"
 #include "platform/messages.h"
 
@@ -89,12 +90,11 @@ TEST_F(LayoutTest, SwitchOfSection) {
     for (int i = 0; i < 3; ++i) Strelka.Add();
     Strelka.Rec(3).f_sekz.push_back({0x20, 0, {}, {}, {}});
     Strelka.Rec(2).f_sekz.push_back({0x20, 0, {}, {}, {}});
-    int stopped = 0;
-    OstanovkaChasov = [&] { ++stopped; };
+    Timer1_Enabled = true;
     EXPECT_EQ(Strelka.VichNomStr(0x20), 2);
-    EXPECT_EQ(stopped, 0);
+    EXPECT_TRUE(Timer1_Enabled);
     EXPECT_EQ(Strelka.VichNomStr(0x12A), 0);
-    EXPECT_EQ(stopped, 1);
+    EXPECT_FALSE(Timer1_Enabled);  // the data error stops the clock
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
     EXPECT_EQ(msgs.last().box.text, "п/п Strelka.VichNomStr - секция 012AH не относится к стрелке");

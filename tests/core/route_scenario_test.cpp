@@ -329,6 +329,21 @@ TEST_F(RouteScenario, SlotWithoutRouteIsReportedOnceAndCleared) {
     EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
+// A slot whose route is gone frees the haul at its end key only in the states that took it: a
+// departure request being set (1) or withdrawn (3); a cancellation (4, 5) holds no haul.
+TEST_F(RouteScenario, SlotWithoutRouteFreesOnlyAHaulItTook) {
+    const struct { uint8_t sost; uint8_t zanyat_posle; } cases[] = {{1, 0}, {3, 0}, {4, 1}, {5, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.sost));
+        Peregon.Rec(1).f_zanyat = 1;
+        slot1() = TRec_ZadMarshr{23, 41, c.sost, 2, 0, 0};
+        Takty(10);
+        ASSERT_EQ(slot1().f_sost, 0);
+        EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.zanyat_posle);
+        ActionPExecute();  // the report stopped the clock
+    }
+}
+
 // A switches-only request with its end key at the haul took nothing and frees nothing.
 TEST_F(RouteScenario, SwitchesOnlyRequestLeavesTheHaulTaken) {
     Peregon.Rec(1).f_zanyat = 1;  // held by a departure of the other side

@@ -266,6 +266,21 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
         {"train tail on missing section", [](std::string& s) { s[384 + 26] = 1; }},
         {"one train too many", [](std::string& s) { s[16 + 15] = 2; }},
         {"bad version and structure", [](std::string& s) { s[16] = 0; s.pop_back(); }},
+        {"hour 24", [](std::string& s) { s[16 + 2] = 24; }},
+        {"hour 99", [](std::string& s) { s[16 + 2] = 99; }},
+        {"hour 110", [](std::string& s) { s[16 + 2] = 110; }},
+        {"minute 60", [](std::string& s) { s[16 + 3] = 60; }},
+        {"second 60", [](std::string& s) { s[16 + 4] = 60; }},
+        {"tenth 10", [](std::string& s) { s[16 + 5] = 10; }},
+        {"31 November", [](std::string& s) { s[16 + 6] = 31; s[16 + 7] = 11; }},
+        {"29 February", [](std::string& s) { s[16 + 6] = 29; s[16 + 7] = 2; }},
+        {"32 December", [](std::string& s) { s[16 + 6] = 32; }},
+        {"month 13", [](std::string& s) { s[16 + 7] = 13; }},
+        {"haul direction 3", [](std::string& s) { s[160] = 3; }},
+        {"haul requested direction 3", [](std::string& s) { s[161] = 3; }},
+        {"route slot state 2", [](std::string& s) { s[226] = 2; }},
+        {"route slot state 10", [](std::string& s) { s[226] = 10; }},
+        {"second route slot state 200", [](std::string& s) { s[234] = 200; }},
     };
     for (const Case& c : cases) {
         std::string bad = good;
@@ -280,6 +295,33 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
         EXPECT_EQ(msgs.last().box.caption, "Ошибка!") << c.what;
         EXPECT_EQ(msgs.last().box.text, "Неверный формат файла загрузки.") << c.what;
         EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
+    }
+}
+
+// The edges of what the model holds are restored; a day or month of 0 is left to the start-up.
+TEST_F(StateTest, EdgeValuesOfClockHaulsAndSlotsAreTaken) {
+    layout();
+    state();
+    PostroitObrazSost();
+    const std::string good = Potok_Sost;
+    struct Case { const char* what; std::function<void(std::string&)> change; };
+    const Case cases[] = {
+        {"23:59:59.9", [](std::string& s) { s[16 + 2] = 23; s[16 + 3] = 59; s[16 + 4] = 59; s[16 + 5] = 9; }},
+        {"28 February", [](std::string& s) { s[16 + 6] = 28; s[16 + 7] = 2; }},
+        {"31 December", [](std::string& s) { s[16 + 6] = 31; s[16 + 7] = 12; }},
+        {"30 November", [](std::string& s) { s[16 + 6] = 30; s[16 + 7] = 11; }},
+        {"day and month 0", [](std::string& s) { s[16 + 6] = 0; s[16 + 7] = 0; }},
+        {"31 of month 0", [](std::string& s) { s[16 + 6] = 31; s[16 + 7] = 0; }},
+        {"haul without request", [](std::string& s) { s[160] = 0; s[161] = 2; }},
+        {"route slot state 9", [](std::string& s) { s[226] = 9; }},
+    };
+    for (const Case& c : cases) {
+        std::string image = good;
+        c.change(image);
+        fresh();
+        dir.write("Save.sav", image);
+        msgs.clear();
+        EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno) << c.what << ": " << shownText();
     }
 }
 

@@ -1,12 +1,11 @@
-// The sheet layout, the empty sheet with its planned threads, the track phrase, the pencil layer's
-// clearing and snap, and the hint text, on the two generated lines.
+// The sheet layout, the empty sheet with its planned threads, the pencil layer's clearing and
+// snap, and the hint text, on the two generated lines.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
 #include "console/settings.h"
-#include "console/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
@@ -85,33 +84,6 @@ TEST_F(GraphLine, RowsAndStationLinesOfTheBuiltinLine) {
     // The next station's top lies a gap below this one's bottom.
     const TRec_Stanz& second = *Stanz.GetItem(2);
     EXPECT_EQ(Form_GID.Vich_Visoti(second.f_kod, 2), 80 + 11 * rows + first.f_rasst_graf * Masshtab_Per);
-}
-
-TEST(TrackPhrase, Templates) {
-    struct Case {
-        int n;
-        const char* tmpl;
-        const char* phrase;
-    };
-    const Case cases[] = {
-        {3, "с *-го", "с 3-го пути"},   {1, "на *-й", "на I-й путь"}, {2, "с *-го", "со 2-го пути"},
-        {104, "по *-му", "по 4А"},       {5, "", "5"},                {1, "", "I"},
-        {101, "", "IА"},                 {102, "с *-го", "со 2А"},    {7, "*-й", "7-й путь"},
-        {4, "на *-м", "на 4-м пути"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Put_Str(c.n, c.tmpl), c.phrase) << c.n << " " << c.tmpl;
-}
-
-TEST(TrackPhrase, UnknownTemplateIsRefusedAndLeavesThePhrase) {
-    platform::ScriptedMessages msgs;
-    platform::setMessages(&msgs);
-    std::string phrase = "was";
-    Put_Str(3, "в *-м", phrase);
-    platform::setMessages(nullptr);
-    EXPECT_EQ(phrase, "was");
-    ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.last().box.caption, "Ошибка");
-    EXPECT_EQ(msgs.last().box.text, "Неверный параметр \"в *-м\"");
 }
 
 TEST_F(GraphLine, PlannedThreadsAreDottedRedOnTheBuiltinSheet) {

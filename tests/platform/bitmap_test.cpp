@@ -247,9 +247,13 @@ TEST(Bitmap, EllipseStaysInsideItsBoxAndIsSymmetric) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) {
             bool inBox = x >= 1 && x <= 10 && y >= 1 && y <= 7;
-            if (!inBox) EXPECT_EQ(b.index(x, y), 0) << x << "," << y;
+            if (!inBox) {
+                EXPECT_EQ(b.index(x, y), 0) << x << "," << y;
+            }
             EXPECT_EQ(b.index(x, y), b.index(11 - x, y)) << x << "," << y;
-            if (inBox) EXPECT_EQ(b.index(x, y), b.index(x, 8 - y)) << x << "," << y;
+            if (inBox) {
+                EXPECT_EQ(b.index(x, y), b.index(x, 8 - y)) << x << "," << y;
+            }
         }
     // the outline meets all four sides of the box, the inside is the brush
     EXPECT_EQ(b.index(5, 1), 1);

@@ -59,6 +59,35 @@ TEST(SettingsFile, IntegerForms) {
     EXPECT_EQ(ini.ReadInteger("S", "empty", 5), 5);
 }
 
+// Only one sign, then only digits of the base; the bounds of a 32-bit integer are kept exactly.
+TEST(SettingsFile, IntegerEdgesAndMalformedSigns) {
+    test::TempDir dir;
+    struct Case { const char* value; int32_t want; };
+    const Case cases[] = {
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"-0x80000000", INT32_MIN},
+        {"$7FFFFFFF", 2147483647},
+        {"+12", 12},
+        {"2147483648", 99},
+        {"-2147483649", 99},
+        {"99999999999999999999999", 99},
+        {"--9223372036854775808", 99},
+        {"--5", 99},
+        {"-+5", 99},
+        {"- 5", 99},
+        {"0x-5", 99},
+        {"$ 5", 99},
+        {"-", 99},
+        {"0x", 99},
+    };
+    for (const Case& c : cases) {
+        dir.write("a.ini", std::string("[S]\nv=") + c.value + "\n");
+        SettingsFile ini("a.ini");
+        EXPECT_EQ(ini.ReadInteger("S", "v", 99), c.want) << c.value;
+    }
+}
+
 TEST(SettingsFile, FailedWriteKeepsPreviousFile) {
     test::TempDir dir;
     dir.write("a.ini", "[S]\nk=1\n");

@@ -1,5 +1,6 @@
 #include "support/generated_line.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,17 +34,45 @@ std::string GeneratedLineTest::shown() const {
     return s;
 }
 
-void ProvGenerator(const std::string& line, std::initializer_list<const char*> sounds) {
-    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+namespace {
+
+// A wave's header byte for byte, then its 16-bit samples each within one step: the sine and
+// exponent of another maths library may differ in the last bit.
+bool SameSound(const std::string& a, const std::string& b) {
+    const size_t header = 44;
+    if (a.size() != b.size() || a.size() < header || a.compare(0, header, b, 0, header) != 0)
+        return false;
+    for (size_t i = header; i + 1 < a.size(); i += 2) {
+        auto sample = [](const std::string& s, size_t at) {
+            return int(int16_t(uint16_t(uint8_t(s[at])) | uint16_t(uint8_t(s[at + 1])) << 8));
+        };
+        if (std::abs(sample(a, i) - sample(b, i)) > 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ProvGenerator(const std::string& line) {
+    // tools/setup.sh installs python3: without it this check fails rather than vanish.
+    ASSERT_EQ(std::system("python3 --version > /dev/null 2>&1"), 0)
+        << "python3 is needed to check the generated line (tools/setup.sh installs it)";
     TempDir dir;
     const std::string cmd = "python3 \"" + std::string(DNC_SOURCE_DIR) + "/tools/gen_line.py\" --line " +
                             line + " --out \"" + dir.path().string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const fs::path committed = PapkaLinii(line);
-    for (const char* f : {"Data.dat", "Kavo.bmp"})
-        EXPECT_TRUE(ProchitatFajl(dir.path() / f) == ProchitatFajl(committed / f)) << f << " differs";
-    for (const char* f : sounds)
-        EXPECT_EQ(ProchitatFajl(dir.path() / f).size(), ProchitatFajl(committed / f).size()) << f;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), dir.path());
+        const std::string made = ProchitatFajl(e.path());
+        ASSERT_TRUE(fs::exists(committed / rel)) << rel << " is not committed";
+        const std::string kept = ProchitatFajl(committed / rel);
+        if (rel.extension() == ".wav") EXPECT_TRUE(SameSound(made, kept)) << rel << " differs";
+        else EXPECT_TRUE(made == kept) << rel << " differs";
+    }
+    for (const char* f : {"Data.dat", "Kavo.bmp", "Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"})
+        EXPECT_TRUE(fs::exists(dir.path() / f)) << f << " was not written";
 }
 
 }  // namespace dnc::test

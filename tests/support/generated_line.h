@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
 #include "platform/messages.h"
@@ -24,9 +23,8 @@ protected:
     std::string shown() const;
 };
 
-// Runs the generator for the line into a fresh folder and compares: the layout and the picture
-// byte for byte, the named sounds by size (their floating-point maths may differ in the last bits
-// between libraries). Skips without python3.
-void ProvGenerator(const std::string& line, std::initializer_list<const char*> sounds);
+// Runs the generator for the line into a fresh folder and compares every file it writes with the
+// committed one: byte for byte, sounds sample by sample. Fails without python3.
+void ProvGenerator(const std::string& line);
 
 }  // namespace dnc::test

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/layout.h"
+#include "support/model_fixture.h"
+#include "traffic/ochered.h"
+#include "traffic/poezd.h"
+
 namespace dnc {
 namespace {
 
@@ -11,6 +16,106 @@ TEST(FormNomerStr, LettersFollowTheFlagBits) {
                    Case{7, 8, "7Н"}, Case{65535, 2, "65535Д"}, Case{0, 15, "----"},
                    Case{0, 0, "----"}})
         EXPECT_EQ(FormNomerStr(c.nomer, c.osob), c.want) << c.nomer << "/" << c.osob;
+}
+
+class NumberDialogTest : public test::ModelTest {
+protected:
+    void SetUp() override {
+        test::ModelTest::SetUp();
+        Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
+            return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
+        };
+        Poezd.Add().f_nomer = 2010;
+        TRec_Poezd& ushel = Poezd.Add();
+        ushel.f_vid = Kody_Vid_Poezd::Ushedshij + 1;
+        ushel.f_nomer = 2012;
+        TRec_Poezd& zhivoj = Poezd.Add();
+        zhivoj.f_vid = Kody_Vid_Poezd::Gruz;
+        zhivoj.f_nomer = 2014;
+        Ochered_Form.resize(2);
+        Ochered_Form[1].Add().f_nomer = 2016;
+    }
+};
+
+TEST_F(NumberDialogTest, ProposalAndRange) {
+    TForm_Nomer d;
+    EXPECT_EQ(Form_Nomer, &d);
+    d.CopyData(1, 0, 41, 52);
+    EXPECT_EQ(d.Edit_Nom, "2002");
+    EXPECT_EQ(d.Label_Diapazon, "[2001 - 2998]");
+    EXPECT_EQ(d.f_nom_min, 2001);
+    EXPECT_EQ(d.f_nom_max, 2998);
+}
+
+// Each refusal keeps the dialog open with its warning; the first number that passes all six
+// checks closes it.
+TEST_F(NumberDialogTest, SixChecks) {
+    TForm_Nomer d;
+    d.CopyData(1, 0, 41, 52);
+    struct Case { const char* typed; const char* warning; };
+    for (Case c : {Case{"20a2", "Введено нецифровое значение"}, Case{"-2002", "Введено нецифровое значение"},
+                   Case{"", "Укажите номер."}, Case{"   ", "Укажите номер."}, Case{"0000", "Укажите номер."},
+                   Case{"2000", "Номер не относится к требуемому диапазону."},
+                   Case{"2999", "Номер не относится к требуемому диапазону."},
+                   Case{"99999999999999999999", "Номер не относится к требуемому диапазону."},
+                   Case{"2003", "Номер не соответствует направлению движения."},
+                   Case{"2012", "Такой номер уже был за последние 24 часа."},
+                   Case{"2014", "Такой номер уже сужествует."},
+                   Case{"2016", "Такой номер уже есть у поезда на подходе."}}) {
+        msgs.clear();
+        d.Edit_Nom = c.typed;
+        EXPECT_FALSE(d.Button_OKClick()) << c.typed;
+        ASSERT_EQ(msgs.shown.size(), 1u) << c.typed;
+        EXPECT_EQ(msgs.last().box.caption, "Предупреждение");
+        EXPECT_EQ(msgs.last().box.text, c.warning) << c.typed;
+        EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
+        EXPECT_EQ(d.f_nomer, 0);
+        EXPECT_EQ(Form_Nomer, &d);
+    }
+    msgs.clear();
+    d.Edit_Nom = " 2010 ";  // a record of kind 0 holds no number
+    EXPECT_TRUE(d.Button_OKClick());
+    EXPECT_TRUE(msgs.shown.empty());
+    EXPECT_EQ(d.f_nomer, 2010);
+    EXPECT_EQ(Form_Nomer, nullptr);
+    d.FormClose();  // a second close keeps the answer
+    EXPECT_EQ(d.f_nomer, 2010);
+}
+
+TEST_F(NumberDialogTest, ClosedWithoutNumberAndNested) {
+    TForm_Nomer outer;
+    {
+        TForm_Nomer inner;
+        EXPECT_EQ(Form_Nomer, &inner);
+        inner.FormClose();
+        EXPECT_EQ(inner.f_nomer, -1);
+        EXPECT_EQ(Form_Nomer, &outer);  // the outer question is still open
+    }
+    EXPECT_EQ(Form_Nomer, &outer);
+    outer.CopyData(1, 0, 41, 52);
+    outer.PokazatModalno();  // no windows: OK once with the proposal
+    EXPECT_EQ(outer.f_nomer, 2002);
+    EXPECT_EQ(Form_Nomer, nullptr);
+}
+
+}  // namespace
+}  // namespace dnc
+
+namespace dnc {
+namespace {
+
+TEST(VichNaprDvij, OddOnlyOnTheBuiltInLineTowardLowerCodesOrBeyondIt) {
+    struct Case { uint8_t form, nazn, var1; };
+    for (Case c : {Case{120, 41, 0}, Case{41, 120, 1}, Case{41, 100, 1}, Case{52, 41, 1}, Case{41, 52, 0},
+                   Case{70, 41, 1}, Case{41, 54, 0}, Case{100, 52, 0}, Case{47, 47, 0}}) {
+        Var_Dannyh = 1;
+        EXPECT_EQ(VichNaprDvij(c.form, c.nazn), c.var1) << int(c.form) << "->" << int(c.nazn);
+        for (int32_t v : {0, 2}) {
+            Var_Dannyh = v;
+            EXPECT_EQ(VichNaprDvij(c.form, c.nazn), 0) << v;
+        }
+    }
+    Var_Dannyh = 0;
 }
 
 }  // namespace

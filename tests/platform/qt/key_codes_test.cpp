@@ -65,4 +65,26 @@ TEST(KeyCodes, ShortcutValues) {
     EXPECT_EQ(ShortcutIzSobytiya(press(Qt::Key_Shift, Qt::ShiftModifier, 50, {}), true), 0);
 }
 
+// The numeric keypad gives keys of its own, none of which the console uses: keypad 1..4 are no
+// route keys, its + and - no speed-up keys, its . and , no consent keys. With Num Lock off the
+// block gives the cursor keys it is marked with.
+TEST(KeyCodes, KeypadKeysAreTheirOwn) {
+    const struct { int key; quint32 x11; uint16_t vk; } cases[] = {
+        {Qt::Key_1, 87, 97},       {Qt::Key_2, 88, 98},         {Qt::Key_3, 89, 99},
+        {Qt::Key_4, 83, 100},      {Qt::Key_0, 90, 96},         {Qt::Key_Plus, 86, 107},
+        {Qt::Key_Minus, 82, 109},  {Qt::Key_Period, 91, 110},   {Qt::Key_Comma, 91, 110},
+        {Qt::Key_Asterisk, 63, 106}, {Qt::Key_Slash, 106, 111}, {Qt::Key_Enter, 104, 13},
+        {Qt::Key_Up, 80, 38},      {Qt::Key_PageUp, 81, 33},    {Qt::Key_Delete, 91, 46},
+        {Qt::Key_Equal, 125, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtKlav(press(c.key, Qt::KeypadModifier, c.x11, {}), true), c.vk) << c.key;
+        EXPECT_EQ(VirtKlav(press(c.key, Qt::KeypadModifier, 0, {}), false), c.vk) << c.key;
+        // A platform that gives the scan code but not the keypad flag.
+        EXPECT_EQ(VirtKlav(press(c.key, Qt::NoModifier, c.x11, {}), true), c.vk) << c.key;
+    }
+    EXPECT_EQ(ShortcutIzSobytiya(press(Qt::Key_1, Qt::KeypadModifier | Qt::ShiftModifier, 87, {}), true),
+              97 + 8192);
+}
+
 }  // namespace

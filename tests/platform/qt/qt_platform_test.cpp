@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -46,7 +48,10 @@ TEST(QtMessages, TimerEventRunsWhileBoxIsOpen) {
 }
 
 TEST(QtSound, NoDeviceMeansNothingFails) {
+    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has a sound output";
     qt::QtSound s;
-    EXPECT_GE(s.outputDevices(), 0);
-    s.play("Sound\\Nothing.wav");  // a missing file plays nothing and throws nothing
+    EXPECT_EQ(s.outputDevices(), 0);
+    // Neither an existing wave nor a missing one fails without a device.
+    EXPECT_NO_THROW(s.play(DNC_SOURCE_DIR "/data/builtin/Sound/Ring.wav"));
+    EXPECT_NO_THROW(s.play("Sound\\Nothing.wav"));
 }

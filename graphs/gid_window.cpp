@@ -1,0 +1,369 @@
+#include "graphs/gid_window.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHideEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "console/form1_window.h"
+#include "console/keyboard_map.h"
+#include "console/settings.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "graphs/gid.h"
+#include "platform/qt/bitmap_qimage.h"
+
+namespace dnc {
+
+ExecutedGraphWindow* Okno_GID = nullptr;
+ExecutedGraphWindow* Okno_GID_dop = nullptr;
+
+namespace {
+
+// The state of the unit, shared by both windows (the pencil only on the main one).
+bool Sdvig_GID = false;
+QPoint Tochka_Sdviga;
+int Vert_Poz_Sdviga = 0;
+bool Karandash = false;
+Point Nach_Karandash, Kon_Karandash;
+bool Lastik = false;
+QPoint Tochka_Lastika;
+QPoint Posl_Mysh;
+QPoint Tochka_Podskazki;
+
+int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+QRgb rgbOf(platform::Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QScrollArea* areaOf(QWidget* w) { return w ? w->findChild<QScrollArea*>() : nullptr; }
+
+}  // namespace
+
+// The sheet, the pencil layer and the time line, in picture coordinates.
+class SheetView final : public QWidget {
+public:
+    SheetView(ExecutedGraphWindow* w, TForm_GID& m) : QWidget(nullptr), win_(w), model_(m) {
+        setObjectName(QStringLiteral("Image_GID"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFixedSize(m.Image_GID.width(), m.Image_GID.height());
+    }
+    int timeLineX = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QRect r = e->rect().intersected(rect());
+        if (r.isEmpty()) return;
+        p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_GID).copy(r));
+        if (model_.main() && model_.Image_PGD.width() > 0)
+            p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_PGD, true).copy(r));
+        // The time line: a dotted strip of one or two columns, 80 .. height - 60.
+        const QColor c(rgbOf(ZvetLiniiVremeni()));
+        const int top = 80, h = model_.Image_GID.height() - 140;
+        for (int col = 0; col < 2; ++col) {
+            const int x = timeLineX + col;
+            if (x < r.left() || x > r.right()) continue;
+            for (int y = std::max(0, r.top() - top); y < h && top + y <= r.bottom(); ++y)
+                if (TochkaLiniiVremeni(col, y)) p.fillRect(x, top + y, 1, 1, c);
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        win_->mouseDown(e->button(), e->modifiers(), e->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        win_->mouseMove(e->modifiers(), e->position().toPoint(), e->globalPosition().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { win_->mouseUp(e->position().toPoint()); }
+
+private:
+    ExecutedGraphWindow* win_;
+    TForm_GID& model_;
+};
+
+ExecutedGraphWindow::ExecutedGraphWindow(TForm_GID& model, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      model_(model) {
+    setObjectName(QString::fromStdString(model.Name));
+    setWindowTitle(QStringLiteral("График исполненного движения"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    area_ = new QScrollArea(this);
+    area_->setFrameShape(QFrame::NoFrame);
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view_ = new SheetView(this, model);
+    area_->setWidget(view_);
+    lay->addWidget(area_);
+    // The window takes the keys, and the wheel comes through the main window's routing only.
+    setFocusPolicy(Qt::StrongFocus);
+    area_->setFocusPolicy(Qt::NoFocus);
+    area_->viewport()->installEventFilter(this);
+    view_->timeLineX = timeLine_ = TForm_GID::timeLineX();
+    // The window is at most as tall as its picture.
+    const int frame = area_->horizontalScrollBar()->sizeHint().height();
+    setMaximumHeight(model.Image_GID.height() + frame);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        const QRect a = s->availableGeometry();
+        resize(a.width(), std::min(a.height(), maximumHeight()));
+        if (a.height() >= 1080 && Nastr.CheckBox_Bez_Zagol && Form1)
+            move(0, Form1->frameGeometry().height());
+        else
+            move(a.center() - rect().center());
+    }
+    TimerHint.setInterval(500);
+    TimerHintHide.setInterval(2500);
+    TimerHint.setSingleShot(true);
+    TimerHintHide.setSingleShot(true);
+    connect(&TimerHint, &QTimer::timeout, this, [this] {
+        TimerHint.stop();
+        if (Sdvig_GID) return;
+        Tochka_Podskazki = Podskazka() ? QCursor::pos() : QPoint(0, 0);
+    });
+    connect(&TimerHintHide, &QTimer::timeout, this, [this] {
+        TimerHintHide.stop();
+        Tochka_Podskazki = {0, 0};
+        hint_.clear();
+        QToolTip::hideText();
+    });
+    watch_.setInterval(50);
+    connect(&watch_, &QTimer::timeout, this, [this] { refresh(); });
+    watch_.start();
+    model.Image_GID.takeDamage();
+    model.Image_PGD.takeDamage();
+}
+
+QWidget* ExecutedGraphWindow::view() const { return view_; }
+
+ExecutedGraphWindow::~ExecutedGraphWindow() {
+    if (Okno_GID == this) Okno_GID = nullptr;
+    if (Okno_GID_dop == this) Okno_GID_dop = nullptr;
+}
+
+bool ExecutedGraphWindow::eventFilter(QObject* o, QEvent* e) {
+    if (o == area_->viewport() && e->type() == QEvent::Wheel) return true;
+    return QWidget::eventFilter(o, e);
+}
+
+void ExecutedGraphWindow::refresh() {
+    platform::Rect r = model_.Image_GID.takeDamage();
+    const platform::Rect p = model_.Image_PGD.takeDamage();
+    if (!r.empty()) view_->update(QRect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
+    if (!p.empty()) view_->update(QRect(p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1));
+    const int x = TForm_GID::timeLineX();
+    if (x != timeLine_) {
+        view_->update(QRect(timeLine_, 0, 2, view_->height()));
+        view_->timeLineX = timeLine_ = x;
+        view_->update(QRect(x, 0, 2, view_->height()));
+    }
+}
+
+void ExecutedGraphWindow::toggle() {
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void ExecutedGraphWindow::syncOthers(bool horizontalOnly, int verticalDelta) {
+    const int h = area_->horizontalScrollBar()->value();
+    ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+    if (Stanz2 && other) {
+        QScrollBar* b = other->scrollArea()->horizontalScrollBar();
+        b->setValue(h);
+        if (b->value() == 0) b->setValue(h);
+    }
+    QScrollArea* gdp = areaOf(Vtor_Okna.Form_GDP);
+    if (!gdp) return;
+    gdp->horizontalScrollBar()->setValue(h);
+    if (horizontalOnly) return;
+    const int picH = view_->height(), clientH = area_->viewport()->height();
+    if (clientH == picH) return;
+    const int gdpPicH = gdp->widget() ? gdp->widget()->height() : 0;
+    const int gdpClientH = gdp->viewport()->height();
+    QScrollBar* v = gdp->verticalScrollBar();
+    v->setValue(v->value() + nearest(double(gdpPicH - gdpClientH) * verticalDelta / (picH - clientH)));
+}
+
+void ExecutedGraphWindow::Scrolling(int delta, int direction) {
+    QScrollBar* b = direction == 1 ? area_->verticalScrollBar() : area_->horizontalScrollBar();
+    b->setValue(b->value() + delta);
+    if (direction == 1) {
+        if (model_.main()) syncOthers(false, delta);
+        // The vertical position alone moves the normative graph; the time of day stays.
+    } else {
+        syncOthers(true, 0);
+    }
+    Posl_Mysh = Tochka_Podskazki = {0, 0};
+}
+
+void ExecutedGraphWindow::keyPressEvent(QKeyEvent* e) {
+    const int picW = view_->width(), picH = view_->height();
+    const int cw = area_->viewport()->width(), ch = area_->viewport()->height();
+    switch (e->key()) {
+        case Qt::Key_Escape: hide(); return;
+        case Qt::Key_Down: Scrolling(50, 1); return;
+        case Qt::Key_Up: Scrolling(-50, 1); return;
+        case Qt::Key_Right: Scrolling(50, 0); return;
+        case Qt::Key_Left: Scrolling(-50, 0); return;
+        case Qt::Key_PageDown: Scrolling(nearest((picH - ch) / 2.0), 1); return;
+        case Qt::Key_PageUp: Scrolling(-nearest((picH - ch) / 2.0), 1); return;
+        case Qt::Key_End: Scrolling(nearest((picW - cw) / 2.0), 0); return;
+        case Qt::Key_Home: Scrolling(-nearest((picW - cw) / 2.0), 0); return;
+        default: break;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void ExecutedGraphWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow()) {
+            for (QWidget* w : {Vtor_Okna.Form_Speed.data(), Vtor_Okna.Form_GDP.data()})
+                if (w && w->isVisible()) w->hide();
+            ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+            if (Stanz2 && other && other->isVisible()) other->hide();
+            OtklNekGorKlav();
+            Posl_Mysh = Tochka_Podskazki = {0, 0};
+            TimerHint.stop();
+            TimerHintHide.stop();
+        } else {
+            QToolTip::hideText();
+            TimerHint.stop();
+            TimerHintHide.stop();
+        }
+    }
+    QWidget::changeEvent(e);
+}
+
+void ExecutedGraphWindow::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (e->spontaneous() || Zakrytie == 1) return;
+    QToolTip::hideText();
+    if (Form1) Form1->ActiveSpravka_GID_GDP(0);
+}
+
+void ExecutedGraphWindow::mouseDown(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    if (!isActiveWindow()) return;
+    platform::Bitmap& pgd = model_.Image_PGD;
+    const platform::Pen grey{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy, std::nullopt};
+    if (b == Qt::LeftButton && (m & Qt::ControlModifier)) {
+        if (!model_.main()) return;
+        Kon_Karandash = {p.x(), p.y()};
+        model_.Prilip(p.x(), p.y(), Nach_Karandash);
+        Karandash = true;
+        view_->setCursor(Qt::CrossCursor);
+        if (!(Nach_Karandash == Kon_Karandash))
+            pgd.line(Nach_Karandash.x, Nach_Karandash.y, p.x(), p.y(), grey);
+    } else if (b == Qt::LeftButton) {
+        Tochka_Sdviga = p;
+        Sdvig_GID = true;
+        Tochka_Podskazki = {0, 0};
+        view_->setCursor(Qt::SizeAllCursor);
+        Vert_Poz_Sdviga = area_->verticalScrollBar()->value();
+    } else if (b == Qt::RightButton) {
+        // The eraser works on the main window's layer only.
+        if (!model_.main()) return;
+        Lastik = true;
+        pgd.rectangle(p.x() - 8, p.y() - 8, p.x() + 9, p.y() + 9, grey, 1u);
+        Tochka_Lastika = p;
+    }
+    refresh();
+}
+
+void ExecutedGraphWindow::mouseMove(Qt::KeyboardModifiers m, QPoint p, QPoint global) {
+    if (!isActiveWindow()) return;
+    platform::Bitmap& pgd = model_.Image_PGD;
+    if (Karandash && !(Point{p.x(), p.y()} == Kon_Karandash)) {
+        if (!model_.main()) return;
+        const platform::Pen inv{0, 1, platform::PenStyle::Solid, platform::PenMode::Invert, std::nullopt};
+        pgd.line(Nach_Karandash.x, Nach_Karandash.y, Kon_Karandash.x, Kon_Karandash.y, inv);
+        model_.Prilip(p.x(), p.y(), Kon_Karandash);
+        pgd.line(Nach_Karandash.x, Nach_Karandash.y, Kon_Karandash.x, Kon_Karandash.y, inv);
+        refresh();
+        return;
+    }
+    if (Sdvig_GID) {
+        QScrollBar* hb = area_->horizontalScrollBar();
+        QScrollBar* vb = area_->verticalScrollBar();
+        const int oh = hb->value(), ov = vb->value();
+        hb->setValue(oh - (p.x() - Tochka_Sdviga.x()));
+        vb->setValue(ov - (p.y() - Tochka_Sdviga.y()));
+        // At a scroll limit the anchor follows the mouse, so the drag does not build up.
+        if (hb->value() == oh) Tochka_Sdviga.setX(p.x());
+        if (vb->value() == ov) Tochka_Sdviga.setY(p.y());
+    }
+    if (Lastik && model_.main()) {
+        const QPoint t = Tochka_Lastika;
+        pgd.fillRect(t.x() - 8, t.y() - 8, t.x() + 9, t.y() + 9, 1);
+        const platform::Pen grey{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy, std::nullopt};
+        pgd.rectangle(p.x() - 8, p.y() - 8, p.x() + 9, p.y() + 9, grey, 1u);
+        Tochka_Lastika = p;
+        refresh();
+    }
+    if (!(m & Qt::ControlModifier) && Posl_Mysh.x() > 0 && p != Posl_Mysh) {
+        const bool near = std::abs(global.x() - Tochka_Podskazki.x()) <= 20 &&
+                          std::abs(global.y() - Tochka_Podskazki.y()) <= 20;
+        if (near) {
+            if (!Sdvig_GID) {
+                TimerHint.start();
+                Posl_Mysh = p;
+                if (!Podskazka()) Tochka_Podskazki = {0, 0};
+            }
+        } else if (!Sdvig_GID) {
+            TimerHint.start();
+            hint_.clear();
+            QToolTip::hideText();
+            Tochka_Podskazki = {0, 0};
+        }
+    }
+    Posl_Mysh = p;
+}
+
+void ExecutedGraphWindow::mouseUp(QPoint p) {
+    view_->unsetCursor();
+    platform::Bitmap& pgd = model_.Image_PGD;
+    if (Lastik) {
+        const QPoint t = Tochka_Lastika;
+        pgd.fillRect(t.x() - 8, t.y() - 8, t.x() + 9, t.y() + 9, 1);
+        Lastik = false;
+    } else if (Karandash) {
+        // The rubber band is inverted away first, so the final line comes out grey whatever it left.
+        const platform::Pen inv{0, 1, platform::PenStyle::Solid, platform::PenMode::Invert, std::nullopt};
+        const platform::Pen grey{0, 1, platform::PenStyle::Solid, platform::PenMode::Copy, std::nullopt};
+        pgd.line(Nach_Karandash.x, Nach_Karandash.y, Kon_Karandash.x, Kon_Karandash.y, inv);
+        pgd.line(Nach_Karandash.x, Nach_Karandash.y, Kon_Karandash.x, Kon_Karandash.y, grey);
+        Karandash = false;
+    } else {
+        TimerHint.stop();
+        Sdvig_GID = false;
+        Posl_Mysh = p;
+        syncOthers(false, area_->verticalScrollBar()->value() - Vert_Poz_Sdviga);
+    }
+    refresh();
+}
+
+bool ExecutedGraphWindow::Podskazka() {
+    std::string t = model_.Podskazka(Posl_Mysh.x(), Posl_Mysh.y());
+    for (char& c : t)
+        if (c == '\r') c = '\n';
+    hint_ = QString::fromStdString(t);
+    if (hint_.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(QCursor::pos(), hint_, view_);
+    TimerHintHide.start();
+    return !hint_.isEmpty();
+}
+
+}  // namespace dnc

@@ -1,0 +1,32 @@
+#include "platform/qt/hint_pause.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+
+namespace dnc::platform::qt {
+
+namespace {
+
+int g_pause = kHintPauseDefault;
+
+// The application's own style with the hint pause of the application.
+class HintPauseStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return g_pause;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+};
+
+}  // namespace
+
+int hintPause() { return g_pause; }
+
+void setHintPause(int ms) {
+    g_pause = ms;
+    if (qApp && !dynamic_cast<HintPauseStyle*>(QApplication::style()))
+        QApplication::setStyle(new HintPauseStyle);
+}
+
+}  // namespace dnc::platform::qt

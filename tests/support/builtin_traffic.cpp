@@ -1,0 +1,67 @@
+#include "support/builtin_traffic.h"
+
+#include "core/layout.h"
+#include "core/layout_reader.h"
+#include "support/generated_line.h"
+
+namespace dnc::test {
+
+void BuiltinTrafficTest::SetUp() {
+    ModelTest::SetUp();
+    Reload();
+}
+
+void BuiltinTrafficTest::Reload() {
+    SbrosCore();
+    SbrosTraffic();
+    const std::string text = ProchitatFajl(PapkaLinii("builtin") / "Data.dat");
+    ASSERT_TRUE(ChtenieDannyh(text, false)) << shown();
+    msgs.clear();
+}
+
+TRec_Poezd& BuiltinTrafficTest::Train(uint16_t s, uint8_t d, uint8_t vid, uint8_t st_form,
+                                      uint8_t st_nazn, uint16_t nomer) {
+    TRec_Poezd& p = *Poezd.Dobav();
+    p.f_vid = vid;
+    p.f_napr = d;
+    p.f_sek_gol = s;
+    p.f_sek_hv = s;
+    p.f_st_form = st_form;
+    p.f_st_nazn = st_nazn;
+    p.f_nomer = nomer;
+    Occupy(s, d);
+    return p;
+}
+
+void BuiltinTrafficTest::Lock(uint16_t s, uint8_t d) {
+    TRec_Sekziya& x = Sekziya.Rec(s);
+    x.f_sost = 2;
+    x.f_napr_sost = d;
+}
+
+void BuiltinTrafficTest::Occupy(uint16_t s, uint8_t d) {
+    TRec_Sekziya& x = Sekziya.Rec(s);
+    x.f_sost = 1;
+    x.f_napr_sost = d;
+}
+
+TRec_Poezd_Ochered& BuiltinTrafficTest::Queued(size_t q, uint8_t vid, uint16_t vrem_do,
+                                               uint16_t zaderj, uint8_t st_form, uint8_t st_nazn,
+                                               uint16_t nomer) {
+    TRec_Poezd_Ochered& r = Ochered_Form.at(q).Add();
+    r.f_vid = vid;
+    r.f_vrem_do = vrem_do;
+    r.f_vrem_zaderj = zaderj;
+    r.f_st_form = st_form;
+    r.f_st_nazn = st_nazn;
+    r.f_nomer = nomer;
+    return r;
+}
+
+std::string BuiltinTrafficTest::shown() const {
+    std::string s;
+    for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
+    return s;
+}
+
+}  // namespace dnc::test
