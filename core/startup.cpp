@@ -11,6 +11,7 @@
 #include "graphs/speed.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "traffic/dispatch_checks.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -66,6 +67,7 @@ bool SozdanieModeli() {
     Sch_Mig = Mas_Sost[12];
     // The speed graphs' cursor starts afresh with a new picture.
     UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
+    Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();
     Usk = 0;

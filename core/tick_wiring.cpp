@@ -15,6 +15,8 @@
 #include "core/startup.h"
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
+#include "traffic/avto_dsp.h"
+#include "traffic/dispatch_checks.h"
 
 namespace dnc {
 
@@ -31,6 +33,7 @@ void PodklShagovTakta() {
     UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
     UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
     UstIstochnikSost(13, 2, [] { return uint32_t{X_Graf_Skor}; });
+    UstIstochnikSost(30, 1, [] { return uint32_t{Zapret_Pok}; });
     for (int b = 18; b <= 25; ++b)
         UstIstochnikSost(b, 1, [b] {
             uint8_t h[31] = {};
@@ -47,6 +50,7 @@ void PodklShagovTakta() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
+    UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.
     Sost_Kartinki_GID = saveSheetsWithState;
