@@ -13,6 +13,7 @@ import argparse
 import importlib.util
 import math
 import os
+import re
 import struct
 import sys
 
@@ -98,20 +99,42 @@ def M(k1, k2, frm, to):
 
 # ---------------------------------------------------------------- glyph widths
 
-# Plate font of the diagram: left edges per row, the last closing the last glyph.
-_PLATE_ROWS = [
-    ('АБВГДЕЖЗИЙКЛМНОПР', [0, 5, 10, 15, 20, 27, 32, 40, 45, 50, 55, 60, 65, 71, 76, 81, 86, 91]),
-    ('СТУФХЦЧШЩЪЫЬЭЮЯ', [0, 5, 11, 16, 24, 30, 36, 41, 49, 58, 64, 71, 76, 81, 88, 93]),
-    ('0123456789-IU. ', [0, 5, 10, 15, 20, 26, 31, 36, 41, 46, 51, 56, 61, 69, 71, 74]),
-]
-PLATE_W = {}
-for chars, edges in _PLATE_ROWS:
-    for i, c in enumerate(chars):
-        PLATE_W[c] = edges[i + 1] - edges[i]
+# The widths of the two pixel fonts come from the program's own tables, so a name that fits
+# here fits there: the plate font of the diagram (console/glyph_strip.cpp: the characters of
+# each row and their left edges, the last closing the last glyph) and the keypad font
+# (console/manipulator.cpp: each glyph with its left edge and its width).
+_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 
-KEYPAD_W = {c: 4 for c in '0123456789АБВГДЕЗИЙКЛНОПРСТУХЧЬЭЯ'}
-KEYPAD_W.update({'Ж': 6, 'М': 6, 'Ф': 6, 'Ц': 5, 'Ш': 6, 'Щ': 7, 'Ъ': 5, 'Ы': 5, 'Ю': 6,
-                 '-': 3, 'I': 4, 'U': 6, '.': 2, ' ': 2})
+
+def _glyph_tables(rel):
+    with open(os.path.join(_SOURCE, rel), encoding='utf-8') as f:
+        text = f.read()
+    a = text.find('// ---- glyph widths')
+    b = text.find('// ---- end of glyph widths', a)
+    if a < 0 or b < 0:
+        raise SystemExit('gen_line: no glyph width tables in ' + rel)
+    return text[a:b]
+
+
+def _plate_widths():
+    t = _glyph_tables(os.path.join('console', 'glyph_strip.cpp'))
+    rows = re.findall(r'"([^"]*)"', t)
+    edges = [[int(v) for v in e.split(',')] for e in re.findall(r'=\s*\{([0-9,\s]+)\}', t)]
+    if len(rows) != 3 or len(edges) != 3 or any(len(e) != len(r) + 1 for r, e in zip(rows, edges)):
+        raise SystemExit('gen_line: the plate font tables of glyph_strip.cpp do not match')
+    return {c: e[i + 1] - e[i] for r, e in zip(rows, edges) for i, c in enumerate(r)}
+
+
+def _keypad_widths():
+    t = _glyph_tables(os.path.join('console', 'manipulator.cpp'))
+    w = {c: int(n) for c, n in re.findall(r"\{U'(.)',\s*\d+,\s*(\d+),", t)}
+    if not w:
+        raise SystemExit('gen_line: no keypad glyphs in manipulator.cpp')
+    return w
+
+
+PLATE_W = _plate_widths()
+KEYPAD_W = _keypad_widths()
 
 
 def upper1251(s):
