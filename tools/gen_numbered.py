@@ -9,7 +9,8 @@ Called by gen_line.generate() for a description with numbered=True; `g` is gen_l
 import math
 import os
 
-TERM = 65535
+import layout_file as lf
+
 
 
 def fail(msg):
@@ -512,155 +513,103 @@ def draw(L, g):
 # ---------------------------------------------------------------- Data.dat
 
 
-def data_dat(L, g):
+def lower(L):
+    """The numbered line as the records of its layout file."""
     desc = L.desc
     main = desc['main']
-    out, w, rec = g.new_writer()
-    g.header_records(w, rec, desc, desc['variant'], len(main), L.nsw, desc['nsec'])
-
-    w('[Data_Graph_Fragm]')
-    for st in main:
-        f = L.frags[st[1]]
-        rec([f['x1'], f['y1'], f['x2'], f['y2'], f['base'][0], f['base'][1], st[5], st[8],
-             st[11][0], st[11][1], 0], 'station %d' % st[1])
-    w('[Data_Graph_Vid]')
+    hd = desc['header']
     views = desc['views']
-    rec([len(views)])
-    for v in views:
-        rec([v['size'][0], v['size'][1] + 1, v['clock_x']])
+    f = lf.LayoutFile(
+        header=lf.Header(desc['title'], desc['id'], desc['variant'], L.nsw, desc['nsec'],
+                         hd['graph_bg'], hd['scale'], hd['split_hour'], hd['clear_hour'],
+                         hd['year']),
+        fragments=[], views=[lf.View(v['size'][0], v['size'][1], v['clock_x']) for v in views],
+        places=[], haul_drawings=[], lamp_first=desc['lamp_base'],
+        lamps=[lf.LampPlace(*L.lamprec[n]) if n in L.lamprec else None
+               for n in range(desc['lamp_base'], desc['lamp_last'] + 1)],
+        section_lamps=[lf.SectionLamp(sec, n) for sec, n in desc['sekz_lamps']],
+        stations=[],
+        throats=[lf.Throat(*t, note='throat %d' % i) for i, t in enumerate(desc['throats'])],
+        track_lists=[], switches=[], sections=[], routes_p=[], routes_m=[],
+        pairs=[lf.PairedGroups(p[0], p[1], (p[2], p[3]), (p[4], p[5]), 'station %d' % p[0])
+               for p in desc['pairs']],
+        stops=[lf.Stops(st[9][0], st[9][1], tuple(st[10]), 'station %d' % st[1]) for st in main],
+        haul_runs=[h['run'] for h in L.haul_recs],
+        queues=[lf.Queue(tuple(q), 'queue %d' % i) for i, q in enumerate(desc['queues'])],
+        freight_numbers=list(desc['freight_numbers']),
+        plate_names=[st[3] for st in main], keypad_names=[st[4] for st in main])
     for st in main:
-        vals = []
-        for v in views:
-            x, y = v['points'][st[0]]
-            vals += [x, y, L.frags[st[1]]['h'], 1 if st[0] in v.get('separators', ()) else 0]
-        rec(vals, 'station %d' % st[1])
-    w('[Data_Graph_Peregon]')
-    for h in L.haul_recs:
-        rec([h['a'], h['b'], g.off(h['off1'][0]), g.off(h['off1'][1]), g.off(h['off2'][0]),
-             g.off(h['off2'][1]), 1, h['arr_ch'], h['arr_n'], h['lamp0'],
-             h['lamp1'], h['first']], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n']))
-    rec([TERM])
-    w('[Data_Graph_Lamp]')
-    base, last = desc['lamp_base'], desc['lamp_last']
-    rec([base, last - base + 1], 'first lamp, count')
-    for n in range(base, last + 1):
-        r = L.lamprec.get(n)
-        rec(list(r) if r else [0, 0, 0], 'lamp %d' % n)
-    w('[Data_Sekz]')
-    for sec, n in desc['sekz_lamps']:
-        rec([sec, n])
-    rec([TERM])
-    w('[Data_Stanz]')
+        fr = L.frags[st[1]]
+        f.fragments.append(lf.Fragment((fr['x1'], fr['y1'], fr['x2'], fr['y2']), tuple(fr['base']),
+                                       st[5], st[8], tuple(st[11]), 'station %d' % st[1]))
+        f.places.append(lf.StationPlaces(
+            [lf.Place(*v['points'][st[0]], fr['h'], st[0] in v.get('separators', ()))
+             for v in views], 'station %d' % st[1]))
+    for i, h in enumerate(L.haul_recs, 1):
+        if h['index'] != i:
+            fail('haul %d listed as %d' % (h['index'], i))
+        f.haul_drawings.append(lf.HaulDrawing(
+            h['a'], h['b'], tuple(h['off1']), tuple(h['off2']), True, h['arr_ch'], h['arr_n'],
+            h['lamp0'], h['lamp1'], h['first'], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n'])))
     for st in main:
         code = st[1]
         pairs = []
         for h in L.haul_recs:
             if h['index'] > 11 and code in (41, 46):
                 if h['n'] == code:
-                    pairs += [h['index'], 1]
+                    pairs.append((h['index'], 1))
                 continue
             if h['index'] > 11:
                 continue
             if h['ch'] == code:
-                pairs += [h['index'], 0]
+                pairs.append((h['index'], 0))
             if h['n'] == code:
-                pairs += [h['index'], 1]
-        rec([code, st[6], len(pairs) // 2] + pairs, 'station %d' % code)
-    w('[Data_Gorl_Stanz]')
-    for i, t in enumerate(desc['throats']):
-        rec(list(t), 'throat %d' % i)
-    rec([TERM])
-    w('[Data_Put]')
+                pairs.append((h['index'], 1))
+        f.stations.append(lf.StationHauls(code, st[6], pairs, 'station %d' % code))
 
-    def put(code, gap, lamps=True, as_code=None, first=True):
-        trs = desc['tracks'][code]
-        rec([0 if first else (as_code or code), len(trs), gap], 'station %d' % code)
-        for tn, sec, l0, cnt, kind in trs:
-            rec([sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind], 'track %d' % tn)
+    def tracks(code, gap, lamps=True, as_code=0):
+        return lf.TrackList(as_code, gap, [
+            lf.Track(sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind, 'track %d' % tn)
+            for tn, sec, l0, cnt, kind in desc['tracks'][code]], 'station %d' % code)
 
     for st in main:
-        put(st[1], st[7])
+        f.track_lists.append(tracks(st[1], st[7]))
     for code, gap, copy in desc['second']:
-        put(copy or code, gap, lamps=copy is None, as_code=code, first=False)
-    rec([TERM])
-    w('[Data_Str]')
-    rec([1, 1, 1], 'common, plus and minus lamps per record')
+        f.track_lists.append(tracks(copy or code, gap, lamps=copy is None, as_code=code))
     for sw in sorted(L.switch_lamps):
         sec, lc, lp, lm = L.switch_lamps[sw]
-        rec([sec, sw, 0, lc, lp, lm], 'switch %d' % sw)
-    rec([TERM])
-    w('[Data_Gr_Str]')
-    rec([TERM])
-    w('[Data_Sl_Sekz]')
+        f.switches.append(lf.SwitchLamps(sec, sw, lc, lp, [lm], 'switch %d' % sw))
     for n in range(1, desc['nsec'] + 1):
         s = L.secs.get(n)
         if s is None:
-            rec([0] * 13, 'section %d unused' % n)
+            f.sections.append(None)
             continue
-        v = []
-        for d in (0, 1):
-            v += list(ref_values(s.ref[d]))
-        v += [s.length // 10, s.div // 10, s.sig[0], s.sig[1], s.speeds[0], s.speeds[1],
-              s.speeds[2]]
-        rec(v, 'section %d' % n)
-    w('[Data_Marsh_P]')
+        f.sections.append(lf.Section(
+            tuple(lf.Reference(*ref_values(s.ref[d])) for d in (0, 1)), s.length // 10,
+            s.div // 10, (s.sig[0], s.sig[1]), tuple(s.speeds), 'section %d' % n))
     for code in [st[1] for st in main] + [c for c, _, _ in desc['second']]:
         rs = L.routes.get(code)
-        if not rs:
-            continue
-        K = max(len(r[4]) for r in rs)
-        rec([code, len(rs), K], 'station %d' % code)
-        for k1, k2, sa, sb, b in rs:
-            rec([k1, k2, 0, 0, sa, sb] + b + [0] * (K - len(b)))
-    rec([TERM])
-    w('[Data_Marsh_M]')
-    rec([TERM])
-    w('[Data_Spar_Gr_Str]')
-    for p in desc['pairs']:
-        rec(list(p) + [0], 'station %d' % p[0])
-    rec([TERM])
-    w('[Data_Ost_Lok]')
-    for st in main:
-        ch, n = st[9]
-        rec([ch // 1000, ch % 1000, n // 1000, n % 1000] + list(st[10]), 'station %d' % st[1])
-    w('[Data_Peregon]')
-    for h in L.haul_recs:
-        rec([0, 0, 0, 0, 0, 0, h['run'], 0, 0, 0, 0], 'haul %d' % h['index'])
-    for blk in ('Data_Graf_Pass_Ch', 'Data_Graf_Pass_N', 'Data_Graf_Gruz_Ch',
-                'Data_Graf_Gruz_N'):
-        w('[%s]' % blk)
+        if rs:
+            f.routes_p.append(lf.RouteTable(code, [
+                lf.Route((k1, k2), (0, 0), (sa, sb), list(b)) for k1, k2, sa, sb, b in rs],
+                'station %d' % code))
+    for blk in lf.THREAD_BLOCKS:
         for num, last, m1, m2, stops in desc['timetable'].get(blk, []):
             if stops[-1][0] != last:
                 fail('thread %d does not end at %d' % (num, last))
-            vals = [num, 0, 0, 0, last, m1, m2]
-            for c, a, d in stops:
-                vals += [c, a, d]
-            rec(vals, 'train %d' % num)
-        rec([TERM])
-    w('[Data_Podhod_Form]')
-    for i, q in enumerate(desc['queues']):
-        rec(list(q), 'queue %d' % i)
-    rec([TERM])
-    w('[Data_Num_Poezd]')
-    rec(desc['freight_numbers'])
-    w('[Data_Plan_Form]')
+            f.threads.setdefault(blk, []).append(lf.Thread(num, last, m1, m2, stops))
     for p in desc['plan']:
         if p[2] >= len(desc['queues']):
             fail('plan record %d: no queue %d' % (p[1], p[2]))
-        rec(list(p) + [0, 0, 0], 'train %d' % p[1])
-    rec([TERM])
-    w('[DataS_RP_Name_Mnem]')
-    for st in main:
-        w(st[3])
-    w('[DataS_RP_Name_Manip]')
-    for st in main:
-        w(st[4])
-    w('[DataS_Stanz_Name]')
+        f.plan.append(lf.PlanEntry(tuple(p), 'train %d' % p[1]))
     names = {st[1]: st[2] for st in main}
     names.update(desc['names'])
-    for c in range(1, max(names) + 1):
-        w(names.get(c, '-'))
-    return ('\r\n'.join(out) + '\r\n').encode('cp1251')
+    f.full_names = names
+    return f
+
+
+def data_dat(L, g):
+    return lf.write(lower(L))
 
 
 def check_names(desc, g):
