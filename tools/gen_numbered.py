@@ -55,13 +55,13 @@ def build(desc):
     for num, v in desc['sections'].items():
         add(Sec(num, *v))
     for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
-        hl = next(h for h in desc['hauls'] if h[1] == c)
-        hf = next(h for h in desc['hauls'] if h[0] == c)
-        hl_last = hl[2] + len(hl[3]) - 1
+        hl = next(h for h in desc['hauls'] if h.code_odd == c)
+        hf = next(h for h in desc['hauls'] if h.code_even == c)
+        hl_last = hl.first + len(hl.lengths) - 1
         add(Sec(sa, c, hl_last, ('sw', a, t1, t2), 1000, 1000, 0, 0, (80, 70, 40)))
         add(Sec(t1, c, sa, sb, 11000, 0, s1[0], s1[1], (80, 70, 0)))
         add(Sec(t2, c, sa, sb, 11000, 0, s2[0], s2[1], (60, 60, 0)))
-        add(Sec(sb, c, ('sw', b, t1, t2), hf[2], 1000, 1000, 0, 0, (80, 70, 40)))
+        add(Sec(sb, c, ('sw', b, t1, t2), hf.first, 1000, 1000, 0, 0, (80, 70, 40)))
     L.haul_recs = []
     for k, (ch, n, first, lengths, lamp0, arr_ch, arr_n, sig_first, sig_last, before, after,
             run) in enumerate(desc['hauls'], 1):
@@ -114,7 +114,7 @@ def build(desc):
             f, a, b = ref_values(s.ref[d])
             if 100 <= f < 200:
                 # the straight next of a group is a receiving track of the station
-                if not any(t[1] == a and t[4] < 6 for t in desc['tracks'].get(s.code, [])):
+                if not any(t.section == a and t.kind < 6 for t in desc['tracks'].get(s.code, [])):
                     fail('group of section %d: %d is no track of %d' % (s.num, a, s.code))
 
     # indication lamps: each once
@@ -147,11 +147,11 @@ def build(desc):
                 lamp(n, 'switch %d' % sw)
             L.switch_lamps[sw] = (sec, l0, l0 + 1, l0 + 2)
     for st in desc['main']:
-        for n in st[11]:
-            lamp(n, 'consent of %d' % st[1])
+        for n in st.consent:
+            lamp(n, 'consent of %d' % st.code)
     for p in desc['pairs']:
-        lamp(p[4], 'pair of %d' % p[0])
-        lamp(p[5], 'pair of %d' % p[0])
+        lamp(p.lamp1, 'pair of %d' % p.station)
+        lamp(p.lamp2, 'pair of %d' % p.station)
     shared = {}
     for s in secs.values():
         for d in (0, 1):
@@ -221,7 +221,7 @@ COLGAP = 8    # px between columns
 
 
 def is_track(L, sec):
-    return any(t[1] == sec for trs in L.desc['tracks'].values() for t in trs)
+    return any(t.section == sec for trs in L.desc['tracks'].values() for t in trs)
 
 
 def col_width(L, col):
@@ -308,13 +308,13 @@ def draw(L, g):
     track_of = {}
     for code, trs in desc['tracks'].items():
         for t in trs:
-            if t[4] != 6:
-                track_of[t[1]] = t
+            if t.kind != 6:
+                track_of[t.section] = t
     sekz_lamp = dict(desc['sekz_lamps'])
     sw_of_sec = {v[0]: (k, v) for k, v in L.switch_lamps.items()}
     frags = {}
     for st in desc['main']:
-        code = st[1]
+        code = st.code
         pic = desc['picture'][code]
         rows = [r for col in pic['cols'] for _, r in col]
         top = min(rows) * ROW - 14
@@ -334,7 +334,7 @@ def draw(L, g):
     lamprec = {}
     x = 10
     for st in desc['main']:
-        code = st[1]
+        code = st.code
         f = frags[code]
         pic = f['pic']
         by = 10 - f['top']
@@ -432,9 +432,9 @@ def draw(L, g):
                 lamprec[sig] = (bx + 1, by1 + 1, 6)
         # the exit lamps of the paired groups beside their sections
         for p in desc['pairs']:
-            if p[0] != code:
+            if p.station != code:
                 continue
-            for sec, n in ((p[2], p[4]), (p[3], p[5])):
+            for sec, n in ((p.section1, p.lamp1), (p.section2, p.lamp2)):
                 x1, x2, y = ends[sec]
                 cv.rect(x1, y - 8, x1 + 7, y - 4, g.BLACK)
                 cv.rect(x1 + 1, y - 7, x1 + 6, y - 5, g.GREY, n)
@@ -463,7 +463,7 @@ def draw(L, g):
             if xx - view['haul_px'] > view['size'][0]:
                 fail('row of view %d too wide' % (v + 1))
         view['points'] = pts
-    index = {st[1]: st[0] for st in main}
+    index = {st.code: st.index for st in main}
     # a haul drawn inside a fragment's miniature has that station at both ends
     inside = {p[1]: code for code, f in frags.items() if f['pic'].get('mini')
               for p in f['pic']['mini']['parts'] if p[0] == 'haul'}
@@ -531,20 +531,22 @@ def lower(L):
         stations=[],
         throats=[lf.Throat(*t, note='throat %d' % i) for i, t in enumerate(desc['throats'])],
         track_lists=[], switches=[], sections=[], routes_p=[], routes_m=[],
-        pairs=[lf.PairedGroups(p[0], p[1], (p[2], p[3]), (p[4], p[5]), 'station %d' % p[0])
+        pairs=[lf.PairedGroups(p.station, p.direction, (p.section1, p.section2), (p.lamp1, p.lamp2),
+                               'station %d' % p.station)
                for p in desc['pairs']],
-        stops=[lf.Stops(st[9][0], st[9][1], tuple(st[10]), 'station %d' % st[1]) for st in main],
+        stops=[lf.Stops(st.stops[0], st.stops[1], tuple(st.stop_minutes), 'station %d' % st.code)
+               for st in main],
         haul_runs=[h['run'] for h in L.haul_recs],
         queues=[lf.Queue(tuple(q), 'queue %d' % i) for i, q in enumerate(desc['queues'])],
         freight_numbers=list(desc['freight_numbers']),
-        plate_names=[st[3] for st in main], keypad_names=[st[4] for st in main])
+        plate_names=[st.plate for st in main], keypad_names=[st.keypad for st in main])
     for st in main:
-        fr = L.frags[st[1]]
+        fr = L.frags[st.code]
         f.fragments.append(lf.Fragment((fr['x1'], fr['y1'], fr['x2'], fr['y2']), tuple(fr['base']),
-                                       st[5], st[8], tuple(st[11]), 'station %d' % st[1]))
+                                       st.kind, st.km, tuple(st.consent), 'station %d' % st.code))
         f.places.append(lf.StationPlaces(
-            [lf.Place(*v['points'][st[0]], fr['h'], st[0] in v.get('separators', ()))
-             for v in views], 'station %d' % st[1]))
+            [lf.Place(*v['points'][st.index], fr['h'], st.index in v.get('separators', ()))
+             for v in views], 'station %d' % st.code))
     for i, h in enumerate(L.haul_recs, 1):
         if h['index'] != i:
             fail('haul %d listed as %d' % (h['index'], i))
@@ -552,7 +554,7 @@ def lower(L):
             h['a'], h['b'], tuple(h['off1']), tuple(h['off2']), True, h['arr_ch'], h['arr_n'],
             h['lamp0'], h['lamp1'], h['first'], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n'])))
     for st in main:
-        code = st[1]
+        code = st.code
         pairs = []
         for h in L.haul_recs:
             if h['index'] > 11 and code in (41, 46):
@@ -565,7 +567,7 @@ def lower(L):
                 pairs.append((h['index'], 0))
             if h['n'] == code:
                 pairs.append((h['index'], 1))
-        f.stations.append(lf.StationHauls(code, st[6], pairs, 'station %d' % code))
+        f.stations.append(lf.StationHauls(code, st.voice, pairs, 'station %d' % code))
 
     def tracks(code, gap, lamps=True, as_code=0):
         return lf.TrackList(as_code, gap, [
@@ -573,7 +575,7 @@ def lower(L):
             for tn, sec, l0, cnt, kind in desc['tracks'][code]], 'station %d' % code)
 
     for st in main:
-        f.track_lists.append(tracks(st[1], st[7]))
+        f.track_lists.append(tracks(st.code, st.gap))
     for code, gap, copy in desc['second']:
         f.track_lists.append(tracks(copy or code, gap, lamps=copy is None, as_code=code))
     for sw in sorted(L.switch_lamps):
@@ -587,7 +589,7 @@ def lower(L):
         f.sections.append(lf.Section(
             tuple(lf.Reference(*ref_values(s.ref[d])) for d in (0, 1)), s.length // 10,
             s.div // 10, (s.sig[0], s.sig[1]), tuple(s.speeds), 'section %d' % n))
-    for code in [st[1] for st in main] + [c for c, _, _ in desc['second']]:
+    for code in [st.code for st in main] + [s.code for s in desc['second']]:
         rs = L.routes.get(code)
         if rs:
             f.routes_p.append(lf.RouteTable(code, [
@@ -602,7 +604,7 @@ def lower(L):
         if p[2] >= len(desc['queues']):
             fail('plan record %d: no queue %d' % (p[1], p[2]))
         f.plan.append(lf.PlanEntry(tuple(p), 'train %d' % p[1]))
-    names = {st[1]: st[2] for st in main}
+    names = {st.code: st.full for st in main}
     names.update(desc['names'])
     f.full_names = names
     return f
@@ -614,12 +616,12 @@ def data_dat(L, g):
 
 def check_names(desc, g):
     for st in desc['main']:
-        pw = g.text_width(st[3], g.PLATE_W, 'plate name')
+        pw = g.text_width(st.plate, g.PLATE_W, 'plate name')
         if pw > 99:
-            fail('plate name %s is %d px' % (st[3], pw))
-        kw = g.text_width(st[4], g.KEYPAD_W, 'keypad name')
+            fail('plate name %s is %d px' % (st.plate, pw))
+        kw = g.text_width(st.keypad, g.KEYPAD_W, 'keypad name')
         if kw > 37:
-            fail('keypad name %s is %d px' % (st[4], kw))
+            fail('keypad name %s is %d px' % (st.keypad, kw))
 
 
 # ---------------------------------------------------------------- voices
@@ -694,13 +696,13 @@ def generate(desc, outdir, g):
         os.path.join('Sound', 'Err.wav'): g.wav(g.sound_buzz()),
     }
     for st in desc['main']:
-        if st[5] != 1:
+        if st.kind != 1:
             continue
-        voice = {1: 'woman', 2: 'man'}[st[6]]
+        voice = {1: 'woman', 2: 'man'}[st.voice]
         for k, phrase in enumerate(desc['phrases'], 1):
             # the station's own voice, and the other one for the second speaker folder
             for who, f0 in (('woman', 210), ('man', 115)):
-                rel = os.path.join('Sound', '%02d' % st[1], who, 'disp%d.wav' % k)
+                rel = os.path.join('Sound', '%02d' % st.code, who, 'disp%d.wav' % k)
                 files[rel] = wav_rate(g, speak(phrase, f0 if who == voice else f0 + 5), 11025)
     g.write_files(outdir, files)
     return L
