@@ -11,6 +11,7 @@
 #include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "traffic/dispatch_checks.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -64,6 +65,7 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
+    Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();
     Usk = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/settings.h"
+#include "platform/qt/bitmap_qimage.h"
 
 namespace dnc {
 
@@ -16,16 +17,6 @@ QRgb rgbOf(platform::Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16
 QRect toQRect(const platform::Rect& r) { return QRect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1); }
 
 }  // namespace
-
-QImage wrapIndexed(const platform::Bitmap& b, bool whiteClear) {
-    if (b.width() == 0 || b.height() == 0 || !b.indexed()) return {};
-    QImage im(b.indexRow(0), b.width(), b.height(), b.width(), QImage::Format_Indexed8);
-    QList<QRgb> table;
-    for (platform::Colour c : b.palette())
-        table.push_back(whiteClear && c == 0xFFFFFF ? qRgba(255, 255, 255, 0) : rgbOf(c));
-    im.setColorTable(table);
-    return im;
-}
 
 SheetView::SheetView(const platform::Bitmap& picture, const platform::Bitmap* overlay, QWidget* parent)
     : QWidget(parent), picture_(picture), overlay_(overlay) {
@@ -58,8 +49,8 @@ void SheetView::paintEvent(QPaintEvent* e) {
     const QRect r = e->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
     if (r.isEmpty()) return;
     // Only the damaged rectangle is converted.
-    p.drawImage(r.topLeft(), wrapIndexed(picture_, false).copy(r));
-    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), wrapIndexed(*overlay_, true).copy(r));
+    p.drawImage(r.topLeft(), platform::qt::VQImage(picture_).copy(r));
+    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::VQImage(*overlay_, true).copy(r));
     // The time line: one or two dotted columns from y = 80, the sheet height less 140 long.
     if (timeLineX < 0) return;
     const QColor c(rgbOf(ZvetLiniiVremeni()));

@@ -2,17 +2,12 @@
 // What the graph windows share: a picture shown as its index bytes are, with an optional
 // transparent overlay and the dotted time line, in picture coordinates, handing its mouse
 // events to the window.
-#include <QImage>
 #include <QWidget>
 #include <functional>
 
 #include "platform/bitmap.h"
 
 namespace dnc {
-
-// A picture's index bytes as an image, without copying them; white becomes transparent when
-// whiteClear is set.
-QImage wrapIndexed(const platform::Bitmap& b, bool whiteClear);
 
 class SheetView final : public QWidget {
 public:
