@@ -36,6 +36,7 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
 
@@ -90,6 +91,16 @@ public:
         w.PokazatModalno();
         return true;
     }
+    void showTaskDialog() override {
+        if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
+    }
+    void taskDialogChanged() override {
+        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+    }
+    void hideTaskDialog() override {
+        if (Task_Dialog_Window) Task_Dialog_Window->hide();
+    }
+    bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
 
 private:
     std::vector<QPointer<QWidget>> active_;
