@@ -7,6 +7,7 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "core/state.h"
+#include "graphs/gdp.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
 #include "platform/files.h"
@@ -91,8 +92,9 @@ bool ZakrytieModeli() {
     SohrSost(1);
     if (Zakr_SohrKartinku) {
         if (Poezd.Count() > 0) Zakr_SohrKartinku("Speed.bmp");
-        // the normative graph is drawn once; an existing picture stays as it is
-        if (!platform::fileExists("GDP.bmp")) Zakr_SohrKartinku("GDP.bmp");
+        // the normative graph is drawn once; an existing picture stays as it is, unless it did
+        // not fit the layout and was drawn anew
+        if (!platform::fileExists("GDP.bmp") || Form_GDP.mustSave()) Zakr_SohrKartinku("GDP.bmp");
         Zakr_SohrKartinku("PGD.bmp");
     }
     SbrosLayout();
