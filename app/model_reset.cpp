@@ -21,6 +21,7 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 #include "traffic/formation.h"
 #include "traffic/traffic.h"
 #include "traffic/zadan_dsp.h"
@@ -52,6 +53,7 @@ void ResetModel() {
     ResetTaskDialog();
     // Subsystem 4.
     resetGraphs();
+    SbrosSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     Klav_Spravka = nullptr;

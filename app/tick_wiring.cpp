@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "graphs/gid.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/poezd.h"
 
 namespace dnc {
 
@@ -36,7 +37,7 @@ void WireTickSteps() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
 
-    MarkStepNotBuilt(ShagTakta::Dvij);           // not built: train movement, TPoezd.Dvij
+    UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
     MarkStepNotBuilt(ShagTakta::Doklady);        // not built: Doklad_DSP, then Doklad_Mash
     MarkStepNotBuilt(ShagTakta::Zapros_Priema);  // not built: acceptance requests
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);

@@ -12,7 +12,7 @@ namespace dnc {
 bool SozdanieModeli();
 
 // The graph pictures the close writes, in order: the speed graph when there are trains, the
-// normative graph when it has no picture yet, the pencil layer.
+// normative graph when it has no picture yet (or its picture did not fit), the pencil layer.
 std::vector<std::string> PicturesAtClose();
 
 // Close: false when the close is refused (a selector message is on screen). Otherwise saves the

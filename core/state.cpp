@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/text.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 #include "traffic/dispatch_checks.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -339,6 +340,8 @@ void ZapolnitMasSost() {
     Mas_Sost[10] = Metka_Vybora;
     Mas_Sost[11] = Migan;
     Mas_Sost[12] = Sch_Mig;
+    Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
+    Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
     ZapisSimVZagolovok(Mas_Sost.data());
     Mas_Sost[30] = Zapret_Pok;
     for (const auto& [bajt, ist] : g_istochniki) {

@@ -39,7 +39,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Klav_ZadanDSP = [](uint8_t) {};
     Klav_Spravka = [](uint16_t) {};
     Hook_VichPolojNaPer = [](const TRec_Poezd&) { return 50; };
-    UstShagTakta(ShagTakta::Dvij, [] {});
+    UstShagTakta(ShagTakta::Doklady, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
     PostroitObrazSost();
@@ -51,7 +51,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_FALSE(Klav_Spravka);
     EXPECT_FALSE(Hook_VichPolojNaPer);
-    EXPECT_EQ(TickStepWiring(ShagTakta::Dvij), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
     ResetModel();
 }
 

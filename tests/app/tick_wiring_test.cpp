@@ -23,7 +23,6 @@ struct Pending {
     std::vector<const char*> routines;
 };
 const Pending kPending[] = {
-    {ShagTakta::Dvij, {"Dvij"}},
     {ShagTakta::Doklady, {"Doklad_DSP", "Doklad_Mash"}},
     {ShagTakta::Zapros_Priema, {"Zapros_Priema"}},
     {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
@@ -78,10 +77,10 @@ TEST(TickWiring, SlotsMarkedNotBuiltAreExactlyThoseWhoseRoutinesDoNotExist) {
 TEST(TickWiring, AResetWiresAgainWhatATestReplaced) {
     ResetModel();
     int probe = 0;
-    UstShagTakta(ShagTakta::Dvij, [&] { ++probe; });
+    UstShagTakta(ShagTakta::Doklady, [&] { ++probe; });
     UstShagTakta(ShagTakta::MigLamp, nullptr);
     ResetModel();
-    EXPECT_EQ(TickStepWiring(ShagTakta::Dvij), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
     EXPECT_EQ(TickStepWiring(ShagTakta::MigLamp), StepWiring::Routine);
     TeloTakta();
     EXPECT_EQ(probe, 0);
