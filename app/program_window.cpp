@@ -13,6 +13,8 @@
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
 #include "console/settings.h"
+#include "console/task_dialog.h"
+#include "console/task_dialog_window.h"
 #include "console/settings_window.h"
 #include "platform/files.h"
 #include "core/clock.h"
@@ -69,6 +71,12 @@ int Start_Programmy(int argc, char** argv) {
     // report window, the second graph's menu item (those come with their own windows), keypad,
     // settings window (builds the diagram), speed graphs, driver command dialog, maintenance
     // train dialog, date dialog (modal on a fresh start), executed graph(s), normative graph.
+    Form_Zadan_DSP.FormCreate();
+    TaskDialogWindow zadanDsp;
+    Task_Dialog_Window = &zadanDsp;
+    zadanDsp.FormCreate();
+    Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+
     TForm_Manip manip;
     Form_Manip = &manip;
     Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
@@ -98,6 +106,8 @@ int Start_Programmy(int argc, char** argv) {
         form1.Form_Nastr_Okno = nullptr;
         Klav_ObrNajKlav = nullptr;
         Klav_Otpustit = nullptr;
+        Klav_ZadanDSP = nullptr;
+        Task_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
@@ -172,6 +182,8 @@ int Start_Programmy(int argc, char** argv) {
     VklVseDejstviya();
     form1.PuskChasov();
     int rc = app.exec();
+    Klav_ZadanDSP = nullptr;
+    Task_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Klav_Okno = nullptr;
     Koleso_Okna = nullptr;

@@ -10,6 +10,7 @@
 #include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "traffic/dispatch_checks.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -63,6 +64,7 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
+    Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();
     Usk = 0;
