@@ -137,12 +137,11 @@ int Start_Programmy(int argc, char** argv) {
         form1.activateWindow();
     };
     ZashchSobytie([&] { hoz.FormCreate(); });
-    if (QAction* a = form1.findChild<QAction*>(QStringLiteral("N_Form_hoz_poezd")))
-        QObject::connect(a, &QAction::triggered, &hoz, [&hoz] {
-            hoz.show();
-            hoz.raise();
-            hoz.activateWindow();
-        });
+    QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
+        hoz.show();
+        hoz.raise();
+        hoz.activateWindow();
+    });
 
     TForm_Date date;
     Form_Date = &date;
