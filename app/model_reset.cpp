@@ -6,7 +6,6 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/palette.h"
-#include "console/reports.h"
 #include "console/settings.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
@@ -56,7 +55,6 @@ void ResetModel() {
     SbrosSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
-    Klav_Spravka = nullptr;
     Formir_sostav_Prikaz = nullptr;
     Vsp_Zadan_DSP_otpr_Hook = nullptr;
     Hook_VichPolojNaPer = nullptr;

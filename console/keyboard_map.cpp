@@ -1,7 +1,6 @@
 #include "console/keyboard_map.h"
 
 #include "console/manipulator.h"
-#include "console/reports.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "platform/window_hooks.h"
@@ -126,7 +125,7 @@ void VypolnitDejstvie(int i) {
             platform::windows().toggleWindow(d.kod);
             break;
         case VidDejstviya::Spravka:
-            if (Klav_Spravka) Klav_Spravka(d.kod);
+            platform::windows().showReport(d.kod);
             break;
         case VidDejstviya::Prokrutka:
             platform::windows().scrollDiagram(d.kod);

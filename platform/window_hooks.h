@@ -30,6 +30,7 @@ public:
     virtual void closeMainWindow() {}
     // kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent: show or hide that graph window.
     virtual void toggleWindow(uint16_t kod) {}
+    virtual void showReport(uint16_t kod) {}  // report kod 1..4 (Alt+F1..F4) in the report window
     // Around a selector message: the menu and the keypad put away (the number dialog), the
     // active window noted before and brought back after it. Nested messages note and bring
     // back their own, last first.

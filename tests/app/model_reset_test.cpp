@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console/keyboard_map.h"
-#include "console/reports.h"
 #include "console/settings.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
@@ -37,7 +36,6 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
-    Klav_Spravka = [](uint16_t) {};
     Hook_VichPolojNaPer = [](const TRec_Poezd&) { return 50; };
     UstShagTakta(ShagTakta::Doklady, [] {});
 
@@ -49,7 +47,6 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_FALSE(Klav_Spravka);
     EXPECT_FALSE(Hook_VichPolojNaPer);
     EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
     ResetModel();

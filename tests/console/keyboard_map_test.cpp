@@ -6,7 +6,6 @@
 #include "app/model_reset.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
-#include "console/reports.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/program.h"
@@ -23,14 +22,11 @@ protected:
         ResetModel();
         Timer1_Enabled = true;
         Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
-        Klav_Spravka = [this](uint16_t k) { spravki.push_back(k); };
     }
     void TearDown() override {
         Klav_ZadanDSP = nullptr;
-        Klav_Spravka = nullptr;
         ResetModel();
     }
-    std::vector<uint16_t> spravki;
     std::vector<uint8_t> zadan;
     test::ScriptedWindows windows;
 };
@@ -88,7 +84,10 @@ TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
         if (r.rfind("toggle", 0) == 0) toggles.push_back(r);
     EXPECT_EQ(toggles, (std::vector<std::string>{"toggle 0", "toggle 1", "toggle 2", "toggle 3"}));
     for (int n = 1; n <= 4; ++n) ObrGoryachKlav(uint16_t(vk::Alt + 111 + n));
-    EXPECT_EQ(spravki, (std::vector<uint16_t>{1, 2, 3, 4}));
+    std::vector<std::string> reports;
+    for (const std::string& r : windows.requests)
+        if (r.rfind("report", 0) == 0) reports.push_back(r);
+    EXPECT_EQ(reports, (std::vector<std::string>{"report 1", "report 2", "report 3", "report 4"}));
 }
 
 TEST_F(KeyboardMapTest, ArrowsAskForAJumpScrollAndEscForTheClose) {

@@ -38,6 +38,7 @@ public:
     void scrollDiagram(uint16_t kod) override { add("scroll " + std::to_string(kod)); }
     void closeMainWindow() override { add("close"); }
     void toggleWindow(uint16_t kod) override { add("toggle " + std::to_string(kod)); }
+    void showReport(uint16_t kod) override { add("report " + std::to_string(kod)); }
     void hideMenuAndKeypad() override {
         add("hide menu and keypad");
         ++hidden;
