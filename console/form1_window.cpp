@@ -19,6 +19,7 @@
 #include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
+#include "console/formation_menu.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -37,6 +38,8 @@
 #include "platform/system.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
+#include "traffic/stanz_nazn.h"
+#include "traffic/stanz_nazn_window.h"
 
 namespace dnc {
 
@@ -88,6 +91,18 @@ public:
         NumberDialogWindow w(d, Form1);
         w.PokazatModalno();
         return true;
+    }
+    bool destinationChooser(TForm_Stanz_Nazn& d) override {
+        if (platform::nonInteractive()) return false;
+        DestinationChooserWindow w(d, Form1);
+        w.PokazatModalno();
+        return true;
+    }
+    void showMainWindow() override {
+        if (!Form1 || Zakrytie == 1) return;
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
     }
 
 private:
@@ -415,8 +430,19 @@ void TForm1::SozdatMenu() {
         sf->addMenu(sub);
     }
     punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
-    punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
+    QAction* hoz = punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
     bar->addMenu(sf);
+    for (const TPunktFormir& p : PunktyFormir())
+        for (QAction* a : sf->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(p.imya))
+                connect(a, &QAction::triggered, this, [&p] { ZashchSobytie([&p] { VypolnitPunktFormir(p); }); });
+    connect(hoz, &QAction::triggered, this, [] {
+        if (Vtor_Okna.Form_Hoz_poezd) {
+            Vtor_Okna.Form_Hoz_poezd->show();
+            Vtor_Okna.Form_Hoz_poezd->raise();
+            Vtor_Okna.Form_Hoz_poezd->activateWindow();
+        }
+    });
 
     connect(verh("N_Nastr", "Настройки"), &QAction::triggered, this, [this] { N_NastrClick(); });
     QMenu* help = podmenu(bar, "N_Help", "?");
