@@ -18,38 +18,13 @@
 #include "console/form1_window.h"
 #include "console/palette.h"
 #include "core/layout.h"
+#include "platform/qt/bitmap_qimage.h"
 
 namespace dnc {
 
 TImage_mnem* Image_mnem_Okno = nullptr;
 TForm_Fon* Form_Fon = nullptr;
 TScrollBox_mnem* ScrollBox_mnem = nullptr;
-
-namespace {
-
-QRgb rgb(Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-}  // namespace
-
-QImage VKartinu(const platform::Bitmap& b) {
-    QImage im(b.width(), b.height(), QImage::Format_RGB32);
-    if (b.width() == 0 || b.height() == 0) return im;
-    std::vector<QRgb> pal;
-    if (b.indexed())
-        for (Colour c : b.palette()) pal.push_back(rgb(c));
-    for (int y = 0; y < b.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
-        for (int x = 0; x < b.width(); ++x) {
-            if (b.indexed()) {
-                int i = b.index(x, y);
-                line[x] = i >= 0 && size_t(i) < pal.size() ? pal[size_t(i)] : 0;
-            } else {
-                line[x] = rgb(b.pixel(x, y));
-            }
-        }
-    }
-    return im;
-}
 
 TImage_mnem::TImage_mnem(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Image_mnem"));
@@ -60,18 +35,18 @@ TImage_mnem::TImage_mnem(QWidget* parent) : QWidget(parent) {
 QSize TImage_mnem::sizeHint() const { return {Image_mnem.width(), Image_mnem.height()}; }
 
 QImage TImage_mnem::Kartina() const {
-    QImage im = VKartinu(Image_mnem);
-    if (im.isNull() || im.width() == 0) return im;
+    QImage im = platform::qt::VQImage(Image_mnem).convertToFormat(QImage::Format_RGB32);
+    if (im.isNull()) return im;
     QPainter p(&im);
-    p.drawImage(Chasy_Left, Chasy_Top, VKartinu(Image_Clock));
+    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::VQImage(Image_Clock));
     return im;
 }
 
 void TImage_mnem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.drawImage(0, 0, VKartinu(Image_mnem));
-    p.drawImage(Chasy_Left, Chasy_Top, VKartinu(Image_Clock));
+    p.drawImage(0, 0, platform::qt::VQImage(Image_mnem));
+    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::VQImage(Image_Clock));
 }
 
 // The widget is the diagram at its full size, so its own coordinates are diagram pixels

@@ -55,9 +55,6 @@ extern TImage_mnem* Image_mnem_Okno;
 extern TForm_Fon* Form_Fon;
 extern TScrollBox_mnem* ScrollBox_mnem;
 
-// A 4-bit model picture as a Qt image.
-QImage VKartinu(const platform::Bitmap& b);
-
 // The screen as the build sees it.
 TEkran EkranQt(const QMainWindow& form);
 

@@ -24,6 +24,7 @@
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
 #include "console/palette.h"
+#include "console/popup_orders.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "platform/qt/key_codes.h"
@@ -36,6 +37,7 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
 #include "traffic/stanz_nazn.h"
@@ -104,6 +106,16 @@ public:
         Form1->raise();
         Form1->activateWindow();
     }
+    void showTaskDialog() override {
+        if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
+    }
+    void taskDialogChanged() override {
+        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+    }
+    void hideTaskDialog() override {
+        if (Task_Dialog_Window) Task_Dialog_Window->hide();
+    }
+    bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
 
 private:
     std::vector<QPointer<QWidget>> active_;
@@ -463,14 +475,19 @@ void TForm1::SozdatMenu() {
     // The two popup menus of the built-in line, opened from the diagram only.
     PopupMenu_IYa_Pokach = new QMenu(this);
     PopupMenu_IYa_Pokach->setObjectName(QStringLiteral("PopupMenu_IYa_Pokach"));
-    punkt(PopupMenu_IYa_Pokach, "N_Zapret_Pok", "Запрет на отправление нечетных с Покачевского");
-    punkt(PopupMenu_IYa_Pokach, "N_Razresh_Pok", "Разрешение на отправление нечетных с Покачевского");
+    connect(punkt(PopupMenu_IYa_Pokach, "N_Zapret_Pok", "Запрет на отправление нечетных с Покачевского"),
+            &QAction::triggered, this, [] { N_Zapret_PokClick(); });
+    connect(punkt(PopupMenu_IYa_Pokach, "N_Razresh_Pok", "Разрешение на отправление нечетных с Покачевского"),
+            &QAction::triggered, this, [] { N_Razresh_PokClick(); });
     PopupMenu_IYa_Pokach->addSeparator();
-    punkt(PopupMenu_IYa_Pokach, "N_Razresh_IYa", "Разрешение на отправление нечетных с Ингуягуна");
+    connect(punkt(PopupMenu_IYa_Pokach, "N_Razresh_IYa", "Разрешение на отправление нечетных с Ингуягуна"),
+            &QAction::triggered, this, [] { N_Razresh_IYaClick(); });
     PopupMenu_Rechport = new QMenu(this);
     PopupMenu_Rechport->setObjectName(QStringLiteral("PopupMenu_Rechport"));
-    punkt(PopupMenu_Rechport, "N_Zadan_Rechport", "Задания для ДСП Сургут-Порт");
-    punkt(PopupMenu_Rechport, "N_Zadan_Chern_Mys", "Задания для ДСП Черный Мыс");
+    connect(punkt(PopupMenu_Rechport, "N_Zadan_Rechport", "Задания для ДСП Сургут-Порт"), &QAction::triggered,
+            this, [] { N_Zadan_RechportClick(); });
+    connect(punkt(PopupMenu_Rechport, "N_Zadan_Chern_Mys", "Задания для ДСП Черный Мыс"), &QAction::triggered,
+            this, [] { N_Zadan_Chern_MysClick(); });
 
     bar->hide();  // the diagram build decides whether it stays
 }

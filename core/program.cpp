@@ -3,6 +3,7 @@
 #include "console/clock_picture.h"
 #include "console/palette.h"
 #include "console/settings.h"
+#include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -66,6 +67,7 @@ void SbrosCore() {
     SbrosSettings();
     SbrosPalitry();
     SbrosChasov();
+    ResetTaskDialog();
     resetGraphs();
     // A fresh core runs every step of the body.
     PodklShagovTakta();

@@ -13,6 +13,8 @@
 #include "core/startup.h"
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
+#include "traffic/avto_dsp.h"
+#include "traffic/dispatch_checks.h"
 
 namespace dnc {
 
@@ -28,6 +30,7 @@ void PodklShagovTakta() {
     // What the state header carries of other modules.
     UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
     UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
+    UstIstochnikSost(30, 1, [] { return uint32_t{Zapret_Pok}; });
     for (int b = 18; b <= 25; ++b)
         UstIstochnikSost(b, 1, [b] {
             uint8_t h[31] = {};
@@ -43,6 +46,7 @@ void PodklShagovTakta() {
     PodklShagovMarsh();
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
+    UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.
     Sost_Kartinki_GID = saveSheetsWithState;

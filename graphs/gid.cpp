@@ -1,5 +1,7 @@
 #include "graphs/gid.h"
 
+#include "graphs/gdp.h"
+
 #include <cmath>
 #include <utility>
 
@@ -427,6 +429,7 @@ bool TForm_GID::loadSavedSheet() {
 
 bool TForm_GID::FormCreate() {
     Masshtab_Per = headerValue(5);
+    rowsBuilt_ = false;
     created = false;
     const int32_t h = layoutValue(0, 0);
     if (h > kMaxSheetHeight || (main() && layoutValue(0, 4) > kMaxSheetHeight)) {
@@ -571,6 +574,7 @@ std::string TForm_GID::Podskazka(int x, int y) const {
 
 void TForm_GID::reset() {
     created = false;
+    rowsBuilt_ = false;
     pendingSheet_ = false;
     dots_ = 0;
     Image_GID = Bitmap();
@@ -585,6 +589,7 @@ void saveSheetsWithState() {
 
 void savePictureAtClose(const std::string& name) {
     if (name == "PGD.bmp") Form_GID.savePencil();
+    if (name == "GDP.bmp") Form_GDP.savePicture();
 }
 
 void LinijaVremeni() {
@@ -597,6 +602,7 @@ void resetGraphs() {
     Chast_GID = 0;
     Form_GID.reset();
     Form_GID_dop.reset();
+    Form_GDP.reset();
 }
 
 }  // namespace dnc

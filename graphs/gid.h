@@ -3,6 +3,7 @@
 // down), the empty sheet with its planned passenger threads, and the model side of the two
 // executed-graph windows (their pictures, the pencil layer, its snap and clearing, the hint text).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace dnc {
 
 class TStanz;
+struct TRec_Poezd;
 
 // The 16 colours of the graph pictures (the standard system palette: black, maroon, green,
 // olive, navy, purple, teal, grey, silver, red, lime, yellow, blue, fuchsia, aqua, white).
@@ -68,6 +70,13 @@ public:
     static void Text_s_naklonom(Canvas& c, int32_t X2, int32_t Y2, int32_t X1, int32_t Y1,
                                 const std::string& text);
 
+    // The next piece of a train's thread on this window (drawing set 1 of the train): call
+    // kind 0 a movement step with the aspect ahead, 1 a number has been given, 2 the train is
+    // at its destination.
+    void ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode);
+    // A line from the pen to (x, y); categories 7..9 get a maroon companion line.
+    void Line_GID(int32_t x, int32_t y, uint8_t kateg);
+
     // Start-up: reads the saved sheet (GID.bmp or GID_dop.bmp) into Image_GID; false when it is
     // missing, damaged or does not fit this layout (size, depth), which counts as missing.
     bool loadSavedSheet();
@@ -91,6 +100,17 @@ public:
     void reset();
 
 private:
+    // Rows of sections and lines of stations, computed once per layout (the lists are fixed
+    // after loading): the thread drawing asks for them every model second for every train.
+    struct Rows {
+        std::vector<uint16_t> row;  // by section
+        uint16_t top[256] = {}, bottom[256] = {};
+        bool in[256] = {};
+    };
+    const Rows& rows() const;
+    void endOfThread(TRec_Poezd& p);
+    mutable Rows rows_;
+    mutable bool rowsBuilt_ = false;
     std::string sheetFile() const { return main() ? "GID.bmp" : "GID_dop.bmp"; }
     bool pendingSheet_ = false;  // Image_GID holds the sheet read at start-up
     int dots_ = 0;               // the dot counter of the planned threads
@@ -98,6 +118,13 @@ private:
 
 extern TForm_GID Form_GID;
 extern TForm_GID Form_GID_dop;
+
+// Routines of the movement and of the timetable that the threads call, until those land: the
+// head's position on its haul in percent from the end it entered by (empty: 0), and the
+// timetable time of a station in minutes of the day (empty: no lateness mark).
+extern std::function<int32_t(const TRec_Poezd& p)> Hook_VichPolojNaPer;
+extern std::function<int32_t(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim)>
+    Hook_VichVremStoyanki;
 
 // The graph pictures written with the state (GID.bmp, GID_dop.bmp).
 void saveSheetsWithState();

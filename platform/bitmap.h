@@ -120,6 +120,12 @@ public:
         return indexed() && y >= 0 && y < h_ ? idx_.data() + static_cast<size_t>(y) * w_ : nullptr;
     }
 
+    // The colours 0x00BBGGRR of row y (RGB24 pictures); nullptr outside the picture or for an
+    // indexed one.
+    const uint32_t* rgbRow(int y) const {
+        return !indexed() && y >= 0 && y < h_ ? rgb_.data() + static_cast<size_t>(y) * w_ : nullptr;
+    }
+
     // The part of the picture changed since the last call (pixels written, or all of it after a
     // palette change or a resize), and forgets it.
     Rect takeDamage();

@@ -6,6 +6,9 @@
 
 namespace dnc {
 
+std::function<bool(TRec_Poezd&, int)> Razvorot_Hook;
+std::function<bool(TRec_Poezd&, int, int)> Otcepka_Hook;
+
 TPoezd Poezd;
 
 const char* const Tekst_Net_Mesta_Poezd =
@@ -277,7 +280,13 @@ void TPoezd::Sohr(TZapisSost& z) const {
 }
 
 void TPoezd::Zagr(int32_t count, TChtenSost& c) {
-    for (int32_t i = 0; i < count; ++i) ChtenPoezda(Add(), c);
+    for (int32_t i = 0; i < count; ++i) {
+        TRec_Poezd& p = Add();
+        ChtenPoezda(p, c);
+        // A departure offer whose question was on screen is asked again, as an acceptance
+        // request that was on screen is.
+        if (p.f_dokl_tip == 16 && p.f_dokl_sek == 0) p.f_dokl_sek = 1;
+    }
 }
 
 void SbrosPoezd() { Poezd.Clear(); }

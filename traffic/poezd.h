@@ -2,6 +2,7 @@
 // Trains: every train, single locomotive, consist without locomotive and departed copy on the
 // line is one record of the train list Poezd, counted from 0.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,12 @@ extern TPoezd Poezd;
 bool SvobLok(const TRec_Poezd& p);
 
 extern const char* const Tekst_Net_Mesta_Poezd;
+
+// Until reversing and uncoupling land, the duty officers reach them here: the train turned round
+// (flag as the reversing takes it), the locomotive uncoupled from a train. Empty ones do nothing
+// (false).
+extern std::function<bool(TRec_Poezd& p, int flag)> Razvorot_Hook;
+extern std::function<bool(TRec_Poezd& p, int a, int b)> Otcepka_Hook;
 
 void SbrosPoezd();
 

@@ -2,15 +2,22 @@
 
 namespace dnc::platform::qt {
 
-QImage VQImage(const Bitmap& b) {
-    QImage im(b.width(), b.height(), QImage::Format_RGB32);
-    for (int y = 0; y < b.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(im.scanLine(y));
-        for (int x = 0; x < b.width(); ++x) {
-            Colour c = b.pixel(x, y);  // 0xBBGGRR
-            line[x] = qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
-        }
+QImage VQImage(const Bitmap& b, bool whiteClear) {
+    if (b.width() == 0 || b.height() == 0) return {};
+    if (!b.indexed()) {
+        // 0x00BBGGRR in memory is the bytes R, G, B, 0.
+        return QImage(reinterpret_cast<const uchar*>(b.rgbRow(0)), b.width(), b.height(),
+                      b.width() * 4, QImage::Format_RGBX8888);
     }
+    QImage im(b.indexRow(0), b.width(), b.height(), b.width(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (Colour c : b.palette()) {
+        const QRgb rgb = qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+        table.push_back(whiteClear && c == 0xFFFFFF ? qRgba(255, 255, 255, 0) : rgb);
+    }
+    // Indexes beyond the palette (there are none in a picture of the model) show black.
+    while (table.size() < 256) table.push_back(qRgb(0, 0, 0));
+    im.setColorTable(table);
     return im;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "console/manipulator.h"
@@ -307,3 +309,33 @@ TEST_F(ManipTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
 }
 
 }  // namespace
+
+namespace dnc {
+namespace {
+
+// The glyphs of the strip, as the names and the printed captions use them: every two letters of
+// the captions "ЗАДАНИЕ", "ТЕЛ.ДСП" and "ПОДСВЕТ." differ in at least three pixels, so that Д is
+// no А and И no Н at the keypad's size.
+TEST(ManipGlyphs, LettersOfTheCaptionsAreToldApart) {
+    RisovatKartinuManip();
+    const std::map<std::string, int> left = {
+        {"А", 180}, {"В", 188}, {"Д", 196}, {"Е", 200}, {"З", 210}, {"И", 214}, {"Л", 226},
+        {"Н", 236}, {"О", 240}, {"П", 244}, {"С", 252}, {"Т", 256}, {".", 337}};
+    auto ink = [](int x, int y) { return Image_Manip.pixel(x, y) == 0x000000; };
+    auto difference = [&](int a, int b) {
+        int n = 0;
+        for (int y = 460; y <= 466; ++y)
+            for (int dx = 0; dx < 3; ++dx) n += ink(a + dx, y) != ink(b + dx, y);
+        return n;
+    };
+    const std::vector<std::vector<std::string>> captions = {
+        {"З", "А", "Д", "Н", "И", "Е"}, {"Т", "Е", "Л", ".", "Д", "С", "П"},
+        {"П", "О", "Д", "С", "В", "Е", "Т", "."}};
+    for (const auto& c : captions)
+        for (size_t i = 0; i < c.size(); ++i)
+            for (size_t j = i + 1; j < c.size(); ++j)
+                EXPECT_GE(difference(left.at(c[i]), left.at(c[j])), 3) << c[i] << " " << c[j];
+}
+
+}  // namespace
+}  // namespace dnc

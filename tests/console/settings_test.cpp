@@ -253,7 +253,9 @@ TEST_F(SettingsTest, SettingsFileLiesBesideTheProgramUnlessItCannotBeWritten) {
         EXPECT_EQ(p.read, c.read);
         EXPECT_EQ(p.write, c.write);
         // The file is asked about where it exists, else its folder.
-        if (!asked.empty()) EXPECT_EQ(asked.front(), c.besideExists ? beside : prog);
+        if (!asked.empty()) {
+            EXPECT_EQ(asked.front(), c.besideExists ? beside : prog);
+        }
     }
 }
 

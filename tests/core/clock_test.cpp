@@ -198,7 +198,10 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         if (c.sek_des == 9) want.push_back(100);               // colon on at the new second
         if (c.sek_des == 3) want.push_back(101);
         want.insert(want.end(), obshie.begin(), obshie.end());
-        if (c.avto) want.insert(want.end(), {n(S::Avto_DSP), n(S::Plan_Form)});
+        if (c.avto) {
+            want.push_back(n(S::Avto_DSP));
+            want.push_back(n(S::Plan_Form));
+        }
         want.push_back(n(S::Ochered));
         if (c.liniya) want.push_back(n(S::LinijaVremeni));
         if (c.sost) want.push_back(n(S::SohrSost));

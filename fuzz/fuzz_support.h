@@ -1,0 +1,46 @@
+#pragma once
+// What every fuzz target shares: a folder of its own for whatever a run writes, boxes recorded
+// and answered with their defaults, and a fresh model before each input.
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+#include "console/diagram.h"
+#include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/settings.h"
+#include "core/program.h"
+#include "platform/messages.h"
+#include "traffic/traffic.h"
+
+namespace dnc::fuzz {
+
+inline platform::ScriptedMessages& boxes() {
+    static platform::ScriptedMessages m;
+    return m;
+}
+
+// An error dump or a settings file lands in a fresh temporary folder, never in the tree; in
+// memory where the system has such a folder, since every settings write is flushed to disk.
+// Corpus folders are read after this: name them with absolute paths.
+inline void setUp() {
+    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/dnc-fuzz-XXXXXX" : "/tmp/dnc-fuzz-XXXXXX";
+    if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
+    platform::setMessages(&boxes());
+}
+
+inline void freshModel() {
+    SbrosDiagram();
+    SbrosManipulator();
+    SbrosKeyboardMap();
+    SbrosTraffic();
+    SbrosCore();
+    boxes().clear();
+}
+
+inline std::string bytes(const uint8_t* data, size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace dnc::fuzz

@@ -1,0 +1,43 @@
+// Any bytes as Data.dat: the load builds a model or reports; a built model then sets up the
+// keypad, builds the diagram over the built-in line's picture and runs two model seconds, each
+// step guarded as the program guards its events.
+#include <cstdint>
+
+#include "console/clock_picture.h"
+#include "console/diagram.h"
+#include "console/manipulator.h"
+#include "core/clock.h"
+#include "core/errors.h"
+#include "core/layout_reader.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/bitmap.h"
+
+using namespace dnc;
+
+namespace {
+platform::Bitmap g_kavo;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::setUp();
+    g_kavo = platform::Bitmap::loadBmp(DNC_SOURCE_DIR "/data/builtin/Kavo.bmp");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::freshModel();
+    if (!ChtenieDannyh(fuzz::bytes(data, size), false)) return 0;
+    TEkran ekran;
+    ekran.monitory = {{1920, 1080}};
+    PodklyuchitRisovanie();
+    const bool built = ZashchSobytie([&] {
+        SozdanieManip();
+        ProrisMnemoshemi(ekran, g_kavo);
+        PerekrasitLampy();
+        ProrisChasy();
+    });
+    if (!built) return 0;
+    Timer1_Enabled = true;
+    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TeloTakta);
+    return 0;
+}

@@ -1,0 +1,470 @@
+// The automatic duty officers on the built-in line, with the routines they call answered by the
+// test: which tasks they carry out, what they ask, and how the trains' report states move.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "core/clock.h"
+#include "core/layout.h"
+#include "core/state.h"
+#include "support/generated_line.h"
+#include "support/staff_fixture.h"
+#include "traffic/avto_dsp.h"
+#include "console/popup_orders.h"
+#include "traffic/departure.h"
+#include "traffic/dispatch_checks.h"
+#include "traffic/ochered.h"
+#include "traffic/plan_form.h"
+#include "traffic/traffic.h"
+#include "traffic/train_texts.h"
+#include "traffic/zadan_dsp.h"
+
+namespace dnc {
+namespace {
+
+using Marsh = std::tuple<long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t>;
+
+class AvtoDsp : public test::StaffTest {
+protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        VypZadanDSP_Marsh_Hook = [this](long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
+                                                     uint8_t n, uint8_t g) {
+            marsh.emplace_back(r, sA, sB, L, H2, n, g);
+            return marsh_sets;
+        };
+        VypZadanDSP_Podhod_Hook = [this](long r) {
+            podhod.push_back(r);
+            return podhod_sets;
+        };
+    }
+    // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
+    TRec_Poezd& Odd(uint16_t s, uint16_t nomer, uint8_t vid = Kody_Vid_Poezd::Gruz) {
+        TRec_Poezd& p = Train(s, 1, nomer, vid);
+        p.f_st_form = 61;
+        p.f_st_nazn = 41;
+        return p;
+    }
+    TRec_Poezd& Even(uint16_t s, uint16_t nomer) {
+        TRec_Poezd& p = Train(s, 0, nomer);
+        p.f_st_form = 41;
+        p.f_st_nazn = 61;
+        return p;
+    }
+    static std::string Flat(std::string t) {
+        for (char& c : t)
+            if (c == '\r' || c == '\n') c = ' ';
+        return t;
+    }
+    std::string Opis(const TRec_Poezd& p) {
+        std::string t;
+        OpisPoezda(p, t);
+        return t;
+    }
+    void Task(int r, uint8_t vid, uint8_t napr, uint8_t put = 1) {
+        TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
+        z.f_vid = vid;
+        z.f_napr_poezd = napr;
+        z.f_put = put;
+    }
+    // Model seconds at tenth 0, the phase of every test train.
+    void Seconds(int n) {
+        for (int i = 0; i < n; ++i) Avto_DSP();
+    }
+
+    std::vector<Marsh> marsh;
+    std::vector<long> podhod;
+    bool marsh_sets = false, podhod_sets = false;
+};
+
+TEST_F(AvtoDsp, ThroatTasksGoToTheirRouteWithTheirArguments) {
+    struct Case {
+        int r;
+        uint8_t vid, napr, put;
+        std::vector<Marsh> marsh;
+        std::vector<long> podhod;
+    };
+    const Case cases[] = {
+        {0, 10, 1, 1, {{0, 14, 14, 605, 0, 3, 10}}, {}},
+        {0, 10, 0, 1, {}, {}},
+        {1, 10, 1, 104, {{1, 16, 16, 607, 0, 3, 8}}, {}},
+        {2, 1, 0, 3, {{2, 9, 8, 270, 1, 3, 0}}, {}},
+        {2, 1, 1, 3, {}, {2}},
+        {3, 1, 1, 2, {{3, 50, 71, 288, 2, 3, 11}}, {}},
+        {3, 1, 0, 2, {}, {3}},
+        {4, 1, 0, 2, {{4, 51, 78, 289, 3, 3, 12}}, {}},
+        {5, 1, 1, 2, {{5, 112, 111, 298, 4, 3, 14}}, {}},
+        {6, 1, 0, 2, {{6, 128, 136, 299, 5, 3, 15}}, {}},
+        {7, 1, 1, 2, {{7, 194, 183, 308, 6, 3, 1}}, {}},
+        {8, 1, 1, 2, {{8, 195, 184, 312, 12, 4, 2}}, {}},
+        {9, 1, 0, 2, {{9, 204, 193, 309, 7, 3, 3}}, {}},
+        {9, 1, 1, 2, {}, {9}},
+        {10, 1, 1, 1, {{10, 254, 253, 346, 14, 1, 16}}, {}},
+        {11, 1, 1, 1, {{11, 309, 300, 344, 11, 3, 4}}, {}},
+        {12, 1, 0, 101, {{12, 310, 310, 611, 0, 3, 5}}, {}},
+        {12, 1, 1, 101, {}, {}},
+        {13, 1, 0, 1, {{13, 0, 216, 666, 14, 3, 255}}, {}},
+        {13, 1, 1, 1, {}, {13}},
+        {14, 1, 1, 1, {{14, 0, 214, 687, 15, 1, 255}}, {}},
+        {15, 1, 0, 1, {{15, 0, 212, 690, 15, 1, 18}}, {}},
+        {15, 1, 1, 1, {}, {15}},
+        {3, 10, 1, 2, {}, {}},  // a set-out task is no route task
+    };
+    for (const Case& c : cases) {
+        for (int r = 0; r < Zadan_DSP.Count(); ++r) Task(r, 0, 0, 0);
+        marsh.clear();
+        podhod.clear();
+        Task(c.r, c.vid, c.napr, c.put);
+        Avto_DSP();
+        EXPECT_EQ(marsh, c.marsh) << "record " << c.r << " kind " << int(c.vid) << " direction " << int(c.napr);
+        EXPECT_EQ(podhod, c.podhod) << "record " << c.r << " kind " << int(c.vid) << " direction " << int(c.napr);
+    }
+}
+
+TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
+    Task(2, 1, 0, 101);
+    Occupy(9, 0);
+    Avto_DSP();
+    EXPECT_TRUE(marsh.empty());
+    EXPECT_EQ(Pol_Gr_Str[0], 0);
+
+    Sekziya.Rec(9).f_sost = 0;
+    Occupy(1, 0);
+    Avto_DSP();
+    EXPECT_TRUE(marsh.empty());
+    EXPECT_EQ(Pol_Gr_Str[0], 1);  // set before the second test
+
+    Sekziya.Rec(1).f_sost = 0;
+    marsh_sets = true;
+    Avto_DSP();
+    ASSERT_EQ(marsh, (std::vector<Marsh>{{2, 16, 8, 270, 1, 3, 9}}));
+    EXPECT_EQ(Sekziya.Rec(16).f_perv_sekz, 1);
+    EXPECT_EQ(Sekziya.Rec(1).f_sost, 2);
+    EXPECT_EQ(Sekziya.Rec(9).f_sost, 2);
+    EXPECT_EQ(Pol_Gr_Str[8], 1);
+    EXPECT_EQ(Lamp.GetItem(608)->f_zvet, 3);
+
+    // Out of the north park.
+    Sekziya.Rec(1).f_sost = Sekziya.Rec(9).f_sost = 0;
+    Pol_Gr_Str[0] = Pol_Gr_Str[8] = 0;
+    Task(2, 1, 1, 102);
+    marsh.clear();
+    podhod_sets = true;
+    Avto_DSP();
+    EXPECT_EQ(podhod, (std::vector<long>{2}));
+    EXPECT_EQ(Pol_Gr_Str[0], 1);
+    EXPECT_EQ(Sekziya.Rec(1).f_sost, 2);
+    EXPECT_EQ(Sekziya.Rec(9).f_perv_sekz, 1);
+    EXPECT_EQ(Lamp.GetItem(271)->f_zvet, 3);
+}
+
+TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
+    Train(312, 0, 2001);
+    Task(12, 1, 0, 107);
+    Occupy(310, 1);
+    Avto_DSP();
+    EXPECT_TRUE(marsh.empty());
+    EXPECT_EQ(Sekziya.Rec(311).f_sost, 0) << "the signal of 312 waits with record 12";
+
+    Sekziya.Rec(310).f_sost = 0;
+    Occupy(313, 1);
+    Avto_DSP();
+    EXPECT_TRUE(marsh.empty());
+    EXPECT_EQ(Pol_Gr_Str[7], 3);
+    EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);
+
+    Sekziya.Rec(313).f_sost = 0;
+    Pol_Gr_Str[6] = 9;
+    Avto_DSP();
+    EXPECT_EQ(Pol_Gr_Str[6], 0);
+    EXPECT_EQ(marsh.size(), 1u);
+    EXPECT_EQ(Sekziya.Rec(311).f_sost, 2) << "record 12 served, the signal of 312 opens";
+    EXPECT_EQ(Sekziya.Rec(311).f_perv_sekz, 1);
+    EXPECT_EQ(Lamp.GetItem(613)->f_zvet, 3);
+
+    Task(12, 10, 0, 101);
+    Avto_DSP();
+    EXPECT_EQ(Pol_Gr_Str[7], 4);
+}
+
+TEST_F(AvtoDsp, OddDepartureFrom53AskedAndAgreed) {
+    TRec_Poezd& x = Odd(322, 2001);  // track 1
+    Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 16);
+    EXPECT_GE(x.f_dokl_sek, 5);
+    EXPECT_LE(x.f_dokl_sek, 29);
+    const int wait = x.f_dokl_sek;
+    Seconds(wait - 1);
+    EXPECT_TRUE(said.empty());
+    Seconds(1);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Отправить 2001-й с 1-го пути по Ингуягуну?");
+    EXPECT_EQ(msgs.last().box.caption, "Селектор");
+    EXPECT_EQ(said[0].mode, 2);
+    EXPECT_EQ(x.f_dokl_tip, 17);
+    EXPECT_EQ(Routes(53), "");
+    Avto_DSP();
+    EXPECT_EQ(Routes(53), "31-41");
+}
+
+TEST_F(AvtoDsp, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
+    TRec_Poezd& x = Odd(321, 2003);  // track 2
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Отправить 2003-й со 2-го пути по Ингуягуну?");
+    ASSERT_EQ(x.f_dokl_tip, 19);
+    EXPECT_GE(x.f_dokl_sek, 60);
+    EXPECT_LE(x.f_dokl_sek, 119);
+    const int held = x.f_dokl_sek;
+    Seconds(300);
+    EXPECT_EQ(x.f_dokl_tip, 19) << "the countdown runs only while the departure is not possible";
+    Occupy(323, 0);  // the exit is taken
+    Seconds(held - 1);
+    EXPECT_EQ(x.f_dokl_tip, 19);
+    Seconds(1);
+    EXPECT_EQ(x.f_dokl_tip, 0);
+    EXPECT_EQ(said.size(), 1u);
+}
+
+TEST_F(AvtoDsp, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
+    // 53 holds an odd and an even train and a third odd one comes over haul 13: it must shed one.
+    TRec_Poezd& x = Odd(322, 2001);
+    x.f_st_form = 54;
+    Even(321, 2002);
+    Peregon.Rec(13).f_napr = 1;
+    Odd(360, 2003);
+    Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 16);
+    x.f_dokl_sek = 1;
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Необходимо отправить 2001-й с I-го пути по Ингуягуну.");
+    EXPECT_EQ(said[0].mode, 0);
+    EXPECT_EQ(x.f_dokl_tip, 17);
+}
+
+TEST_F(AvtoDsp, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
+    TRec_Poezd& x = Odd(322, 2001);
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    whileOpen = [] {
+        Poezd.Udal(0);
+        TRec_Poezd& y = Poezd.Add();  // a new record, perhaps in the freed memory
+        y.f_vid = Kody_Vid_Poezd::Gruz;
+        y.f_nomer = 3001;
+    };
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    ASSERT_EQ(Poezd.Count(), 1);
+    EXPECT_EQ(Poezd.GetItem(0).f_dokl_tip, 0);
+    EXPECT_EQ(Poezd.GetItem(0).f_dokl_sek, 0);
+}
+
+TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
+    TRec_Poezd& x = Odd(374, 2001);
+    Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 16);
+    x.f_dokl_sek = 1;
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Отправить напроход до Ульт-Ягуна?");
+    EXPECT_EQ(said[0].mode, 2);
+    EXPECT_EQ(x.f_dokl_tip, 17);
+    EXPECT_GE(x.f_dokl_sek, 5);
+    EXPECT_LE(x.f_dokl_sek, 19);
+    EXPECT_EQ(Routes(53), "11-21");
+}
+
+TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
+    TRec_Poezd& x = Odd(374, 2001);
+    x.f_st_nazn = 53;  // it ends here
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Принимаю на 2-й путь");
+    EXPECT_EQ(said[0].mode, 0);
+    EXPECT_EQ(x.f_dokl_tip, 0);
+    EXPECT_EQ(Routes(53), "11-22");
+}
+
+TEST_F(AvtoDsp, DeclinedPassIsReceivedAndHeld) {
+    TRec_Poezd& x = Odd(374, 2001);
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(x.f_dokl_tip, 19);
+    EXPECT_GE(x.f_dokl_sek, 60);
+    EXPECT_LE(x.f_dokl_sek, 119);
+    EXPECT_EQ(Routes(53), "11-22") << "haul 13 holds no other train: track 2";
+}
+
+TEST_F(AvtoDsp, DeclinedPassKeepsItsTrackWhenTheOtherIsTaken) {
+    // Track 2 holds a wagon: the rule would name it, and a route onto it would wait for ever in
+    // 53's slot; the reception track the search found stays.
+    Occupy(321, 1);
+    TRec_Poezd& x = Odd(374, 2001);
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(x.f_dokl_tip, 19);
+    EXPECT_EQ(Routes(53), "11-21");
+}
+
+TEST_F(AvtoDsp, PermissionReleasesTheHeldTrain) {
+    TRec_Poezd& x = Odd(374, 2001);
+    Avto_DSP();
+    x.f_dokl_sek = 1;
+    answers = {0};
+    Avto_DSP();
+    ASSERT_EQ(x.f_dokl_tip, 19);
+    N_Razresh_IYaClick();
+    EXPECT_EQ(said.back().text, "Разрешение на отправление передано нечетному по Ингуягуну.");
+    EXPECT_EQ(x.f_dokl_tip, 17);
+}
+
+TEST_F(AvtoDsp, BanAt54LetsOnlyATrainThat54MustShed) {
+    Zapret_Pok = 1;
+    TRec_Poezd& x = Odd(375, 2101);
+    x.f_st_nazn = 100;
+    Avto_DSP();
+    EXPECT_EQ(x.f_dokl_tip, 0);
+    EXPECT_TRUE(said.empty());
+
+    // An even train on 54 and three due from beyond: 54 must shed one.
+    Even(376, 2102);
+    for (int i = 0; i < 3; ++i) {
+        TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
+        q.f_vid = Kody_Vid_Poezd::Gruz;
+        q.f_vrem_do = 10;
+    }
+    Avto_DSP();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].text, "Необходимо отправить 2101-й с I-го пути по Покачевскому.");
+    EXPECT_EQ(x.f_dokl_tip, 17);
+    EXPECT_GE(x.f_dokl_sek, 5);
+    EXPECT_LE(x.f_dokl_sek, 19);
+
+    // Lifting the ban puts it back to the duty officer.
+    N_Razresh_PokClick();
+    EXPECT_EQ(Zapret_Pok, 0);
+    EXPECT_EQ(x.f_dokl_tip, 0);
+}
+
+TEST_F(AvtoDsp, WithoutTheBanAMovingTrainLeaves54AtOnce) {
+    TRec_Poezd& x = Odd(376, 2101);
+    x.f_skorost = 50;
+    Avto_DSP();
+    EXPECT_EQ(x.f_dokl_tip, 17);
+    EXPECT_EQ(x.f_dokl_sek, 0);
+    EXPECT_EQ(Routes(54), "");
+    Avto_DSP();
+    EXPECT_EQ(Routes(54), "32-41");
+    EXPECT_TRUE(said.empty());
+}
+
+TEST_F(AvtoDsp, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
+    TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
+    q.f_vid = Kody_Vid_Poezd::Gruz;
+    q.f_vrem_do = 20;
+    q.f_vrem_zaderj = 4;
+    Even(375, 2102);
+    Avto_DSP();
+    EXPECT_EQ(Routes(54), "");
+    q.f_vrem_zaderj = 5;
+    Avto_DSP();
+    EXPECT_EQ(Routes(54), "21-11");
+}
+
+TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
+    TRec_Poezd& x = Odd(322, 2001);
+    x.f_dokl_tip = 16;
+    x.f_dokl_sek = 0;
+    std::string image;
+    TZapisSost z(image);
+    Poezd.Sohr(z);
+    Poezd.Clear();
+    TChtenSost c(image);
+    Poezd.Zagr(1, c);
+    EXPECT_EQ(Poezd.GetItem(0).f_dokl_tip, 16);
+    EXPECT_EQ(Poezd.GetItem(0).f_dokl_sek, 1);
+    Avto_DSP();
+    EXPECT_EQ(said.size(), 1u);
+}
+
+TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
+    int reversed = 0;
+    Razvorot_Hook = [&](TRec_Poezd& p, int flag) {
+        ++reversed;
+        EXPECT_EQ(flag, 0);
+        p.f_napr = 1;
+        return true;
+    };
+    TRec_Poezd& sostav = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    sostav.f_faza = 5;
+    TRec_Poezd& lok = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
+    lok.f_tip_lok1 = 2;
+    lok.f_stoyanka = 11;
+    Avto_DSP();
+    EXPECT_EQ(Pol_Gr_Str[13], 0);
+    EXPECT_EQ(Pol_Gr_Str[14], 3);
+    EXPECT_EQ(Sekziya.Rec(112).f_sost, 2);
+    EXPECT_EQ(Lamp.GetItem(619)->f_zvet, 4);  // opened, not painted
+    EXPECT_EQ(lok.f_rasst_ostan, Sekziya.Rec(112).f_dlina_pr);
+
+    // On 112: a free track is locked for the way back, and after two minutes it turns.
+    Sekziya.Rec(112).f_sost = 1;
+    lok.f_sek_gol = lok.f_sek_hv = 112;
+    lok.f_rasst_ostan = 0;
+    Avto_DSP();
+    const uint8_t t = Pol_Gr_Str[14];
+    ASSERT_TRUE(t == 1 || t == 2 || t == 4 || t == 5) << int(t);
+    EXPECT_EQ(Sekziya.Rec(Konv_Put_Sekz(48, t)).f_sost, 2);
+    EXPECT_EQ(reversed, 0);
+    lok.f_stoyanka = 121;
+    Avto_DSP();
+    EXPECT_EQ(reversed, 1);
+    EXPECT_GE(lok.f_zaderjka, 180);
+    EXPECT_LE(lok.f_zaderjka, 239);
+    EXPECT_EQ(lok.f_rasst_ostan, 15000);
+}
+
+TEST_F(AvtoDsp, EveryStepBoundedOnAnEmptyLine) {
+    for (int r = 0; r < Zadan_DSP.Count(); ++r) Task(r, 1, r % 2, 1);
+    Occupy(374, 0);  // no train head behind it: the walk ends
+    Seconds(50);
+    EXPECT_TRUE(said.empty());
+}
+
+class AvtoDspDemo : public test::GeneratedLineTest {};
+
+TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
+    SbrosTraffic();
+    Zagruzit("demo");
+    int calls = 0;
+    VypZadanDSP_Marsh_Hook = [&](long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t) {
+        ++calls;
+        return false;
+    };
+    VypZadanDSP_Podhod_Hook = [&](long) {
+        ++calls;
+        return false;
+    };
+    for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
+    Avto_DSP();
+    EXPECT_EQ(calls, 0);
+    VypZadanDSP_Marsh_Hook = nullptr;
+    VypZadanDSP_Podhod_Hook = nullptr;
+    SbrosTraffic();
+}
+
+}  // namespace
+}  // namespace dnc
