@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "graphs/gdp.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
@@ -65,6 +66,8 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
+    // The speed graphs' cursor starts afresh with a new picture.
+    UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
     Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include <functional>
 
 namespace dnc {
 
@@ -23,5 +24,8 @@ int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
 std::vector<size_t> ZapisiPlana();
 // The train numbers of the plan's records.
 std::vector<uint16_t> NomeraPlana();
+// A numbered train has left the line: its turnaround is planned. A hook until the plan's
+// turnaround is built; empty, nothing happens.
+extern std::function<void(uint16_t nomer)> Formir_Oborot;
 
 }  // namespace dnc

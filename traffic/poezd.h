@@ -132,6 +132,9 @@ struct TRec_Poezd {
     uint8_t f_rezerv5 = 255;
     std::unique_ptr<TRec_Poezd_Hoz_Rab> f_hoz_rab;  // kind 6 only
     std::string f_nomer_str = "----";
+    // In memory only: the training faults already reported for this train (FaultMark bits),
+    // so a fault that stands is reported once, not every second.
+    uint8_t fault_marks = 0;
 };
 
 // Bytes of a train in the image, and of the work plan that follows a train of kind 6.
@@ -167,6 +170,9 @@ public:
     int32_t Find_svob_lok(uint8_t kod_stanz, uint8_t rejim, int32_t start) const;
     // Fills target (an empty record already in the list) as the departed copy of source.
     void KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const;
+
+    // One tick of train traffic (traffic/movement.cpp).
+    void Dvij();
 
     // The train section of the image: every record in list order.
     void Sohr(TZapisSost& z) const;
