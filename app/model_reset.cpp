@@ -57,8 +57,6 @@ void ResetModel() {
     Klav_ZadanDSP = nullptr;
     Formir_sostav_Prikaz = nullptr;
     Vsp_Zadan_DSP_otpr_Hook = nullptr;
-    Hook_VichPolojNaPer = nullptr;
-    Hook_VichVremStoyanki = nullptr;
     WireTickSteps();
 }
 

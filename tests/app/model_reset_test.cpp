@@ -14,6 +14,7 @@
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
 #include "traffic/poezd.h"
+#include "traffic/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -36,7 +37,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
-    Hook_VichPolojNaPer = [](const TRec_Poezd&) { return 50; };
+    Vsp_Zadan_DSP_otpr_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) { return false; };
     UstShagTakta(ShagTakta::Doklady, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
@@ -47,7 +48,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_FALSE(Hook_VichPolojNaPer);
+    EXPECT_FALSE(Vsp_Zadan_DSP_otpr_Hook);
     EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
     ResetModel();
 }
