@@ -14,6 +14,7 @@
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/zapros_priema.h"
 #include "traffic/dispatch_checks.h"
 
 namespace dnc {
@@ -46,6 +47,7 @@ void PodklShagovTakta() {
     PodklShagovMarsh();
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
+    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.

@@ -186,6 +186,11 @@ extern const char* const Tekst_Net_Mesta_Poezd;
 // (false).
 extern std::function<bool(TRec_Poezd& p, int flag)> Razvorot_Hook;
 extern std::function<bool(TRec_Poezd& p, int a, int b)> Otcepka_Hook;
+// Until the movement's thread drawing and the speed graphs land: a last piece of a train's
+// thread (mode as the drawing takes it) and the removal of its speed band. Empty ones draw
+// nothing.
+extern std::function<void(TRec_Poezd& p, uint8_t mode)> RisPoezdNaGID_Hook;
+extern std::function<void(TRec_Poezd& p)> Ubr_setku_poezda_Hook;
 
 void SbrosPoezd();
 

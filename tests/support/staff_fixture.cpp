@@ -48,6 +48,8 @@ void StaffTest::TearDown() {
     ProvZadanDSP_Hook = nullptr;
     Razvorot_Hook = nullptr;
     Otcepka_Hook = nullptr;
+    RisPoezdNaGID_Hook = nullptr;
+    Ubr_setku_poezda_Hook = nullptr;
     platform::setMessages(nullptr);
     SbrosTraffic();
     SbrosCore();
