@@ -3,6 +3,7 @@
 #include "console/clock_picture.h"
 #include "console/palette.h"
 #include "console/settings.h"
+#include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -13,6 +14,7 @@
 #include "core/state.h"
 #include "core/tick_wiring.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -66,7 +68,9 @@ void SbrosCore() {
     SbrosSettings();
     SbrosPalitry();
     SbrosChasov();
+    ResetTaskDialog();
     resetGraphs();
+    SbrosSpeedGraphs();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

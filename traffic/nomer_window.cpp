@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,11 @@ NumberDialogWindow::NumberDialogWindow(TForm_Nomer& model, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setFixedSize(338, 177);
+    // The form's 8-point face: its controls are placed for that size.
+    QFont face = font();
+    face.setFamily(QStringLiteral("Liberation Sans"));
+    face.setPixelSize(11);
+    setFont(face);
     setWindowTitle(QString::fromStdString(model.Caption));
     Label_Text = new QLabel(QString::fromStdString(model.Label_Text), this);
     Label_Text->setGeometry(61, 11, 268, 78);

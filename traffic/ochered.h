@@ -2,6 +2,7 @@
 // Formation queues: one per approach or forming point of Data.dat, in file order; each keeps the
 // trains waiting to be placed, head first.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,10 @@ public:
 };
 
 extern std::vector<TOchered_Form> Ochered_Form;
+
+// TOchered_Form.UstMinVrem: raises the due minutes of the queue's records to at least the given
+// minutes. A hook until the queues are built; empty, nothing happens.
+extern std::function<void(TOchered_Form& q, int32_t minut)> UstMinVremOcheredi;
 
 void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
 void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);

@@ -1,6 +1,7 @@
 #pragma once
 // The formation plan and the timetable: the one source of timetable times and stop lengths.
 #include <cstdint>
+#include <functional>
 
 namespace dnc {
 
@@ -15,5 +16,9 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
 // walk that reaches the next block's start without the block's end mark is the block's data
 // error (clock stopped, error dialog) and gives -1.
 int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
+
+// A numbered train has left the line: its turnaround is planned. A hook until the plan's
+// turnaround is built; empty, nothing happens.
+extern std::function<void(uint16_t nomer)> Formir_Oborot;
 
 }  // namespace dnc

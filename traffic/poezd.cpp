@@ -6,10 +6,6 @@
 
 namespace dnc {
 
-std::function<bool(TRec_Poezd&, int)> Razvorot_Hook;
-std::function<bool(TRec_Poezd&, int, int)> Otcepka_Hook;
-std::function<void(TRec_Poezd&, uint8_t)> RisPoezdNaGID_Hook;
-std::function<void(TRec_Poezd&)> Ubr_setku_poezda_Hook;
 
 TPoezd Poezd;
 

@@ -11,7 +11,10 @@
 #include "core/topology.h"
 #include "platform/system.h"
 #include "platform/window_hooks.h"
+#include "graphs/speed.h"
+#include "traffic/consist_ops.h"
 #include "traffic/departure.h"
+#include "traffic/movement.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
@@ -216,7 +219,7 @@ bool Vyhod(TRec_Poezd& p, uint8_t S, uint8_t T) {
         if (p.f_napr == 0) {
             const TRec_Poezd* was = &p;
             const uint16_t nomer = p.f_nomer;
-            if (Razvorot_Hook) Razvorot_Hook(p, 1);
+            Razvorot(p, 1);
             if (!snova(was, nomer) || p.f_napr == 0) return false;
         }
         if (cherez310(T)) {
@@ -265,11 +268,13 @@ bool NaMeste(int i) {
         VichIndStanz(S) > 0 && p.f_tip_lok1 >= 1 && p.f_tip_lok1 <= 10 && p.f_stoyanka > 900) {
         const TRec_Stanz* st = VichStanz(S);
         // Uncoupling takes a train that stands whole on its track; a longer one is left alone.
-        if (st && st->f_upr > 0 && p.f_skorost == 0 && p.f_sek_gol == p.f_sek_hv && Otcepka_Hook) {
+        if (st && st->f_upr > 0 && p.f_skorost == 0 && p.f_sek_gol == p.f_sek_hv) {
             const TRec_Poezd* was = &p;
             const uint16_t nomer = p.f_nomer;
-            if (Otcepka_Hook(p, 0, 0))
-                if (TRec_Poezd* q = snova(was, nomer)) q->f_treb_stoyanka = static_cast<uint16_t>(10800 + R(7200));
+            Otcepka(p, 0, 0);
+            // Uncoupled, the head end has no locomotive any more.
+            if (TRec_Poezd* q = snova(was, nomer); q && q->f_tip_lok1 == 0)
+                q->f_treb_stoyanka = static_cast<uint16_t>(10800 + R(7200));
             return true;
         }
     }
@@ -287,8 +292,8 @@ bool NaMeste(int i) {
     if (p.f_vid >= Kody_Vid_Poezd::BezLok) {
         UstSekz(p.f_sek_gol, 0, 0, 0, 0);
         if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, 0, 0, 0, 0);
-        if (Ubr_setku_poezda_Hook) Ubr_setku_poezda_Hook(p);
-        if (RisPoezdNaGID_Hook) RisPoezdNaGID_Hook(p, 2);
+        if (Ubr_setku_poezda) Ubr_setku_poezda(BandOf(p));
+        RisPoezdNaGID(p, 0, 2);
         if (p.f_nomer != 0) {
             p.f_vid = static_cast<uint8_t>(p.f_vid + 224);
             return true;

@@ -46,10 +46,6 @@ void StaffTest::TearDown() {
     VypZadanDSP_Marsh_Hook = nullptr;
     VypZadanDSP_Podhod_Hook = nullptr;
     ProvZadanDSP_Hook = nullptr;
-    Razvorot_Hook = nullptr;
-    Otcepka_Hook = nullptr;
-    RisPoezdNaGID_Hook = nullptr;
-    Ubr_setku_poezda_Hook = nullptr;
     platform::setMessages(nullptr);
     SbrosTraffic();
     SbrosCore();

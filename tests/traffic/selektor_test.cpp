@@ -282,5 +282,18 @@ TEST_F(SelectorTest, NumberDialogMode) {
     EXPECT_EQ(win.dialogTexts.back(), "Рация: дайте номер.");
 }
 
+// Headless, every message is one "caption: text" line on standard error, address included.
+TEST_F(SelectorTest, HeadlessLines) {
+    platform::setMessages(nullptr);
+    testing::internal::CaptureStderr();
+    Soobsh_Selektor(", 2002-й прибыл в 15 мин.", 148, 0, 1);
+    Soobsh_Selektor("Машинист поезда №2002!", 200, 0, 1);
+    EXPECT_EQ(Soobsh_Selektor("К отправлению готов.\r\rОтправить?", 141, 2, 1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Селектор: Диспетчер, дежурный Нефтяная, 2002-й прибыл в 15 мин.\n"
+              "Рация: Машинист поезда №2002!\n"
+              "Селектор: Диспетчер, дежурная СургутК отправлению готов.\\n\\nОтправить?\n");
+}
+
 }  // namespace
 }  // namespace dnc

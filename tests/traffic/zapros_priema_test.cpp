@@ -8,6 +8,7 @@
 #include "support/generated_line.h"
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
+#include "graphs/speed.h"
 #include "traffic/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
@@ -187,54 +188,38 @@ TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
         p.f_stoyanka = 101;
         return p;
     };
-    int drawn = 0, unbanded = 0;
-    RisPoezdNaGID_Hook = [&](TRec_Poezd&, uint8_t mode) {
-        EXPECT_EQ(mode, 2);
-        ++drawn;
-    };
-    Ubr_setku_poezda_Hook = [&](TRec_Poezd&) { ++unbanded; };
+    std::vector<int32_t> bands;
+    Ubr_setku_poezda = [&](int32_t band) { bands.push_back(band); };
     consist(114, 0);
     consist(115, 0);  // two in a row: the walk goes on after a deletion
     consist(116, 2207);
     Second();
+    Ubr_setku_poezda = nullptr;
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_vid, 241) << "a numbered consist stays as a departed copy";
     for (uint16_t s : {114, 115, 116}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0);
-    EXPECT_EQ(drawn, 3);
-    EXPECT_EQ(unbanded, 3);
+    EXPECT_EQ(bands.size(), 3u);
 }
 
 TEST_F(ZaprosPriema, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) {
-    int calls = 0;
-    Otcepka_Hook = [&](TRec_Poezd& p, int a, int b) {
-        ++calls;
-        EXPECT_EQ(a, 0);
-        EXPECT_EQ(b, 0);
-        p.f_vid = Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz;
-        return true;
-    };
     TRec_Poezd& x = Train(116, 0, 2205);
     x.f_st_nazn = 48;
     x.f_tip_lok1 = 2;
+    x.f_dlina = 8000;
+    x.f_kol_pe = 56;
     x.f_stoyanka = 901;
     x.f_sek_hv = 112;  // hangs over the entry switch
     Seconds(5);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(Poezd.Count(), 1);
+    EXPECT_TRUE(msgs.shown.empty()) << "no internal error for a train longer than its track";
     EXPECT_EQ(x.f_treb_stoyanka, 0);
     x.f_sek_hv = 116;
     Second();
-    EXPECT_EQ(calls, 1);
-    EXPECT_GE(x.f_treb_stoyanka, 10800);
-    EXPECT_LT(x.f_treb_stoyanka, 18000);
-
-    // A refused uncoupling leaves no required stop.
-    Otcepka_Hook = [&](TRec_Poezd&, int, int) { return false; };
-    TRec_Poezd& y = Train(117, 0, 2207);
-    y.f_st_nazn = 48;
-    y.f_tip_lok1 = 2;
-    y.f_stoyanka = 901;
-    Second();
-    EXPECT_EQ(y.f_treb_stoyanka, 0);
+    ASSERT_EQ(Poezd.Count(), 2);
+    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    EXPECT_EQ(Poezd.GetItem(1).f_vid, Kody_Vid_Poezd::Manevr);
+    EXPECT_GE(Poezd.GetItem(0).f_treb_stoyanka, 10800);
+    EXPECT_LT(Poezd.GetItem(0).f_treb_stoyanka, 18000);
 }
 
 TEST_F(ZaprosPriema, FixedExitsOf41) {
@@ -252,24 +237,17 @@ TEST_F(ZaprosPriema, FixedExitsOf41) {
     EXPECT_EQ(x.f_treb_stoyanka, 0);
 
     // Over 313, retried while it is taken; an even train is turned first.
-    int turned = 0;
-    Razvorot_Hook = [&](TRec_Poezd& p, int flag) {
-        EXPECT_EQ(flag, 1);
-        ++turned;
-        p.f_napr = 1;
-        return true;
-    };
     TRec_Poezd& y = Train(305, 0, 2003);  // track 107
     y.f_st_nazn = 41;
     y.f_treb_stoyanka = 10;
     y.f_stoyanka = 11;
     Occupy(313, 1);
     Second();
-    EXPECT_EQ(turned, 1);
+    EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(y.f_treb_stoyanka, 10);
     Sekziya.Rec(313).f_sost = 0;
     Second();
-    EXPECT_EQ(turned, 1);
+    EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(Pol_Gr_Str[6], 107);
     EXPECT_EQ(Sekziya.Rec(313).f_sost, 2);
     EXPECT_EQ(Lamp.GetItem(612)->f_zvet, 3);

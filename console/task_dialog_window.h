@@ -1,0 +1,62 @@
+#pragma once
+// The duty-officer task dialog on screen: the choices, the track buttons, the side panel, the
+// list of current tasks and its three buttons, all shown from the model's state.
+#include <QDialog>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+namespace dnc {
+
+class TaskDialogWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit TaskDialogWindow(QWidget* parent = nullptr);
+    // Makes the track buttons of the loaded stations (after the model's FormCreate).
+    void FormCreate();
+    // Shows the model's state; re-centres when the width changed.
+    void Obnovit();
+    void Pokazat();
+
+    QRadioButton* RadioButtonPriemCh = nullptr;
+    QRadioButton* RadioButtonOtprCh = nullptr;
+    QRadioButton* RadioButtonProhCh = nullptr;
+    QRadioButton* RadioButtonPriemNCh = nullptr;
+    QRadioButton* RadioButtonOtprNCh = nullptr;
+    QRadioButton* RadioButtonProhNCh = nullptr;
+    QRadioButton* RadioButtonDop = nullptr;
+    QComboBox* ComboBoxDop = nullptr;
+    QWidget* Panel_Put = nullptr;
+    QWidget* Panel_Stor = nullptr;
+    QRadioButton* RadioButtonStor1 = nullptr;
+    QRadioButton* RadioButtonStor2 = nullptr;
+    std::vector<QRadioButton*> RB_Put;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* ButtonOtmena = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonClose = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    int s(int x) const;
+    void place();
+    std::vector<QRadioButton*> choices_;
+    int shownWidth_ = 0;
+    bool refreshing_ = false;
+};
+
+extern TaskDialogWindow* Task_Dialog_Window;
+
+}  // namespace dnc
