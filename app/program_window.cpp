@@ -16,12 +16,15 @@
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "console/settings_window.h"
+#include "console/spravka_window.h"
 #include "platform/files.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/program.h"
 #include "core/layout.h"
 #include "graphs/gid.h"
+#include "graphs/gdp.h"
+#include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
 #include "traffic/traffic.h"
 #include "platform/qt/hint_pause.h"
@@ -77,6 +80,11 @@ int Start_Programmy(int argc, char** argv) {
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
 
+    TForm_Spravka spravka;
+    Form_Spravka = &spravka;
+    Vtor_Okna.Form_Spravka = &spravka;
+    Klav_Spravka = Klav_SpravkaVypolnit;
+
     TForm_Manip manip;
     Form_Manip = &manip;
     Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
@@ -129,12 +137,11 @@ int Start_Programmy(int argc, char** argv) {
         form1.activateWindow();
     };
     ZashchSobytie([&] { hoz.FormCreate(); });
-    if (QAction* a = form1.findChild<QAction*>(QStringLiteral("N_Form_hoz_poezd")))
-        QObject::connect(a, &QAction::triggered, &hoz, [&hoz] {
-            hoz.show();
-            hoz.raise();
-            hoz.activateWindow();
-        });
+    QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
+        hoz.show();
+        hoz.raise();
+        hoz.activateWindow();
+    });
 
     TForm_Date date;
     Form_Date = &date;
@@ -142,16 +149,27 @@ int Start_Programmy(int argc, char** argv) {
 
     // The executed graphs, the main one first; a sheet too tall for its fields is a data error
     // and leaves its window out.
+    // The normative graph comes last: it uses the executed graph's layout.
     std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
+    std::unique_ptr<NormativeGraphWindow> gdp;
     ZashchSobytie([&] {
         if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
         if (Stanz2 && Form_GID_dop.FormCreate())
             gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
+        if (gid && Form_GDP.FormCreate()) gdp = std::make_unique<NormativeGraphWindow>();
     });
     Okno_GID = gid.get();
     Okno_GID_dop = gidDop.get();
+    Okno_GDP = gdp.get();
     Vtor_Okna.Form_GID = Okno_GID;
     Vtor_Okna.Form_GID_dop = Okno_GID_dop;
+    Vtor_Okna.Form_GDP = Okno_GDP;
+    // The settings window repaints the time lines in their colour and width.
+    Nastr_LiniiVremeniGraf = [] {
+        if (Okno_GID) Okno_GID->view()->update();
+        if (Okno_GID_dop) Okno_GID_dop->view()->update();
+        if (Okno_GDP) Okno_GDP->view()->update();
+    };
     // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
     Klav_Okno = [](uint16_t kod) {
         QWidget* w = nullptr;
@@ -172,8 +190,10 @@ int Start_Programmy(int argc, char** argv) {
     };
     // The wheel over an executed graph runs its up and down keys.
     Koleso_Okna = [](int okno, bool vverh) {
+        const int d = vverh ? -50 : 50;
+        if (okno == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
         ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
-        if (w) w->Scrolling(vverh ? -50 : 50, 1);
+        if (w) w->Scrolling(d, 1);
     };
 
     form1.show();
@@ -187,8 +207,11 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Klav_Okno = nullptr;
+    Klav_Spravka = nullptr;
     Koleso_Okna = nullptr;
+    Nastr_LiniiVremeniGraf = nullptr;
     Okno_GID = Okno_GID_dop = nullptr;
+    Okno_GDP = nullptr;
     Clock_PervyjTakt = nullptr;
     Klav_ObrNajKlav = nullptr;
     Klav_Otpustit = nullptr;

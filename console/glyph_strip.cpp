@@ -7,9 +7,12 @@
 
 namespace dnc {
 
+// ---- glyph widths: tools/gen_line.py measures names with these tables; keep their form ----
+const char* const FontRowChars[3] = {"АБВГДЕЖЗИЙКЛМНОПР", "СТУФХЦЧШЩЪЫЬЭЮЯ", "0123456789-IU. "};
 const int Kraya_Shrifta_0[18] = {0, 5, 10, 15, 20, 27, 32, 40, 45, 50, 55, 60, 65, 71, 76, 81, 86, 91};
 const int Kraya_Shrifta_1[16] = {0, 5, 11, 16, 24, 30, 36, 41, 49, 58, 64, 71, 76, 81, 88, 93};
 const int Kraya_Shrifta_2[16] = {0, 5, 10, 15, 20, 26, 31, 36, 41, 46, 51, 56, 61, 69, 71, 74};
+// ---- end of glyph widths ----
 
 platform::Bitmap Image_Zagr = SozdatZagr();
 

@@ -50,7 +50,10 @@ constexpr int Vysota_Glifa = 9;
 constexpr int Zifra_Vys = 6;                           // plate digits, rows 0..5
 }  // namespace zagr
 
-// Left edges of the font's glyphs per row, the last value closing the last glyph.
+// The characters of the font's three rows in strip order (UTF-8), and the left edges of their
+// glyphs per row, the last value closing the last glyph. The generator of the lines reads both
+// from glyph_strip.cpp.
+extern const char* const FontRowChars[3];
 extern const int Kraya_Shrifta_0[18];  // А..Р
 extern const int Kraya_Shrifta_1[16];  // С..Я
 extern const int Kraya_Shrifta_2[16];  // 0..9 - I U(II) . space

@@ -60,6 +60,7 @@ struct Glif {
     const char* rows[7];
 };
 
+// ---- glyph widths: tools/gen_line.py measures names with this table; keep its form ----
 const Glif kGlify[] = {
     {U'0', 140, 4, {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "###"}},
     {U'1', 144, 4, {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
@@ -109,6 +110,7 @@ const Glif kGlify[] = {
     {U'.', 337, 2, {".", ".", ".", ".", ".", ".", "#"}},
     {U' ', 339, 2, {".", ".", ".", ".", ".", ".", "."}},
 };
+// ---- end of glyph widths ----
 
 const Glif* najtiGlif(char32_t c) {
     for (const Glif& g : kGlify)

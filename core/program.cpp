@@ -14,6 +14,7 @@
 #include "core/state.h"
 #include "core/tick_wiring.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -69,6 +70,7 @@ void SbrosCore() {
     SbrosChasov();
     ResetTaskDialog();
     resetGraphs();
+    SbrosSpeedGraphs();
     // A fresh core runs every step of the body.
     PodklShagovTakta();
     SbrosSost();

@@ -7,7 +7,9 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "core/state.h"
+#include "graphs/gdp.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
@@ -64,6 +66,8 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
+    // The speed graphs' cursor starts afresh with a new picture.
+    UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
     Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();
@@ -88,8 +92,9 @@ bool ZakrytieModeli() {
     SohrSost(1);
     if (Zakr_SohrKartinku) {
         if (Poezd.Count() > 0) Zakr_SohrKartinku("Speed.bmp");
-        // the normative graph is drawn once; an existing picture stays as it is
-        if (!platform::fileExists("GDP.bmp")) Zakr_SohrKartinku("GDP.bmp");
+        // the normative graph is drawn once; an existing picture stays as it is, unless it did
+        // not fit the layout and was drawn anew
+        if (!platform::fileExists("GDP.bmp") || Form_GDP.mustSave()) Zakr_SohrKartinku("GDP.bmp");
         Zakr_SohrKartinku("PGD.bmp");
     }
     SbrosLayout();

@@ -10,10 +10,13 @@
 #include "core/route_processing.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "graphs/speed.h"
+#include "traffic/poezd.h"
 #include "core/startup.h"
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/zapros_priema.h"
 #include "traffic/dispatch_checks.h"
 
 namespace dnc {
@@ -30,6 +33,7 @@ void PodklShagovTakta() {
     // What the state header carries of other modules.
     UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
     UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
+    UstIstochnikSost(13, 2, [] { return uint32_t{X_Graf_Skor}; });
     UstIstochnikSost(30, 1, [] { return uint32_t{Zapret_Pok}; });
     for (int b = 18; b <= 25; ++b)
         UstIstochnikSost(b, 1, [b] {
@@ -46,6 +50,8 @@ void PodklShagovTakta() {
     PodklShagovMarsh();
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
+    UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
+    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.

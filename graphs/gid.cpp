@@ -1,5 +1,7 @@
 #include "graphs/gid.h"
 
+#include "graphs/gdp.h"
+
 #include <cmath>
 #include <utility>
 
@@ -587,6 +589,7 @@ void saveSheetsWithState() {
 
 void savePictureAtClose(const std::string& name) {
     if (name == "PGD.bmp") Form_GID.savePencil();
+    if (name == "GDP.bmp") Form_GDP.savePicture();
 }
 
 void LinijaVremeni() {
@@ -599,6 +602,7 @@ void resetGraphs() {
     Chast_GID = 0;
     Form_GID.reset();
     Form_GID_dop.reset();
+    Form_GDP.reset();
 }
 
 }  // namespace dnc

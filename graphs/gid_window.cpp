@@ -3,10 +3,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHideEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,7 +18,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "graphs/gid.h"
-#include "platform/qt/bitmap_qimage.h"
+#include "graphs/sheet_window.h"
 
 namespace dnc {
 
@@ -42,53 +40,9 @@ QPoint Tochka_Podskazki;
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-QRgb rgbOf(platform::Colour c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 QScrollArea* areaOf(QWidget* w) { return w ? w->findChild<QScrollArea*>() : nullptr; }
 
 }  // namespace
-
-// The sheet, the pencil layer and the time line, in picture coordinates.
-class SheetView final : public QWidget {
-public:
-    SheetView(ExecutedGraphWindow* w, TForm_GID& m) : QWidget(nullptr), win_(w), model_(m) {
-        setObjectName(QStringLiteral("Image_GID"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setMouseTracking(true);
-        setFixedSize(m.Image_GID.width(), m.Image_GID.height());
-    }
-    int timeLineX = 0;
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        QPainter p(this);
-        const QRect r = e->rect().intersected(rect());
-        if (r.isEmpty()) return;
-        p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_GID).copy(r));
-        if (model_.main() && model_.Image_PGD.width() > 0)
-            p.drawImage(r.topLeft(), platform::qt::VQImage(model_.Image_PGD, true).copy(r));
-        // The time line: a dotted strip of one or two columns, 80 .. height - 60.
-        const QColor c(rgbOf(ZvetLiniiVremeni()));
-        const int top = 80, h = model_.Image_GID.height() - 140;
-        for (int col = 0; col < 2; ++col) {
-            const int x = timeLineX + col;
-            if (x < r.left() || x > r.right()) continue;
-            for (int y = std::max(0, r.top() - top); y < h && top + y <= r.bottom(); ++y)
-                if (TochkaLiniiVremeni(col, y)) p.fillRect(x, top + y, 1, 1, c);
-        }
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        win_->mouseDown(e->button(), e->modifiers(), e->position().toPoint());
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        win_->mouseMove(e->modifiers(), e->position().toPoint(), e->globalPosition().toPoint());
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override { win_->mouseUp(e->position().toPoint()); }
-
-private:
-    ExecutedGraphWindow* win_;
-    TForm_GID& model_;
-};
 
 ExecutedGraphWindow::ExecutedGraphWindow(TForm_GID& model, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
@@ -102,14 +56,20 @@ ExecutedGraphWindow::ExecutedGraphWindow(TForm_GID& model, QWidget* parent)
     area_->setFrameShape(QFrame::NoFrame);
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view_ = new SheetView(this, model);
+    view_ = new SheetView(model.Image_GID, model.main() ? &model.Image_PGD : nullptr);
+    view_->setObjectName(QStringLiteral("Image_GID"));
+    view_->onPress = [this](QMouseEvent* e) { mouseDown(e->button(), e->modifiers(), e->position().toPoint()); };
+    view_->onMove = [this](QMouseEvent* e) {
+        mouseMove(e->modifiers(), e->position().toPoint(), e->globalPosition().toPoint());
+    };
+    view_->onRelease = [this](QMouseEvent* e) { mouseUp(e->position().toPoint()); };
     area_->setWidget(view_);
     lay->addWidget(area_);
     // The window takes the keys, and the wheel comes through the main window's routing only.
     setFocusPolicy(Qt::StrongFocus);
     area_->setFocusPolicy(Qt::NoFocus);
     area_->viewport()->installEventFilter(this);
-    view_->timeLineX = timeLine_ = TForm_GID::timeLineX();
+    view_->timeLineX = TForm_GID::timeLineX();
     // The window is at most as tall as its picture.
     const int frame = area_->horizontalScrollBar()->sizeHint().height();
     setMaximumHeight(model.Image_GID.height() + frame);
@@ -155,18 +115,7 @@ bool ExecutedGraphWindow::eventFilter(QObject* o, QEvent* e) {
     return QWidget::eventFilter(o, e);
 }
 
-void ExecutedGraphWindow::refresh() {
-    platform::Rect r = model_.Image_GID.takeDamage();
-    const platform::Rect p = model_.Image_PGD.takeDamage();
-    if (!r.empty()) view_->update(QRect(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1));
-    if (!p.empty()) view_->update(QRect(p.x1, p.y1, p.x2 - p.x1, p.y2 - p.y1));
-    const int x = TForm_GID::timeLineX();
-    if (x != timeLine_) {
-        view_->update(QRect(timeLine_, 0, 2, view_->height()));
-        view_->timeLineX = timeLine_ = x;
-        view_->update(QRect(x, 0, 2, view_->height()));
-    }
-}
+void ExecutedGraphWindow::refresh() { view_->refresh(TForm_GID::timeLineX()); }
 
 void ExecutedGraphWindow::toggle() {
     if (isVisible()) {

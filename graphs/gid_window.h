@@ -55,7 +55,6 @@ private:
     QTimer TimerHintHide;
     QTimer watch_;
     QString hint_;
-    int timeLine_ = -1;
 };
 
 // The two windows, or null.

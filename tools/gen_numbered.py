@@ -9,7 +9,8 @@ Called by gen_line.generate() for a description with numbered=True; `g` is gen_l
 import math
 import os
 
-TERM = 65535
+import layout_file as lf
+
 
 
 def fail(msg):
@@ -54,13 +55,13 @@ def build(desc):
     for num, v in desc['sections'].items():
         add(Sec(num, *v))
     for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
-        hl = next(h for h in desc['hauls'] if h[1] == c)
-        hf = next(h for h in desc['hauls'] if h[0] == c)
-        hl_last = hl[2] + len(hl[3]) - 1
+        hl = next(h for h in desc['hauls'] if h.code_odd == c)
+        hf = next(h for h in desc['hauls'] if h.code_even == c)
+        hl_last = hl.first + len(hl.lengths) - 1
         add(Sec(sa, c, hl_last, ('sw', a, t1, t2), 1000, 1000, 0, 0, (80, 70, 40)))
         add(Sec(t1, c, sa, sb, 11000, 0, s1[0], s1[1], (80, 70, 0)))
         add(Sec(t2, c, sa, sb, 11000, 0, s2[0], s2[1], (60, 60, 0)))
-        add(Sec(sb, c, ('sw', b, t1, t2), hf[2], 1000, 1000, 0, 0, (80, 70, 40)))
+        add(Sec(sb, c, ('sw', b, t1, t2), hf.first, 1000, 1000, 0, 0, (80, 70, 40)))
     L.haul_recs = []
     for k, (ch, n, first, lengths, lamp0, arr_ch, arr_n, sig_first, sig_last, before, after,
             run) in enumerate(desc['hauls'], 1):
@@ -113,7 +114,7 @@ def build(desc):
             f, a, b = ref_values(s.ref[d])
             if 100 <= f < 200:
                 # the straight next of a group is a receiving track of the station
-                if not any(t[1] == a and t[4] < 6 for t in desc['tracks'].get(s.code, [])):
+                if not any(t.section == a and t.kind < 6 for t in desc['tracks'].get(s.code, [])):
                     fail('group of section %d: %d is no track of %d' % (s.num, a, s.code))
 
     # indication lamps: each once
@@ -146,11 +147,11 @@ def build(desc):
                 lamp(n, 'switch %d' % sw)
             L.switch_lamps[sw] = (sec, l0, l0 + 1, l0 + 2)
     for st in desc['main']:
-        for n in st[11]:
-            lamp(n, 'consent of %d' % st[1])
+        for n in st.consent:
+            lamp(n, 'consent of %d' % st.code)
     for p in desc['pairs']:
-        lamp(p[4], 'pair of %d' % p[0])
-        lamp(p[5], 'pair of %d' % p[0])
+        lamp(p.lamp1, 'pair of %d' % p.station)
+        lamp(p.lamp2, 'pair of %d' % p.station)
     shared = {}
     for s in secs.values():
         for d in (0, 1):
@@ -220,7 +221,7 @@ COLGAP = 8    # px between columns
 
 
 def is_track(L, sec):
-    return any(t[1] == sec for trs in L.desc['tracks'].values() for t in trs)
+    return any(t.section == sec for trs in L.desc['tracks'].values() for t in trs)
 
 
 def col_width(L, col):
@@ -307,13 +308,13 @@ def draw(L, g):
     track_of = {}
     for code, trs in desc['tracks'].items():
         for t in trs:
-            if t[4] != 6:
-                track_of[t[1]] = t
+            if t.kind != 6:
+                track_of[t.section] = t
     sekz_lamp = dict(desc['sekz_lamps'])
     sw_of_sec = {v[0]: (k, v) for k, v in L.switch_lamps.items()}
     frags = {}
     for st in desc['main']:
-        code = st[1]
+        code = st.code
         pic = desc['picture'][code]
         rows = [r for col in pic['cols'] for _, r in col]
         top = min(rows) * ROW - 14
@@ -333,7 +334,7 @@ def draw(L, g):
     lamprec = {}
     x = 10
     for st in desc['main']:
-        code = st[1]
+        code = st.code
         f = frags[code]
         pic = f['pic']
         by = 10 - f['top']
@@ -431,9 +432,9 @@ def draw(L, g):
                 lamprec[sig] = (bx + 1, by1 + 1, 6)
         # the exit lamps of the paired groups beside their sections
         for p in desc['pairs']:
-            if p[0] != code:
+            if p.station != code:
                 continue
-            for sec, n in ((p[2], p[4]), (p[3], p[5])):
+            for sec, n in ((p.section1, p.lamp1), (p.section2, p.lamp2)):
                 x1, x2, y = ends[sec]
                 cv.rect(x1, y - 8, x1 + 7, y - 4, g.BLACK)
                 cv.rect(x1 + 1, y - 7, x1 + 6, y - 5, g.GREY, n)
@@ -462,7 +463,7 @@ def draw(L, g):
             if xx - view['haul_px'] > view['size'][0]:
                 fail('row of view %d too wide' % (v + 1))
         view['points'] = pts
-    index = {st[1]: st[0] for st in main}
+    index = {st.code: st.index for st in main}
     # a haul drawn inside a fragment's miniature has that station at both ends
     inside = {p[1]: code for code, f in frags.items() if f['pic'].get('mini')
               for p in f['pic']['mini']['parts'] if p[0] == 'haul'}
@@ -512,165 +513,115 @@ def draw(L, g):
 # ---------------------------------------------------------------- Data.dat
 
 
-def data_dat(L, g):
+def lower(L):
+    """The numbered line as the records of its layout file."""
     desc = L.desc
     main = desc['main']
-    out, w, rec = g.new_writer()
-    g.header_records(w, rec, desc, desc['variant'], len(main), L.nsw, desc['nsec'])
-
-    w('[Data_Graph_Fragm]')
-    for st in main:
-        f = L.frags[st[1]]
-        rec([f['x1'], f['y1'], f['x2'], f['y2'], f['base'][0], f['base'][1], st[5], st[8],
-             st[11][0], st[11][1], 0], 'station %d' % st[1])
-    w('[Data_Graph_Vid]')
+    hd = desc['header']
     views = desc['views']
-    rec([len(views)])
-    for v in views:
-        rec([v['size'][0], v['size'][1] + 1, v['clock_x']])
+    f = lf.LayoutFile(
+        header=lf.Header(desc['title'], desc['id'], desc['variant'], L.nsw, desc['nsec'],
+                         hd['graph_bg'], hd['scale'], hd['split_hour'], hd['clear_hour'],
+                         hd['year']),
+        fragments=[], views=[lf.View(v['size'][0], v['size'][1], v['clock_x']) for v in views],
+        places=[], haul_drawings=[], lamp_first=desc['lamp_base'],
+        lamps=[lf.LampPlace(*L.lamprec[n]) if n in L.lamprec else None
+               for n in range(desc['lamp_base'], desc['lamp_last'] + 1)],
+        section_lamps=[lf.SectionLamp(sec, n) for sec, n in desc['sekz_lamps']],
+        stations=[],
+        throats=[lf.Throat(*t, note='throat %d' % i) for i, t in enumerate(desc['throats'])],
+        track_lists=[], switches=[], sections=[], routes_p=[], routes_m=[],
+        pairs=[lf.PairedGroups(p.station, p.direction, (p.section1, p.section2), (p.lamp1, p.lamp2),
+                               'station %d' % p.station)
+               for p in desc['pairs']],
+        stops=[lf.Stops(st.stops[0], st.stops[1], tuple(st.stop_minutes), 'station %d' % st.code)
+               for st in main],
+        haul_runs=[h['run'] for h in L.haul_recs],
+        queues=[lf.Queue(tuple(q), 'queue %d' % i) for i, q in enumerate(desc['queues'])],
+        freight_numbers=list(desc['freight_numbers']),
+        plate_names=[st.plate for st in main], keypad_names=[st.keypad for st in main])
     for st in main:
-        vals = []
-        for v in views:
-            x, y = v['points'][st[0]]
-            vals += [x, y, L.frags[st[1]]['h'], 1 if st[0] in v.get('separators', ()) else 0]
-        rec(vals, 'station %d' % st[1])
-    w('[Data_Graph_Peregon]')
-    for h in L.haul_recs:
-        rec([h['a'], h['b'], g.off(h['off1'][0]), g.off(h['off1'][1]), g.off(h['off2'][0]),
-             g.off(h['off2'][1]), 1, h['arr_ch'], h['arr_n'], h['lamp0'],
-             h['lamp1'], h['first']], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n']))
-    rec([TERM])
-    w('[Data_Graph_Lamp]')
-    base, last = desc['lamp_base'], desc['lamp_last']
-    rec([base, last - base + 1], 'first lamp, count')
-    for n in range(base, last + 1):
-        r = L.lamprec.get(n)
-        rec(list(r) if r else [0, 0, 0], 'lamp %d' % n)
-    w('[Data_Sekz]')
-    for sec, n in desc['sekz_lamps']:
-        rec([sec, n])
-    rec([TERM])
-    w('[Data_Stanz]')
+        fr = L.frags[st.code]
+        f.fragments.append(lf.Fragment((fr['x1'], fr['y1'], fr['x2'], fr['y2']), tuple(fr['base']),
+                                       st.kind, st.km, tuple(st.consent), 'station %d' % st.code))
+        f.places.append(lf.StationPlaces(
+            [lf.Place(*v['points'][st.index], fr['h'], st.index in v.get('separators', ()))
+             for v in views], 'station %d' % st.code))
+    for i, h in enumerate(L.haul_recs, 1):
+        if h['index'] != i:
+            fail('haul %d listed as %d' % (h['index'], i))
+        f.haul_drawings.append(lf.HaulDrawing(
+            h['a'], h['b'], tuple(h['off1']), tuple(h['off2']), True, h['arr_ch'], h['arr_n'],
+            h['lamp0'], h['lamp1'], h['first'], 'haul %d: %d - %d' % (h['index'], h['ch'], h['n'])))
     for st in main:
-        code = st[1]
+        code = st.code
         pairs = []
         for h in L.haul_recs:
             if h['index'] > 11 and code in (41, 46):
                 if h['n'] == code:
-                    pairs += [h['index'], 1]
+                    pairs.append((h['index'], 1))
                 continue
             if h['index'] > 11:
                 continue
             if h['ch'] == code:
-                pairs += [h['index'], 0]
+                pairs.append((h['index'], 0))
             if h['n'] == code:
-                pairs += [h['index'], 1]
-        rec([code, st[6], len(pairs) // 2] + pairs, 'station %d' % code)
-    w('[Data_Gorl_Stanz]')
-    for i, t in enumerate(desc['throats']):
-        rec(list(t), 'throat %d' % i)
-    rec([TERM])
-    w('[Data_Put]')
+                pairs.append((h['index'], 1))
+        f.stations.append(lf.StationHauls(code, st.voice, pairs, 'station %d' % code))
 
-    def put(code, gap, lamps=True, as_code=None, first=True):
-        trs = desc['tracks'][code]
-        rec([0 if first else (as_code or code), len(trs), gap], 'station %d' % code)
-        for tn, sec, l0, cnt, kind in trs:
-            rec([sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind], 'track %d' % tn)
+    def tracks(code, gap, lamps=True, as_code=0):
+        return lf.TrackList(as_code, gap, [
+            lf.Track(sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind, 'track %d' % tn)
+            for tn, sec, l0, cnt, kind in desc['tracks'][code]], 'station %d' % code)
 
     for st in main:
-        put(st[1], st[7])
+        f.track_lists.append(tracks(st.code, st.gap))
     for code, gap, copy in desc['second']:
-        put(copy or code, gap, lamps=copy is None, as_code=code, first=False)
-    rec([TERM])
-    w('[Data_Str]')
-    rec([1, 1, 1], 'common, plus and minus lamps per record')
+        f.track_lists.append(tracks(copy or code, gap, lamps=copy is None, as_code=code))
     for sw in sorted(L.switch_lamps):
         sec, lc, lp, lm = L.switch_lamps[sw]
-        rec([sec, sw, 0, lc, lp, lm], 'switch %d' % sw)
-    rec([TERM])
-    w('[Data_Gr_Str]')
-    rec([TERM])
-    w('[Data_Sl_Sekz]')
+        f.switches.append(lf.SwitchLamps(sec, sw, lc, lp, [lm], 'switch %d' % sw))
     for n in range(1, desc['nsec'] + 1):
         s = L.secs.get(n)
         if s is None:
-            rec([0] * 13, 'section %d unused' % n)
+            f.sections.append(None)
             continue
-        v = []
-        for d in (0, 1):
-            v += list(ref_values(s.ref[d]))
-        v += [s.length // 10, s.div // 10, s.sig[0], s.sig[1], s.speeds[0], s.speeds[1],
-              s.speeds[2]]
-        rec(v, 'section %d' % n)
-    w('[Data_Marsh_P]')
-    for code in [st[1] for st in main] + [c for c, _, _ in desc['second']]:
+        f.sections.append(lf.Section(
+            tuple(lf.Reference(*ref_values(s.ref[d])) for d in (0, 1)), s.length // 10,
+            s.div // 10, (s.sig[0], s.sig[1]), tuple(s.speeds), 'section %d' % n))
+    for code in [st.code for st in main] + [s.code for s in desc['second']]:
         rs = L.routes.get(code)
-        if not rs:
-            continue
-        K = max(len(r[4]) for r in rs)
-        rec([code, len(rs), K], 'station %d' % code)
-        for k1, k2, sa, sb, b in rs:
-            rec([k1, k2, 0, 0, sa, sb] + b + [0] * (K - len(b)))
-    rec([TERM])
-    w('[Data_Marsh_M]')
-    rec([TERM])
-    w('[Data_Spar_Gr_Str]')
-    for p in desc['pairs']:
-        rec(list(p) + [0], 'station %d' % p[0])
-    rec([TERM])
-    w('[Data_Ost_Lok]')
-    for st in main:
-        ch, n = st[9]
-        rec([ch // 1000, ch % 1000, n // 1000, n % 1000] + list(st[10]), 'station %d' % st[1])
-    w('[Data_Peregon]')
-    for h in L.haul_recs:
-        rec([0, 0, 0, 0, 0, 0, h['run'], 0, 0, 0, 0], 'haul %d' % h['index'])
-    for blk in ('Data_Graf_Pass_Ch', 'Data_Graf_Pass_N', 'Data_Graf_Gruz_Ch',
-                'Data_Graf_Gruz_N'):
-        w('[%s]' % blk)
+        if rs:
+            f.routes_p.append(lf.RouteTable(code, [
+                lf.Route((k1, k2), (0, 0), (sa, sb), list(b)) for k1, k2, sa, sb, b in rs],
+                'station %d' % code))
+    for blk in lf.THREAD_BLOCKS:
         for num, last, m1, m2, stops in desc['timetable'].get(blk, []):
             if stops[-1][0] != last:
                 fail('thread %d does not end at %d' % (num, last))
-            vals = [num, 0, 0, 0, last, m1, m2]
-            for c, a, d in stops:
-                vals += [c, a, d]
-            rec(vals, 'train %d' % num)
-        rec([TERM])
-    w('[Data_Podhod_Form]')
-    for i, q in enumerate(desc['queues']):
-        rec(list(q), 'queue %d' % i)
-    rec([TERM])
-    w('[Data_Num_Poezd]')
-    rec(desc['freight_numbers'])
-    w('[Data_Plan_Form]')
+            f.threads.setdefault(blk, []).append(lf.Thread(num, last, m1, m2, stops))
     for p in desc['plan']:
         if p[2] >= len(desc['queues']):
             fail('plan record %d: no queue %d' % (p[1], p[2]))
-        rec(list(p) + [0, 0, 0], 'train %d' % p[1])
-    rec([TERM])
-    w('[DataS_RP_Name_Mnem]')
-    for st in main:
-        w(st[3])
-    w('[DataS_RP_Name_Manip]')
-    for st in main:
-        w(st[4])
-    w('[DataS_Stanz_Name]')
-    names = {st[1]: st[2] for st in main}
+        f.plan.append(lf.PlanEntry(tuple(p), 'train %d' % p[1]))
+    names = {st.code: st.full for st in main}
     names.update(desc['names'])
-    for c in range(1, max(names) + 1):
-        w(names.get(c, '-'))
-    return ('\r\n'.join(out) + '\r\n').encode('cp1251')
+    f.full_names = names
+    return f
+
+
+def data_dat(L, g):
+    return lf.write(lower(L))
 
 
 def check_names(desc, g):
     for st in desc['main']:
-        pw = g.text_width(st[3], g.PLATE_W, 'plate name')
+        pw = g.text_width(st.plate, g.PLATE_W, 'plate name')
         if pw > 99:
-            fail('plate name %s is %d px' % (st[3], pw))
-        kw = g.text_width(st[4], g.KEYPAD_W, 'keypad name')
+            fail('plate name %s is %d px' % (st.plate, pw))
+        kw = g.text_width(st.keypad, g.KEYPAD_W, 'keypad name')
         if kw > 37:
-            fail('keypad name %s is %d px' % (st[4], kw))
+            fail('keypad name %s is %d px' % (st.keypad, kw))
 
 
 # ---------------------------------------------------------------- voices
@@ -745,13 +696,13 @@ def generate(desc, outdir, g):
         os.path.join('Sound', 'Err.wav'): g.wav(g.sound_buzz()),
     }
     for st in desc['main']:
-        if st[5] != 1:
+        if st.kind != 1:
             continue
-        voice = {1: 'woman', 2: 'man'}[st[6]]
+        voice = {1: 'woman', 2: 'man'}[st.voice]
         for k, phrase in enumerate(desc['phrases'], 1):
             # the station's own voice, and the other one for the second speaker folder
             for who, f0 in (('woman', 210), ('man', 115)):
-                rel = os.path.join('Sound', '%02d' % st[1], who, 'disp%d.wav' % k)
+                rel = os.path.join('Sound', '%02d' % st.code, who, 'disp%d.wav' % k)
                 files[rel] = wav_rate(g, speak(phrase, f0 if who == voice else f0 + 5), 11025)
     g.write_files(outdir, files)
     return L

@@ -2,7 +2,9 @@
 // Formation queues: one per approach or forming point of Data.dat, in file order; each keeps the
 // trains waiting to be placed, head first.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/layout.h"
@@ -35,6 +37,9 @@ struct TRec_Poezd_Ochered {
     uint8_t f_sost_zaderj = 0;  // 0 none, 1 overtakable delay, 2 holding delay, 3 kept 8 min behind
     uint16_t f_vrem_zaderj = 0; // random delay, minutes left
     std::unique_ptr<TRec_Poezd_Hoz_Rab> f_hoz_rab;  // handed to the formation; not stored
+
+    // The consist phrase of the record in a form of TextVidSostava (2: "выставлен " ...).
+    void TextSostava(int32_t forma, std::string& text) const;
 };
 
 // Bytes of a queue header and of a queued train in the image.
@@ -57,6 +62,10 @@ public:
 };
 
 extern std::vector<TOchered_Form> Ochered_Form;
+
+// TOchered_Form.UstMinVrem: raises the due minutes of the queue's records to at least the given
+// minutes. A hook until the queues are built; empty, nothing happens.
+extern std::function<void(TOchered_Form& q, int32_t minut)> UstMinVremOcheredi;
 
 void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
 void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);

@@ -132,6 +132,9 @@ struct TRec_Poezd {
     uint8_t f_rezerv5 = 255;
     std::unique_ptr<TRec_Poezd_Hoz_Rab> f_hoz_rab;  // kind 6 only
     std::string f_nomer_str = "----";
+    // In memory only: the training faults already reported for this train (FaultMark bits),
+    // so a fault that stands is reported once, not every second.
+    uint8_t fault_marks = 0;
 };
 
 // Bytes of a train in the image, and of the work plan that follows a train of kind 6.
@@ -168,6 +171,9 @@ public:
     // Fills target (an empty record already in the list) as the departed copy of source.
     void KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const;
 
+    // One tick of train traffic (traffic/movement.cpp).
+    void Dvij();
+
     // The train section of the image: every record in list order.
     void Sohr(TZapisSost& z) const;
     // Appends count records read from the image.
@@ -181,11 +187,6 @@ bool SvobLok(const TRec_Poezd& p);
 
 extern const char* const Tekst_Net_Mesta_Poezd;
 
-// Until reversing and uncoupling land, the duty officers reach them here: the train turned round
-// (flag as the reversing takes it), the locomotive uncoupled from a train. Empty ones do nothing
-// (false).
-extern std::function<bool(TRec_Poezd& p, int flag)> Razvorot_Hook;
-extern std::function<bool(TRec_Poezd& p, int a, int b)> Otcepka_Hook;
 
 void SbrosPoezd();
 

@@ -48,7 +48,7 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     const uint8_t d = p.f_napr;
     if (!isTrainKind(p.f_vid)) {
         if (NomLampSvetofor(S, 1, d) != 0) return VichZvetLampSvetofor(S, 1, d) == 1 ? 3 : 0;
-        const uint16_t n = VichSledSekz(S, d);
+        const uint16_t n = SledSekzDvij(S, d);
         return (n == 0 || sek(n).f_nom_per != 0) ? 0 : 3;
     }
     int32_t count = 0;
@@ -56,7 +56,7 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     uint16_t s = S;
     for (int walked = 0; walked < kMaxAspectWalk; ++walked) {
         if (!isStopPoint(s, d)) {
-            s = VichSledSekz(s, d);
+            s = SledSekzDvij(s, d);
             if (s == 0 || sek(s).f_sost == 1) return count;
             continue;
         }
@@ -64,10 +64,10 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
             if (VichZvetLampSvetofor(s, 0, d) != 1) return count;
             ++count;
             if (++stops == 2) return count;
-            s = VichSledSekz(s, d);
+            s = SledSekzDvij(s, d);
             if (s == 0) return count;
         } else {
-            const uint16_t n = VichSledSekz(s, d);
+            const uint16_t n = SledSekzDvij(s, d);
             if (n == 0 || sek(n).f_sost != 0) return count;
             ++count;
             if (++stops == 2) return count;
@@ -196,23 +196,111 @@ void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int3
     }
 }
 
-void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t S, int32_t& D, int32_t& ind) {
-    int32_t dlina = -1;  // read only when a record stands on S
-    for (int32_t i = 0; i < Poezd.Count(); ++i) {
-        const TRec_Poezd& o = Poezd.GetItem(i);
-        if (&o == &p || o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij)
-            continue;
-        int32_t d = -1;
-        if (o.f_sek_gol == S && o.f_napr != p.f_napr) {
-            if (dlina < 0) dlina = VichDlinSekz(S);
-            d = D - (dlina - o.f_rasst_gol);
+TrainsBySection Trains_By_Section;
+
+void TrainsBySection::build() {
+    const size_t n = static_cast<size_t>(std::max(Sekziya.Count(), 1));
+    if (buckets_.size() != n) {
+        buckets_.assign(n, {});
+        for (int d = 0; d < 2; ++d) {
+            next_[d].assign(n, 0);
+            next_stamp_[d].assign(n, 0);
         }
-        if (o.f_sek_hv == S && o.f_napr == p.f_napr) d = D - o.f_rasst_hv;
-        if (d >= 0 && d < D) {
-            D = d;
-            ind = i;
+        used_.clear();
+    }
+    for (uint16_t s : used_) buckets_[s].clear();
+    used_.clear();
+    const int32_t count = Poezd.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        const TRec_Poezd& o = *Poezd.items[static_cast<size_t>(i)];
+        if (o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) continue;
+        for (uint16_t s : {o.f_sek_gol, o.f_sek_hv}) {
+            if (s >= n) continue;
+            auto& b = buckets_[s];
+            if (!b.empty() && b.back() == i) continue;  // head and tail on one section
+            if (b.empty()) used_.push_back(s);
+            b.push_back(i);  // in list order, as the walk goes
         }
     }
+    if (!active_ && ++stamp_ == 0) {
+        for (int d = 0; d < 2; ++d) std::fill(next_stamp_[d].begin(), next_stamp_[d].end(), 0);
+        stamp_ = 1;
+    }
+    active_ = true;
+}
+
+uint16_t TrainsBySection::next(uint16_t s, uint8_t d) {
+    d = d != 0 ? 1 : 0;
+    if (!active_ || s == 0 || s >= next_[d].size()) return VichSledSekz(s, d);
+    if (next_stamp_[d][s] == stamp_) return next_[d][s];
+    const uint16_t r = VichSledSekz(s, d);
+    if (r != 0) {
+        next_[d][s] = r;
+        next_stamp_[d][s] = stamp_;
+    }
+    return r;
+}
+
+uint16_t SledSekzDvij(uint16_t s, uint8_t d) { return Trains_By_Section.next(s, d); }
+
+const std::vector<int32_t>& TrainsBySection::at(uint16_t s) const {
+    static const std::vector<int32_t> none;
+    return s < buckets_.size() ? buckets_[s] : none;
+}
+
+void TrainsBySection::add(uint16_t s, int32_t i) {
+    if (s >= buckets_.size()) return;
+    auto& b = buckets_[s];
+    auto it = std::lower_bound(b.begin(), b.end(), i);
+    if (it == b.end() || *it != i) {
+        if (b.empty()) used_.push_back(s);
+        b.insert(it, i);
+    }
+}
+
+void TrainsBySection::remove(uint16_t s, int32_t i) {
+    if (s >= buckets_.size()) return;
+    auto& b = buckets_[s];
+    auto it = std::lower_bound(b.begin(), b.end(), i);
+    if (it != b.end() && *it == i) b.erase(it);
+}
+
+void TrainsBySection::moved(int32_t i, uint16_t old_gol, uint16_t old_hv) {
+    if (!active_) return;
+    const TRec_Poezd& p = Poezd.GetItem(i);
+    for (uint16_t s : {old_gol, old_hv})
+        if (s != p.f_sek_gol && s != p.f_sek_hv) remove(s, i);
+    add(p.f_sek_gol, i);
+    add(p.f_sek_hv, i);
+}
+
+namespace {
+
+void considerAhead(const TRec_Poezd& p, const TRec_Poezd& o, int32_t i, uint16_t S, int32_t& dlina,
+                   int32_t& D, int32_t& ind) {
+    if (&o == &p || o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) return;
+    int32_t d = -1;
+    if (o.f_sek_gol == S && o.f_napr != p.f_napr) {
+        if (dlina < 0) dlina = VichDlinSekz(S);
+        d = D - (dlina - o.f_rasst_gol);
+    }
+    if (o.f_sek_hv == S && o.f_napr == p.f_napr) d = D - o.f_rasst_hv;
+    if (d >= 0 && d < D) {
+        D = d;
+        ind = i;
+    }
+}
+
+}  // namespace
+
+void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t S, int32_t& D, int32_t& ind) {
+    int32_t dlina = -1;  // read only when a record stands on S
+    if (Trains_By_Section.active()) {
+        for (int32_t i : Trains_By_Section.at(S))
+            considerAhead(p, *Poezd.items[static_cast<size_t>(i)], i, S, dlina, D, ind);
+        return;
+    }
+    for (int32_t i = 0; i < Poezd.Count(); ++i) considerAhead(p, Poezd.GetItem(i), i, S, dlina, D, ind);
 }
 
 void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& ind,
@@ -225,12 +313,13 @@ void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& i
     for (int walked = 0; walked < 30000; ++walked) {
         PoiskPoezdaVperedi(p, S, D, ind);
         if (ind >= 0 || D > 30000) break;
-        const uint16_t next = VichSledSekz(S, d);
+        // The next section is looked up only past an open signal: beyond a closed one the
+        // switches and groups may not be set.
+        if (closedSignal(S, shunt ? 1 : 0, d)) break;
+        const uint16_t next = SledSekzDvij(S, d);
         if (!shunt) {
-            if (closedSignal(S, 0, d)) break;
             if (sek(S).f_nom_per != 0 && next != 0 && sek(next).f_sost == 1) break;
         } else {
-            if (closedSignal(S, 1, d)) break;
             if (next != 0 && sek(next).f_nom_per != 0) break;
         }
         if (next == 0) break;
@@ -277,7 +366,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     uint16_t s = p.f_sek_gol;
     int32_t max_skor = VichSkor(s, p.f_vid);
     for (int steps = 0; s != p.f_sek_hv; ++steps) {
-        const uint16_t prev = VichSledSekz(s, nazad);
+        const uint16_t prev = SledSekzDvij(s, nazad);
         if (prev == 0 || steps >= 10) {
             r.fault = SpeedDecision::Fault::TailWalk;
             r.fault_section = s;
@@ -305,7 +394,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
             rasst_pri_usk += skor_posle_usk;
             fh_d -= skor_posle_usk;
             while (fh_d < 0 && !at_end) {
-                const uint16_t n = VichSledSekz(fh, napr);
+                const uint16_t n = SledSekzDvij(fh, napr);
                 if (n == 0) {
                     at_end = true;
                     break;
@@ -324,7 +413,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
         int32_t covered = static_cast<int32_t>(VichDlinSekz(fh)) - fh_d;
         uint16_t t = fh;
         for (int steps = 0; covered < p.f_dlina && steps < 64; ++steps) {
-            t = VichSledSekz(t, nazad);
+            t = SledSekzDvij(t, nazad);
             if (t == 0) break;
             target = std::min<int32_t>(target, VichSkor(t, p.f_vid));
             covered += VichDlinSekz(t);
@@ -341,7 +430,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
         uint16_t t = fh;
         int32_t D = fh_d;
         while (!isStopPoint(t, napr)) {
-            t = VichSledSekz(t, napr);
+            t = SledSekzDvij(t, napr);
             if (t == 0) {
                 r.fault = SpeedDecision::Fault::Lookahead;
                 r.fault_section = fh;
@@ -360,7 +449,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
                 closed_ahead = true;
                 break;
             }
-            const uint16_t n = VichSledSekz(t, napr);
+            const uint16_t n = SledSekzDvij(t, napr);
             if (!shunt && sek(t).f_nom_per != 0 && n != 0 && sek(n).f_sost == 1) break;
             if (shunt && n != 0 && sek(n).f_nom_per != 0) break;
             if (n == 0) break;

@@ -4,6 +4,7 @@
 // accelerations 0.1 dm/s^2. Everything is computed in 32-bit signed arithmetic, so a limit above
 // 255 dm/s or a difference below zero never wraps; only the stored fields keep their widths.
 #include <cstdint>
+#include <vector>
 
 #include "traffic/poezd.h"
 
@@ -34,6 +35,37 @@ void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t sekz, int32_t& D, int32_t&
 // distance to the obstacle. ind is the train ahead (-1 when the obstacle is not a train).
 void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t sekz0, int32_t& D, int32_t& ind,
                         int32_t& ogr_podhod, int32_t& scor_ogr, int32_t& rasst_do_ogr);
+
+// While the movement walks the list it keeps, per section, the records whose head or tail is
+// there, so that looking for the train ahead does not walk the whole list for every section.
+// Outside the walk (no index active) the list itself is searched.
+class TrainsBySection {
+public:
+    void build();
+    void clear() { active_ = false; }
+    bool active() const { return active_; }
+    // Records 1..239 on the section, in list order.
+    const std::vector<int32_t>& at(uint16_t sekz) const;
+    // The record at index i now has its head and tail where the list says.
+    void moved(int32_t i, uint16_t old_gol, uint16_t old_hv);
+
+    // VichSledSekz, remembered for the rest of the walk: no switch or group is thrown while
+    // the trains move. A section without a next one is asked again each time.
+    uint16_t next(uint16_t sekz, uint8_t napr);
+
+private:
+    void add(uint16_t s, int32_t i);
+    void remove(uint16_t s, int32_t i);
+    bool active_ = false;
+    std::vector<std::vector<int32_t>> buckets_;
+    std::vector<uint16_t> used_;  // sections with a non-empty bucket
+    std::vector<uint16_t> next_[2];
+    std::vector<uint32_t> next_stamp_[2];
+    uint32_t stamp_ = 0;
+};
+// The next section in a direction, through the walk's memory while one is active.
+uint16_t SledSekzDvij(uint16_t sekz, uint8_t napr);
+extern TrainsBySection Trains_By_Section;
 
 // The obstacle scan as the movement keeps it for one second.
 struct ObstacleScan {

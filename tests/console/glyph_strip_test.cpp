@@ -5,6 +5,7 @@
 
 #include "console/glyph_strip.h"
 #include "console/palette.h"
+#include "platform/codepage.h"
 
 namespace dnc {
 namespace {
@@ -115,6 +116,29 @@ TEST(GlyphStrip, FontTableAndGlyphEdges) {
     EXPECT_FALSE(NaitiGlif('A', g));
     EXPECT_FALSE(NaitiGlif('i', g));
     EXPECT_FALSE(NaitiGlif(224, g));  // а: names are put in capitals first
+}
+
+// The row characters the generator measures names with are exactly the glyphs the program
+// finds, in their rows and spans; no other byte has a glyph.
+TEST(GlyphStrip, RowCharactersAreTheFontsGlyphs) {
+    const int* const edges[3] = {Kraya_Shrifta_0, Kraya_Shrifta_1, Kraya_Shrifta_2};
+    bool listed[256] = {};
+    for (int r = 0; r < 3; ++r) {
+        const std::string row = platform::utf8ToCp1251(FontRowChars[r]);
+        for (size_t k = 0; k < row.size(); ++k) {
+            const uint8_t c = static_cast<uint8_t>(row[k]);
+            listed[c] = true;
+            TGlif g;
+            ASSERT_TRUE(NaitiGlif(c, g)) << r << ":" << k;
+            EXPECT_EQ(g.y, Shrift_Y[r]) << r << ":" << k;
+            EXPECT_EQ(g.a, edges[r][k]) << r << ":" << k;
+            EXPECT_EQ(g.b, edges[r][k + 1]) << r << ":" << k;
+        }
+    }
+    for (int c = 0; c < 256; ++c) {
+        TGlif g;
+        if (!listed[c]) EXPECT_FALSE(NaitiGlif(static_cast<uint8_t>(c), g)) << c;
+    }
 }
 
 // Every glyph has ink, its ink lies inside its span, and its last column (the spacing) is empty.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "graphs/speed.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +183,7 @@ protected:
         Den = Mas_Sost[6]; Mesyaz = Mas_Sost[7]; Vrem_Vybora = Mas_Sost[9];
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
+        UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         UstSimIzZagolovka(Mas_Sost.data());
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }

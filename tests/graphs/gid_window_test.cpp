@@ -6,12 +6,19 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <cmath>
 #include <memory>
 
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/text.h"
+#include "console/form1_window.h"
+#include "graphs/gdp.h"
+#include "graphs/gdp_window.h"
 #include "graphs/gid.h"
 #include "graphs/gid_window.h"
 #include "support/build_dir.h"
@@ -31,17 +38,26 @@ protected:
         ASSERT_TRUE(Form_GID_dop.FormCreate());
         main_ = std::make_unique<ExecutedGraphWindow>(Form_GID);
         second_ = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
+        ASSERT_TRUE(Form_GDP.FormCreate());
+        gdp_ = std::make_unique<NormativeGraphWindow>();
         Okno_GID = main_.get();
         Okno_GID_dop = second_.get();
+        Okno_GDP = gdp_.get();
+        Vtor_Okna.Form_GID = Okno_GID;
+        Vtor_Okna.Form_GID_dop = Okno_GID_dop;
+        Vtor_Okna.Form_GDP = Okno_GDP;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
+        gdp_->resize(1200, 600);
     }
     void TearDown() override {
+        Vtor_Okna = TVtorichnyeOkna{};
+        gdp_.reset();
         second_.reset();
         main_.reset();
         SbrosTraffic();
         test::GeneratedLineTest::TearDown();
     }
-    static void show(ExecutedGraphWindow& w) {
+    static void show(QWidget& w) {
         w.show();
         w.activateWindow();
         QApplication::processEvents();
@@ -53,6 +69,7 @@ protected:
     static int grey(int x, int y) { return Form_GID.Image_PGD.index(x, y) == 0; }
     test::TempDir dir;
     std::unique_ptr<ExecutedGraphWindow> main_, second_;
+    std::unique_ptr<NormativeGraphWindow> gdp_;
 };
 
 TEST_F(GraphWindowTest, KeysScrollAndTheOtherWindowFollowsTheTimeOfDay) {
@@ -63,9 +80,14 @@ TEST_F(GraphWindowTest, KeysScrollAndTheOtherWindowFollowsTheTimeOfDay) {
     key(*main_, Qt::Key_Right);
     EXPECT_EQ(h->value(), 50);
     EXPECT_EQ(second_->scrollArea()->horizontalScrollBar()->value(), 50);
+    EXPECT_EQ(gdp_->scrollArea()->horizontalScrollBar()->value(), 50);
     key(*main_, Qt::Key_Down);
     EXPECT_EQ(v->value(), 50);
+    // The normative graph moves by the same share of its own overflow.
     const int client = main_->scrollArea()->viewport()->height();
+    const int gdpClient = gdp_->scrollArea()->viewport()->height();
+    EXPECT_EQ(gdp_->scrollArea()->verticalScrollBar()->value(),
+              int(std::nearbyint(double(957 - gdpClient) * 50 / (1485 - client))));
     key(*main_, Qt::Key_PageDown);
     EXPECT_EQ(v->value(), std::min(v->maximum(), 50 + int(std::nearbyint((1485 - client) / 2.0))));
     key(*main_, Qt::Key_Escape);
@@ -119,6 +141,38 @@ TEST_F(GraphWindowTest, TimeLineFollowsTheClock) {
         for (int x = 0; x < 16; ++x) lit += im.pixel(x, y) == QColor(0, 250, 250).rgb();
     EXPECT_GT(lit, 0);  // the line at x = 768 in the default colour
     main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_time_line.png")));
+}
+
+TEST_F(GraphWindowTest, NormativeKeysMoveTheExecutedGraphs) {
+    show(*gdp_);
+    key(*gdp_, Qt::Key_Right);
+    key(*gdp_, Qt::Key_Right);
+    EXPECT_EQ(gdp_->scrollArea()->horizontalScrollBar()->value(), 100);
+    EXPECT_EQ(main_->scrollArea()->horizontalScrollBar()->value(), 100);
+    EXPECT_EQ(second_->scrollArea()->horizontalScrollBar()->value(), 100);
+    key(*gdp_, Qt::Key_Escape);
+    EXPECT_FALSE(gdp_->isVisible());
+}
+
+TEST_F(GraphWindowTest, HintComesAfterTheMouseRestsAndGoesLater) {
+    show(*main_);
+    const TRec_Stanz& first = *Stanz.GetItem(1);
+    const QPoint at(768, 91);
+    const QPoint screen = main_->view()->mapToGlobal(at);
+    main_->mouseMove(Qt::NoModifier, at - QPoint(1, 0), screen);
+    main_->mouseMove(Qt::NoModifier, at, screen);
+    QCursor::setPos(screen);
+    auto wait = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    EXPECT_TRUE(main_->hintText().isEmpty());
+    wait(700);
+    EXPECT_EQ(main_->hintText().toStdString(), "6:00  " + NazvStanzPadezh(first.f_kod, 1) + "  I-й путь");
+    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_hint.png")));
+    wait(2700);
+    EXPECT_TRUE(main_->hintText().isEmpty());
 }
 
 }  // namespace

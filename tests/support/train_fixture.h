@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/messages.h"
+#include "support/temp_dir.h"
 #include "traffic/poezd.h"
 
 namespace dnc::test {
@@ -33,9 +34,11 @@ struct TrainSpec {
 // line has no room behind the head.
 TRec_Poezd& PlaceTrain(const TrainSpec& s);
 
-// Loads the built-in line, wires the tick and starts the clock; boxes go to msgs.
+// Loads the built-in line, wires the tick and starts the clock in a fresh current folder; boxes
+// go to msgs.
 class BuiltinTrainTest : public ::testing::Test {
 protected:
+    TempDir dir;  // the current folder: dumps and archives land here
     platform::ScriptedMessages msgs;
     void SetUp() override;
     void TearDown() override;

@@ -1,0 +1,36 @@
+#pragma once
+// What the graph windows share: a picture shown as its index bytes are, with an optional
+// transparent overlay and the dotted time line, in picture coordinates, handing its mouse
+// events to the window.
+#include <QWidget>
+#include <functional>
+
+#include "platform/bitmap.h"
+
+namespace dnc {
+
+class SheetView final : public QWidget {
+public:
+    // picture (and overlay, may be null) must outlive the view.
+    SheetView(const platform::Bitmap& picture, const platform::Bitmap* overlay, QWidget* parent = nullptr);
+
+    int timeLineX = -1;  // none below 0
+    std::function<void(QMouseEvent*)> onPress, onMove, onRelease;
+
+    // Repaints what the pictures changed since the last look, and the time line at x.
+    void refresh(int x);
+    // Repaints the time line where it is (its colour or width changed).
+    void repaintTimeLine();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    const platform::Bitmap& picture_;
+    const platform::Bitmap* overlay_;
+};
+
+}  // namespace dnc

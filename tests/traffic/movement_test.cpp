@@ -1,0 +1,346 @@
+#include "traffic/movement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/settings.h"
+#include "core/clock.h"
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/program.h"
+#include "core/state.h"
+#include "core/topology.h"
+#include "graphs/gid.h"
+#include "graphs/speed.h"
+#include "platform/files.h"
+#include "platform/system.h"
+#include "support/route_fixture.h"
+#include "support/train_fixture.h"
+#include "traffic/consist_ops.h"
+#include "traffic/ochered.h"
+#include "traffic/plan_form.h"
+#include "traffic/speed_model.h"
+
+namespace dnc {
+namespace {
+
+class Movement : public test::BuiltinTrainTest {
+protected:
+    void SetUp() override {
+        BuiltinTrainTest::SetUp();
+        platform::SeedRandom(1);
+        Mesyaz = 6;
+    }
+    void TearDown() override {
+        Formir_Oborot = nullptr;
+        UstMinVremOcheredi = nullptr;
+        Ubr_setku_poezda = nullptr;
+        Speed_Label = nullptr;
+        BuiltinTrainTest::TearDown();
+    }
+    // Runs whole model seconds.
+    static void Seconds(int n) { test::Takty(10 * n); }
+    // Runs until the condition holds or the seconds run out; true when it held.
+    template <class F>
+    static bool Until(int seconds, F f) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            if (f()) return true;
+            TeloTakta();
+        }
+        return f();
+    }
+    std::vector<std::string> dialogs() const {
+        std::vector<std::string> v;
+        for (const auto& m : msgs.shown) v.push_back(m.box.text);
+        return v;
+    }
+    static TRec_Poezd& T(int i) { return Poezd.GetItem(i); }
+};
+
+TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
+    SetRoute(2, 11, 41);  // through 51 on track 1
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    EXPECT_EQ(Sekziya.Rec(23).f_sost, 0);
+    ASSERT_TRUE(Until(300, [] { return T(0).f_sek_gol == 23; })) << shown();
+    EXPECT_EQ(Sekziya.Rec(23).f_sost, 1);
+    EXPECT_EQ(Lamp.Rec(119).f_zvet, 1);  // haul 1's last block red
+    ASSERT_TRUE(Until(600, [] { return T(0).f_sek_hv == 23; })) << shown();
+    EXPECT_EQ(Sekziya.Rec(22).f_sost, 0);  // the tail has left it
+    ASSERT_TRUE(Until(900, [] { return T(0).f_sek_hv == 28; })) << shown();
+    for (uint16_t s : {23, 24, 25, 27}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
+    EXPECT_EQ(Lamp.Rec(557).f_zvet, 0);
+    EXPECT_GT(T(0).f_skorost, 100);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+}
+
+TEST_F(Movement, StopsAtAClosedSignalAndGoesOnWhenItOpens) {
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    ASSERT_TRUE(Until(900, [] { return T(0).f_sek_gol == 23 && T(0).f_skorost == 0; })) << shown();
+    Seconds(30);
+    EXPECT_EQ(T(0).f_sek_gol, 23);
+    EXPECT_EQ(T(0).f_skorost, 0);
+    EXPECT_LT(T(0).f_rasst_gol, 1000);  // short of 557, within its margin
+    EXPECT_GT(T(0).f_stoyanka, 0);
+    EXPECT_EQ(Lamp.Rec(557).f_zvet, 0);
+    SetRoute(2, 11, 41);
+    ASSERT_EQ(Lamp.Rec(557).f_zvet, 3);
+    // Preparation of 81 s (June) and a start-up delay of 60..90 s, then it runs through.
+    ASSERT_TRUE(Until(600, [] { return T(0).f_sek_gol == 24; })) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+}
+
+TEST_F(Movement, CollisionAboveThreeKilometresAnHour) {
+    // A consist on 21 and a freight train 50 dm behind its tail at 60 dm/s.
+    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0});
+    TRec_Poezd& p = Poezd.Add();
+    p.f_vid = 1;
+    p.f_napr = 1;
+    p.f_nomer = 2001;
+    p.f_nomer_str = "2001";
+    p.f_dlina = 8760;
+    p.f_sek_gol = p.f_sek_hv = 21;
+    p.f_rasst_gol = 15050;
+    p.f_rasst_hv = 15050 + 8760;
+    p.f_skorost = 60;
+    p.f_faza = 5;
+    p.f_dop_skor = Skor_100;
+    UstDinamikuPoezda(p, 2);
+    Seconds(3);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"Столкновение поезда №2001 с другим составом на скорости больше 3 км/ч"});
+    EXPECT_FALSE(Timer1_Enabled);
+    EXPECT_EQ(T(1).f_skorost, 0);
+    EXPECT_EQ(T(1).f_rasst_gol, 15000);  // in contact
+}
+
+TEST_F(Movement, ALocomotiveCouplesToAConsistAtCrawlSpeed) {
+    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0,
+                      .tip_lok = 0});
+    test::PlaceTrain({.vid = 5, .napr = 1, .head = 21, .to_end = 15005, .dlina = 180, .ves = 120,
+                      .kateg = 10, .nomer = 0, .skorost = 8, .tip_lok = 50, .kol_pe = 0});
+    Seconds(3);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    ASSERT_EQ(Poezd.Count(), 1);
+    EXPECT_EQ(T(0).f_vid, 1);
+    EXPECT_EQ(T(0).f_dop_skor, 167);
+    EXPECT_EQ(T(0).f_tip_lok2, 50);
+    EXPECT_EQ(T(0).f_dlina, 5180);
+    EXPECT_EQ(T(0).f_rasst_hv, 15000 + 180);
+    EXPECT_GE(T(0).f_treb_stoyanka, 40 * 60);  // the re-formed train stands before it leaves
+}
+
+TEST_F(Movement, ATrainFoundFarAheadIsNotHit) {
+    // A shunting locomotive 2 km behind a consist on one long block at 40 km/h.
+    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0,
+                      .tip_lok = 0});
+    TRec_Poezd& l = test::PlaceTrain({.vid = 5, .napr = 1, .head = 21, .to_end = 35000, .dlina = 180,
+                                       .ves = 120, .kateg = 10, .nomer = 0, .skorost = 111, .tip_lok = 50,
+                                       .kol_pe = 0});
+    l.f_rasst_ostan = 30000;
+    ASSERT_TRUE(Until(600, [] { return Poezd.Count() == 1; })) << shown();
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    EXPECT_EQ(T(0).f_vid, 1);
+}
+
+TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 312, .to_end = 50, .skorost = 100});
+    Seconds(2);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"Выезд за пределы тупика поездом №2001\r\n\r\nДанные записаны в save-err.sav"});
+    EXPECT_TRUE(platform::fileExists("save-err.sav"));
+    EXPECT_EQ(T(0).f_skorost, 0);
+    ActionPExecute();  // the trainee resumes
+    Seconds(30);
+    EXPECT_EQ(msgs.shown.size(), 1u) << shown();
+    EXPECT_EQ(T(0).f_sek_gol, 312);
+}
+
+TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000 + 100});
+    Seconds(2);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"Несоответствие километража на ст. Сургут\r\nпоезд №2001, разница 100 дм"});
+    ActionPExecute();
+    Seconds(20);
+    EXPECT_EQ(msgs.shown.size(), 1u) << shown();
+}
+
+TEST_F(Movement, ExactKilometresGiveNoReport) {
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000});
+    Seconds(60);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+}
+
+TEST_F(Movement, SpeedingIsReportedAndTheStepGoesOn) {
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 26, .to_end = 1500, .skorost = 222});
+    Seconds(1);
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.shown[0].box.text, "Превышение скорости больше чем на 5 км/ч. (поезд №2001)");
+    EXPECT_EQ(T(0).f_rasst_gol, 1500 - 222);
+}
+
+TEST_F(Movement, WrongLengthIsReportedOnce) {
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 10000});
+    p.f_rasst_hv = static_cast<uint16_t>(p.f_rasst_hv + 10);
+    Seconds(2);
+    ASSERT_EQ(dialogs(), std::vector<std::string>{"Неверная длина поезда №2001"});
+    ActionPExecute();
+    Seconds(10);
+    EXPECT_EQ(msgs.shown.size(), 1u);
+}
+
+TEST_F(Movement, TailLeavesASectionHeldByAnotherHeadOccupied) {
+    // A freight train about to leave 22 behind and a locomotive's head standing on 22.
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 23, .to_end = 54000, .skorost = 100});
+    ASSERT_EQ(T(0).f_sek_hv, 22);
+    TRec_Poezd& q = Poezd.Add();
+    q.f_vid = 17;
+    q.f_napr = 0;
+    q.f_sek_gol = q.f_sek_hv = 22;
+    q.f_rasst_gol = 30000;
+    q.f_rasst_hv = 30100;
+    q.f_dlina = 100;
+    ASSERT_TRUE(Until(200, [] { return T(0).f_sek_hv == 23; })) << shown();
+    EXPECT_EQ(Sekziya.Rec(22).f_sost, 1);
+}
+
+TEST_F(Movement, TailWithoutANextSectionKeepsItsSection) {
+    // The tail 100 dm before the end of 21, the head on 22; 21 then loses its way on.
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 54400 - 8660, .skorost = 150});
+    ASSERT_EQ(T(0).f_sek_hv, 21);
+    Sekziya.Rec(21).f_po_napr[1].f_sl_sekz_pr = 0;
+    Seconds(2);
+    EXPECT_EQ(T(0).f_sek_hv, 21);
+    EXPECT_EQ(T(0).f_rasst_hv, 0);
+    EXPECT_EQ(Sekziya.Rec(21).f_sost, 1);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+}
+
+TEST_F(Movement, ExitsOfTheBuiltinLine) {
+    std::vector<uint16_t> oborot;
+    std::vector<int32_t> min_vrem;
+    Formir_Oborot = [&](uint16_t n) { oborot.push_back(n); };
+    UstMinVremOcheredi = [&](TOchered_Form& q, int32_t m) {
+        EXPECT_EQ(&q, &Ochered_Form[5]);
+        min_vrem.push_back(m);
+    };
+    // A numbered train on 52's north lead 19, an unnumbered locomotive on its south lead 15, and a
+    // numbered train leaving over 232.
+    test::PlaceTrain({.vid = 1, .napr = 0, .head = 19, .to_end = 5200, .dlina = 8760, .skorost = 100});
+    test::PlaceTrain({.vid = 5, .napr = 0, .head = 15, .to_end = 5100, .dlina = 180, .nomer = 0,
+                      .skorost = 100, .tip_lok = 50, .kol_pe = 0});
+    test::PlaceTrain({.vid = 1, .napr = 0, .head = 232, .to_end = 5200, .nomer = 2003, .skorost = 100});
+    Seconds(4);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+    ASSERT_EQ(Poezd.Count(), 2);
+    EXPECT_EQ(T(0).f_vid, 241);
+    EXPECT_EQ(T(1).f_vid, 241);
+    EXPECT_EQ(T(1).f_nomer, 2003);
+    for (uint16_t s : {19, 15, 232}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
+    EXPECT_EQ(oborot, (std::vector<uint16_t>{2001, 2003}));
+    EXPECT_EQ(min_vrem, std::vector<int32_t>{50});
+    Seconds(10);
+    EXPECT_EQ(T(0).f_sek_gol, 19);  // a copy stays where it left
+}
+
+TEST_F(Movement, DepartedCopiesAgeAndGo) {
+    TRec_Poezd& c = Poezd.Add();
+    c.f_vid = 241;
+    c.f_faza = 3;
+    c.f_minut = 1440;
+    TRec_Poezd& d = Poezd.Add();
+    d.f_vid = 242;
+    d.f_faza = 3;
+    d.f_minut = 100;
+    ASSERT_TRUE(Until(70, [] { return Poezd.Count() == 1; }));
+    EXPECT_EQ(T(0).f_vid, 242);
+    EXPECT_EQ(T(0).f_minut, 101);
+}
+
+TEST_F(Movement, PhaseStaysWithinTheTenths) {
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
+    p.f_faza = 0;
+    int before = 0;
+    for (int i = 0; i < 600; ++i) {
+        TeloTakta();
+        const int f = T(0).f_faza;
+        ASSERT_LE(f, 9);
+        ASSERT_LE(std::abs(f - before), 3);  // 0 - 3 must not wrap to the top
+        before = f;
+    }
+}
+
+TEST_F(Movement, LabelAndBandsFollowListOrder) {
+    std::vector<std::pair<int32_t, std::string>> labels;
+    Speed_Label = [&](int32_t band, uint32_t, const std::string* t) {
+        if (t) labels.push_back({band, *t});
+    };
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
+    Poezd.Add().f_vid = 17;  // no band
+    test::PlaceTrain({.vid = 5, .napr = 0, .head = 1, .to_end = 5000, .dlina = 180, .ves = 120, .nomer = 0,
+                      .tip_lok = 50, .kol_pe = 0});
+    while (Sek_Des != 9) TeloTakta();
+    TeloTakta();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].first, 0);
+    EXPECT_EQ(labels[1].first, 1);
+    EXPECT_EQ(labels[0].second.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u)
+        << labels[0].second;
+    EXPECT_NE(labels[1].second.find("   ман   чет   длина 18 м"), std::string::npos) << labels[1].second;
+    EXPECT_NE(labels[0].second.find("до остановки 0 м                "), std::string::npos);
+}
+
+TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
+    bool paused_at_box = true;
+    msgs.whileOpen = [&] { paused_at_box = paused_at_box && !Timer1_Enabled; };
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 312, .to_end = 50, .skorost = 100});
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 26, .to_end = 1500, .nomer = 2005, .skorost = 222});
+    Seconds(2);
+    EXPECT_FALSE(msgs.shown.empty());
+    EXPECT_TRUE(paused_at_box);
+}
+
+TEST_F(Movement, StateFileRestoresTheTrainsAndTheyMoveOn) {
+    SetRoute(2, 11, 41);
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    Seconds(20);
+    Versiya = 2203;
+    PostroitObrazSost();
+    const std::string image = Potok_Sost;
+    const uint16_t head = T(0).f_sek_gol, to_end = T(0).f_rasst_gol;
+    Poezd.Clear();
+    ASSERT_TRUE(ChtenObrazSost(image));
+    ASSERT_EQ(Poezd.Count(), 1);
+    EXPECT_EQ(T(0).f_sek_gol, head);
+    EXPECT_EQ(T(0).f_rasst_gol, to_end);
+    Seconds(10);
+    EXPECT_NE(T(0).f_rasst_gol, to_end);
+    EXPECT_TRUE(msgs.shown.empty()) << shown();
+}
+
+TEST_F(Movement, PositionOnTheHaul) {
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 27200});
+    // Haul 1 in direction 1: 20 .. 23, its first section 20 of 54300 dm entered first.
+    const double total = 54300.0 + 3 * 54400.0;
+    EXPECT_EQ(VichPolojNaPer(p), static_cast<int32_t>(std::nearbyint((54300 + 54400 - 27200) / total * 100)));
+    p.f_sek_gol = 25;
+    EXPECT_EQ(VichPolojNaPer(p), -1);
+}
+
+TEST_F(Movement, MidnightRotatesTheArchiveAndBlanksTheSheet) {
+    ASSERT_TRUE(Form_GID.FormCreate()) << shown();
+    Sohr_Razresh = 1;
+    Nastr.CheckBox_Sohr_GID = true;
+    Nastr.SpinEdit_Vsego_File = 3;
+    for (int n = 1; n <= 3; ++n) platform::writeFileAtomic("GID_0" + std::to_string(n) + ".bmp", std::string(n, 'x'));
+    Form_GID.Image_GID.setValue(2000, 200, 9);  // ink in the day's first part
+    const uint8_t blank = Form_GID.Image_GID.value(10, 200);
+    Chas = 23; Minuta = 59; Sekunda = 59; Sek_Des = 9;
+    TeloTakta();
+    EXPECT_EQ(platform::readFile("GID_03.bmp"), "xx");
+    EXPECT_EQ(platform::readFile("GID_02.bmp"), "x");
+    EXPECT_GT(platform::readFile("GID_01.bmp").size(), 1000u);
+    EXPECT_EQ(Form_GID.Image_GID.value(2000, 200), blank);
+    Form_GID.reset();
+}
+
+}  // namespace
+}  // namespace dnc
