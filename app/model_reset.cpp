@@ -23,7 +23,6 @@
 #include "graphs/speed.h"
 #include "traffic/formation.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
 
 namespace dnc {
 
@@ -56,7 +55,6 @@ void ResetModel() {
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     Formir_sostav_Prikaz = nullptr;
-    Vsp_Zadan_DSP_otpr_Hook = nullptr;
     WireTickSteps();
 }
 

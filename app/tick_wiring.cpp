@@ -19,6 +19,7 @@
 #include "graphs/gid.h"
 #include "traffic/avto_dsp.h"
 #include "traffic/poezd.h"
+#include "traffic/zapros_priema.h"
 
 namespace dnc {
 
@@ -39,7 +40,7 @@ void WireTickSteps() {
 
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
     MarkStepNotBuilt(ShagTakta::Doklady);        // not built: Doklad_DSP, then Doklad_Mash
-    MarkStepNotBuilt(ShagTakta::Zapros_Priema);  // not built: acceptance requests
+    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     MarkStepNotBuilt(ShagTakta::Plan_Form);      // not built: Obr_Plan_Form, then Avtom_Formir
     MarkStepNotBuilt(ShagTakta::Ochered);        // not built: TOchered_Form.Obr of every queue

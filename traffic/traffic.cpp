@@ -5,6 +5,7 @@
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/selektor.h"
+#include "traffic/task_engine.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -16,6 +17,7 @@ void SbrosTraffic() {
     SbrosDispatchChecks();
     ResetSelector();
     ResetNomer();
+    InstallTaskEngine();
     // Each traffic module adds its own reset here.
 }
 

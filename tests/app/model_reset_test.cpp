@@ -14,7 +14,7 @@
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
 #include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "traffic/formation.h"
 
 namespace dnc {
 namespace {
@@ -37,7 +37,9 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
-    Vsp_Zadan_DSP_otpr_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t) { return false; };
+    Formir_sostav_Prikaz = [](int32_t, int32_t, int32_t, int32_t, int32_t, std::unique_ptr<TRec_Poezd_Hoz_Rab>) {
+        return true;
+    };
     UstShagTakta(ShagTakta::Doklady, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
@@ -48,7 +50,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_FALSE(Vsp_Zadan_DSP_otpr_Hook);
+    EXPECT_FALSE(Formir_sostav_Prikaz);
     EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
     ResetModel();
 }

@@ -24,7 +24,6 @@ struct Pending {
 };
 const Pending kPending[] = {
     {ShagTakta::Doklady, {"Doklad_DSP", "Doklad_Mash"}},
-    {ShagTakta::Zapros_Priema, {"Zapros_Priema"}},
     {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
     {ShagTakta::Ochered, {"Obr"}},
 };

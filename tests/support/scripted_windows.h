@@ -78,6 +78,11 @@ public:
         taskDialogOpen = false;
     }
     bool taskDialogVisible() override { return taskDialogOpen; }
+    int taskListRebuilt = 0;
+    void taskListChanged() override {
+        add("task list changed");
+        ++taskListRebuilt;
+    }
 
     // The requests other than repaints, which come too often to list.
     std::vector<std::string> asked() const {
