@@ -66,9 +66,10 @@ TEST(TickWiring, SlotsMarkedNotBuiltAreExactlyThoseWhoseRoutinesDoNotExist) {
         }
         for (const char* r : p->routines) {
             const std::string where = whereDeclared(r);
-            if (TickStepWiring(slot) == StepWiring::NotBuilt)
+            if (TickStepWiring(slot) == StepWiring::NotBuilt) {
                 EXPECT_EQ(where, "") << r << " exists: wire its slot in app/tick_wiring.cpp and drop it "
                                         "from the list of pending slots here";
+            }
         }
     }
 }

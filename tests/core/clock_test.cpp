@@ -218,8 +218,12 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         if (c.liniya) want.push_back(n(S::LinijaVremeni));
         if (c.sost) want.push_back(n(S::SohrSost));
         EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.sekunda) << "." << int(c.sek_des);
-        if (c.sek_des == 9) EXPECT_TRUE(colonLit());
-        if (c.sek_des == 3) EXPECT_FALSE(colonLit());
+        if (c.sek_des == 9) {
+            EXPECT_TRUE(colonLit());
+        }
+        if (c.sek_des == 3) {
+            EXPECT_FALSE(colonLit());
+        }
     }
     platform::setWindows(nullptr);
     ustVse(false);
