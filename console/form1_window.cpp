@@ -246,7 +246,11 @@ void TForm1::PokazatMenu(bool on) {
 
 void TForm1::Image_mnemMouseMove(int x, int y) {
     if (Form_Manip) {
-        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
+        // Shown means in front: a keypad the main window has come over is brought back.
+        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) {
+            Form_Manip->show();
+            Form_Manip->raise();
+        }
         // A keypad the trainee has moved away from the left edge stays.
         if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
             Form_Manip->frameGeometry().left() < 15)

@@ -229,6 +229,26 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
 }
 
+// The left edge shows the keypad in front, also when the main window has come over it since.
+TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
+    Postroit();
+    manip->show();
+    obrabotat();
+    struct Count : QObject {
+        int raised = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange) ++raised;
+            return false;
+        }
+    } count;
+    manip->installEventFilter(&count);
+    form->raise();
+    form->Image_mnemMouseMove(5, 300);
+    EXPECT_TRUE(manip->isVisible());
+    EXPECT_GE(count.raised, 1);
+    manip->removeEventFilter(&count);
+}
+
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
