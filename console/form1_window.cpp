@@ -138,8 +138,10 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
         return QMainWindow::eventFilter(obj, e);
     }
-    // An open menu or popup menu is modal: its keys are its own, and Esc closes it.
-    if (QApplication::activePopupWidget()) return QMainWindow::eventFilter(obj, e);
+    // An open menu or popup menu is modal: its keys are its own, and Esc closes it. A bar left
+    // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
+        return QMainWindow::eventFilter(obj, e);
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key

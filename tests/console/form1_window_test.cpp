@@ -316,6 +316,32 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     Klav_Vyhod = nullptr;
 }
 
+// A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
+// Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
+TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
+    Postroit();
+    Aktivirovat(form.get());
+    int vyhod = 0;
+    Klav_Vyhod = [&] { ++vyhod; };
+    auto esc = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
+        QApplication::sendEvent(w, &e);
+        obrabotat();
+    };
+    form->menuBar()->setActiveAction(form->N_Spravka);
+    obrabotat();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    esc(QApplication::activePopupWidget());
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->menuBar());
+    esc(form->menuBar());
+    EXPECT_EQ(vyhod, 0);
+    EXPECT_NE(QApplication::focusWidget(), form->menuBar());
+    esc(form.get());
+    EXPECT_EQ(vyhod, 1);
+    Klav_Vyhod = nullptr;
+}
+
 // The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
 // speed-up, keypad , and . no consent; the main keys do.
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
