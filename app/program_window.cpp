@@ -16,6 +16,7 @@
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "console/settings_window.h"
+#include "console/spravka_window.h"
 #include "platform/files.h"
 #include "core/clock.h"
 #include "core/errors.h"
@@ -78,6 +79,11 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = &zadanDsp;
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+
+    TForm_Spravka spravka;
+    Form_Spravka = &spravka;
+    Vtor_Okna.Form_Spravka = &spravka;
+    Klav_Spravka = Klav_SpravkaVypolnit;
 
     TForm_Manip manip;
     Form_Manip = &manip;
@@ -201,6 +207,7 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Klav_Okno = nullptr;
+    Klav_Spravka = nullptr;
     Koleso_Okna = nullptr;
     Nastr_LiniiVremeniGraf = nullptr;
     Okno_GID = Okno_GID_dop = nullptr;

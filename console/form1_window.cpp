@@ -20,6 +20,7 @@
 #include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
+#include "console/formation_menu.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -37,9 +38,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
+#include "traffic/stanz_nazn.h"
+#include "traffic/stanz_nazn_window.h"
 
 namespace dnc {
 
@@ -92,6 +96,18 @@ public:
         w.PokazatModalno();
         return true;
     }
+    bool destinationChooser(TForm_Stanz_Nazn& d) override {
+        if (platform::nonInteractive()) return false;
+        DestinationChooserWindow w(d, Form1);
+        w.PokazatModalno();
+        return true;
+    }
+    void showMainWindow() override {
+        if (!Form1 || Zakrytie == 1) return;
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
+    }
     void showTaskDialog() override {
         if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
     }
@@ -102,6 +118,9 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void taskListChanged() override {
+        if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
+    }
 
 private:
     std::vector<QPointer<QWidget>> active_;
@@ -439,6 +458,17 @@ void TForm1::SozdatMenu() {
     N_Sostav_Rechport = punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
     N_Form_hoz_poezd = punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
     N_Sformirovat = bar->addMenu(sf);
+    for (const TPunktFormir& p : PunktyFormir())
+        for (QAction* a : sf->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(p.imya))
+                connect(a, &QAction::triggered, this, [&p] { ZashchSobytie([&p] { VypolnitPunktFormir(p); }); });
+    connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
+        if (Vtor_Okna.Form_Hoz_poezd) {
+            Vtor_Okna.Form_Hoz_poezd->show();
+            Vtor_Okna.Form_Hoz_poezd->raise();
+            Vtor_Okna.Form_Hoz_poezd->activateWindow();
+        }
+    });
 
     N_Nastr = verh("N_Nastr", "Настройки");
     connect(N_Nastr, &QAction::triggered, this, [this] { N_NastrClick(); });
