@@ -16,6 +16,7 @@
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "console/settings_window.h"
+#include "console/spravka_window.h"
 #include "platform/files.h"
 #include "core/clock.h"
 #include "core/errors.h"
@@ -79,6 +80,11 @@ int Start_Programmy(int argc, char** argv) {
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
 
+    TForm_Spravka spravka;
+    Form_Spravka = &spravka;
+    Vtor_Okna.Form_Spravka = &spravka;
+    Klav_Spravka = Klav_SpravkaVypolnit;
+
     TForm_Manip manip;
     Form_Manip = &manip;
     Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
@@ -131,12 +137,11 @@ int Start_Programmy(int argc, char** argv) {
         form1.activateWindow();
     };
     ZashchSobytie([&] { hoz.FormCreate(); });
-    if (QAction* a = form1.findChild<QAction*>(QStringLiteral("N_Form_hoz_poezd")))
-        QObject::connect(a, &QAction::triggered, &hoz, [&hoz] {
-            hoz.show();
-            hoz.raise();
-            hoz.activateWindow();
-        });
+    QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
+        hoz.show();
+        hoz.raise();
+        hoz.activateWindow();
+    });
 
     TForm_Date date;
     Form_Date = &date;
@@ -202,6 +207,7 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Klav_Okno = nullptr;
+    Klav_Spravka = nullptr;
     Koleso_Okna = nullptr;
     Nastr_LiniiVremeniGraf = nullptr;
     Okno_GID = Okno_GID_dop = nullptr;

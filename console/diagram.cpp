@@ -118,6 +118,10 @@ TMenuMnem VichMenu(int32_t var, bool n_gid_dop_dostupen, bool ramka) {
         m.N_Sostav_Rechport.vidim = false;
         m.N_Form_hoz_poezd.vidim = false;
         m.N38.vidim = false;
+    } else if (var != 1) {
+        // The orders name the built-in line's stations and forming points.
+        m.Menu_I1.dostupen = m.Menu_I2.dostupen = m.Menu_I3.dostupen = false;
+        m.N_Sostav_Rechport.dostupen = false;
     }
     m.N_Pustoi = {!ramka, true, "   "};
     m.N_Minimize = {!ramka, true, "Свернуть"};

@@ -103,7 +103,7 @@ TEkran EkranQt(const QMainWindow& form) {
     return e;
 }
 
-void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause) {
+void UstanovitSkhemu(TForm1& form, QLabel* label_pause) {
     if (Image_mnem_Okno) return;
     auto* area = new TScrollBox_mnem(&form);
     ScrollBox_mnem = area;
@@ -112,80 +112,13 @@ void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause) {
     form.setCentralWidget(area);
     // The labels stand on the diagram and move with it, under the menu and with the scroll bars.
     if (label_pause) label_pause->setParent(Image_mnem_Okno);
-    for (const char* imya : {"Label1", "Label2"})
-        if (auto* l = form.findChild<QLabel*>(QLatin1String(imya))) l->setParent(Image_mnem_Okno);
+    for (QLabel* l : {form.Label1, form.Label2})
+        if (l) l->setParent(Image_mnem_Okno);
     QObject::connect(Image_mnem_Okno, &QObject::destroyed, [] { Image_mnem_Okno = nullptr; });
     QObject::connect(area, &QObject::destroyed, [] { ScrollBox_mnem = nullptr; });
 }
 
-namespace {
-
-// Finds the menu item by its name, or adds it to the bar.
-QAction* punkt(QMainWindow& form, const char* imya, const QString& zag) {
-    QMenuBar* bar = form.menuBar();
-    for (QAction* a : bar->actions())
-        if (a->objectName() == QLatin1String(imya)) return a;
-    for (QAction* a : bar->findChildren<QAction*>())
-        if (a->objectName() == QLatin1String(imya)) return a;
-    QAction* a = bar->addAction(zag);
-    a->setObjectName(QLatin1String(imya));
-    return a;
-}
-
-void primenit(QAction* a, const TPunktMenu& p) {
-    a->setVisible(p.vidim);
-    a->setEnabled(p.dostupen);
-    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
-}
-
-void primenitMenu(QMainWindow& form, const TGeometriyaOkna& g) {
-    const TMenuMnem& m = Menu_Mnem;
-    // The bar's order; items the shell has not made yet are added with their captions.
-    struct P {
-        const char* imya;
-        const char* zag;
-        const TPunktMenu* p;
-    };
-    const TPunktMenu vsegda;
-    const P bar[] = {
-        {"N_GID", "ГИД", &vsegda},
-        {"N_GID_dop", "ГИД (доп)", &m.N_GID_dop},
-        {"N_NGDP", "НГДП", &vsegda},
-        {"N_Spravka", "Справка...", &m.N_Spravka},
-        {"N_Sformirovat", "Сформировать...", &m.N_Sformirovat},
-        {"N_Nastr", "Настройки", &m.N_Nastr},
-        {"N_Help", "?", &vsegda},
-        {"N_Pustoi", "   ", &m.N_Pustoi},
-        {"N_Minimize", "Свернуть", &m.N_Minimize},
-        {"N_Close", "Закрыть", &m.N_Close},
-    };
-    for (const P& x : bar) primenit(punkt(form, x.imya, QString::fromUtf8(x.zag)), *x.p);
-    // Formation submenus and items of variant 2, where the shell has made them.
-    const std::pair<const char*, const TPunktMenu*> vnutr[] = {
-        {"Menu_I1", &m.Menu_I1}, {"Menu_I2", &m.Menu_I2}, {"Menu_I3", &m.Menu_I3},
-        {"N_Sostav_Rechport", &m.N_Sostav_Rechport}, {"N_Form_hoz_poezd", &m.N_Form_hoz_poezd},
-        {"N38", &m.N38}};
-    for (const auto& [imya, p] : vnutr)
-        for (QAction* a : form.findChildren<QAction*>())
-            if (a->objectName() == QLatin1String(imya)) primenit(a, *p);
-
-    if (m.N_Pustoi.vidim) {
-        // The spacer takes what the bar has left, so the two items stand at its right end.
-        QMenuBar* b = form.menuBar();
-        QAction* pust = punkt(form, "N_Pustoi", QStringLiteral("   "));
-        int zanyato = 0;
-        for (QAction* a : b->actions())
-            if (a != pust && a->isVisible()) zanyato += b->actionGeometry(a).width();
-        const QFontMetrics fm(b->font());
-        const int n = KolProbelovRazdelitelya(g.client_shirina - 16, zanyato, fm.horizontalAdvance(' '));
-        pust->setText(QString(n, ' '));
-    }
-    form.menuBar()->setVisible(g.menu_postoyanno);
-}
-
-}  // namespace
-
-void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
+void ProrisMnemoshemiOkna(TForm1& form, QLabel* label_pause) {
     UstanovitSkhemu(form, label_pause);
     const TEkran e = EkranQt(form);
     const TGeometriyaOkna g = ProrisMnemoshemi(e);
@@ -197,7 +130,8 @@ void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
         area->setHorizontalScrollBarPolicy(g.prokrutka_gor ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         area->setVerticalScrollBarPolicy(g.prokrutka_vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     }
-    primenitMenu(form, g);
+    form.applyMenu(Menu_Mnem, g.client_shirina);
+    form.menuBar()->setVisible(g.menu_postoyanno);
     // Qt sizes the client; the frame is the window manager's.
     const int menu = g.menu_postoyanno ? form.menuBar()->sizeHint().height() : 0;
     int cw = g.prokrutka_gor ? g.client_shirina : Image_mnem.width();
@@ -225,8 +159,8 @@ void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause) {
     UstPalitru(&Image_mnem);
     PerekrasitLampy();
     const TMestoMetok m = MestoMetok(Var_Dannyh, Mnem_Vid);
-    if (auto* l = form.findChild<QLabel*>(QStringLiteral("Label1"))) l->move(m.left, m.top1);
-    if (auto* l = form.findChild<QLabel*>(QStringLiteral("Label2"))) l->move(m.left, m.top2);
+    if (form.Label1) form.Label1->move(m.left, m.top1);
+    if (form.Label2) form.Label2->move(m.left, m.top2);
     ObnovitSkhemu();
 }
 

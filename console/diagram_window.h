@@ -58,11 +58,13 @@ extern TScrollBox_mnem* ScrollBox_mnem;
 // The screen as the build sees it.
 TEkran EkranQt(const QMainWindow& form);
 
+class TForm1;
+
 // Puts the diagram widget (in a scroll area) into the form and the pause label on it.
-void UstanovitSkhemu(QMainWindow& form, QLabel* label_pause);
+void UstanovitSkhemu(TForm1& form, QLabel* label_pause);
 // Builds the diagram and applies what the build decided: size, place, border, scroll bars, the
 // filler window, the menu items; then the palette and the restored lamps.
-void ProrisMnemoshemiOkna(QMainWindow& form, QLabel* label_pause);
+void ProrisMnemoshemiOkna(TForm1& form, QLabel* label_pause);
 // Repaints the diagram widget (the model painted).
 void ObnovitSkhemu();
 

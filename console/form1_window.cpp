@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
+#include "console/formation_menu.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -36,9 +38,12 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
+#include "traffic/stanz_nazn.h"
+#include "traffic/stanz_nazn_window.h"
 
 namespace dnc {
 
@@ -91,6 +96,18 @@ public:
         w.PokazatModalno();
         return true;
     }
+    bool destinationChooser(TForm_Stanz_Nazn& d) override {
+        if (platform::nonInteractive()) return false;
+        DestinationChooserWindow w(d, Form1);
+        w.PokazatModalno();
+        return true;
+    }
+    void showMainWindow() override {
+        if (!Form1 || Zakrytie == 1) return;
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
+    }
     void showTaskDialog() override {
         if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
     }
@@ -101,6 +118,9 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void taskListChanged() override {
+        if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
+    }
 
 private:
     std::vector<QPointer<QWidget>> active_;
@@ -384,12 +404,14 @@ void TForm1::SozdatMenu() {
     };
 
     // The graph windows answer their toggles when they exist.
-    connect(verh("N_GID", "ГИД"), &QAction::triggered, this, dejstvie("ActionTab"));
-    QAction* gid_dop = verh("N_GID_dop", "ГИД (доп)");
-    gid_dop->setVisible(false);
-    gid_dop->setEnabled(false);
-    connect(gid_dop, &QAction::triggered, this, dejstvie("ActionCtrlTab"));
-    connect(verh("N_NGDP", "НГДП"), &QAction::triggered, this, dejstvie("ActionTilda"));
+    N_GID = verh("N_GID", "ГИД");
+    connect(N_GID, &QAction::triggered, this, dejstvie("ActionTab"));
+    N_GID_dop = verh("N_GID_dop", "ГИД (доп)");
+    N_GID_dop->setVisible(false);
+    N_GID_dop->setEnabled(false);
+    connect(N_GID_dop, &QAction::triggered, this, dejstvie("ActionCtrlTab"));
+    N_NGDP = verh("N_NGDP", "НГДП");
+    connect(N_NGDP, &QAction::triggered, this, dejstvie("ActionTilda"));
 
     // The reports run the same actions as Alt+F1 .. Alt+F4 (the keys are the action list's).
     QMenu* spr = podmenu(bar, "N_Spravka", "Справка...");
@@ -400,13 +422,14 @@ void TForm1::SozdatMenu() {
         {"N_Hoz_Rab", "о хоз. работе	Alt+F4", "ActionAltF4"},
     };
     for (const auto& x : spravki) connect(punkt(spr, x.imya, x.zag), &QAction::triggered, this, dejstvie(x.d));
-    bar->addMenu(spr);
+    N_Spravka = bar->addMenu(spr);
 
     // Formation orders: the items stand ready for the formation routines.
     QMenu* sf = podmenu(bar, "N_Sformirovat", "Сформировать...");
     const char* gruzy[] = {"груженый состав", "порожний состав", "груженый налив", "порожний налив"};
     const struct { const char* imya; const char* zag; } mesta[] = {
         {"Menu_I1", "по Нижневартовску-I..."}, {"Menu_I2", "по Покачёвскому..."}, {"Menu_I3", "по Сургуту..."}};
+    QAction** podmenyu[3] = {&Menu_I1, &Menu_I2, &Menu_I3};
     for (int m = 0; m < 3; ++m) {
         QMenu* sub = podmenu(sf, mesta[m].imya, mesta[m].zag);
         const std::string pref = std::string(mesta[m].imya) + "_";
@@ -422,29 +445,42 @@ void TForm1::SozdatMenu() {
         } else {
             item("груженую вертушку из платформ с щебнем");
             item("груженую вертушку из полувагонов с трубами");
-            punkt(sub, "N38", "вывозной");
+            N38 = punkt(sub, "N38", "вывозной");
         }
-        sf->addMenu(sub);
+        *podmenyu[m] = sf->addMenu(sub);
     }
-    punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
-    punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
-    bar->addMenu(sf);
+    N_Sostav_Rechport = punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
+    N_Form_hoz_poezd = punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
+    N_Sformirovat = bar->addMenu(sf);
+    for (const TPunktFormir& p : PunktyFormir())
+        for (QAction* a : sf->findChildren<QAction*>())
+            if (a->objectName() == QLatin1String(p.imya))
+                connect(a, &QAction::triggered, this, [&p] { ZashchSobytie([&p] { VypolnitPunktFormir(p); }); });
+    connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
+        if (Vtor_Okna.Form_Hoz_poezd) {
+            Vtor_Okna.Form_Hoz_poezd->show();
+            Vtor_Okna.Form_Hoz_poezd->raise();
+            Vtor_Okna.Form_Hoz_poezd->activateWindow();
+        }
+    });
 
-    connect(verh("N_Nastr", "Настройки"), &QAction::triggered, this, [this] { N_NastrClick(); });
+    N_Nastr = verh("N_Nastr", "Настройки");
+    connect(N_Nastr, &QAction::triggered, this, [this] { N_NastrClick(); });
     QMenu* help = podmenu(bar, "N_Help", "?");
-    connect(punkt(help, "N18", "О программе"), &QAction::triggered, this, [this] { N18Click(); });
-    bar->addMenu(help);
+    N18 = punkt(help, "N18", "О программе");
+    connect(N18, &QAction::triggered, this, [this] { N18Click(); });
+    N_Help = bar->addMenu(help);
 
     // The items of a captionless window.
-    QAction* pust = verh("N_Pustoi", "   ");
-    pust->setEnabled(false);
-    QAction* min = verh("N_Minimize", "Свернуть");
-    min->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
-    connect(min, &QAction::triggered, this, [this] { N_MinimizeClick(); });
-    QAction* zakr = verh("N_Close", "Закрыть");
-    zakr->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    connect(zakr, &QAction::triggered, this, [this] { N_CloseClick(); });
-    for (QAction* a : {pust, min, zakr}) a->setVisible(false);
+    N_Pustoi = verh("N_Pustoi", "   ");
+    N_Pustoi->setEnabled(false);
+    N_Minimize = verh("N_Minimize", "Свернуть");
+    N_Minimize->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
+    connect(N_Minimize, &QAction::triggered, this, [this] { N_MinimizeClick(); });
+    N_Close = verh("N_Close", "Закрыть");
+    N_Close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    connect(N_Close, &QAction::triggered, this, [this] { N_CloseClick(); });
+    for (QAction* a : {N_Pustoi, N_Minimize, N_Close}) a->setVisible(false);
 
     // The two popup menus of the built-in line, opened from the diagram only.
     PopupMenu_IYa_Pokach = new QMenu(this);
@@ -464,6 +500,37 @@ void TForm1::SozdatMenu() {
             this, [] { N_Zadan_Chern_MysClick(); });
 
     bar->hide();  // the diagram build decides whether it stays
+}
+
+namespace {
+
+void apply(QAction* a, const TPunktMenu& p) {
+    a->setVisible(p.vidim);
+    a->setEnabled(p.dostupen);
+    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
+}
+
+}  // namespace
+
+void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
+    const std::pair<QAction*, const TPunktMenu*> items[] = {
+        {N_GID_dop, &m.N_GID_dop},   {N_Spravka, &m.N_Spravka},
+        {N_Sformirovat, &m.N_Sformirovat}, {N_Nastr, &m.N_Nastr},
+        {N_Pustoi, &m.N_Pustoi},     {N_Minimize, &m.N_Minimize},
+        {N_Close, &m.N_Close},       {Menu_I1, &m.Menu_I1},
+        {Menu_I2, &m.Menu_I2},       {Menu_I3, &m.Menu_I3},
+        {N_Sostav_Rechport, &m.N_Sostav_Rechport}, {N_Form_hoz_poezd, &m.N_Form_hoz_poezd},
+        {N38, &m.N38}};
+    for (const auto& [a, p] : items) apply(a, *p);
+    if (!m.N_Pustoi.vidim) return;
+    // The spacer takes what the bar has left, so the two items stand at its right end.
+    QMenuBar* b = menuBar();
+    int zanyato = 0;
+    for (QAction* a : b->actions())
+        if (a != N_Pustoi && a->isVisible()) zanyato += b->actionGeometry(a).width();
+    const QFontMetrics fm(b->font());
+    const int n = KolProbelovRazdelitelya(clientWidth - 16, zanyato, fm.horizontalAdvance(' '));
+    N_Pustoi->setText(QString(n, ' '));
 }
 
 void TForm1::changeEvent(QEvent* e) {

@@ -11,6 +11,8 @@ class QMenu;
 
 namespace dnc {
 
+struct TMenuMnem;
+
 // The secondary windows the shell brings forward, focuses and routes the wheel to. Each window
 // puts itself here when it is made; an empty slot is a window that does not exist.
 struct TVtorichnyeOkna {
@@ -67,6 +69,16 @@ public:
     QLabel* Label_pause = nullptr;
     QLabel* Label1 = nullptr;  // the two spare labels, hidden
     QLabel* Label2 = nullptr;
+    // The main menu's items, made with the window; the diagram build decides what each shows.
+    QAction *N_GID = nullptr, *N_GID_dop = nullptr, *N_NGDP = nullptr, *N_Spravka = nullptr,
+            *N_Sformirovat = nullptr, *N_Nastr = nullptr, *N_Help = nullptr, *N18 = nullptr,
+            *N_Pustoi = nullptr, *N_Minimize = nullptr, *N_Close = nullptr;
+    QAction *Menu_I1 = nullptr, *Menu_I2 = nullptr, *Menu_I3 = nullptr, *N38 = nullptr,
+            *N_Sostav_Rechport = nullptr, *N_Form_hoz_poezd = nullptr;
+    // Shows, enables and captions the items as m says; the spacer of a captionless window
+    // takes what the bar leaves of clientWidth.
+    void applyMenu(const TMenuMnem& m, int clientWidth);
+
     QMenu* PopupMenu_IYa_Pokach = nullptr;
     QMenu* PopupMenu_Rechport = nullptr;
     QWidget* Form_Nastr_Okno = nullptr;  // the settings window, shown by N_Nastr

@@ -16,6 +16,7 @@
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/zapros_priema.h"
 #include "traffic/dispatch_checks.h"
 
 namespace dnc {
@@ -50,6 +51,7 @@ void PodklShagovTakta() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
+    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.

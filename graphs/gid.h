@@ -119,13 +119,6 @@ private:
 extern TForm_GID Form_GID;
 extern TForm_GID Form_GID_dop;
 
-// Routines of the movement and of the timetable that the threads call, until those land: the
-// head's position on its haul in percent from the end it entered by (empty: 0), and the
-// timetable time of a station in minutes of the day (empty: no lateness mark).
-extern std::function<int32_t(const TRec_Poezd& p)> Hook_VichPolojNaPer;
-extern std::function<int32_t(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim)>
-    Hook_VichVremStoyanki;
-
 // The graph pictures written with the state (GID.bmp, GID_dop.bmp).
 void saveSheetsWithState();
 // A picture written at the close by its file name (PGD.bmp, and the pictures of the other graphs).

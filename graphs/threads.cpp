@@ -8,13 +8,13 @@
 #include "core/topology.h"
 #include "graphs/gid.h"
 #include "platform/system.h"
+#include "core/data_file.h"
+#include "traffic/movement.h"
+#include "traffic/plan_form.h"
 #include "traffic/poezd.h"
 #include "traffic/train_texts.h"
 
 namespace dnc {
-
-std::function<int32_t(const TRec_Poezd&)> Hook_VichPolojNaPer;
-std::function<int32_t(uint8_t, uint8_t, uint16_t, uint8_t)> Hook_VichVremStoyanki;
 
 namespace {
 
@@ -27,6 +27,21 @@ int charCount(const std::string& s) {
     int n = 0;
     for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
     return n;
+}
+
+// Whether the passenger thread of number nomer stops or passes at station code: the timetable
+// gives no time elsewhere, and a train without a thread has no lateness.
+bool inPassengerThread(uint16_t nomer, uint8_t code) {
+    if (nomer == 0) return false;
+    const int32_t rec = NajtiNitGrafika(true, nomer);
+    if (rec < 0) return false;
+    const size_t end = Mas_Chisel.size();
+    const uint16_t last = size_t(rec) + 4 < end ? Mas_Chisel[size_t(rec) + 4] : 0;
+    for (size_t j = size_t(rec) + 7; j < end && j < Nach_Data_Plan_Form; j += 3) {
+        if (Mas_Chisel[j] == code) return true;
+        if (Mas_Chisel[j] == last) return false;
+    }
+    return false;
 }
 
 // A pen coordinate as the train record keeps it: 16 bits, never below 0.
@@ -151,8 +166,8 @@ void TForm_GID::ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
     auto lateness = [&](int x, int y) {
         if (p.f_vid != 2 && p.f_vid != 3) return;
         const TRec_Sekziya* hs = Sekziya.GetItem(p.f_sek_gol);
-        if (!hs || !Hook_VichVremStoyanki) return;
-        int late = Chas * 60 + Minuta - Hook_VichVremStoyanki(hs->f_kod_stanz, p.f_vid, p.f_nomer, 1);
+        if (!hs || !inPassengerThread(p.f_nomer, hs->f_kod_stanz)) return;
+        int late = Chas * 60 + Minuta - VichVremStoyanki(hs->f_kod_stanz, p.f_vid, p.f_nomer, 1);
         if (late < -180) late += 1440;
         if (late > 1260) late -= 1440;
         if (late <= 5) return;
@@ -285,7 +300,8 @@ void TForm_GID::ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
             // waits for the end of the thread.
             const uint8_t far = even ? per->f_kod_stanz_ch : per->f_kod_stanz_n;
             if (!L.in[far] || !L.in[place]) return;
-            const int pos = Hook_VichPolojNaPer ? Hook_VichPolojNaPer(p) : 0;
+            const int pos = VichPolojNaPer(p);
+            if (pos < 0) return;  // the head's place on the haul is unknown
             if (even) {
                 const int a = bottom(far) + 12, b = top(place) - 12;
                 y = b - nearest(pos * (b - a) / 100.0);

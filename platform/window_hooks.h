@@ -8,6 +8,7 @@
 
 namespace dnc {
 struct TForm_Nomer;
+struct TForm_Stanz_Nazn;
 }  // namespace dnc
 
 namespace dnc::platform {
@@ -28,12 +29,19 @@ public:
     // The train number dialog, modal, with nested ticks running; false when no window shows it
     // (the dialog then takes its default).
     virtual bool numberDialog(TForm_Nomer& d) { return false; }
+    // The destination chooser, modal, with nested ticks running; false when no window shows it
+    // (the chooser then answers its ticked button).
+    virtual bool destinationChooser(TForm_Stanz_Nazn& d) { return false; }
+    // The main window brought forward again after a formation order.
+    virtual void showMainWindow() {}
     // The duty-officer task dialog: show it with the model's content for its station, refresh
     // what it shows (a choice or the list of tasks changed), hide it.
     virtual void showTaskDialog() {}
     virtual void taskDialogChanged() {}
     virtual void hideTaskDialog() {}
     virtual bool taskDialogVisible() { return false; }
+    // A duty officer's task changed: the task dialog, when shown, rebuilds its list.
+    virtual void taskListChanged() {}
 };
 
 WindowHooks& windows();

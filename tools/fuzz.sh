@@ -2,13 +2,13 @@
 # Runs every fuzz target of build-fuzz/ for the given seconds (default 30), all at once, each
 # over a corpus that starts from the seeds of data/ and tests/data/. Fails when a target finds
 # something; the input that did it is left in build-fuzz/findings/.
-# Usage: tools/fuzz.sh [seconds] [target...]   (targets: layout bmp settings)
+# Usage: tools/fuzz.sh [seconds] [target...]   (targets: layout bmp settings state)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 secs=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(layout bmp settings)
+[ ${#targets[@]} -gt 0 ] || targets=(layout bmp settings state)
 out="$root/build-fuzz"
 mkdir -p "$out/findings"
 
@@ -25,6 +25,10 @@ shopt -s nullglob
 seed layout "$root"/data/*/Data.dat "$root"/tests/data/*.dat
 seed bmp "$root"/data/*/Kavo.bmp "$root"/tests/data/*.bmp
 seed settings "$root"/tests/data/*.ini
+seed state "$root"/tests/data/*.sav
+# The state file the built-in line writes after its first seconds, made by the target itself.
+mkdir -p "$out/corpus/state"
+"$out/fuzz/fuzz_state" -write_seed="$out/corpus/state/builtin_after_start.sav" >/dev/null 2>&1
 
 pids=()
 for t in "${targets[@]}"; do

@@ -9,6 +9,7 @@
 #include "core/routes.h"
 #include "core/topology.h"
 #include "platform/system.h"
+#include "traffic/consist_ops.h"
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
@@ -75,9 +76,6 @@ bool marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, 
 }
 bool podhod(long r) { return VypZadanDSP_Podhod_Hook && VypZadanDSP_Podhod_Hook(r); }
 bool provZadan(long r, uint8_t rejim) { return ProvZadanDSP_Hook && ProvZadanDSP_Hook(r, rejim); }
-void razvorot(TRec_Poezd& p) {
-    if (Razvorot_Hook) Razvorot_Hook(p, 0);
-}
 
 uint8_t reshenie(uint16_t c, uint16_t s, uint16_t d) { return VichVozmOtprPoezda(c, s, d, nullptr); }
 
@@ -455,7 +453,7 @@ void RabotaLoka15() {
     const TRec_Poezd* was = &y;
     const uint16_t nomer = y.f_nomer;
     const uint8_t vid = y.f_vid;
-    razvorot(y);
+    Razvorot(y, 0);
     if (TRec_Poezd* p = snova(was, nomer, vid)) {
         p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
         p->f_rasst_ostan = 5000;
@@ -504,7 +502,7 @@ void Obgon48(TRec_Poezd& y) {
         const TRec_Poezd* was = &y;
         const uint16_t nomer = y.f_nomer;
         const uint8_t vid = y.f_vid;
-        razvorot(y);
+        Razvorot(y, 0);
         if (TRec_Poezd* p = snova(was, nomer, vid)) {
             p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
             p->f_rasst_ostan = 15000;
@@ -525,7 +523,7 @@ void Obgon86(TRec_Poezd& y) {
             const TRec_Poezd* was = &y;
             const uint16_t nomer = y.f_nomer;
             const uint8_t vid = y.f_vid;
-            razvorot(y);
+            Razvorot(y, 0);
             if (TRec_Poezd* p = snova(was, nomer, vid)) {
                 p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
                 p->f_rasst_ostan = 15000;

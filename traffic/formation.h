@@ -4,9 +4,33 @@
 #include <functional>
 #include <memory>
 
+#include "traffic/ochered.h"
 #include "traffic/poezd.h"
 
 namespace dnc {
+
+// How Formir_sostav is called.
+namespace Tip_Vyzova_Form {
+inline constexpr int32_t Zapis = 0;     // make a queue record, or place the record given
+inline constexpr int32_t Prikaz = 1;    // the trainee's order
+inline constexpr int32_t Proverka = 2;  // may the record given be placed now?
+}  // namespace Tip_Vyzova_Form
+
+// The forming point of the river port.
+inline constexpr int32_t Tochka_Rechport = 0xF0C9;
+
+// What a formation gives: a new queue record (call 0 without a record), the placed train (call
+// 0 with a record, call 1), or the record checked (call 2); nothing on a refusal.
+struct FormationResult {
+    std::unique_ptr<TRec_Poezd_Ochered> zapis;
+    TRec_Poezd* poezd = nullptr;
+    const TRec_Poezd_Ochered* proverka = nullptr;
+    explicit operator bool() const { return zapis || poezd || proverka; }
+};
+
+FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t st_form, int32_t st_nazn,
+                              int32_t nomer, int32_t osob, int32_t tip_vyzova,
+                              std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* zapis);
 
 // A trainee's order to form a train now (number computed, no special flags, no queue record),
 // with the work plan of a maintenance train. True when the train stands on its forming section

@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/errors.h"
 #include "core/layout.h"
+#include "platform/system.h"
+#include "traffic/plan_form.h"
 #include "platform/messages.h"
 #include "platform/window_hooks.h"
 #include "traffic/ochered.h"
@@ -108,6 +113,93 @@ void TForm_Nomer::PokazatModalno() {
         if (f_nomer == 0) Button_OKClick();
     }
     FormClose();
+}
+
+namespace {
+
+struct Bounds {
+    int32_t first = 0, last = 0;
+};
+
+void NumberError(const char* text) {
+    OstanovitChasy();
+    platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
+}
+
+}  // namespace
+
+uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim) {
+    if (st_form == 0 || st_nazn == 0) {
+        NumberError("п/п Vich_Nom_Poezd - не указана станция формирования или назначения");
+        return 0;
+    }
+    const uint8_t napr = VichNaprDvij(st_form, st_nazn);
+    Bounds window, range;
+    switch (vid) {
+        case Kody_Vid_Poezd::Gruz:
+            switch (kateg) {
+                case 0: case 1: case 4: case 5: case 6: case 7: case 8: case 9: {
+                    const size_t b = size_t{Nach_Data_Num_Poezd} + (napr == 0 ? 0 : 2);
+                    if (b + 1 < Mas_Chisel.size() && Est_Bloka[21]) window = {Mas_Chisel[b], Mas_Chisel[b + 1]};
+                    range = {2001, 2998};
+                    break;
+                }
+                case 11: window = {3001, 3009}; range = {3001, 3398}; break;
+                case 12: window = {3401, 3409}; range = {3401, 3448}; break;
+                case 15: window = {3501, 3509}; range = {3501, 3598}; break;
+                default: break;
+            }
+            break;
+        case Kody_Vid_Poezd::Rezerv: window = {4301, 4309}; range = {4301, 4398}; break;
+        case Kody_Vid_Poezd::Hoz:
+            if (kateg == 20) window = {5101, 5109}, range = {5101, 5198};
+            else if (kateg >= 21 && kateg <= 29) window = range = {5201, 5948};
+            else if (kateg >= 30 && kateg <= 32) window = {5951, 5959}, range = {5951, 5998};
+            else if (kateg == 33 || kateg == 34) window = {7901, 7909}, range = {7901, 7998};
+            break;
+        default: break;
+    }
+    if (rejim == 1) return static_cast<uint16_t>(range.first);
+    if (rejim == 2) return static_cast<uint16_t>(range.last);
+    const char* const no_bounds = "п/п Vich_Nom_Poezd - не прописан начальный или конечный номер или диапазон номеров";
+    if (window.first == 0 || window.last == 0 || range.first == 0 || range.last == 0) {
+        NumberError(no_bounds);
+        return 0;
+    }
+    const auto branch = [](uint8_t k) { return k >= 53 && k <= 84; };
+    if (Var_Dannyh == 1 && vid == Kody_Vid_Poezd::Gruz && (kateg == 4 || kateg == 7) &&
+        ((napr == 0 && branch(st_nazn)) || (napr == 1 && branch(st_form))))
+        window = {1760, 1770};
+    const int32_t want = napr == 0 ? 0 : 1;
+    if (window.first % 2 != want) ++window.first;
+    if (window.last % 2 != want) --window.last;
+    const std::vector<uint16_t> plan = NomeraPlana();
+    for (;;) {
+        std::vector<int32_t> free;
+        for (int32_t n = window.first; n <= window.last; n += 2) {
+            bool used = std::find(plan.begin(), plan.end(), n) != plan.end();
+            for (int32_t i = 0; !used && i < Poezd.Count(); ++i) used = Poezd.GetItem(i).f_nomer == n;
+            for (size_t q = 0; !used && q < Ochered_Form.size(); ++q)
+                for (int32_t i = 0; !used && i < Ochered_Form[q].Count(); ++i)
+                    used = Ochered_Form[q].GetItem(i).f_nomer == n;
+            if (!used) free.push_back(n);
+        }
+        if (!free.empty()) return static_cast<uint16_t>(free[platform::R(static_cast<uint32_t>(free.size()))]);
+        // The next five numbers of the same parity, as long as they fit a number.
+        if (window.last + 10 > 65535) {
+            NumberError(no_bounds);
+            return 0;
+        }
+        window = {window.last + 2, window.last + 10};
+    }
+}
+
+uint8_t VichKategPoNom(int32_t nomer) {
+    if (nomer < 950) return Kody_Vid_Poezd::Pass;
+    if (nomer <= 999) return Kody_Vid_Poezd::Prigor;
+    if (nomer >= 4001 && nomer <= 4999) return Kody_Vid_Poezd::Rezerv;
+    if (nomer >= 6001 && nomer <= 7499) return Kody_Vid_Poezd::Prigor;
+    return Kody_Vid_Poezd::Gruz;
 }
 
 uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn) {

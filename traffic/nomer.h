@@ -16,6 +16,12 @@ std::string FormNomerStr(uint16_t nomer, uint16_t osob);
 extern std::function<uint16_t(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim)>
     Vich_Nom_Poezd_Hook;
 
+// A train number for a new train (mode 0: a free number of its window, with the parity of its
+// direction), or the first (mode 1) and last (mode 2) number of its range; 0 where there is none.
+uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim);
+// The train kind a number stands for.
+uint8_t VichKategPoNom(int32_t nomer);
+
 // Direction of travel from origin to destination: 1 (odd) only on the built-in line, toward the
 // places beyond it (codes from 100) or toward lower codes; else 0.
 uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn);

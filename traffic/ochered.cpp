@@ -4,10 +4,15 @@
 #include <string>
 
 #include "core/layout_reader.h"
+#include "traffic/train_texts.h"
 
 namespace dnc {
 
 std::vector<TOchered_Form> Ochered_Form;
+
+void TRec_Poezd_Ochered::TextSostava(int32_t forma, std::string& text) const {
+    TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(forma), text);
+}
 
 void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z) {
     z.u8(r.f_vid);

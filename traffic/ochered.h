@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/layout.h"
@@ -36,6 +37,9 @@ struct TRec_Poezd_Ochered {
     uint8_t f_sost_zaderj = 0;  // 0 none, 1 overtakable delay, 2 holding delay, 3 kept 8 min behind
     uint16_t f_vrem_zaderj = 0; // random delay, minutes left
     std::unique_ptr<TRec_Poezd_Hoz_Rab> f_hoz_rab;  // handed to the formation; not stored
+
+    // The consist phrase of the record in a form of TextVidSostava (2: "выставлен " ...).
+    void TextSostava(int32_t forma, std::string& text) const;
 };
 
 // Bytes of a queue header and of a queued train in the image.

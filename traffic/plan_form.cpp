@@ -1,5 +1,6 @@
 #include "traffic/plan_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -92,6 +93,34 @@ int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t
 }
 
 }  // namespace
+
+std::vector<size_t> ZapisiPlana() {
+    std::vector<size_t> recs;
+    if (!Est_Bloka[22]) return recs;
+    const size_t end = std::min<size_t>(Kol_Chisel, Mas_Chisel.size());
+    size_t i = Nach_Data_Plan_Form;
+    for (;;) {
+        if (i >= end) {
+            BlockEndMissing("Data_Plan_Form");
+            return recs;
+        }
+        if (Mas_Chisel[i] == 0xFFFF) return recs;
+        size_t len = 10;
+        if (i + 9 < end && Mas_Chisel[i + 9] != 0) len = i + 10 < end ? 11u + Mas_Chisel[i + 10] : 11;
+        if (i + len > end) {
+            BlockEndMissing("Data_Plan_Form");
+            return recs;
+        }
+        recs.push_back(i);
+        i += len;
+    }
+}
+
+std::vector<uint16_t> NomeraPlana() {
+    std::vector<uint16_t> v;
+    for (size_t r : ZapisiPlana()) v.push_back(Mas_Chisel[r + 1]);
+    return v;
+}
 
 int32_t NajtiNitGrafika(bool pass, uint16_t nomer) {
     const Block b = TimetableBlock(pass, nomer % 2 == 1);

@@ -1,6 +1,8 @@
 #pragma once
 // The formation plan and the timetable: the one source of timetable times and stop lengths.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <functional>
 
 namespace dnc {
@@ -17,6 +19,11 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
 // error (clock stopped, error dialog) and gives -1.
 int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
 
+// The start index of every record of the formation plan, in order. A record that runs past the
+// numbers of the file is the block's data error (clock stopped, error dialog); the walk ends there.
+std::vector<size_t> ZapisiPlana();
+// The train numbers of the plan's records.
+std::vector<uint16_t> NomeraPlana();
 // A numbered train has left the line: its turnaround is planned. A hook until the plan's
 // turnaround is built; empty, nothing happens.
 extern std::function<void(uint16_t nomer)> Formir_Oborot;

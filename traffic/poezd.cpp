@@ -6,8 +6,6 @@
 
 namespace dnc {
 
-std::function<bool(TRec_Poezd&, int)> Razvorot_Hook;
-std::function<bool(TRec_Poezd&, int, int)> Otcepka_Hook;
 
 TPoezd Poezd;
 

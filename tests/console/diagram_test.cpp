@@ -475,7 +475,15 @@ TEST(MenuOfTheBuild, VariantTwoAndBorderless) {
     EXPECT_TRUE(m.N_Close.vidim);
     m = VichMenu(0, true, true);
     EXPECT_TRUE(m.N_GID_dop.vidim);
-    EXPECT_TRUE(m.Menu_I1.dostupen);
+    // The orders name the built-in line: a line of another variant keeps only the maintenance train.
+    for (const TPunktMenu* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport}) {
+        EXPECT_TRUE(p->vidim);
+        EXPECT_FALSE(p->dostupen);
+    }
+    EXPECT_TRUE(m.N_Form_hoz_poezd.dostupen);
+    m = VichMenu(1, true, true);
+    for (const TPunktMenu* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport, &m.N38})
+        EXPECT_TRUE(p->vidim && p->dostupen);
     EXPECT_FALSE(m.N_Pustoi.vidim);
     EXPECT_FALSE(m.N_Close.vidim);
 }

@@ -388,6 +388,39 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
     EXPECT_NE(boxes.last().box.text.find("Сургут - Нижневартовск-I"), std::string::npos);
 }
 
+// The bar holds the window's own items, in bar order, and nothing the build added; the build's
+// decisions for every variant and border reach those items.
+TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
+    Postroit();
+    const QList<QAction*> own = {form->N_GID,  form->N_GID_dop, form->N_NGDP,     form->N_Spravka,
+                                 form->N_Sformirovat, form->N_Nastr, form->N_Help, form->N_Pustoi,
+                                 form->N_Minimize, form->N_Close};
+    EXPECT_EQ(form->menuBar()->actions(), own);
+    for (int var : {0, 1, 2})
+        for (bool ramka : {true, false}) {
+            SCOPED_TRACE(std::to_string(var) + (ramka ? " bordered" : " captionless"));
+            const TMenuMnem m = VichMenu(var, var == 2, ramka);
+            form->applyMenu(m, 1200);
+            const std::pair<QAction*, const TPunktMenu*> items[] = {
+                {form->N_GID_dop, &m.N_GID_dop}, {form->N_Spravka, &m.N_Spravka},
+                {form->N_Sformirovat, &m.N_Sformirovat}, {form->N_Nastr, &m.N_Nastr},
+                {form->N_Pustoi, &m.N_Pustoi}, {form->N_Minimize, &m.N_Minimize},
+                {form->N_Close, &m.N_Close}, {form->Menu_I1, &m.Menu_I1},
+                {form->Menu_I2, &m.Menu_I2}, {form->Menu_I3, &m.Menu_I3},
+                {form->N_Sostav_Rechport, &m.N_Sostav_Rechport},
+                {form->N_Form_hoz_poezd, &m.N_Form_hoz_poezd}, {form->N38, &m.N38}};
+            for (const auto& [a, p] : items) {
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
+                // A hidden action counts as disabled.
+                if (p->vidim) EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                if (!p->zagolovok.empty() && a != form->N_Pustoi)
+                    EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+            }
+            EXPECT_EQ(form->menuBar()->actions(), own);
+        }
+}
+
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Postroit();

@@ -14,6 +14,7 @@
 #include "support/fake_text_renderer.h"
 #include "support/generated_line.h"
 #include "support/temp_dir.h"
+#include "traffic/movement.h"
 #include "traffic/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
@@ -45,7 +46,6 @@ protected:
         Sekunda = 0;
     }
     void TearDown() override {
-        Hook_VichPolojNaPer = nullptr;
         SbrosTraffic();
         test::GeneratedLineTest::TearDown();
     }
@@ -57,6 +57,33 @@ protected:
         train->f_skorost = speed;
     }
     int row() const { return Form_GID.Vich_Visoti(track, 1); }
+    // A console station whose track leads upwards to a section off the track and back; station
+    // and track are set to it. 0 when there is none.
+    uint16_t passingTrack() {
+        platform::setMessages(&msgs);
+        uint16_t exit = 0;
+        for (int i = 2; i + 1 < Stanz.Count() && !exit; ++i) {
+            TRec_Stanz* s = Stanz.GetItem(i);
+            if (!s || s->f_upr == 0) continue;
+            for (const TRec_Data_Put& p : s->f_puti) {
+                if (p.f_vid == 6) continue;
+                msgs.clear();
+                // Switch groups of the throat set to this track.
+                for (uint8_t& g : Pol_Gr_Str) g = p.f_nom_put;
+                const uint16_t e = VichSledSekz(p.f_sekz, 0);
+                const bool back = e && VichSledSekz(e, 1) == p.f_sekz;
+                if (e && Sekziya.Rec(e).f_nom_put == 0 && back && msgs.shown.empty()) {
+                    station = s;
+                    track = p.f_sekz;
+                    exit = e;
+                    break;
+                }
+            }
+        }
+        platform::setMessages(nullptr);
+        return exit;
+    }
+
 
     test::TempDir dir;
     test::FakeTextRenderer text;
@@ -96,28 +123,7 @@ TEST_F(ThreadTest, FormedWithoutNumberGetsAStubAndTheNumberSeventeenMinutesBack)
 }
 
 TEST_F(ThreadTest, PassingTrainDrawsTheStationAndArmsItsReport) {
-    // A console station whose track leads upwards to a section off the track and back.
-    platform::setMessages(&msgs);
-    uint16_t exit = 0;
-    for (int i = 2; i + 1 < Stanz.Count() && !exit; ++i) {
-        TRec_Stanz* s = Stanz.GetItem(i);
-        if (!s || s->f_upr == 0) continue;
-        for (const TRec_Data_Put& p : s->f_puti) {
-            if (p.f_vid == 6) continue;
-            msgs.clear();
-            // Switch groups of the throat set to this track.
-            for (uint8_t& g : Pol_Gr_Str) g = p.f_nom_put;
-            const uint16_t e = VichSledSekz(p.f_sekz, 0);
-            const bool back = e && VichSledSekz(e, 1) == p.f_sekz;
-            if (e && Sekziya.Rec(e).f_nom_put == 0 && back && msgs.shown.empty()) {
-                station = s;
-                track = p.f_sekz;
-                exit = e;
-                break;
-            }
-        }
-    }
-    platform::setMessages(nullptr);
+    const uint16_t exit = passingTrack();
     ASSERT_NE(exit, 0);
     const int bottom = Form_GID.Vich_Visoti(station->f_kod, 3);
     const int top = Form_GID.Vich_Visoti(station->f_kod, 2);
@@ -157,10 +163,13 @@ TEST_F(ThreadTest, StopOnAHaulBreaksTheLine) {
         return uint16_t(0);
     }();
     ASSERT_NE(sekz, 0);
-    Hook_VichPolojNaPer = [](const TRec_Poezd&) { return 50; };
     const uint8_t far = Peregon.Rec(Sekziya.Rec(sekz).f_nom_per).f_kod_stanz_ch;
     const int a = Form_GID.Vich_Visoti(far, 3) + 12, b = Form_GID.Vich_Visoti(station->f_kod, 2) - 12;
-    const int y = b - int(std::nearbyint(50 * (b - a) / 100.0));
+    place(sekz, 0);
+    train->f_rasst_gol = Sekziya.Rec(sekz).f_dlina_pr / 2;
+    const int pos = VichPolojNaPer(*train);
+    ASSERT_GE(pos, 0);
+    const int y = b - int(std::nearbyint(pos * (b - a) / 100.0));
     train->f_gid1_sost[2] = station->f_kod;
     train->f_gid1_sost[0] = 2;
     train->f_gid1_x = timeX(5, 55);
@@ -217,6 +226,40 @@ TEST_F(ThreadTest, EndOfThreadAfterMidnightDrawsNoLineAcrossTheDay) {
     EXPECT_TRUE(ink(125, 500));
     EXPECT_EQ(train->f_gid1_sost[2], 255);
     EXPECT_EQ(train->f_gid1_x, 0);
+}
+
+TEST_F(ThreadTest, LatePassengerTrainGetsItsMarkAndOneWithoutThreadNone) {
+    const uint16_t exit = passingTrack();
+    ASSERT_NE(exit, 0);
+    const int bottom = Form_GID.Vich_Visoti(station->f_kod, 3);
+    const uint32_t yellow = Form_GID.Image_GID.valueOf(0x00FFFF);
+    struct Case {
+        uint16_t number;
+        bool marked;
+    };
+    for (const Case& c : {Case{102, true}, Case{998, false}}) {
+        Form_GID.Image_GID.fill(Form_GID.Image_GID.valueOf(0xFFFFFF));
+        msgs.clear();
+        platform::setMessages(&msgs);
+        train->f_vid = 2;
+        train->f_kateg = 2;
+        train->f_nomer = c.number;
+        train->f_nomer_str = std::to_string(c.number);
+        train->f_gid1_sost[2] = 241;
+        train->f_gid1_x = timeX(11, 50);
+        train->f_gid1_y = bottom + 80;
+        place(exit, 200);
+        train->f_sek_hv = track;
+        Chas = 12;  // 102 runs here in the morning: hours late
+        Form_GID.ProrisGID(*train, 2, 0);
+        platform::setMessages(nullptr);
+        const int now = timeX(12, 3);
+        int marks = 0;
+        for (int y = bottom + 12; y < bottom + 28; ++y)
+            for (int x = now; x < now + 40; ++x) marks += Form_GID.Image_GID.value(x, y) == yellow;
+        EXPECT_EQ(marks > 0, c.marked) << c.number;
+        EXPECT_TRUE(msgs.shown.empty()) << c.number << " " << shown();
+    }
 }
 
 }  // namespace

@@ -46,8 +46,6 @@ void StaffTest::TearDown() {
     VypZadanDSP_Marsh_Hook = nullptr;
     VypZadanDSP_Podhod_Hook = nullptr;
     ProvZadanDSP_Hook = nullptr;
-    Razvorot_Hook = nullptr;
-    Otcepka_Hook = nullptr;
     platform::setMessages(nullptr);
     SbrosTraffic();
     SbrosCore();

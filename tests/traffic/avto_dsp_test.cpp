@@ -401,13 +401,6 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
-    int reversed = 0;
-    Razvorot_Hook = [&](TRec_Poezd& p, int flag) {
-        ++reversed;
-        EXPECT_EQ(flag, 0);
-        p.f_napr = 1;
-        return true;
-    };
     TRec_Poezd& sostav = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
     sostav.f_faza = 5;
     TRec_Poezd& lok = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
@@ -428,10 +421,10 @@ TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
     const uint8_t t = Pol_Gr_Str[14];
     ASSERT_TRUE(t == 1 || t == 2 || t == 4 || t == 5) << int(t);
     EXPECT_EQ(Sekziya.Rec(Konv_Put_Sekz(48, t)).f_sost, 2);
-    EXPECT_EQ(reversed, 0);
+    EXPECT_EQ(lok.f_napr, 0);
     lok.f_stoyanka = 121;
     Avto_DSP();
-    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(lok.f_napr, 1) << "turned round";
     EXPECT_GE(lok.f_zaderjka, 180);
     EXPECT_LE(lok.f_zaderjka, 239);
     EXPECT_EQ(lok.f_rasst_ostan, 15000);

@@ -1,0 +1,20 @@
+#pragma once
+// The formation menu "Сформировать...": each item orders one train of the built-in line.
+#include <cstdint>
+#include <vector>
+
+namespace dnc {
+
+struct TPunktFormir {
+    const char* imya;  // object name of the item
+    const char* zagolovok;
+    int32_t kod, vid, kateg, st_form, st_nazn;  // Formir_sostav's first five arguments
+};
+
+// The 23 order items in menu order (the maintenance train item opens its dialog instead).
+const std::vector<TPunktFormir>& PunktyFormir();
+
+// Runs the order of an item: number computed, no flags, the trainee's call, no plan or record.
+void VypolnitPunktFormir(const TPunktFormir& p);
+
+}  // namespace dnc

@@ -1,0 +1,25 @@
+#pragma once
+// The four traffic reports as the report window shows them: caption, client size at 96 pixels
+// per inch, whether a vertical scroll bar is wanted, and the lines.
+#include <string>
+#include <vector>
+
+namespace dnc {
+
+struct TSpravka {
+    std::string caption;
+    int width = 0;   // client width, px
+    int height = 0;  // client height, px
+    bool scrollBar = false;
+    std::vector<std::string> lines;
+};
+
+// screenHeight is the first monitor's height: a report taller than it gets a scroll bar.
+TSpravka reportTrains(int screenHeight);       // "по составам" (Alt+F1)
+TSpravka reportMaintenance(int screenHeight);  // "о хоз. работе" (Alt+F4)
+
+// Text helpers of the reports (lengths count characters, not bytes).
+std::string padRight(const std::string& s, int n);
+std::string firstChars(const std::string& s, int n);
+
+}  // namespace dnc

@@ -1,0 +1,32 @@
+#pragma once
+// The report window: one read-only fixed-pitch text showing the last report asked for.
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace dnc {
+
+struct TSpravka;
+
+class TForm_Spravka : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm_Spravka(QWidget* parent = nullptr);
+    ~TForm_Spravka() override;
+
+    // The common frame of every report: hide, size, fill, centre and show.
+    void Pokazat(const TSpravka& r);
+    QPlainTextEdit* Memo1 = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+};
+
+extern TForm_Spravka* Form_Spravka;
+
+// The report of Alt+F1 .. Alt+F4 (kod 1..4).
+void Klav_SpravkaVypolnit(uint16_t kod);
+
+}  // namespace dnc

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include "console/spravka_window.h"
+#include "core/program.h"
+#include "support/build_dir.h"
+#include "support/generated_line.h"
+#include "traffic/traffic.h"
+
+namespace dnc {
+namespace {
+
+class ReportWindow : public test::GeneratedLineTest {
+protected:
+    void SetUp() override {
+        Zagruzit("builtin");
+        Form_Spravka = &window;
+    }
+    void TearDown() override {
+        Form_Spravka = nullptr;
+        SbrosTraffic();
+        test::GeneratedLineTest::TearDown();
+    }
+    TForm_Spravka window;
+};
+
+TEST_F(ReportWindow, AltF1AndAltF4ShowTheirReports) {
+    Klav_SpravkaVypolnit(1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по составам"));
+    const QStringList lines = window.Memo1->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral(" НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ"));
+    EXPECT_EQ(lines[4], QStringLiteral(" Всего на участке: 0"));
+    EXPECT_TRUE(window.Memo1->isReadOnly());
+    window.grab().save(QString::fromStdString(test::VFajlSborki("report_trains.png")));
+    Klav_SpravkaVypolnit(4);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка о хоз. работе"));
+    EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего на участке: 0")));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &esc);
+    EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace dnc
