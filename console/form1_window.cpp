@@ -38,6 +38,7 @@
 #include "core/program.h"
 #include "core/startup.h"
 #include "platform/system.h"
+#include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
@@ -117,6 +118,9 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void taskListChanged() override {
+        if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
+    }
 
 private:
     std::vector<QPointer<QWidget>> active_;

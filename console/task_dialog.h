@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "traffic/task_engine.h"
+
 namespace dnc {
 
 struct TRadioButton {
@@ -17,8 +19,6 @@ struct TRadioButton {
     int32_t Tag = 0;
 };
 
-// The task choices, in the order the dialog shows them.
-enum class TaskChoice { PriemCh, OtprCh, ProhCh, PriemNCh, OtprNCh, ProhNCh, Dop, Count };
 
 class TForm_Zadan_DSP {
 public:
@@ -63,6 +63,8 @@ public:
     void PutClick(size_t i);        // a track button picked
     void Stor1Click();
     void Stor2Click();
+    // The choice as the task engine takes it.
+    TaskDialogChoice Choice();
     // OK: hides the dialog, then hands the choice to the task engine (the built-in line only).
     void ButtonOkClick();
     void ButtonOtmenaClick();   // cancels every task of the station but shunting work

@@ -40,6 +40,8 @@ public:
     virtual void taskDialogChanged() {}
     virtual void hideTaskDialog() {}
     virtual bool taskDialogVisible() { return false; }
+    // A duty officer's task changed: the task dialog, when shown, rebuilds its list.
+    virtual void taskListChanged() {}
 };
 
 WindowHooks& windows();

@@ -7,6 +7,7 @@
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/selektor.h"
+#include "traffic/task_engine.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -18,6 +19,7 @@ void SbrosTraffic() {
     SbrosDispatchChecks();
     ResetSelector();
     ResetNomer();
+    InstallTaskEngine();
     PostroenieZadanDSP = PostroitZadan_DSP;
     PostroenieOcheredForm = PostroitOchered_Form;
     // Each traffic module adds its own reset here.

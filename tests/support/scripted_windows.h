@@ -43,6 +43,8 @@ public:
         taskDialogOpen = false;
     }
     bool taskDialogVisible() override { return taskDialogOpen; }
+    int taskListRebuilt = 0;
+    void taskListChanged() override { ++taskListRebuilt; }
 };
 
 }  // namespace dnc::test
