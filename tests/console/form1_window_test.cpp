@@ -459,9 +459,12 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                 ASSERT_NE(a, nullptr);
                 EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
                 // A hidden action counts as disabled.
-                if (p->vidim) EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
-                if (!p->zagolovok.empty() && a != form->N_Pustoi)
+                if (p->vidim) {
+                    EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                }
+                if (!p->zagolovok.empty() && a != form->N_Pustoi) {
                     EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+                }
             }
             EXPECT_EQ(form->menuBar()->actions(), own);
         }
