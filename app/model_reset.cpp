@@ -21,7 +21,6 @@
 #include "core/state.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
-#include "traffic/formation.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -54,7 +53,6 @@ void ResetModel() {
     SbrosSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
-    Formir_sostav_Prikaz = nullptr;
     WireTickSteps();
 }
 

@@ -18,6 +18,7 @@
 #include "core/state.h"
 #include "graphs/gid.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/doklady.h"
 #include "traffic/poezd.h"
 #include "traffic/zapros_priema.h"
 
@@ -39,7 +40,10 @@ void WireTickSteps() {
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
 
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
-    MarkStepNotBuilt(ShagTakta::Doklady);        // not built: Doklad_DSP, then Doklad_Mash
+    UstShagTakta(ShagTakta::Doklady, [] {
+        Doklad_DSP();
+        Doklad_Mash();
+    });
     UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     MarkStepNotBuilt(ShagTakta::Plan_Form);      // not built: Obr_Plan_Form, then Avtom_Formir

@@ -14,7 +14,6 @@
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
 #include "traffic/poezd.h"
-#include "traffic/formation.h"
 
 namespace dnc {
 namespace {
@@ -37,10 +36,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
-    Formir_sostav_Prikaz = [](int32_t, int32_t, int32_t, int32_t, int32_t, std::unique_ptr<TRec_Poezd_Hoz_Rab>) {
-        return true;
-    };
-    UstShagTakta(ShagTakta::Doklady, [] {});
+    UstShagTakta(ShagTakta::Plan_Form, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
     PostroitObrazSost();
@@ -50,8 +46,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_FALSE(Formir_sostav_Prikaz);
-    EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::NotBuilt);
     ResetModel();
 }
 

@@ -23,7 +23,6 @@ struct Pending {
     std::vector<const char*> routines;
 };
 const Pending kPending[] = {
-    {ShagTakta::Doklady, {"Doklad_DSP", "Doklad_Mash"}},
     {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
     {ShagTakta::Ochered, {"Obr"}},
 };
@@ -77,10 +76,10 @@ TEST(TickWiring, SlotsMarkedNotBuiltAreExactlyThoseWhoseRoutinesDoNotExist) {
 TEST(TickWiring, AResetWiresAgainWhatATestReplaced) {
     ResetModel();
     int probe = 0;
-    UstShagTakta(ShagTakta::Doklady, [&] { ++probe; });
+    UstShagTakta(ShagTakta::Plan_Form, [&] { ++probe; });
     UstShagTakta(ShagTakta::MigLamp, nullptr);
     ResetModel();
-    EXPECT_EQ(TickStepWiring(ShagTakta::Doklady), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::NotBuilt);
     EXPECT_EQ(TickStepWiring(ShagTakta::MigLamp), StepWiring::Routine);
     TeloTakta();
     EXPECT_EQ(probe, 0);
