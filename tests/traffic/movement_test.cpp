@@ -155,6 +155,7 @@ TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
 }
 
 TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000 + 100});
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Несоответствие километража на ст. Сургут\r\nпоезд №2001, разница 100 дм"});
@@ -164,6 +165,7 @@ TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
 }
 
 TEST_F(Movement, ExactKilometresGiveNoReport) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000});
     Seconds(60);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
