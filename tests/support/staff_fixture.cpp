@@ -43,9 +43,6 @@ void StaffTest::SetUp() {
 }
 
 void StaffTest::TearDown() {
-    VypZadanDSP_Marsh_Hook = nullptr;
-    VypZadanDSP_Podhod_Hook = nullptr;
-    ProvZadanDSP_Hook = nullptr;
     platform::setMessages(nullptr);
     ResetModel();
 }
