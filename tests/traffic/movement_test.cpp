@@ -67,6 +67,7 @@ TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
     EXPECT_EQ(Lamp.Rec(119).f_zvet, 1);  // haul 1's last block red
     ASSERT_TRUE(Until(600, [] { return T(0).f_sek_hv == 23; })) << shown();
     EXPECT_EQ(Sekziya.Rec(22).f_sost, 0);  // the tail has left it
+    EXPECT_EQ(Lamp.Rec(118).f_zvet, 0);    // and its lamp is grey again
     ASSERT_TRUE(Until(900, [] { return T(0).f_sek_hv == 28; })) << shown();
     for (uint16_t s : {23, 24, 25, 27}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
     EXPECT_EQ(Lamp.Rec(557).f_zvet, 0);
@@ -286,6 +287,26 @@ TEST_F(Movement, LabelAndBandsFollowListOrder) {
         << labels[0].second;
     EXPECT_NE(labels[1].second.find("   ман   чет   длина 18 м"), std::string::npos) << labels[1].second;
     EXPECT_NE(labels[0].second.find("до остановки 0 м                "), std::string::npos);
+}
+
+TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
+    struct Px { int32_t x, y; uint32_t c; };
+    std::vector<Px> px;
+    Speed_Pixel = [&](int32_t x, int32_t y, uint32_t c) { px.push_back({x, y, c}); };
+    X_Graf_Skor = 300;
+    // Band 0 (y0 = 110): 22 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
+    test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
+    for (int i = 0; i < 20 && px.empty(); ++i) TeloTakta();  // up to its move second
+    Speed_Pixel = nullptr;
+    ASSERT_EQ(px.size(), 3u);
+    const int32_t x = X_Graf_Skor;
+    EXPECT_EQ(px[0].x, x);
+    EXPECT_EQ(px[0].c, 0x00FFFFu);
+    EXPECT_EQ(px[0].y, 110 + 10 - static_cast<int32_t>(std::nearbyint(194 * 0.36 + 0.01)));
+    EXPECT_EQ(px[1].c, 0xFFFFFFu);
+    EXPECT_EQ(px[1].y, 110 + 10 - static_cast<int32_t>(std::nearbyint(T(0).f_skorost * 0.36 + 0.01)));
+    EXPECT_EQ(px[2].y, 110 + 13);
+    EXPECT_EQ(px[2].c, 0x00FF00u);  // green: two free blocks ahead
 }
 
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
