@@ -157,8 +157,10 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
         return QMainWindow::eventFilter(obj, e);
     }
-    // An open menu or popup menu is modal: its keys are its own, and Esc closes it.
-    if (QApplication::activePopupWidget()) return QMainWindow::eventFilter(obj, e);
+    // An open menu or popup menu is modal: its keys are its own, and Esc closes it. A bar left
+    // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
+        return QMainWindow::eventFilter(obj, e);
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
@@ -265,7 +267,11 @@ void TForm1::PokazatMenu(bool on) {
 
 void TForm1::Image_mnemMouseMove(int x, int y) {
     if (Form_Manip) {
-        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
+        // Shown means in front: a keypad the main window has come over is brought back.
+        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) {
+            Form_Manip->show();
+            Form_Manip->raise();
+        }
         // A keypad the trainee has moved away from the left edge stays.
         if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
             Form_Manip->frameGeometry().left() < 15)

@@ -229,6 +229,26 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
 }
 
+// The left edge shows the keypad in front, also when the main window has come over it since.
+TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
+    Postroit();
+    manip->show();
+    obrabotat();
+    struct Count : QObject {
+        int raised = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange) ++raised;
+            return false;
+        }
+    } count;
+    manip->installEventFilter(&count);
+    form->raise();
+    form->Image_mnemMouseMove(5, 300);
+    EXPECT_TRUE(manip->isVisible());
+    EXPECT_GE(count.raised, 1);
+    manip->removeEventFilter(&count);
+}
+
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
@@ -292,6 +312,32 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     // With the menus closed the keys are the main window's again.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
     QApplication::sendEvent(form.get(), &esc);
+    EXPECT_EQ(vyhod, 1);
+    Klav_Vyhod = nullptr;
+}
+
+// A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
+// Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
+TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
+    Postroit();
+    Aktivirovat(form.get());
+    int vyhod = 0;
+    Klav_Vyhod = [&] { ++vyhod; };
+    auto esc = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
+        QApplication::sendEvent(w, &e);
+        obrabotat();
+    };
+    form->menuBar()->setActiveAction(form->N_Spravka);
+    obrabotat();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    esc(QApplication::activePopupWidget());
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->menuBar());
+    esc(form->menuBar());
+    EXPECT_EQ(vyhod, 0);
+    EXPECT_NE(QApplication::focusWidget(), form->menuBar());
+    esc(form.get());
     EXPECT_EQ(vyhod, 1);
     Klav_Vyhod = nullptr;
 }
