@@ -302,27 +302,24 @@ TEST_F(Movement, LabelAndBandsFollowListOrder) {
     const std::string t0 = SpeedLabelText(Poezd.GetItem(0)), t1 = SpeedLabelText(Poezd.GetItem(2));
     EXPECT_EQ(t0.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u) << t0;
     EXPECT_NE(t1.find("   ман   чет   длина 18 м"), std::string::npos) << t1;
-    EXPECT_NE(t0.find("до остановки 0 м                "), std::string::npos);
+    const std::string end = "   до остановки 0 м";
+    EXPECT_EQ(t0.substr(t0.size() - end.size()), end);
 }
 
 TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
-    struct Px { int32_t x, y; uint32_t c; };
-    std::vector<Px> px;
-    Speed_Pixel = [&](int32_t x, int32_t y, uint32_t c) { px.push_back({x, y, c}); };
+    test::FakeTextRenderer text;
+    test::RendererScope scope(&text);
+    // Band 0 (y0 = 110): on 21 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
+    speedFormCreate();
     X_Graf_Skor = 300;
-    // Band 0 (y0 = 110): 22 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
-    for (int i = 0; i < 20 && px.empty(); ++i) TeloTakta();  // up to its move second
-    Speed_Pixel = nullptr;
-    ASSERT_EQ(px.size(), 3u);
+    for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TeloTakta();  // up to its move second
+    ASSERT_NE(p.f_rasst_gol, 30000);
     const int32_t x = X_Graf_Skor;
-    EXPECT_EQ(px[0].x, x);
-    EXPECT_EQ(px[0].c, 0x00FFFFu);
-    EXPECT_EQ(px[0].y, 110 + 10 - static_cast<int32_t>(std::nearbyint(194 * 0.36 + 0.01)));
-    EXPECT_EQ(px[1].c, 0xFFFFFFu);
-    EXPECT_EQ(px[1].y, 110 + 10 - static_cast<int32_t>(std::nearbyint(T(0).f_skorost * 0.36 + 0.01)));
-    EXPECT_EQ(px[2].y, 110 + 13);
-    EXPECT_EQ(px[2].c, 0x00FF00u);  // green: two free blocks ahead
+    auto at = [&](int32_t y, uint32_t colour) { return Image_speed.value(x, y) == Image_speed.valueOf(colour); };
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(194 * 0.36 + 0.01)), 0x00FFFF));  // the limit
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(p.f_skorost * 0.36 + 0.01)), 0xFFFFFF));
+    EXPECT_TRUE(at(110 + 13, 0x00FF00));  // green: two free blocks ahead
 }
 
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
