@@ -26,6 +26,8 @@
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
+#include "graphs/speed.h"
+#include "graphs/speed_window.h"
 #include "traffic/traffic.h"
 #include "platform/qt/hint_pause.h"
 #include "platform/qt/qt_platform.h"
@@ -126,6 +128,12 @@ int Start_Programmy(int argc, char** argv) {
         if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
     };
 
+    // The speed graphs, with the picture read at start-up or drawn anew.
+    speedFormCreate();
+    TForm_Speed speed;
+    Form_Speed = &speed;
+    Vtor_Okna.Form_Speed = &speed;
+
     TForm_Hoz_poezd hoz;
     Form_Hoz_poezd = &hoz;
     Vtor_Okna.Form_Hoz_poezd = &hoz;
@@ -192,6 +200,7 @@ int Start_Programmy(int argc, char** argv) {
     Koleso_Okna = [](int okno, bool vverh) {
         const int d = vverh ? -50 : 50;
         if (okno == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
+        if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
         ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
         if (w) w->Scrolling(d, 1);
     };

@@ -66,8 +66,9 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
-    // The speed graphs' cursor starts afresh with a new picture.
-    UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
+    // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
+    // missing or does not belong to the restored trains, decided once here.
+    UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();

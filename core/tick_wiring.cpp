@@ -16,6 +16,7 @@
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/doklady.h"
 #include "traffic/zapros_priema.h"
 #include "traffic/dispatch_checks.h"
 
@@ -51,6 +52,10 @@ void PodklShagovTakta() {
     UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
+    UstShagTakta(ShagTakta::Doklady, [] {
+        Doklad_DSP();
+        Doklad_Mash();
+    });
     UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
