@@ -556,14 +556,24 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
         {N38, &m.N38}};
     for (const auto& [a, p] : items) apply(a, *p);
     if (!m.N_Pustoi.vidim) return;
-    // The spacer takes what the bar has left, so the two items stand at its right end.
+    // The spacer grows by spaces while every item still stands on the one line of a bar as wide
+    // as the client, so the last two items stand at its right end; one more space would push
+    // "Закрыть" off the line.
     QMenuBar* b = menuBar();
-    int zanyato = 0;
-    for (QAction* a : b->actions())
-        if (a != N_Pustoi && a->isVisible()) zanyato += b->actionGeometry(a).width();
-    const QFontMetrics fm(b->font());
-    const int n = KolProbelovRazdelitelya(clientWidth - 16, zanyato, fm.horizontalAdvance(' '));
-    N_Pustoi->setText(QString(n, ' '));
+    b->resize(clientWidth, b->sizeHint().height());
+    auto fits = [&](int n) {
+        N_Pustoi->setText(QString(n, ' '));
+        for (QAction* a : b->actions())
+            if (a->isVisible() && b->actionGeometry(a).right() >= clientWidth) return false;
+        return true;
+    };
+    int lo = 0, hi = std::max(clientWidth, 1);  // a space is at least a pixel wide
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    N_Pustoi->setText(QString(lo, ' '));
 }
 
 void TForm1::changeEvent(QEvent* e) {

@@ -457,6 +457,32 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
         }
 }
 
+// On a window without caption the spacer pushes "Свернуть" and "Закрыть" to the right end of a
+// one-line bar: every item fits in the bar, and one more space would not.
+TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
+    Postroit();
+    QMenuBar* bar = form->menuBar();
+    for (int shirina : {900, 1280, 1920}) {
+        SCOPED_TRACE(shirina);
+        form->applyMenu(VichMenu(1, false, false), shirina);
+        bar->setFixedWidth(shirina);
+        bar->show();
+        obrabotat();
+        const QString text = form->N_Pustoi->text();
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible()) continue;
+            const QRect r = bar->actionGeometry(a);
+            EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+        }
+        form->N_Pustoi->setText(text + ' ');
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        form->N_Pustoi->setText(text);
+    }
+    bar->setMinimumWidth(0);
+    bar->setMaximumWidth(QWIDGETSIZE_MAX);
+}
+
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Postroit();
