@@ -27,23 +27,23 @@ namespace dnc {
 
 void ResetModel() {
     // Subsystem 1.
-    SbrosProgram();
-    SbrosClock();
-    SbrosLayout();
-    SbrosDataFile();
-    SbrosLayoutReader();
-    SbrosLamps();
-    SbrosRoutes();
+    ResetProgram();
+    ResetClock();
+    ResetLayout();
+    ResetDataFile();
+    ResetLayoutReader();
+    ResetLamps();
+    ResetRoutes();
     ResetRouteProcessing();
-    SbrosSost();
-    SbrosOshibki();
+    ResetStateFile();
+    ResetErrors();
     ResetStartup();
     // Subsystem 2.
     SbrosTraffic();
     // Subsystem 3.
-    SbrosSettings();
-    SbrosPalitry();
-    SbrosChasov();
+    ResetSettings();
+    ResetPalette();
+    ResetClockPicture();
     SbrosDiagram();
     SbrosManipulator();
     SbrosKeyboardMap();

@@ -102,7 +102,7 @@ bool ZakrytieModeli() {
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
-    SbrosLayout();
+    ResetLayout();
     SbrosTraffic();
     Potok_Sost.clear();
     Zakrytie = 1;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         SbrosTraffic();
         Zagruzit("builtin");
-        SbrosSettings();
+        ResetSettings();
         platform::setMessages(&msgs);
         platform::setSound(&snd);
         platform::setWindows(&win);
@@ -168,7 +168,7 @@ TEST_F(SelectorTest, SpeedDropAndRestore) {
     for (const Case& c : {Case{3, true, 9, 2, "x 3", 9}, Case{3, false, 9, 2, "x 3", 2},
                           Case{1, true, 9, 0, "", 9}, Case{1, false, 9, 0, "", 0},
                           Case{3, true, 12, 2, "x 3", 2}, Case{10, true, 9, 9, "", 9}}) {
-        SbrosClock();
+        ResetClock();
         Timer1_Enabled = true;
         Usk = 9;
         Usk_Posl = c.usk_posl;
