@@ -39,7 +39,7 @@ void ResetModel() {
     ResetErrors();
     ResetStartup();
     // Subsystem 2.
-    SbrosTraffic();
+    ResetTraffic();
     // Subsystem 3.
     ResetSettings();
     ResetPalette();

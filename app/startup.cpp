@@ -103,7 +103,7 @@ bool ZakrytieModeli() {
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
     ResetLayout();
-    SbrosTraffic();
+    ResetTraffic();
     Potok_Sost.clear();
     Zakrytie = 1;
     return true;

@@ -26,7 +26,7 @@ namespace {
 class SelectorTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        SbrosTraffic();
+        ResetTraffic();
         Zagruzit("builtin");
         ResetSettings();
         platform::setMessages(&msgs);
@@ -38,7 +38,7 @@ protected:
         platform::setWindows(nullptr);
         platform::setSound(nullptr);
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     void voices(const std::string& folder, int n) {
