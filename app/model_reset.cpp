@@ -44,13 +44,13 @@ void ResetModel() {
     ResetSettings();
     ResetPalette();
     ResetClockPicture();
-    SbrosDiagram();
-    SbrosManipulator();
-    SbrosKeyboardMap();
+    ResetDiagram();
+    ResetKeypad();
+    ResetKeyboardMap();
     ResetTaskDialog();
     // Subsystem 4.
-    resetGraphs();
-    SbrosSpeedGraphs();
+    ResetGraphs();
+    ResetSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     WireTickSteps();
