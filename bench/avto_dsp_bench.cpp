@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
-#include "core/tick_wiring.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -73,17 +73,14 @@ void placeTrains() {
 
 void load(platform::ScriptedMessages& msgs) {
     platform::setMessages(&msgs);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     platform::SeedRandom(1);
     ChtenieDannyh(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false);
-    PodklShagovTakta();
     placeTrains();
 }
 
 void done() {
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
     platform::setMessages(nullptr);
 }
 
