@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "graphs/gid.h"
@@ -26,8 +27,7 @@ using namespace dnc;
 
 bool loadBuiltin(platform::ScriptedMessages& msgs) {
     platform::setMessages(&msgs);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
     return ChtenieDannyh(t, false) && Form_GID.FormCreate();
 }
@@ -47,8 +47,7 @@ BENCHMARK(BM_RepaintSheet)->Arg(40)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // One 100-ms step at x500 is 50 model seconds: one label per train and second.
 void BM_SpeedLabelsOfAStep(benchmark::State& state) {
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     const int trains = static_cast<int>(state.range(0));
     for (int i = 0; i < trains; ++i) Poezd.Dobav()->f_vid = 1;
     speedFormCreate();
@@ -61,8 +60,7 @@ void BM_SpeedLabelsOfAStep(benchmark::State& state) {
                 t[0] = static_cast<char>('0' + (++s % 10));
                 Speed_Label(b, 0x0000FF, &t);
             }
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
 }
 BENCHMARK(BM_SpeedLabelsOfAStep)->Arg(30)->Arg(150)->Unit(benchmark::kMillisecond);
 
