@@ -104,7 +104,7 @@ int Start_Programmy(int argc, char** argv) {
         const SettingsPaths ini = PutFajlaNastroek();
         nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
-        ProrisChasy();
+        PaintClock();
     });
     if (!sozdany) {
         Osh_Dannyh = 1;

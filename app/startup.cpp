@@ -71,7 +71,7 @@ bool SozdanieModeli() {
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     Zapret_Pok = Mas_Sost[30];
 
-    ProrisChasy();
+    PaintClock();
     Usk = 0;
 
     // A saved sheet that is damaged or does not fit the layout counts as missing.

@@ -38,7 +38,7 @@ std::string KonecSoobshDampa(bool zapisan) {
 
 void ProgOshibka(const std::string& text, FormaSoobsh forma, const std::string& caption) {
     bool zapisan = ZapisDampa();
-    OstanovitChasy();
+    StopClock();
     std::string msg = text + KonecSoobshDampa(zapisan);
     if (forma == FormaSoobsh::Dialog)
         platform::showErrorDialog(msg);
@@ -47,14 +47,14 @@ void ProgOshibka(const std::string& text, FormaSoobsh forma, const std::string& 
 }
 
 void OshibkaDannyh(const std::string& caption, const std::string& text) {
-    OstanovitChasy();
+    StopClock();
     platform::showBox(caption, text, platform::BoxIcon::Error);
 }
 
 void AppError(const std::string& text) {
     if (Timer1_Enabled) {
         bool zapisan = ZapisDampa();
-        OstanovitChasy();
+        StopClock();
         platform::showBox(Zag_Prog_Oshibka_App, text + KonecSoobshDampa(zapisan),
                           platform::BoxIcon::Error, platform::BoxButtons::Ok,
                           platform::BoxModality::Task);

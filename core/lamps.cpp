@@ -339,7 +339,7 @@ void UstMigLamp(uint32_t lamp, uint8_t vkl) {
     }
 }
 
-void ShagMigLamp() {
+void BlinkStep() {
     ++Sch_Mig;
     if (Sch_Mig > 8) {
         Sch_Mig = 0;

@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SozdanieManip();
         ProrisMnemoshemi(ekran, g_kavo);
         PerekrasitLampy();
-        ProrisChasy();
+        PaintClock();
     });
     if (!built) return 0;
     Timer1_Enabled = true;
-    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TeloTakta);
+    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TickBody);
     return 0;
 }

@@ -28,7 +28,7 @@ bool start() {
 
 void twoSeconds() {
     Timer1_Enabled = true;
-    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TeloTakta);
+    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TickBody);
 }
 
 }  // namespace

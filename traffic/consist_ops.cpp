@@ -26,7 +26,7 @@ uint16_t sat16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 
 uint8_t sat8(int32_t v) { return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, UINT8_MAX)); }
 
 void refuse(const char* text) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(text);
 }
 
@@ -47,7 +47,7 @@ TRec_Poezd* AppendRecord(int32_t* removed) {
         bool copy = false;
         for (int32_t i = 0; i < Poezd.Count() && !copy; ++i)
             copy = Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij;
-        if (!copy) OstanovitChasy();
+        if (!copy) StopClock();
     }
     TRec_Poezd* r = Poezd.Dobav(removed);
     // The movement's index of trains by section numbers records by index.

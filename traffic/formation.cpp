@@ -53,7 +53,7 @@ void Refuse(const std::string& text) {
 }
 
 void DataFault(const std::string& text) {
-    OstanovitChasy();
+    StopClock();
     platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
 }
 

@@ -59,7 +59,7 @@ std::string tn(const TRec_Poezd& p) { return p.f_nomer_str; }
 
 // A training fault: the clock stops, then the dialog; no file is written.
 void trainingFault(const std::string& text) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(text);
 }
 
@@ -336,7 +336,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     }
     if (d.fault == SpeedDecision::Fault::Lookahead) {
         const bool written = ZapisDampa();
-        OstanovitChasy();
+        StopClock();
         platform::showBox("Ошибка",
                           "п/п TPoezd.Dvij - ошибка вычисления следующей секции для поезда №" + tn(q) +
                               KonecSoobshDampa(written),

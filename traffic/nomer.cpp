@@ -122,7 +122,7 @@ struct Bounds {
 };
 
 void NumberError(const char* text) {
-    OstanovitChasy();
+    StopClock();
     platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
 }
 

@@ -34,7 +34,7 @@ Block TimetableBlock(bool pass, bool odd) {
 }
 
 void BlockEndMissing(const char* name) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(std::string("Ошибка в блоке данных [") + name +
                               "] - не найден конец блока");
 }

@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         platform::setWriteFaultHook(nullptr);
         platform::setTicks(nullptr);
-        UstShagTakta(ShagTakta::Dvij, nullptr);
+        SetTickStep(TickStep::Dvij, nullptr);
         ModelTest::TearDown();
     }
     void runClock() {
@@ -154,7 +154,7 @@ TEST_F(ErrorsTest, AppErrorWhileClockStopped) {
 TEST_F(ErrorsTest, FailureInsideTickIsCaughtAndTheProgramRunsOn) {
     int moves = 0;
     bool fail = true;
-    UstShagTakta(ShagTakta::Dvij, [&] {
+    SetTickStep(TickStep::Dvij, [&] {
         ++moves;
         if (fail) Sekziya.GetItem(40);  // an index outside the list
     });
