@@ -170,7 +170,7 @@ void ObrKlVibMarsh(uint8_t kl) {
         return;
     }
     if (Kl_Kon != 0) {
-        OshibkaDannyh(Zag_Osh_Dannyh, "п/п ObrKlVibMarsh - не обработан конец маршрута");
+        DataError(CaptionDataError, "п/п ObrKlVibMarsh - не обработан конец маршрута");
         return;
     }
     Kl_Kon = kl;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TEkran ekran;
     ekran.monitory = {{1920, 1080}};
     PodklyuchitRisovanie();
-    const bool built = ZashchSobytie([&] {
+    const bool built = GuardEvent([&] {
         SozdanieManip();
         ProrisMnemoshemi(ekran, g_kavo);
         PerekrasitLampy();
@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     if (!built) return 0;
     Timer1_Enabled = true;
-    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TickBody);
+    for (int tenth = 0; tenth < 20; ++tenth) GuardEvent(TickBody);
     return 0;
 }

@@ -123,7 +123,7 @@ struct Bounds {
 
 void NumberError(const char* text) {
     StopClock();
-    platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
+    platform::showBox(CaptionError, text, platform::BoxIcon::Error);
 }
 
 }  // namespace

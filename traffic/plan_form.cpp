@@ -160,7 +160,7 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
         // Number 0 is no train's number: the unused number slots of a thread hold 0.
         const int32_t rec = nomer == 0 ? -1 : NajtiNitGrafika(pass, nomer);
         if (rec < 0 && pass) {
-            OshibkaDannyh(Zag_Osh_Dannyh,
+            DataError(CaptionDataError,
                           "При вычислении времени стоянки/прибытия/проследования\r\nу поезда " +
                               std::to_string(nomer) + " не указано время " +
                               NazvStanzPadezh(kod_stanz, 2));

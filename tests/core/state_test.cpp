@@ -425,7 +425,7 @@ TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
     layout();
     state();
     PostroitObrazSost();
-    ProgOshibka("x");
+    InternalError("x");
     std::string dump = fileText("save-err.sav");
     EXPECT_EQ(dump, Potok_Sost);
     fresh();
