@@ -32,12 +32,4 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                               int32_t nomer, int32_t osob, int32_t tip_vyzova,
                               std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* zapis);
 
-// A trainee's order to form a train now (number computed, no special flags, no queue record),
-// with the work plan of a maintenance train. True when the train stands on its forming section
-// and owns the plan; on a refusal the formation has shown its own message and the plan is freed.
-// Empty until the formation is built: every order is then refused without a message.
-extern std::function<bool(int32_t kod, int32_t vid, int32_t kateg, int32_t st_form,
-                          int32_t st_nazn, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan)>
-    Formir_sostav_Prikaz;
-
 }  // namespace dnc

@@ -292,7 +292,7 @@ bool NaMeste(int i) {
     if (p.f_vid >= Kody_Vid_Poezd::BezLok) {
         UstSekz(p.f_sek_gol, 0, 0, 0, 0);
         if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, 0, 0, 0, 0);
-        if (Ubr_setku_poezda) Ubr_setku_poezda(BandOf(p));
+        Ubr_setku_poezda(BandOf(p));
         RisPoezdNaGID(p, 0, 2);
         if (p.f_nomer != 0) {
             p.f_vid = static_cast<uint8_t>(p.f_vid + 224);

@@ -15,12 +15,14 @@
 #include "graphs/speed.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "support/fake_text_renderer.h"
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/consist_ops.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
 #include "traffic/speed_model.h"
+#include "traffic/train_texts.h"
 
 namespace dnc {
 namespace {
@@ -35,8 +37,6 @@ protected:
     void TearDown() override {
         Formir_Oborot = nullptr;
         UstMinVremOcheredi = nullptr;
-        Ubr_setku_poezda = nullptr;
-        Speed_Label = nullptr;
         BuiltinTrainTest::TearDown();
     }
     // Runs whole model seconds.
@@ -155,6 +155,7 @@ TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
 }
 
 TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000 + 100});
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Несоответствие километража на ст. Сургут\r\nпоезд №2001, разница 100 дм"});
@@ -164,6 +165,7 @@ TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
 }
 
 TEST_F(Movement, ExactKilometresGiveNoReport) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000});
     Seconds(60);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
@@ -269,23 +271,37 @@ TEST_F(Movement, PhaseStaysWithinTheTenths) {
 }
 
 TEST_F(Movement, LabelAndBandsFollowListOrder) {
-    std::vector<std::pair<int32_t, std::string>> labels;
-    Speed_Label = [&](int32_t band, uint32_t, const std::string* t) {
-        if (t) labels.push_back({band, *t});
-    };
+    test::FakeTextRenderer text;
+    test::RendererScope scope(&text);
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
     Poezd.Add().f_vid = 17;  // no band
     test::PlaceTrain({.vid = 5, .napr = 0, .head = 1, .to_end = 5000, .dlina = 180, .ves = 120, .nomer = 0,
                       .tip_lok = 50, .kol_pe = 0});
+    // Two label colours to tell the bands apart.
+    Poezd.GetItem(0).f_kateg = 4;
+    Poezd.GetItem(2).f_kateg = 2;
+    speedFormCreate();
+    ASSERT_EQ(Image_speed.height(), 2 * 110 + 30);
+    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85).
+    auto labelInk = [](int band, uint32_t colour) {
+        const uint32_t v = Image_speed.valueOf(colour);
+        int n = 0;
+        for (int y = 110 * (band + 1) - 85; y < 110 * (band + 1) - 80; ++y)
+            for (int x = 28; x < 300; ++x) n += Image_speed.value(x, y) == v;
+        return n;
+    };
+    const uint32_t first = VichZvetPoezda(Poezd.GetItem(0)), shunting = VichZvetPoezda(Poezd.GetItem(2));
+    ASSERT_NE(first, shunting);
     while (Sek_Des != 9) TeloTakta();
     TeloTakta();
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0].first, 0);
-    EXPECT_EQ(labels[1].first, 1);
-    EXPECT_EQ(labels[0].second.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u)
-        << labels[0].second;
-    EXPECT_NE(labels[1].second.find("   ман   чет   длина 18 м"), std::string::npos) << labels[1].second;
-    EXPECT_NE(labels[0].second.find("до остановки 0 м                "), std::string::npos);
+    EXPECT_GT(labelInk(0, first), 0);
+    EXPECT_EQ(labelInk(0, shunting), 0);
+    EXPECT_GT(labelInk(1, shunting), 0);
+    EXPECT_EQ(labelInk(1, first), 0);
+    const std::string t0 = SpeedLabelText(Poezd.GetItem(0)), t1 = SpeedLabelText(Poezd.GetItem(2));
+    EXPECT_EQ(t0.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u) << t0;
+    EXPECT_NE(t1.find("   ман   чет   длина 18 м"), std::string::npos) << t1;
+    EXPECT_NE(t0.find("до остановки 0 м                "), std::string::npos);
 }
 
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {

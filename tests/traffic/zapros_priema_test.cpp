@@ -188,17 +188,15 @@ TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
         p.f_stoyanka = 101;
         return p;
     };
-    std::vector<int32_t> bands;
-    Ubr_setku_poezda = [&](int32_t band) { bands.push_back(band); };
+    speedFormCreate();  // consists have no band: the speed picture keeps its header alone
     consist(114, 0);
     consist(115, 0);  // two in a row: the walk goes on after a deletion
     consist(116, 2207);
     Second();
-    Ubr_setku_poezda = nullptr;
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_vid, 241) << "a numbered consist stays as a departed copy";
     for (uint16_t s : {114, 115, 116}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0);
-    EXPECT_EQ(bands.size(), 3u);
+    EXPECT_EQ(Image_speed.height(), 30);
 }
 
 TEST_F(ZaprosPriema, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) {
