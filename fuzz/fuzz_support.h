@@ -9,13 +9,7 @@
 #include <unistd.h>
 
 #include "app/model_reset.h"
-#include "console/diagram.h"
-#include "console/keyboard_map.h"
-#include "console/manipulator.h"
-#include "console/settings.h"
-#include "core/program.h"
 #include "platform/messages.h"
-#include "traffic/traffic.h"
 
 namespace dnc::fuzz {
 
