@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/palette.h"
-#include "console/settings.h"
+#include "core/palette.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
