@@ -13,6 +13,8 @@
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
 #include "console/settings.h"
+#include "console/driver_dialog.h"
+#include "console/driver_dialog_window.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "console/settings_window.h"
@@ -81,6 +83,10 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = &zadanDsp;
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+    Form_Zadan_Mash.FormCreate();
+    DriverDialogWindow zadanMash;
+    Driver_Dialog_Window = &zadanMash;
+    zadanMash.FormCreate();
 
     TForm_Spravka spravka;
     Form_Spravka = &spravka;
@@ -118,6 +124,7 @@ int Start_Programmy(int argc, char** argv) {
         Klav_Otpustit = nullptr;
         Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
+        Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
@@ -214,6 +221,7 @@ int Start_Programmy(int argc, char** argv) {
     int rc = app.exec();
     Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
+    Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Klav_Okno = nullptr;
     Klav_Spravka = nullptr;

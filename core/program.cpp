@@ -3,6 +3,7 @@
 #include "console/clock_picture.h"
 #include "console/palette.h"
 #include "console/settings.h"
+#include "console/driver_dialog.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/data_file.h"
@@ -69,6 +70,7 @@ void SbrosCore() {
     SbrosPalitry();
     SbrosChasov();
     ResetTaskDialog();
+    ResetDriverDialog();
     resetGraphs();
     SbrosSpeedGraphs();
     // A fresh core runs every step of the body.

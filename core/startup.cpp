@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "console/driver_dialog.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/lamps.h"
@@ -70,6 +71,7 @@ bool SozdanieModeli() {
     // missing or does not belong to the restored trains, decided once here.
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     Zapret_Pok = Mas_Sost[30];
+    Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
 
     ProrisChasy();
     Usk = 0;

@@ -1,6 +1,7 @@
 #include "core/tick_wiring.h"
 
 #include "console/clock_picture.h"
+#include "console/driver_dialog.h"
 #include "console/palette.h"
 #include "console/settings.h"
 #include "core/clock.h"
@@ -35,6 +36,7 @@ void PodklShagovTakta() {
     UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
     UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
     UstIstochnikSost(13, 2, [] { return uint32_t{X_Graf_Skor}; });
+    UstIstochnikSost(16, 2, [] { return uint32_t{Nom_Prikaza}; });
     UstIstochnikSost(30, 1, [] { return uint32_t{Zapret_Pok}; });
     for (int b = 18; b <= 25; ++b)
         UstIstochnikSost(b, 1, [b] {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/driver_dialog.h"
+
 #include "graphs/speed.h"
 
 #include <fstream>
@@ -185,6 +187,7 @@ protected:
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
         UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         UstSimIzZagolovka(Mas_Sost.data());
+        Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };

@@ -44,6 +44,9 @@ public:
     }
     bool taskDialogVisible() override { return taskDialogOpen; }
     int taskListRebuilt = 0;
+    int driverDialogShown = 0, driverDialogHidden = 0;
+    void showDriverDialog() override { ++driverDialogShown; }
+    void hideDriverDialog() override { ++driverDialogHidden; }
     void taskListChanged() override { ++taskListRebuilt; }
 };
 
