@@ -393,8 +393,7 @@ std::string SpeedLabelText(const TRec_Poezd& p) {
          " сек   стоянка " + SekVStr(p.f_stoyanka) + "   треб стоянка " + SekVStr(p.f_treb_stoyanka) +
          "   до остановки ";
     t += (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535) ? r(p.f_rasst_ostan / 10.0) + " м" : "0 м";
-    t += std::string(16, ' ');
-    return t;
+    return t;  // the speed graphs write it followed by 16 spaces
 }
 
 void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {

@@ -874,9 +874,6 @@ void InstallTaskEngine() {
     Vsp_Zadan_DSP_otpr_Hook = [](uint8_t kod, uint8_t napr, uint8_t st_nazn, uint8_t tip, uint8_t put) {
         return Vsp_Zadan_DSP_otpr(kod, napr, st_nazn, tip, put);
     };
-    VypZadanDSP_Marsh_Hook = VypZadanDSP_Marsh;
-    VypZadanDSP_Podhod_Hook = VypZadanDSP_Podhod;
-    ProvZadanDSP_Hook = ProvZadanDSP;
 }
 
 }  // namespace dnc

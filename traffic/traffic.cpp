@@ -1,7 +1,5 @@
 #include "traffic/traffic.h"
 
-#include "core/layout_reader.h"
-
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
@@ -20,8 +18,6 @@ void SbrosTraffic() {
     ResetSelector();
     ResetNomer();
     InstallTaskEngine();
-    PostroenieZadanDSP = PostroitZadan_DSP;
-    PostroenieOcheredForm = PostroitOchered_Form;
     // Each traffic module adds its own reset here.
 }
 

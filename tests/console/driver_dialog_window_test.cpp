@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/model_reset.h"
 #include "console/driver_dialog.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -29,8 +30,7 @@ public:
 };
 
 TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     platform::ScriptedMessages msgs;
     ASSERT_TRUE(test::ZagruzitTekst(test::ProchitatFajl(test::PapkaLinii("builtin") / "Data.dat"), msgs));
     platform::setMessages(&msgs);
@@ -74,8 +74,7 @@ TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
     }
     platform::setWindows(nullptr);
     platform::setMessages(nullptr);
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/model_reset.h"
 #include "console/task_dialog.h"
 #include "core/program.h"
 #include "platform/window_hooks.h"
@@ -36,8 +37,7 @@ public:
 class TaskDialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(test::ZagruzitTekst(test::ProchitatFajl(test::PapkaLinii("builtin") / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         platform::setWindows(&hooks);
@@ -52,8 +52,7 @@ protected:
         window.reset();
         platform::setWindows(nullptr);
         platform::setMessages(nullptr);
-        SbrosTraffic();
-        SbrosCore();
+        ResetModel();
     }
     platform::ScriptedMessages msgs;
     DialogHooks hooks;

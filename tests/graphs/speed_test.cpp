@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/program.h"
 #include "graphs/speed.h"
@@ -20,12 +21,10 @@ namespace {
 class SpeedGraphs : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     void TearDown() override {
-        SbrosTraffic();
-        SbrosCore();
+        ResetModel();
     }
     static TRec_Poezd& train(uint8_t vid) {
         TRec_Poezd& p = *Poezd.Dobav();

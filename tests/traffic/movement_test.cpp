@@ -67,6 +67,7 @@ TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
     EXPECT_EQ(Lamp.Rec(119).f_zvet, 1);  // haul 1's last block red
     ASSERT_TRUE(Until(600, [] { return T(0).f_sek_hv == 23; })) << shown();
     EXPECT_EQ(Sekziya.Rec(22).f_sost, 0);  // the tail has left it
+    EXPECT_EQ(Lamp.Rec(118).f_zvet, 0);    // and its lamp is grey again
     ASSERT_TRUE(Until(900, [] { return T(0).f_sek_hv == 28; })) << shown();
     for (uint16_t s : {23, 24, 25, 27}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
     EXPECT_EQ(Lamp.Rec(557).f_zvet, 0);
@@ -301,7 +302,24 @@ TEST_F(Movement, LabelAndBandsFollowListOrder) {
     const std::string t0 = SpeedLabelText(Poezd.GetItem(0)), t1 = SpeedLabelText(Poezd.GetItem(2));
     EXPECT_EQ(t0.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u) << t0;
     EXPECT_NE(t1.find("   ман   чет   длина 18 м"), std::string::npos) << t1;
-    EXPECT_NE(t0.find("до остановки 0 м                "), std::string::npos);
+    const std::string end = "   до остановки 0 м";
+    EXPECT_EQ(t0.substr(t0.size() - end.size()), end);
+}
+
+TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
+    test::FakeTextRenderer text;
+    test::RendererScope scope(&text);
+    // Band 0 (y0 = 110): on 21 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
+    speedFormCreate();
+    X_Graf_Skor = 300;
+    for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TeloTakta();  // up to its move second
+    ASSERT_NE(p.f_rasst_gol, 30000);
+    const int32_t x = X_Graf_Skor;
+    auto at = [&](int32_t y, uint32_t colour) { return Image_speed.value(x, y) == Image_speed.valueOf(colour); };
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(194 * 0.36 + 0.01)), 0x00FFFF));  // the limit
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(p.f_skorost * 0.36 + 0.01)), 0xFFFFFF));
+    EXPECT_TRUE(at(110 + 13, 0x00FF00));  // green: two free blocks ahead
 }
 
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
