@@ -1,13 +1,13 @@
 #include "app/model_reset.h"
 
 #include "app/tick_wiring.h"
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 #include "console/diagram.h"
 #include "console/driver_dialog.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
-#include "console/palette.h"
-#include "console/settings.h"
+#include "core/palette.h"
+#include "core/settings.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/data_file.h"
@@ -18,8 +18,8 @@
 #include "core/program.h"
 #include "core/route_processing.h"
 #include "core/routes.h"
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
+#include "app/state_file.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
 #include "traffic/traffic.h"
@@ -28,31 +28,31 @@ namespace dnc {
 
 void ResetModel() {
     // Subsystem 1.
-    SbrosProgram();
-    SbrosClock();
-    SbrosLayout();
-    SbrosDataFile();
-    SbrosLayoutReader();
-    SbrosLamps();
-    SbrosRoutes();
+    ResetProgram();
+    ResetClock();
+    ResetLayout();
+    ResetDataFile();
+    ResetLayoutReader();
+    ResetLamps();
+    ResetRoutes();
     ResetRouteProcessing();
-    SbrosSost();
-    SbrosOshibki();
+    ResetStateFile();
+    ResetErrors();
     ResetStartup();
     // Subsystem 2.
-    SbrosTraffic();
+    ResetTraffic();
     // Subsystem 3.
-    SbrosSettings();
-    SbrosPalitry();
-    SbrosChasov();
-    SbrosDiagram();
-    SbrosManipulator();
-    SbrosKeyboardMap();
+    ResetSettings();
+    ResetPalette();
+    ResetClockPicture();
+    ResetDiagram();
+    ResetKeypad();
+    ResetKeyboardMap();
     ResetTaskDialog();
     ResetDriverDialog();
     // Subsystem 4.
-    resetGraphs();
-    SbrosSpeedGraphs();
+    ResetGraphs();
+    ResetSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     WireTickSteps();

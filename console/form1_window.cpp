@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -24,9 +23,9 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
-#include "console/palette.h"
+#include "core/palette.h"
 #include "console/popup_orders.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "console/spravka_window.h"
 #include "core/clock.h"
 #include "platform/qt/key_codes.h"
@@ -37,7 +36,7 @@
 #include "core/errors.h"
 #include "core/layout.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "graphs/graphs_window.h"
 #include "platform/system.h"
 #include "console/driver_dialog_window.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/palette.h"
+#include "core/palette.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/lamps.h"
@@ -503,7 +503,7 @@ void OtpuskKlav() {
     izmenen();
 }
 
-void SbrosManipulator() {
+void ResetKeypad() {
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     Est_Manevr_Marsh = false;
     Klav_Najata = 0;

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/clock_picture.h"
-#include "console/settings.h"
+#include "core/clock_picture.h"
+#include "core/settings.h"
 #include "core/layout.h"
 #include "core/text.h"
 #include "platform/system.h"
@@ -177,7 +177,7 @@ void OstanovitChasy() {
     if (Timer1_Enabled) ActionPExecute();
 }
 
-void SbrosClock() {
+void ResetClock() {
     Chas = Minuta = Sekunda = Sek_Des = 0;
     Den = Mesyaz = 1;
     Usk = Usk_Posl = 0;

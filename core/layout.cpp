@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "core/topology.h"
 #include "platform/messages.h"
 
 namespace dnc {
@@ -147,7 +148,7 @@ uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, ui
     return 1;
 }
 
-void SbrosLayout() {
+void ResetLayout() {
     Lamp.Clear();
     Strelka.Clear();
     Sekziya.Clear();
@@ -160,6 +161,7 @@ void SbrosLayout() {
     Kol_Pol_Gr_Str = 0;
     Var_Dannyh = 0;
     Vid_Res.clear();
+    ForgetTrackIndex();
 }
 
 }  // namespace dnc

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "traffic/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
@@ -599,7 +599,7 @@ void LinijaVremeni() {
     if (Sekunda == 0 && Minuta % 5 == 0) Form_GID.ClearPGD();
 }
 
-void resetGraphs() {
+void ResetGraphs() {
     Masshtab_Per = 0;
     Chast_GID = 0;
     Form_GID.reset();

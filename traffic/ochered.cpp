@@ -96,6 +96,6 @@ void PostroitOchered_Form() {
     }
 }
 
-void SbrosOchered() { Ochered_Form.clear(); }
+void ResetQueues() { Ochered_Form.clear(); }
 
 }  // namespace dnc

@@ -10,11 +10,11 @@
 
 namespace dnc {
 
-void SbrosTraffic() {
-    SbrosPoezd();
-    SbrosZadan_DSP();
-    SbrosOchered();
-    SbrosDispatchChecks();
+void ResetTraffic() {
+    ResetTrains();
+    ResetTaskList();
+    ResetQueues();
+    ResetDispatchChecks();
     ResetSelector();
     ResetNomer();
     InstallTaskEngine();

@@ -8,6 +8,7 @@
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/layout.h"
+#include "app/state_file.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "support/scripted_windows.h"

@@ -72,7 +72,7 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
 }
 
 void BuiltinTrainTest::SetUp() {
-    SbrosTraffic();
+    ResetTraffic();
     ASSERT_TRUE(ZagruzitMarshruty(msgs, BuiltinText())) << shown();
 }
 

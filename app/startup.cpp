@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "console/driver_dialog.h"
 #include "core/clock.h"
@@ -7,7 +7,7 @@
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
-#include "core/state.h"
+#include "app/state_file.h"
 #include "graphs/gdp.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
@@ -104,8 +104,8 @@ bool ZakrytieModeli() {
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
-    SbrosLayout();
-    SbrosTraffic();
+    ResetLayout();
+    ResetTraffic();
     Potok_Sost.clear();
     Zakrytie = 1;
     return true;

@@ -1,9 +1,9 @@
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "console/palette.h"
+#include "core/palette.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {
@@ -65,6 +65,6 @@ void PaintClockColon(bool on) {
     platform::windows().diagramChanged();
 }
 
-void SbrosChasov() { Image_Clock = SozdatKartinuChasov(); }
+void ResetClockPicture() { Image_Clock = SozdatKartinuChasov(); }
 
 }  // namespace dnc

@@ -1,8 +1,8 @@
-#include "console/palette.h"
+#include "core/palette.h"
 
 #include <algorithm>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {
@@ -38,7 +38,7 @@ void setDerived(Colour f) {
 }
 
 struct StartValues {
-    StartValues() { SbrosPalitry(); }
+    StartValues() { ResetPalette(); }
 } startValues;
 
 }  // namespace
@@ -101,7 +101,7 @@ std::string VyravnStr(const std::string& text, int n, const platform::TextStyle&
     return r;
 }
 
-void SbrosPalitry() {
+void ResetPalette() {
     setDerived(Zvet_Fona_Ishodny);
     Shrift_Mnem = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
 }
