@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -68,6 +69,7 @@ bool SozdanieModeli() {
     Sch_Mig = Mas_Sost[12];
     // The speed graphs' cursor starts afresh with a new picture.
     UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
+    for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();

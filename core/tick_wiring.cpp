@@ -16,7 +16,10 @@
 #include "graphs/gid.h"
 #include "platform/window_hooks.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
+#include "traffic/ochered.h"
+#include "traffic/plan_form.h"
 
 namespace dnc {
 
@@ -33,6 +36,7 @@ void PodklShagovTakta() {
     UstIstochnikSost(8, 1, [] { return uint32_t{Tek_Stanz}; });
     UstIstochnikSost(11, 1, [] { return uint32_t{Migan}; });
     UstIstochnikSost(13, 2, [] { return uint32_t{X_Graf_Skor}; });
+    for (int b = 26; b <= 29; ++b) UstIstochnikSost(b, 1, [b] { return uint32_t{Kol_Avt_Form[b - 26]}; });
     UstIstochnikSost(30, 1, [] { return uint32_t{Zapret_Pok}; });
     for (int b = 18; b <= 25; ++b)
         UstIstochnikSost(b, 1, [b] {
@@ -51,6 +55,13 @@ void PodklShagovTakta() {
     UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
     UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
+    UstShagTakta(ShagTakta::Plan_Form, [] {
+        Obr_Plan_Form();
+        Avtom_Formir();
+    });
+    UstShagTakta(ShagTakta::Ochered, [] {
+        for (size_t i = 0; i < Ochered_Form.size(); ++i) Ochered_Form[i].Obr();
+    });
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     // The graph pictures written with the state and at the close.
     Sost_Kartinki_GID = saveSheetsWithState;

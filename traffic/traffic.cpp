@@ -2,6 +2,7 @@
 
 #include "core/layout_reader.h"
 
+#include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
@@ -16,6 +17,7 @@ void SbrosTraffic() {
     SbrosZadan_DSP();
     SbrosOchered();
     SbrosDispatchChecks();
+    SbrosAvtomFormir();
     ResetSelector();
     ResetNomer();
     PostroenieZadanDSP = PostroitZadan_DSP;
