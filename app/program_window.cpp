@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "app/model_reset.h"
+
 #include "console/date_window.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
@@ -26,7 +28,9 @@
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
-#include "traffic/traffic.h"
+#include "graphs/graphs_window.h"
+#include "graphs/speed.h"
+#include "graphs/speed_window.h"
 #include "platform/qt/hint_pause.h"
 #include "platform/qt/qt_platform.h"
 
@@ -56,8 +60,7 @@ int Start_Programmy(int argc, char** argv) {
     platform::qt::installQtPlatform();
 
     if (!ProvFajlov()) return 1;
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
 
     setApplicationTitle();
     platform::qt::setHintPause(platform::qt::kHintPauseDefault);
@@ -83,12 +86,9 @@ int Start_Programmy(int argc, char** argv) {
     TForm_Spravka spravka;
     Form_Spravka = &spravka;
     Vtor_Okna.Form_Spravka = &spravka;
-    Klav_Spravka = Klav_SpravkaVypolnit;
 
     TForm_Manip manip;
     Form_Manip = &manip;
-    Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
-    Klav_Otpustit = [] { OtpuskKlav(); };
 
     TForm_Nastr nastr;
     Form_Nastr = &nastr;
@@ -97,7 +97,6 @@ int Start_Programmy(int argc, char** argv) {
     nastr.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
     nastr.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
     form1.Form_Nastr_Okno = &nastr;
-    PodklyuchitRisovanie();
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool sozdany = ZashchSobytie([&] {
@@ -112,8 +111,6 @@ int Start_Programmy(int argc, char** argv) {
         delete Form_Fon;
         Form_Fon = nullptr;
         form1.Form_Nastr_Okno = nullptr;
-        Klav_ObrNajKlav = nullptr;
-        Klav_Otpustit = nullptr;
         Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
@@ -122,9 +119,11 @@ int Start_Programmy(int argc, char** argv) {
         return 1;
     }
 
-    Clock_PervyjTakt = [&manip] {
-        if (Nastr.CheckBox_Not_Hide_Manip) manip.show();
-    };
+    // The speed graphs, with the picture read at start-up or drawn anew.
+    speedFormCreate();
+    TForm_Speed speed;
+    Form_Speed = &speed;
+    Vtor_Okna.Form_Speed = &speed;
 
     TForm_Hoz_poezd hoz;
     Form_Hoz_poezd = &hoz;
@@ -170,28 +169,11 @@ int Start_Programmy(int argc, char** argv) {
         if (Okno_GID_dop) Okno_GID_dop->view()->update();
         if (Okno_GDP) Okno_GDP->view()->update();
     };
-    // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
-    Klav_Okno = [](uint16_t kod) {
-        QWidget* w = nullptr;
-        switch (kod) {
-            case 0: w = Vtor_Okna.Form_GID; break;
-            case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
-            case 2: w = Vtor_Okna.Form_Speed; break;
-            default: w = Vtor_Okna.Form_GDP; break;
-        }
-        if (!w) return;
-        if (w->isVisible()) {
-            w->hide();
-            return;
-        }
-        w->show();
-        w->raise();
-        w->activateWindow();
-    };
     // The wheel over an executed graph runs its up and down keys.
     Koleso_Okna = [](int okno, bool vverh) {
         const int d = vverh ? -50 : 50;
         if (okno == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
+        if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
         ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
         if (w) w->Scrolling(d, 1);
     };
@@ -206,15 +188,10 @@ int Start_Programmy(int argc, char** argv) {
     Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
-    Klav_Okno = nullptr;
-    Klav_Spravka = nullptr;
     Koleso_Okna = nullptr;
     Nastr_LiniiVremeniGraf = nullptr;
     Okno_GID = Okno_GID_dop = nullptr;
     Okno_GDP = nullptr;
-    Clock_PervyjTakt = nullptr;
-    Klav_ObrNajKlav = nullptr;
-    Klav_Otpustit = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
     form1.Form_Nastr_Okno = nullptr;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
@@ -34,8 +35,7 @@ void Place(uint16_t s, uint8_t d, uint8_t vid, uint8_t form, uint8_t nazn, uint1
 
 bool LoadWithTraffic() {
     const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     if (!ChtenieDannyh(t, false)) return false;
     Peregon.Rec(12).f_napr = 1;
     Peregon.Rec(13).f_napr = 1;
@@ -71,8 +71,7 @@ void BM_DecisionsAt53And54(benchmark::State& state) {
     }
     state.counters["trains"] = Poezd.Count();
     if (!msgs.shown.empty()) state.SkipWithError(msgs.shown.front().box.text.c_str());
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     platform::setMessages(nullptr);
 }
 BENCHMARK(BM_DecisionsAt53And54);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
@@ -21,15 +22,13 @@ using namespace dnc;
 
 bool loadBuiltin(platform::ScriptedMessages& msgs) {
     platform::setMessages(&msgs);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
     return ChtenieDannyh(t, false) && Form_GID.FormCreate() && Form_GID_dop.FormCreate();
 }
 
 void done() {
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
     platform::setMessages(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "platform/files.h"
@@ -25,7 +26,7 @@ void BM_ChtenieDannyh5000(benchmark::State& state) {
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     for (auto _ : state) {
-        dnc::SbrosCore();
+        dnc::ResetModel();
         bool ok = dnc::ChtenieDannyh(t, false);
         if (!ok) state.SkipWithError("the layout did not load");
         benchmark::DoNotOptimize(ok);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
@@ -17,13 +18,11 @@ void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
     const std::string t = dnc::platform::readFile(fajl);
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
-    dnc::SbrosCore();
-    dnc::SbrosTraffic();
+    dnc::ResetModel();
     if (!dnc::ChtenieDannyh(t, false)) state.SkipWithError("the layout did not load");
     for (auto _ : state) dnc::TeloTakta();
     benchmark::DoNotOptimize(dnc::Sek_Des);
-    dnc::SbrosCore();
-    dnc::SbrosTraffic();
+    dnc::ResetModel();
     dnc::platform::setMessages(nullptr);
 }
 

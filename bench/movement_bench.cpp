@@ -12,7 +12,7 @@
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
-#include "core/tick_wiring.h"
+#include "app/model_reset.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -67,12 +67,10 @@ void placeTrains(int n) {
 void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     platform::ScriptedMessages msgs;
     platform::setMessages(&msgs);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     platform::SeedRandom(1);
     if (!ChtenieDannyh(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
-    PodklShagovTakta();
     const int n = static_cast<int>(state.range(0));
     placeTrains(n);
     state.counters["trains"] = static_cast<double>(Poezd.KolPoezdov(0));
@@ -90,8 +88,7 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     }
     if (getenv("DNC_BENCH_SHOW"))
         for (auto& m : msgs.shown) fprintf(stderr, "%s\n", m.box.text.c_str());
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
     platform::setMessages(nullptr);
 }
 BENCHMARK(BM_TeloTaktaBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/model_reset.h"
 #include "core/lamps.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
@@ -20,8 +21,7 @@ namespace {
 void BM_SpeedDecision(benchmark::State& state) {
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
-    dnc::SbrosCore();
-    dnc::SbrosTraffic();
+    dnc::ResetModel();
     if (!dnc::ChtenieDannyh(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
     dnc::TRec_Poezd& p = dnc::Poezd.Add();
@@ -44,8 +44,7 @@ void BM_SpeedDecision(benchmark::State& state) {
         benchmark::DoNotOptimize(dnc::ReshenieSkorosti(p, s.approach_cap));
     }
     if (!msgs.shown.empty()) state.SkipWithError(msgs.shown.front().box.text.c_str());
-    dnc::SbrosTraffic();
-    dnc::SbrosCore();
+    dnc::ResetModel();
     dnc::platform::setMessages(nullptr);
 }
 BENCHMARK(BM_SpeedDecision);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/palette.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
@@ -57,6 +58,11 @@ void ProrisZifruChasov(int p, int code) {
         const uint32_t v = (mask >> s) & 1 ? Slot_Goluboj : Slot_Ser;
         Image_Clock.floodFill(Levy_Kraj_Zifry[p] + Tochki_Segmentov[s].x, Tochki_Segmentov[s].y, v);
     }
+}
+
+void PaintClockColon(bool on) {
+    for (const TTochka& t : Tochki_Dvoetochiya) Image_Clock.floodFill(t.x, t.y, on ? Slot_Goluboj : Slot_Ser);
+    platform::windows().diagramChanged();
 }
 
 void SbrosChasov() { Image_Clock = SozdatKartinuChasov(); }

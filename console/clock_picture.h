@@ -37,6 +37,9 @@ platform::Bitmap SozdatKartinuChasov();
 // std::out_of_range for anything else.
 void ProrisZifruChasov(int p, int code);
 
+// Paints the colon of Image_Clock lit (aqua) or dark and lets the diagram's window know.
+void PaintClockColon(bool on);
+
 // Image_Clock back to the fresh artwork.
 void SbrosChasov();
 

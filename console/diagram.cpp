@@ -300,20 +300,9 @@ void PerekrasitLampy() {
     platform::windows().diagramChanged();
 }
 
-void PodklyuchitRisovanie() {
-    Clock_ProrisZifru = [](int p, int d) {
-        ProrisZifruChasov(p, d);
-        platform::windows().diagramChanged();
-    };
-    Clock_Dvoetochie = [](bool on) {
-        for (const TTochka& t : Tochki_Dvoetochiya)
-            Image_Clock.floodFill(t.x, t.y, on ? Slot_Goluboj : Slot_Ser);
-        platform::windows().diagramChanged();
-    };
-    Nastr_UstPalitru = [] {
-        UstPalitru(Image_mnem.width() > 0 ? &Image_mnem : nullptr);
-        platform::windows().diagramChanged();
-    };
+void ApplyDiagramPalette() {
+    UstPalitru(Image_mnem.width() > 0 ? &Image_mnem : nullptr);
+    platform::windows().diagramChanged();
 }
 
 void SbrosDiagram() {

@@ -112,9 +112,8 @@ TGeometriyaOkna ProrisMnemoshemi(const TEkran& e, const platform::Bitmap& kavo);
 // Paints every lamp whose colour code is not 0 (after a build and the palette).
 void PerekrasitLampy();
 
-// Installs the clock's painters on the clock picture and the palette routine of the settings
-// on the diagram.
-void PodklyuchitRisovanie();
+// Applies the palette of the settings (background, brightness) to the diagram picture.
+void ApplyDiagramPalette();
 
 void SbrosDiagram();
 

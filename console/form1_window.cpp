@@ -27,6 +27,7 @@
 #include "console/palette.h"
 #include "console/popup_orders.h"
 #include "console/settings.h"
+#include "console/spravka_window.h"
 #include "core/clock.h"
 #include "platform/qt/key_codes.h"
 #include "platform/messages.h"
@@ -37,7 +38,9 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/startup.h"
+#include "graphs/graphs_window.h"
 #include "platform/system.h"
+#include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
 #include "traffic/nomer_window.h"
@@ -48,7 +51,6 @@ namespace dnc {
 
 TForm1* Form1 = nullptr;
 TVtorichnyeOkna Vtor_Okna;
-std::function<void(int, bool)> Koleso_Okna;
 
 namespace {
 
@@ -61,6 +63,43 @@ public:
         Form1->Label_pause->setVisible(visible);
     }
     void diagramChanged() override { ObnovitSkhemu(); }
+    void keypadChanged() override {
+        if (Form_Manip) Form_Manip->update();
+    }
+    void setKeypadVisible(bool on) override {
+        if (Form_Manip) Form_Manip->setVisible(on);
+    }
+    void scrollDiagram(uint16_t kod) override {
+        if (!Form1) return;
+        switch (kod) {
+            case 0: Form1->ActionUpExecute(); break;
+            case 1: Form1->ActionDownExecute(); break;
+            case 2: Form1->ActionLeftExecute(); break;
+            default: Form1->ActionRightExecute(); break;
+        }
+    }
+    void closeMainWindow() override {
+        if (Form1) Form1->close();
+    }
+    void showReport(uint16_t kod) override { Klav_SpravkaVypolnit(kod); }
+    // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
+    void toggleWindow(uint16_t kod) override {
+        QWidget* w = nullptr;
+        switch (kod) {
+            case 0: w = Vtor_Okna.Form_GID; break;
+            case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
+            case 2: w = Vtor_Okna.Form_Speed; break;
+            default: w = Vtor_Okna.Form_GDP; break;
+        }
+        if (!w) return;
+        if (w->isVisible()) {
+            w->hide();
+            return;
+        }
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
     // The labels on the diagram blend with its background.
     void backgroundChanged() override {
         if (!Form1) return;
@@ -117,6 +156,9 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void taskListChanged() override {
+        if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
+    }
 
 private:
     std::vector<QPointer<QWidget>> active_;
@@ -150,11 +192,13 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         return QMainWindow::eventFilter(obj, e);
     }
     if (e->type() == QEvent::KeyRelease) {
-        if (!k->isAutoRepeat() && Klav_Otpustit) Klav_Otpustit();
+        if (!k->isAutoRepeat()) OtpuskKlav();
         return QMainWindow::eventFilter(obj, e);
     }
-    // An open menu or popup menu is modal: its keys are its own, and Esc closes it.
-    if (QApplication::activePopupWidget()) return QMainWindow::eventFilter(obj, e);
+    // An open menu or popup menu is modal: its keys are its own, and Esc closes it. A bar left
+    // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
+    if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
+        return QMainWindow::eventFilter(obj, e);
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
@@ -180,22 +224,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
     platform::setWindows(&g_hooks);
-    Klav_Vyhod = [this] { close(); };
-    Klav_Prokrutka = [this](uint16_t kod) {
-        switch (kod) {
-            case 0: ActionUpExecute(); break;
-            case 1: ActionDownExecute(); break;
-            case 2: ActionLeftExecute(); break;
-            default: ActionRightExecute(); break;
-        }
-    };
     qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
     qApp->removeEventFilter(this);
-    Klav_Vyhod = nullptr;
-    Klav_Prokrutka = nullptr;
     platform::setWindows(nullptr);
 }
 
@@ -261,7 +294,11 @@ void TForm1::PokazatMenu(bool on) {
 
 void TForm1::Image_mnemMouseMove(int x, int y) {
     if (Form_Manip) {
-        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) Form_Manip->show();
+        // Shown means in front: a keypad the main window has come over is brought back.
+        if (!Nastr.CheckBox_Hide_Manip && y > 15 && x < 15) {
+            Form_Manip->show();
+            Form_Manip->raise();
+        }
         // A keypad the trainee has moved away from the left edge stays.
         if (!Nastr.CheckBox_Not_Hide_Manip && x > 15 && Form_Manip->isVisible() &&
             Form_Manip->frameGeometry().left() < 15)
@@ -519,14 +556,24 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
         {N38, &m.N38}};
     for (const auto& [a, p] : items) apply(a, *p);
     if (!m.N_Pustoi.vidim) return;
-    // The spacer takes what the bar has left, so the two items stand at its right end.
+    // The spacer grows by spaces while every item still stands on the one line of a bar as wide
+    // as the client, so the last two items stand at its right end; one more space would push
+    // "Закрыть" off the line.
     QMenuBar* b = menuBar();
-    int zanyato = 0;
-    for (QAction* a : b->actions())
-        if (a != N_Pustoi && a->isVisible()) zanyato += b->actionGeometry(a).width();
-    const QFontMetrics fm(b->font());
-    const int n = KolProbelovRazdelitelya(clientWidth - 16, zanyato, fm.horizontalAdvance(' '));
-    N_Pustoi->setText(QString(n, ' '));
+    b->resize(clientWidth, b->sizeHint().height());
+    auto fits = [&](int n) {
+        N_Pustoi->setText(QString(n, ' '));
+        for (QAction* a : b->actions())
+            if (a->isVisible() && b->actionGeometry(a).right() >= clientWidth) return false;
+        return true;
+    };
+    int lo = 0, hi = std::max(clientWidth, 1);  // a space is at least a pixel wide
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid)) lo = mid;
+        else hi = mid - 1;
+    }
+    N_Pustoi->setText(QString(lo, ' '));
 }
 
 void TForm1::changeEvent(QEvent* e) {

@@ -21,10 +21,6 @@ struct TVtorichnyeOkna {
 };
 extern TVtorichnyeOkna Vtor_Okna;
 
-// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
-// (1 normative, 2 speed, 3 executed, 4 second executed).
-extern std::function<void(int okno, bool vverh)> Koleso_Okna;
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:

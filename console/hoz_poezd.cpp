@@ -136,10 +136,9 @@ MaintenanceResult Button_OkClick(const MaintenanceEntries& e, const std::functio
         return MaintenanceResult::Refused;
     }
     if (hide) hide();
-    if (!Formir_sostav_Prikaz) return MaintenanceResult::NotFormed;
-    auto plan = std::make_unique<TRec_Poezd_Hoz_Rab>(o.plan);
-    return Formir_sostav_Prikaz(o.forming, Kody_Vid_Poezd::Hoz, Kody_Kateg_Poezd::Motovoz, o.forming,
-                                o.destination, std::move(plan))
+    // Formed, the train owns the plan; refused, the formation has said why and the plan goes.
+    return Formir_sostav(o.forming, Kody_Vid_Poezd::Hoz, Kody_Kateg_Poezd::Motovoz, o.forming, o.destination, 0, 0,
+                         Tip_Vyzova_Form::Prikaz, std::make_unique<TRec_Poezd_Hoz_Rab>(o.plan), nullptr)
                ? MaintenanceResult::Formed
                : MaintenanceResult::NotFormed;
 }

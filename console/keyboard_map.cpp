@@ -1,17 +1,13 @@
 #include "console/keyboard_map.h"
 
+#include "console/manipulator.h"
+#include "console/task_dialog.h"
 #include "core/clock.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
 uint8_t Prav_Klik = 0;
-std::function<void(uint16_t)> Klav_ObrNajKlav;
-std::function<void(uint8_t)> Klav_ZadanDSP;
-std::function<void(uint16_t)> Klav_Okno;
-std::function<void(uint16_t)> Klav_Spravka;
-std::function<void(uint16_t)> Klav_Prokrutka;
-std::function<void()> Klav_Vyhod;
-std::function<void()> Klav_Otpustit;
 
 namespace {
 
@@ -103,8 +99,8 @@ void OtklVseDejstviya() { vkl().assign(ActionList1().size(), false); }
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
         if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);
-    } else if (Klav_ObrNajKlav) {
-        Klav_ObrNajKlav(stanz);
+    } else {
+        ObrNajKlav(stanz);
     }
 }
 
@@ -112,7 +108,7 @@ void VypolnitDejstvie(int i) {
     const TDejstvie& d = ActionList1().at(size_t(i));
     switch (d.vid) {
         case VidDejstviya::KlavManip:
-            if (Klav_ObrNajKlav) Klav_ObrNajKlav(d.kod);
+            ObrNajKlav(d.kod);
             break;
         case VidDejstviya::Stanz:
             Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
@@ -126,16 +122,16 @@ void VypolnitDejstvie(int i) {
             }
             break;
         case VidDejstviya::Okno:
-            if (Klav_Okno) Klav_Okno(d.kod);
+            platform::windows().toggleWindow(d.kod);
             break;
         case VidDejstviya::Spravka:
-            if (Klav_Spravka) Klav_Spravka(d.kod);
+            platform::windows().showReport(d.kod);
             break;
         case VidDejstviya::Prokrutka:
-            if (Klav_Prokrutka) Klav_Prokrutka(d.kod);
+            platform::windows().scrollDiagram(d.kod);
             break;
         case VidDejstviya::Vyhod:
-            if (Klav_Vyhod) Klav_Vyhod();
+            platform::windows().closeMainWindow();
             break;
     }
 }

@@ -4,7 +4,6 @@
 // the keypad's key routine. A shortcut value is the virtual key + 8192 Shift, 16384 Ctrl,
 // 32768 Alt.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,16 +50,6 @@ void OtklVseDejstviya();  // every action off (the date dialog)
 // Set while a station key runs for a right click on the diagram.
 extern uint8_t Prav_Klik;
 
-// Where the actions lead. The keypad's key routine and the windows install them; an empty one
-// makes its actions do nothing.
-extern std::function<void(uint16_t kod)> Klav_ObrNajKlav;         // the keypad's key routine
-extern std::function<void(uint8_t stanz)> Klav_ZadanDSP;          // a station's task dialog
-extern std::function<void(uint16_t kod)> Klav_Okno;               // window toggles
-extern std::function<void(uint16_t kod)> Klav_Spravka;            // reports
-extern std::function<void(uint16_t kod)> Klav_Prokrutka;          // jump-scrolling
-extern std::function<void()> Klav_Vyhod;                          // closes the main window
-extern std::function<void()> Klav_Otpustit;                       // a key-up: the keypad's release
-
 // Runs the action of a shortcut when it exists and is enabled; true when one ran.
 bool ObrGoryachKlav(uint16_t shortcut);
 // Runs action i whatever its shortcut (the station clicks run their station's action).
@@ -68,7 +57,7 @@ void VypolnitDejstvie(int i);
 // The station key handler shared by F1..F12, their Shift variants and the diagram clicks.
 void Action_LPExecute(uint8_t stanz, bool shift);
 
-// Enables every action, clears Prav_Klik; the hooks stay.
+// Enables every action, clears Prav_Klik.
 void SbrosKeyboardMap();
 
 }  // namespace dnc

@@ -10,6 +10,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "platform/messages.h"
+#include "platform/window_hooks.h"
 
 namespace dnc {
 
@@ -20,10 +21,6 @@ bool Est_Manevr_Marsh = false;
 uint8_t Klav_Najata = 0;
 int Klav_X = 0, Klav_Y = 0;
 
-std::function<void(uint8_t)> Manip_VybStanz;
-std::function<void(uint8_t)> Manip_ObrKlVibMarsh;
-std::function<void(uint8_t, uint8_t)> Manip_PodsvetStanz;
-std::function<void()> Manip_Izmenen;
 
 using platform::Colour;
 
@@ -249,9 +246,7 @@ void risPlastinu(const Pryam& p) {
     Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
 }
 
-void izmenen() {
-    if (Manip_Izmenen) Manip_Izmenen();
-}
+void izmenen() { platform::windows().keypadChanged(); }
 
 void oshibkaNazv(const std::string& text) {
     platform::showBox("Ошибка!", "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\r" + text,
@@ -386,10 +381,6 @@ int RisNazvRP(const std::string& name, int pass, int n, int w) {
 }
 
 void SozdanieManip() {
-    Manip_RisLamp = [](uint8_t n, bool on) {
-        UstZvetLampManip(n, on);
-        izmenen();
-    };
     RisovatKartinuManip();
     stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
@@ -484,8 +475,7 @@ void ObrNajKlav(uint16_t kod) {
 
     if (kod < 100) {
         if (kod <= Stanz.Count() - 1) {
-            if (Manip_VybStanz) Manip_VybStanz(uint8_t(kod));
-            else VybStanz(uint8_t(kod));
+            VybStanz(uint8_t(kod));
         }
         return;
     }
@@ -493,13 +483,11 @@ void ObrNajKlav(uint16_t kod) {
     if (kod < 200) {
         uint8_t k = uint8_t(kod - 100);
         if (k >= 50 || !Tab_Kl_Marsh[k]) return;
-        if (Manip_ObrKlVibMarsh) Manip_ObrKlVibMarsh(k);
-        else ObrKlVibMarsh(k);
+        ObrKlVibMarsh(k);
         return;
     }
     if (kod == 247) {
-        if (Manip_PodsvetStanz) Manip_PodsvetStanz(2, 1);
-        else PodsvetStanz(2, 1);
+        PodsvetStanz(2, 1);
         return;
     }
     ObrKlavManip(kod);  // consent, cancel and the modes
@@ -510,18 +498,18 @@ void OtpuskKlav() {
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
     if (Podsvet == 1) {
-        if (Manip_PodsvetStanz) Manip_PodsvetStanz(0, 1);
-        else PodsvetStanz(0, 1);
+        PodsvetStanz(0, 1);
     }
     izmenen();
 }
 
 void SbrosManipulator() {
-    Manip_RisLamp = nullptr;
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     Est_Manevr_Marsh = false;
     Klav_Najata = 0;
     Klav_X = Klav_Y = 0;
+    g_vykl = {};
+    g_vkl = {};
     Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Dop = platform::Bitmap(17, 17, platform::PixelFormat::Rgb24);
 }

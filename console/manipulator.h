@@ -2,7 +2,6 @@
 // The keypad of the dispatcher's console: its 640 x 480 picture, the console's key routine, the
 // keypad lamps and the names on the station plates.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/lamps.h"
@@ -21,12 +20,6 @@ extern int Klav_X, Klav_Y;            // the held key's place
 
 // The key colours the code relies on.
 constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
-
-// What the key routine calls in the interlocking; each defaults to the route or lamp module's
-// own routine when empty (tests put their probes here).
-extern std::function<void(uint8_t stanz)> Manip_VybStanz;
-extern std::function<void(uint8_t kl)> Manip_ObrKlVibMarsh;
-extern std::function<void(uint8_t rejim, uint8_t zapomn)> Manip_PodsvetStanz;
 
 // Draws the panel artwork (buttons, captions, plates, bars and the two strips).
 void RisovatKartinuManip();
@@ -50,9 +43,6 @@ void UstZvetLampManip(int lamp, bool on);
 // Measures (pass 0) or paints (pass 1) a name on plate n; returns its width. A character
 // outside the glyph set ends it (reported in pass 0).
 int RisNazvRP(const std::string& name, int pass, int n, int w = 0);
-
-// The notices of the window: a lamp or the held key changed the picture.
-extern std::function<void()> Manip_Izmenen;
 
 void SbrosManipulator();
 

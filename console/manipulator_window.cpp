@@ -20,10 +20,9 @@ TForm_Manip::TForm_Manip(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(640, 480);
     setMouseTracking(true);
-    Manip_Izmenen = [this] { update(); };
 }
 
-TForm_Manip::~TForm_Manip() { Manip_Izmenen = nullptr; }
+TForm_Manip::~TForm_Manip() = default;
 
 void TForm_Manip::FormCreate() {
     SozdanieManip();

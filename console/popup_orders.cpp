@@ -1,6 +1,7 @@
 #include "console/popup_orders.h"
 
 #include "console/keyboard_map.h"
+#include "console/task_dialog.h"
 #include "core/layout.h"
 #include "platform/system.h"
 #include "traffic/avto_dsp.h"

@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "core/lamps.h"
 #include "core/layout.h"
+#include "core/state.h"
 #include "platform/files.h"
 #include "platform/system.h"
 
@@ -16,11 +17,7 @@ namespace dnc {
 
 TNastr Nastr;
 std::unique_ptr<platform::SettingsFile> Ini_Nastr;
-std::function<const uint8_t*()> Nastr_ZagolovokSost;
-std::function<void(uint16_t, uint8_t)> Nastr_UstZvetLamp;
 uint32_t Zvet_Fona_Graf = 0xFFFFFF;
-std::function<void()> Nastr_UstPalitru;
-std::function<void()> Nastr_LiniiVremeniGraf;
 
 uint32_t ZvetLiniiVremeni() {
     return uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Blue) << 16 |
@@ -176,10 +173,9 @@ void UstSimIzZagolovka(const uint8_t* h) {
 
 void SozdanieNastroek(const std::string& path, const std::string& writePath) {
     Zvet_Fona_Graf = Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 ? 0xC0C0C0 : 0xFFFFFF;
-    const uint8_t* h = nullptr;
-    if (platform::fileExists("Save.sav") && Nastr_ZagolovokSost) h = Nastr_ZagolovokSost();
-    if (h) {
-        UstSimIzZagolovka(h);
+    // A restored state brings its own simulation options in its header.
+    if (platform::fileExists("Save.sav")) {
+        UstSimIzZagolovka(Mas_Sost.data());
     } else {
         TNastr def;
         Nastr.CheckBox_Avtom_Formir = def.CheckBox_Avtom_Formir;
@@ -239,10 +235,7 @@ void CheckBox_Hide_ManipClick(bool ticked) {
 
 void CheckBox_Use_Lamp_ZMClick(bool ticked) {
     Nastr.CheckBox_Use_Lamp_ZM = ticked;
-    auto lamp = [](uint16_t l, uint8_t z) {
-        if (Nastr_UstZvetLamp) Nastr_UstZvetLamp(l, z);
-        else UstZvetLamp(l, z);
-    };
+    auto lamp = [](uint16_t l, uint8_t z) { UstZvetLamp(l, z); };
     for (int i = 1; i < Stanz.Count(); ++i) {
         TRec_Stanz* st = Stanz.GetItem(i);
         if (!st) continue;

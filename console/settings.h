@@ -95,8 +95,6 @@ void ZapisNastroek(platform::SettingsFile& f);
 // The simulation options in the state header (31 bytes).
 void ZapisSimVZagolovok(uint8_t* mas_sost);
 void UstSimIzZagolovka(const uint8_t* mas_sost);
-// The state header of the state module when a state was restored, else null; installed by it.
-extern std::function<const uint8_t*()> Nastr_ZagolovokSost;
 
 // The background of the graph sheets: silver when the layout's graph flag is 1, else white.
 extern uint32_t Zvet_Fona_Graf;
@@ -117,17 +115,11 @@ bool CheckBox_Not_Hide_ManipClick(bool ticked);
 void CheckBox_Hide_ManipClick(bool ticked);
 // The ЗМ lamps of every station brought up to date (ticked) or grey (cleared).
 void CheckBox_Use_Lamp_ZMClick(bool ticked);
-// Paints a lamp; installed by the lamp module (the settings do not own lamps).
-extern std::function<void(uint16_t lamp, uint8_t zvet)> Nastr_UstZvetLamp;
 
 // The time line of the graphs: its colour (0xBBGGRR) from the three spin edits, and whether the
 // point (column x of 0..1, row y) of a time-line image is drawn in it; the rest is transparent.
 uint32_t ZvetLiniiVremeni();
 bool TochkaLiniiVremeni(int x, int y);
-// Applies the diagram palette from the background and brightness; installed by the palette's
-// owner. Redraws the time line of every graph window; installed by the graph windows.
-extern std::function<void()> Nastr_UstPalitru;
-extern std::function<void()> Nastr_LiniiVremeniGraf;
 
 void SbrosSettings();
 

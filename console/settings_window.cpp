@@ -17,11 +17,13 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include "console/diagram.h"
 #include "console/keyboard_map.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "graphs/graphs_window.h"
 #include "core/errors.h"
 #include "platform/files.h"
 #include "platform/qt/hint_pause.h"
@@ -351,7 +353,7 @@ void TForm_Nastr::FormCreate(const std::string& iniPath, const std::string& writ
     Palitra_Line_Vrem();
     Line_Vrem_Shir();
     // The diagram is built and the palette applied once here; the relit lamps follow.
-    if (Nastr_UstPalitru) Nastr_UstPalitru();
+    ApplyDiagramPalette();
     adjustSize();
     setFixedSize(size());  // a single border: the window cannot be resized
     if (QScreen* s = QApplication::primaryScreen())
@@ -370,7 +372,7 @@ void TForm_Nastr::razmerVida() {
 }
 
 void TForm_Nastr::primenitPalitru() {
-    if (isVisible() && Nastr_UstPalitru) Nastr_UstPalitru();
+    if (isVisible()) ApplyDiagramPalette();
 }
 
 void TForm_Nastr::Palitra_Line_Vrem() { Line_Vrem_Shir(); }

@@ -329,7 +329,22 @@ void TForm_Zadan_DSP::FormShow() {
     platform::windows().taskDialogChanged();
 }
 
-void TForm_Zadan_DSP::ButtonOkClick() { platform::windows().hideTaskDialog(); }
+TaskDialogChoice TForm_Zadan_DSP::Choice() {
+    TaskDialogChoice c;
+    c.station = uint8_t(Tag);
+    for (int k = 0; k < int(TaskChoice::Count); ++k)
+        if (Vybor(TaskChoice(k)).Checked && Vybor(TaskChoice(k)).Enabled) c.choice = TaskChoice(k);
+    c.side = !Panel_Stor_Visible ? 0 : RadioButtonStor1.Checked ? 1 : 2;
+    c.combo_item = uint8_t(ComboBoxDop_ItemIndex);
+    c.track = Vspom();
+    return c;
+}
+
+void TForm_Zadan_DSP::ButtonOkClick() {
+    const TaskDialogChoice c = Choice();
+    platform::windows().hideTaskDialog();
+    dnc::ButtonOkClick(c);
+}
 
 void TForm_Zadan_DSP::ButtonOtmenaClick() {
     platform::windows().hideTaskDialog();

@@ -4,8 +4,11 @@
 // line, the list of current tasks and the cancel of all a station's tasks. The window shows this
 // state and hands every click back here.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "traffic/task_engine.h"
 
 namespace dnc {
 
@@ -17,8 +20,6 @@ struct TRadioButton {
     int32_t Tag = 0;
 };
 
-// The task choices, in the order the dialog shows them.
-enum class TaskChoice { PriemCh, OtprCh, ProhCh, PriemNCh, OtprNCh, ProhNCh, Dop, Count };
 
 class TForm_Zadan_DSP {
 public:
@@ -63,6 +64,8 @@ public:
     void PutClick(size_t i);        // a track button picked
     void Stor1Click();
     void Stor2Click();
+    // The choice as the task engine takes it.
+    TaskDialogChoice Choice();
     // OK: hides the dialog, then hands the choice to the task engine (the built-in line only).
     void ButtonOkClick();
     void ButtonOtmenaClick();   // cancels every task of the station but shunting work
@@ -78,5 +81,9 @@ private:
 extern TForm_Zadan_DSP Form_Zadan_DSP;
 
 void ResetTaskDialog();
+
+// Opens a station's task dialog (the Shift variants of the station keys and right clicks); the
+// program installs Form_Zadan_DSP.Vid_Form.
+inline std::function<void(uint8_t stanz)> Klav_ZadanDSP;
 
 }  // namespace dnc

@@ -2,7 +2,10 @@
 
 #include <array>
 
+#include "console/clock_picture.h"
+#include "console/settings.h"
 #include "core/layout.h"
+#include "core/text.h"
 #include "platform/system.h"
 #include "platform/window_hooks.h"
 
@@ -19,14 +22,15 @@ bool Timer1_Enabled = false;
 std::string Label_pause;
 uint8_t Manip_Tag = 0;
 
-std::function<void(int, int)> Clock_ProrisZifru;
-std::function<void(bool)> Clock_Dvoetochie;
-std::function<void()> Clock_PervyjTakt;
-std::function<uint16_t(uint8_t, uint8_t)> Clock_SledData;
-
 namespace {
 
 std::array<std::function<void()>, static_cast<size_t>(ShagTakta::Count)> g_shagi;
+std::array<StepWiring, static_cast<size_t>(ShagTakta::Count)> g_wiring{};
+
+void paintDigit(int pos, int digit) {
+    ProrisZifruChasov(pos, digit);
+    platform::windows().diagramChanged();
+}
 
 void shag(ShagTakta s) {
     auto& fn = g_shagi[static_cast<size_t>(s)];
@@ -45,18 +49,26 @@ void setTimer(bool on) {
 
 }  // namespace
 
-void UstShagTakta(ShagTakta s, std::function<void()> fn) { g_shagi[static_cast<size_t>(s)] = std::move(fn); }
+void UstShagTakta(ShagTakta s, std::function<void()> fn) {
+    g_wiring[static_cast<size_t>(s)] = fn ? StepWiring::Routine : StepWiring::Unwired;
+    g_shagi[static_cast<size_t>(s)] = std::move(fn);
+}
+
+void MarkStepNotBuilt(ShagTakta s) {
+    g_shagi[static_cast<size_t>(s)] = nullptr;
+    g_wiring[static_cast<size_t>(s)] = StepWiring::NotBuilt;
+}
+
+StepWiring TickStepWiring(ShagTakta s) { return g_wiring[static_cast<size_t>(s)]; }
 
 void ProrisChasyChas() {
-    if (!Clock_ProrisZifru) return;
-    Clock_ProrisZifru(0, Chas / 10 == 0 ? 10 : Chas / 10);
-    Clock_ProrisZifru(1, Chas % 10);
+    paintDigit(0, Chas / 10 == 0 ? 10 : Chas / 10);
+    paintDigit(1, Chas % 10);
 }
 
 void ProrisChasyMinuty() {
-    if (!Clock_ProrisZifru) return;
-    Clock_ProrisZifru(2, Minuta / 10);
-    Clock_ProrisZifru(3, Minuta % 10);
+    paintDigit(2, Minuta / 10);
+    paintDigit(3, Minuta % 10);
 }
 
 void ProrisChasy() {
@@ -68,7 +80,7 @@ void TeloTakta() {
     // The clock itself.
     ++Sek_Des;
     if (Sek_Des >= 10) {
-        if (Clock_Dvoetochie) Clock_Dvoetochie(true);
+        PaintClockColon(true);
         Sek_Des = 0;
         if (++Sekunda >= 60) {
             Sekunda = 0;
@@ -78,11 +90,9 @@ void TeloTakta() {
                 hour = true;
                 if (++Chas >= 24) {
                     Chas = 0;
-                    if (Clock_SledData) {
-                        uint16_t d = Clock_SledData(Den, Mesyaz);
-                        Den = static_cast<uint8_t>(d / 100);
-                        Mesyaz = static_cast<uint8_t>(d % 100);
-                    }
+                    const int32_t d = SledData(Den, Mesyaz);
+                    Den = static_cast<uint8_t>(d / 100);
+                    Mesyaz = static_cast<uint8_t>(d % 100);
                 }
             }
             if (hour) ProrisChasyChas();
@@ -90,7 +100,7 @@ void TeloTakta() {
         }
     }
     // The colon goes off at tenth 4.
-    if (Sek_Des == 4 && Clock_Dvoetochie) Clock_Dvoetochie(false);
+    if (Sek_Des == 4) PaintClockColon(false);
 
     for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)
         shag(static_cast<ShagTakta>(s));
@@ -113,7 +123,7 @@ void Timer1Timer() {
     if (!Timer1_Enabled) return;
     if (Manip_Tag == 0) {
         Manip_Tag = 1;
-        if (Clock_PervyjTakt) Clock_PervyjTakt();
+        if (Nastr.CheckBox_Not_Hide_Manip) platform::windows().setKeypadVisible(true);
     }
     uint32_t t = platform::GetTickCount();
     uint32_t owed = t - Tick_Nach;

@@ -43,17 +43,13 @@ enum class ShagTakta : int {
 };
 
 // Installs the routine of a step; an empty one is skipped. The variant-1 steps run only while
-// the layout is of variant 1.
+// the layout is of variant 1. Only the tick wiring (app/tick_wiring.cpp) installs steps.
 void UstShagTakta(ShagTakta s, std::function<void()> fn);
+// Leaves the slot of a step whose routine is not built yet empty on purpose.
+void MarkStepNotBuilt(ShagTakta s);
 
-// How the clock is painted: the digit routine (position 0..3, digit 0..10 with 10 blank) and the
-// colon (on/off). Installed by the clock picture's owner; empty ones paint nothing.
-extern std::function<void(int pos, int digit)> Clock_ProrisZifru;
-extern std::function<void(bool on)> Clock_Dvoetochie;
-// Called once at the first timer event (shows the keypad when the settings ask for it).
-extern std::function<void()> Clock_PervyjTakt;
-// Next date as day * 100 + month.
-extern std::function<uint16_t(uint8_t day, uint8_t month)> Clock_SledData;
+enum class StepWiring { Unwired, Routine, NotBuilt };
+StepWiring TickStepWiring(ShagTakta s);
 
 void Timer1Timer();       // the timer event
 void TeloTakta();         // one body
@@ -71,6 +67,7 @@ void ProrisChasy();
 void ProrisChasyChas();
 void ProrisChasyMinuty();
 
+// The clock back to midnight of 1 January, stopped. The step slots are the tick wiring's.
 void SbrosClock();
 
 }  // namespace dnc

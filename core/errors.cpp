@@ -79,11 +79,6 @@ bool ZashchSobytie(const std::function<void()>& fn) {
 
 void SbrosOshibki() {
     Sozdanie_Form1 = 0;
-    VnutrOshibka = [](const std::string& text) { ProgOshibka(text); };
-    VnutrOshibkaZag = [](const std::string& caption, const std::string& text) {
-        ProgOshibka(text, FormaSoobsh::Box, caption);
-    };
-    OstanovkaChasov = OstanovitChasy;
 }
 
 }  // namespace dnc

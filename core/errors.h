@@ -46,7 +46,7 @@ void AppError(const std::string& text);
 // abandoned; the program goes on. True when the work finished.
 bool ZashchSobytie(const std::function<void()>& fn);
 
-// Installs the reports into the layout's hooks and clears the creation flag.
+// Clears the creation flag.
 void SbrosOshibki();
 
 }  // namespace dnc

@@ -17,10 +17,6 @@ platform::Bitmap* Canvas_mnem = nullptr;
 uint8_t Migan = 0;
 uint8_t Tek_Stanz = 0;
 
-std::function<void(const std::string&, const std::string&)> VnutrOshibkaZag =
-    [](const std::string& caption, const std::string& text) {
-        platform::showBox(caption, text, platform::BoxIcon::Error);
-    };
 
 int SlotZvetaLampy(uint8_t kod) {
     switch (kod) {
@@ -412,7 +408,7 @@ void SbrosOtmenMarsh(uint16_t s) {
 
 void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     if (s == 0) {
-        VnutrOshibka("п/п UstSekz - секция №0");
+        ProgOshibka("п/п UstSekz - секция №0");
         return;
     }
     if (r == 3 || r == 4) {
@@ -439,8 +435,8 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
             break;
         case 1:
             if (m == 0 && S == 1) {
-                VnutrOshibkaZag("Ошибка", "Повторное замыкание секции №" + HexSekz(s) +
-                                              "h при поездном движении");
+                ProgOshibka("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+                            FormaSoobsh::Box, "Ошибка");
                 return;
             }
             zamk_d = 0;

@@ -34,10 +34,6 @@ int SlotZvetaLampy(uint8_t kod);
 extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
 extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
 
-// An internal error with its own caption instead of the usual one. The errors module installs
-// the full report; until then a box with the caption and text is shown.
-extern std::function<void(const std::string& caption, const std::string& text)> VnutrOshibkaZag;
-
 // Stores the code and repaints the lamp; codes above 3 are stored only.
 void UstZvetLamp(uint32_t lamp, uint8_t kod);
 // Sets a colour through the blinking: a blinking lamp keeps it until it stops blinking.

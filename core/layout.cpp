@@ -21,14 +21,6 @@ int32_t Kol_Pol_Gr_Str = 0;
 int32_t Var_Dannyh = 0;
 std::vector<TRec_Vid_Res> Vid_Res;
 
-namespace {
-void pokazVnutrOshibku(const std::string& text) {
-    platform::showBox("Программная ошибка!", text, platform::BoxIcon::Error);
-}
-}  // namespace
-
-std::function<void()> OstanovkaChasov = [] {};
-std::function<void(const std::string& text)> VnutrOshibka = pokazVnutrOshibku;
 
 std::string HexSekz(unsigned sekz) {
     char buf[16];
@@ -88,7 +80,7 @@ TRec_Stanz* VichStanz(uint8_t kod) {
 
 int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
     if (kod == 0) {
-        VnutrOshibka("п/п KonvNomPutiVPorNom - неверные данные на входе.");
+        ProgOshibka("п/п KonvNomPutiVPorNom - неверные данные на входе.");
         return 0;
     }
     if (nom_put == 0) return 0;
@@ -101,7 +93,7 @@ int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
 
 uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
     if (kod == 0) {
-        VnutrOshibka("п/п KonvPorNomPutiVNom - неверные данные на входе.");
+        ProgOshibka("п/п KonvPorNomPutiVNom - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);
@@ -111,7 +103,7 @@ uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
 
 uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t nom_put) {
     if (kod == 0 || nom_put == 0) {
-        VnutrOshibka("п/п Konv_Put_Sekz - неверные данные на входе.");
+        ProgOshibka("п/п Konv_Put_Sekz - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);

@@ -75,9 +75,6 @@ struct TRec_Strelka {
     uint8_t f_metka = 0;                // tenth at which the countdown is served
 };
 
-// Reports that a section belongs to no switch (box, clock stopped); set by the clock module.
-extern std::function<void()> OstanovkaChasov;
-
 class TStrelka : public TSpisok<TRec_Strelka> {
 public:
     // The lowest-numbered switch that has the section; 0 (with the box) when none has it.
@@ -267,10 +264,6 @@ extern std::vector<uint8_t> Pol_Gr_Str;  // length Kol_Pol_Gr_Str
 extern int32_t Kol_Pol_Gr_Str;           // 19 in variant 1, 20 in variant 2, else 0
 extern int32_t Var_Dannyh;               // data-set variant 0..2
 extern std::vector<TRec_Vid_Res> Vid_Res;
-
-// Internal error report (state dump, clock stop, "Программная ошибка!" box). The errors module
-// installs the full report; until then a box with the text is shown.
-extern std::function<void(const std::string& text)> VnutrOshibka;
 
 // ---- Lookups ----
 

@@ -9,13 +9,13 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "traffic/ochered.h"
+#include "traffic/zadan_dsp.h"
 
 namespace dnc {
 
 std::vector<TRec_Gorl_Stanz> Gorl_Stanz;
 std::vector<TRec_Podhod_Form> Podhod_Form;
-std::function<void()> PostroenieZadanDSP;
-std::function<void()> PostroenieOcheredForm;
 
 namespace {
 
@@ -571,7 +571,7 @@ void chtenieGorl() {
         Gorl_Stanz.push_back(r);
     }
     c.konecBloka("Data_Put");
-    if (PostroenieZadanDSP) PostroenieZadanDSP();
+    PostroitZadan_DSP();
 }
 
 void dobavitSekzStr(unsigned nom, TRec_Data_Str&& e) {
@@ -653,7 +653,7 @@ void chteniePodhodForm() {
         Podhod_Form.push_back(r);
     }
     c.konecBloka("Data_Num_Poezd");
-    if (PostroenieOcheredForm) PostroenieOcheredForm();
+    PostroitOchered_Form();
 }
 
 // References that the running model follows without further checks.

@@ -26,10 +26,8 @@ struct TRec_Podhod_Form {
 extern std::vector<TRec_Gorl_Stanz> Gorl_Stanz;    // in block order
 extern std::vector<TRec_Podhod_Form> Podhod_Form;  // in block order
 
-// Called when the throats and when the queues have been read, at their places in the load:
-// the task list and the queue array are built from the records above. A throw is a data error.
-extern std::function<void()> PostroenieZadanDSP;
-extern std::function<void()> PostroenieOcheredForm;
+// When the throats and when the queues have been read, at their places in the load, the task
+// list and the queue array are built from the records above; a throw is a data error.
 
 // Loads "Data.dat" of the current folder into the model. On the first error its message is shown,
 // Osh_Dannyh := 1 and false is returned; the warnings of the load are shown and the load goes on.

@@ -1,21 +1,5 @@
 #include "core/program.h"
 
-#include "console/clock_picture.h"
-#include "console/palette.h"
-#include "console/settings.h"
-#include "console/task_dialog.h"
-#include "core/clock.h"
-#include "core/data_file.h"
-#include "core/errors.h"
-#include "core/lamps.h"
-#include "core/layout.h"
-#include "core/layout_reader.h"
-#include "core/routes.h"
-#include "core/state.h"
-#include "core/tick_wiring.h"
-#include "graphs/gid.h"
-#include "graphs/speed.h"
-
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -55,27 +39,6 @@ void SbrosProgram() {
     Soobsh_Pokaz = 0;
     Tick_Nach = 0;
     Tick_Posl = 0;
-}
-
-void SbrosCore() {
-    SbrosProgram();
-    SbrosClock();
-    SbrosLayout();
-    SbrosDataFile();
-    SbrosLayoutReader();
-    SbrosLamps();
-    SbrosRoutes();
-    SbrosSettings();
-    SbrosPalitry();
-    SbrosChasov();
-    ResetTaskDialog();
-    resetGraphs();
-    SbrosSpeedGraphs();
-    // A fresh core runs every step of the body.
-    PodklShagovTakta();
-    SbrosSost();
-    SbrosOshibki();
-    // Each module of the core adds its own reset here.
 }
 
 }  // namespace dnc

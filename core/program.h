@@ -25,7 +25,4 @@ bool ProvFajlov();
 // Returns the program's own flags to their start values.
 void SbrosProgram();
 
-// Resets every global of the core to its start value.
-void SbrosCore();
-
 }  // namespace dnc

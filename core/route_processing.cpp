@@ -324,16 +324,6 @@ void ObrLampSoglas(TStanz& spisok) {
     g_sogl_vzvedeny.clear();
 }
 
-void PodklShagovMarsh() {
-    g_sogl_vzvedeny.clear();
-    UstShagTakta(ShagTakta::VybStanz, ObrVybStanz);
-    UstShagTakta(ShagTakta::ObrPerevod, [] { ObrPerevod(Strelka); });
-    UstShagTakta(ShagTakta::ObrMarsh, [] { ObrMarsh(Stanz, true); });
-    UstShagTakta(ShagTakta::ObrTaimer, [] { ObrTaimer(Stanz); });
-    UstShagTakta(ShagTakta::ObrLampSoglas, [] { ObrLampSoglas(Stanz); });
-    UstShagTakta(ShagTakta::ObrMarsh2, [] {
-        if (Stanz2) ObrMarsh(*Stanz2, false);
-    });
-}
+void ResetRouteProcessing() { g_sogl_vzvedeny.clear(); }
 
 }  // namespace dnc

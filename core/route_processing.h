@@ -15,7 +15,7 @@ void ObrTaimer(TStanz& spisok);
 // Counts the consent lamps of Stanz (120 s).
 void ObrLampSoglas(TStanz& spisok);
 
-// Installs the selection, switch, route, timer and consent steps of the tick body.
-void PodklShagovMarsh();
+// Forgets the consents armed in the current body.
+void ResetRouteProcessing();
 
 }  // namespace dnc

@@ -1,3 +1,4 @@
+#include "console/manipulator.h"
 #include "console/settings.h"
 #include "core/routes.h"
 
@@ -17,7 +18,6 @@ uint8_t Rejim_Otm_Zad = 0;
 uint8_t Rejim_Manevr = 0;
 uint8_t Rejim_BezSign = 0;
 bool Lamp_Manip[21] = {};
-std::function<void(uint8_t, bool)> Manip_RisLamp;
 
 namespace {
 
@@ -110,7 +110,7 @@ bool StrelkiNaMeste(const std::vector<uint8_t>& strelki) {
 void UstLampManip(uint8_t n, bool on) {
     if (n < 1 || n > 20) return;
     Lamp_Manip[n] = on;
-    if (Manip_RisLamp) Manip_RisLamp(n, on);
+    UstZvetLampManip(n, on);
 }
 
 void VybStanz(uint8_t k) {

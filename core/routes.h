@@ -22,9 +22,6 @@ extern uint8_t Rejim_BezSign;  // mode without signal (control key 237, lamp 20)
 // 18 shunting, 19 withdraw, 20 without signal.
 extern bool Lamp_Manip[21];
 
-// Paints keypad lamp n into the keypad picture; installed by the keypad.
-extern std::function<void(uint8_t n, bool on)> Manip_RisLamp;
-
 // Keys: the row is the tens digit, the direction of a start key its row's parity.
 inline uint8_t RyadKl(uint8_t kl) { return kl / 10; }
 inline uint8_t NaprKl(uint8_t kl) { return (kl / 10) % 2; }

@@ -19,8 +19,6 @@
 
 namespace dnc {
 
-std::function<void(const std::string& name)> Zakr_SohrKartinku;
-
 namespace {
 
 bool g_svezhij = true;
@@ -42,6 +40,8 @@ void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, u
 }  // namespace
 
 bool SvezhijStart() { return g_svezhij; }
+
+void ResetStartup() { g_svezhij = true; }
 
 bool SozdanieModeli() {
     Versiya = 2203;
@@ -67,8 +67,9 @@ bool SozdanieModeli() {
     Metka_Vybora = Mas_Sost[10];
     Migan = Mas_Sost[11];
     Sch_Mig = Mas_Sost[12];
-    // The speed graphs' cursor starts afresh with a new picture.
-    UstXGrafSkor(!platform::fileExists("Speed.bmp") || Poezd.Count() == 0, Mas_Sost[13], Mas_Sost[14], Sekunda);
+    // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
+    // missing or does not belong to the restored trains, decided once here.
+    UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
 
@@ -87,18 +88,22 @@ bool SozdanieModeli() {
     return true;
 }
 
+std::vector<std::string> PicturesAtClose() {
+    std::vector<std::string> names;
+    if (Poezd.Count() > 0) names.push_back("Speed.bmp");
+    // the normative graph is drawn once; an existing picture stays as it is, unless it did not
+    // fit the layout and was drawn anew
+    if (!platform::fileExists("GDP.bmp") || Form_GDP.mustSave()) names.push_back("GDP.bmp");
+    names.push_back("PGD.bmp");
+    return names;
+}
+
 bool ZakrytieModeli() {
     if (Soobsh_Pokaz == 1) return false;
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
-    if (Zakr_SohrKartinku) {
-        if (Poezd.Count() > 0) Zakr_SohrKartinku("Speed.bmp");
-        // the normative graph is drawn once; an existing picture stays as it is, unless it did
-        // not fit the layout and was drawn anew
-        if (!platform::fileExists("GDP.bmp") || Form_GDP.mustSave()) Zakr_SohrKartinku("GDP.bmp");
-        Zakr_SohrKartinku("PGD.bmp");
-    }
+    for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
     SbrosLayout();
     SbrosTraffic();
     Potok_Sost.clear();

@@ -3,10 +3,15 @@
 #include <map>
 #include <stdexcept>
 
+#include "console/settings.h"
 #include "core/clock.h"
+#include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "graphs/gid.h"
+#include "graphs/speed.h"
+#include "traffic/dispatch_checks.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
@@ -18,8 +23,6 @@ namespace dnc {
 std::string Potok_Sost;
 std::array<uint8_t, 31> Mas_Sost{};
 uint8_t Sohr_Razresh = 0;
-std::function<TNastrSohr()> Sost_Nastr;
-std::function<void()> Sost_Kartinki_GID;
 
 namespace {
 
@@ -332,9 +335,15 @@ void ZapolnitMasSost() {
     Mas_Sost[5] = Sek_Des;
     Mas_Sost[6] = Den;
     Mas_Sost[7] = Mesyaz;
+    Mas_Sost[8] = Tek_Stanz;
     Mas_Sost[9] = Vrem_Vybora;
     Mas_Sost[10] = Metka_Vybora;
+    Mas_Sost[11] = Migan;
     Mas_Sost[12] = Sch_Mig;
+    Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
+    Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
+    ZapisSimVZagolovok(Mas_Sost.data());
+    Mas_Sost[30] = Zapret_Pok;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
         if (ist.shirina == 2) {
@@ -385,19 +394,18 @@ void SohrSost(uint8_t files) {
     // previous state where it was.
     const std::string novyj = "Save.sav.new";
     platform::writeFileAtomic(novyj, Potok_Sost);
-    TNastrSohr ns = Sost_Nastr ? Sost_Nastr() : TNastrSohr{};
-    int n = ns.vsego_zagr < 1 ? 1 : ns.vsego_zagr > 99 ? 99 : ns.vsego_zagr;
-    RotaciyaSohr(ns.sohr_kajd ? n : 0);
+    const int32_t v = Nastr.SpinEdit_Vsego_Zagr;
+    const int n = v < 1 ? 1 : v > 99 ? 99 : v;
+    RotaciyaSohr(Nastr.CheckBox_Sohr_Kajd ? n : 0);
     if (!platform::renameFile(novyj, Fajl_Sost))
         throw platform::FileError("cannot write Save.sav");
-    if (Sost_Kartinki_GID) Sost_Kartinki_GID();
+    saveSheetsWithState();
 }
 
 void ShagSohrSost() {
     SohrSost(0);
     ++Sek_Posle_Sohr;
-    TNastrSohr ns = Sost_Nastr ? Sost_Nastr() : TNastrSohr{};
-    if (ns.sohr_kajd && Sek_Posle_Sohr >= 60 * ns.kajd_min) {
+    if (Nastr.CheckBox_Sohr_Kajd && Sek_Posle_Sohr >= 60 * Nastr.SpinEdit_Sohr_Kajd_Min) {
         SohrSost(1);
         Sek_Posle_Sohr = 0;
     }
@@ -458,7 +466,7 @@ void SbrosSost() {
     Potok_Sost.clear();
     Mas_Sost.fill(0);
     Sohr_Razresh = 0;
-    UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
+    g_istochniki.clear();
 }
 
 }  // namespace dnc

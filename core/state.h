@@ -75,20 +75,12 @@ private:
 
 // ---- What other modules give the state file ----
 
-// A header field owned elsewhere (station selection, blinking, speed graph, order number,
-// automatic formation, the simulation options of the settings window): its getter is read at
-// each rebuild. A byte without a source keeps its value (zero, or as restored).
+// A header field owned by a Part not built yet (speed graph, order number, automatic
+// formation): its getter is read at each rebuild, after the fields the state module fills
+// itself. A byte without a source keeps its value (zero, or as restored). Replaced by a direct
+// write in ZapolnitMasSost when the owner lands.
 void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach);
 
-// The save settings of the settings window.
-struct TNastrSohr {
-    bool sohr_kajd = false;  // CheckBox_Sohr_Kajd: automatic save, numbered backups
-    int kajd_min = 0;        // SpinEdit_Sohr_Kajd_Min
-    int vsego_zagr = 1;      // SpinEdit_Vsego_Zagr, 1..99
-};
-extern std::function<TNastrSohr()> Sost_Nastr;  // empty: automatic save off
-// Saves the executed-graph pictures with the state file (GID.bmp, GID_dop.bmp).
-extern std::function<void()> Sost_Kartinki_GID;
 
 // ---- Rebuild and save ----
 
@@ -119,7 +111,7 @@ bool ChtenObrazSost(const std::string& data);
 // The start-up step: no Save.sav is a fresh start; a bad one is shown, Osh_Dannyh := 1.
 RezVosst VosstSost();
 
-// Returns the state module's globals to their start values and installs its tick step.
+// Returns the state module's globals to their start values; every header source is dropped.
 void SbrosSost();
 
 }  // namespace dnc

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "app/model_reset.h"
 #include "console/diagram.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
@@ -31,11 +32,7 @@ inline void setUp() {
 }
 
 inline void freshModel() {
-    SbrosDiagram();
-    SbrosManipulator();
-    SbrosKeyboardMap();
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
     boxes().clear();
 }
 

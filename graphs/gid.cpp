@@ -1,6 +1,7 @@
 #include "graphs/gid.h"
 
 #include "graphs/gdp.h"
+#include "graphs/speed.h"
 
 #include <cmath>
 #include <utility>
@@ -590,6 +591,7 @@ void saveSheetsWithState() {
 void savePictureAtClose(const std::string& name) {
     if (name == "PGD.bmp") Form_GID.savePencil();
     if (name == "GDP.bmp") Form_GDP.savePicture();
+    if (name == "Speed.bmp") saveSpeedPicture();
 }
 
 void LinijaVremeni() {

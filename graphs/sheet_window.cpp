@@ -26,6 +26,11 @@ SheetView::SheetView(const platform::Bitmap& picture, const platform::Bitmap* ov
 }
 
 void SheetView::refresh(int x) {
+    // A picture that grew or shrank (the speed graphs' bands) is shown whole again.
+    if (picture_.width() != width() || picture_.height() != height()) {
+        setFixedSize(std::max(1, picture_.width()), std::max(1, picture_.height()));
+        update();
+    }
     // The pictures are drawn on by the model; only what changed is painted again.
     const platform::Rect r = const_cast<platform::Bitmap&>(picture_).takeDamage();
     if (!r.empty()) update(toQRect(r));

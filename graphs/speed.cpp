@@ -1,19 +1,182 @@
 #include "graphs/speed.h"
 
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "core/clock.h"
+#include "core/text.h"
+#include "graphs/gid.h"
+#include "platform/files.h"
+#include "traffic/poezd.h"
+
 namespace dnc {
 
 uint16_t X_Graf_Skor = 0;
-std::function<void()> SdvigGrafSkorost;
-std::function<void()> Dob_setku_poezda;
-std::function<void(int32_t)> Ubr_setku_poezda;
-std::function<void(int32_t, int32_t, uint32_t)> Speed_Pixel;
-std::function<void(int32_t, uint32_t, const std::string*)> Speed_Label;
+platform::Bitmap Image_speed;
+Canvas Canvas_Speed{Image_speed};
+bool Speed_Sozdan = false;
+
+namespace {
+
+constexpr platform::Colour kSilver = 0xC0C0C0;
+constexpr platform::Colour kGrey = 0x808080;
+bool g_loaded = false;  // Image_speed holds Speed.bmp read at start-up
+
+int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+int bands() { return Poezd.KolPoezdov(0); }
+
+void speedFont() {
+    Canvas_Speed.font = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
+}
+
+// The horizontal grid lines of band m from x0, the minute lines at the given columns.
+void gridLines(int m, int x0, int firstMinute) {
+    Canvas& c = Canvas_Speed;
+    c.penColour = kGrey;
+    c.penWidth = 1;
+    c.penStyle = platform::PenStyle::Solid;
+    for (int k = 0; k <= 8; ++k) {
+        c.moveTo(x0, 110 * m + 10 - 10 * k);
+        c.lineTo(991, 110 * m + 10 - 10 * k);
+    }
+    for (int j = firstMinute; j <= 16; ++j) {
+        c.moveTo(30 + 60 * j, 110 * m - 70);
+        c.lineTo(30 + 60 * j, 110 * m + 10);
+    }
+}
+
+void bandGrid(int m) {
+    gridLines(m, 30, 0);
+    Canvas& c = Canvas_Speed;
+    c.brush.reset();
+    c.fontColour = 0x000000;
+    for (int i = 1; i <= 4; ++i) c.textOut(9, 110 * m - 20 * i + 4, std::to_string(20 * i));
+}
+
+// The minute labels i = from..16, the current time at i = from, centred on 60i + offset.
+void timeLabels(int from, int offset) {
+    Canvas& c = Canvas_Speed;
+    c.brush.reset();
+    c.fontColour = 0x000000;
+    int h = Chas, m = Minuta;
+    for (int i = from; i <= 16; ++i) {
+        const std::string t = DopolnStr(std::to_string(h), "0", 2) + ":" + DopolnStr(std::to_string(m), "0", 2);
+        c.textOut(60 * i + offset - nearest(c.textWidth(t) / 2.0), 5, t);
+        if (++m == 60) {
+            m = 0;
+            if (++h == 24) h = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool loadSavedSpeedPicture() {
+    g_loaded = false;
+    const int n = bands();
+    if (n == 0 || !platform::fileExists("Speed.bmp")) return false;
+    // Speed.bmp is written at the close only, the state at every automatic save too: a picture
+    // older than the state belongs to other trains.
+    std::error_code e1, e2;
+    const auto pic = std::filesystem::last_write_time(platform::resolvePath("Speed.bmp"), e1);
+    const auto sav = std::filesystem::last_write_time(platform::resolvePath("Save.sav"), e2);
+    if (e1 || (!e2 && pic < sav)) return false;
+    try {
+        platform::Bitmap b = platform::Bitmap::loadBmp("Speed.bmp");
+        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != 110 * n + 30)
+            return false;
+        Image_speed = std::move(b);
+    } catch (const std::exception&) {
+        return false;
+    }
+    g_loaded = true;
+    return true;
+}
 
 void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t sekunda) {
     X_Graf_Skor = restart ? static_cast<uint16_t>(sekunda + 29)
                           : static_cast<uint16_t>(saved_hi << 8 | saved_lo);
+    // A cursor outside the plot (a foreign or damaged header) starts the picture afresh.
+    if (!restart && (X_Graf_Skor < 29 || X_Graf_Skor > 990)) {
+        g_loaded = false;
+        X_Graf_Skor = static_cast<uint16_t>(sekunda + 29);
+    }
 }
 
-void SbrosSpeedGraphs() { X_Graf_Skor = 0; }
+void speedFormCreate() {
+    speedFont();
+    Speed_Sozdan = true;
+    if (g_loaded) {
+        g_loaded = false;
+        Image_speed.setPalette(kGraphPalette);
+        return;
+    }
+    const int n = bands();
+    Image_speed = platform::Bitmap(kSpeedWidth, 110 * n + 30, platform::PixelFormat::Indexed4);
+    Image_speed.setPalette(kGraphPalette);
+    Image_speed.fill(Image_speed.valueOf(kSilver));
+    for (int m = 1; m <= n; ++m) bandGrid(m);
+    timeLabels(0, 37);
+}
+
+void Dob_setku_poezda() {
+    if (!Speed_Sozdan) return;
+    const int n = bands();
+    Image_speed.resize(Image_speed.width(), 110 * n + 30, Image_speed.valueOf(kSilver));
+    Canvas_Speed.fillRect(0, 110 * n - 80, Image_speed.width(), 110 * n + 30, kSilver);
+    bandGrid(n);
+}
+
+void Ubr_setku_poezda(int32_t band) {
+    if (!Speed_Sozdan) return;
+    const int n = bands();
+    const int b = band + 1;
+    if (b < 1 || b > n) return;  // not a train with a band
+    const int w = Image_speed.width();
+    if (b < n) {
+        const int top = 110 * b + 20, bottom = 110 * n + 14;
+        Image_speed.copyRect(Image_speed, 0, top, w, bottom - top, 0, top - 110);
+    }
+    Canvas_Speed.fillRect(0, 110 * (n - 1) + 26, w, 110 * (n - 1) + 31, kSilver);
+    Image_speed.resize(w, 110 * (n - 1) + 30, Image_speed.valueOf(kSilver));
+}
+
+void SdvigGrafSkorost() {
+    // At or beyond the edge: a restored cursor may lie past it.
+    if (!Speed_Sozdan || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    const int n = bands();
+    Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
+    Image_speed.copyRect(Image_speed, 490, 0, 520, 20, 10, 0);
+    Canvas_Speed.fillRect(510, 0, 510 + 520, 110 * n + 20, kSilver);
+    for (int m = 1; m <= n; ++m) gridLines(m, 510, 8);
+    timeLabels(8, 31);
+    X_Graf_Skor = static_cast<uint16_t>(X_Graf_Skor - 480);
+}
+
+void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
+    if (Speed_Sozdan) Image_speed.setPixel(x, y, colour);
+}
+
+void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
+    Canvas_Speed.brush = kSilver;
+    Canvas_Speed.fontColour = colour;
+    if (!Speed_Sozdan || !text) return;
+    Canvas_Speed.textOut(28, 110 * (band + 1) - 85, *text + std::string(16, ' '));
+}
+
+void saveSpeedPicture() {
+    if (Speed_Sozdan) Image_speed.saveBmp("Speed.bmp");
+}
+
+void SbrosSpeedGraphs() {
+    X_Graf_Skor = 0;
+    Image_speed = platform::Bitmap();
+    Canvas_Speed.moveTo(0, 0);
+    Speed_Sozdan = false;
+    g_loaded = false;
+    speedFont();
+}
 
 }  // namespace dnc

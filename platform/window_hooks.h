@@ -1,8 +1,13 @@
 #pragma once
-// What the model asks of the windows (show or hide the menu and the keypad, refresh a list, move
-// the time lines, the pause label, the timer). The window tier installs its implementation; the
-// default does nothing, so the model runs without windows. New requests are added here with an
-// empty default body.
+// Everything the model asks of the windows goes through this one interface: the window tier
+// installs its implementation (console/form1_window.cpp), the tests a recording double
+// (tests/support/scripted_windows.h), and the default does nothing, so the model runs without windows.
+//
+// Adding a request: a virtual method here with an empty body and a comment saying what the
+// window is to do; the model calls platform::windows().yourRequest(...) where the Part asks for
+// it; the Qt implementation does it; the test double records it. A window's own calls to other
+// windows are direct and never come here. A request for a window whose Part is not built yet is
+// added with that Part, not before.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +25,13 @@ public:
     virtual void setPauseLabel(const std::string& text, bool visible) {}
     virtual void diagramChanged() {}  // the diagram picture was painted: repaint its window
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
+    virtual void keypadChanged() {}  // the keypad picture was painted: repaint its window
+    virtual void setKeypadVisible(bool on) {}
+    virtual void scrollDiagram(uint16_t kod) {}  // jump-scroll: 0 up, 1 down, 2 left, 3 right
+    virtual void closeMainWindow() {}
+    // kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent: show or hide that graph window.
+    virtual void toggleWindow(uint16_t kod) {}
+    virtual void showReport(uint16_t kod) {}  // report kod 1..4 (Alt+F1..F4) in the report window
     // Around a selector message: the menu and the keypad put away (the number dialog), the
     // active window noted before and brought back after it. Nested messages note and bring
     // back their own, last first.
@@ -40,6 +52,8 @@ public:
     virtual void taskDialogChanged() {}
     virtual void hideTaskDialog() {}
     virtual bool taskDialogVisible() { return false; }
+    // A duty officer's task changed: the task dialog, when shown, rebuilds its list.
+    virtual void taskListChanged() {}
 };
 
 WindowHooks& windows();

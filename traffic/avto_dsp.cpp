@@ -9,11 +9,13 @@
 #include "core/routes.h"
 #include "core/topology.h"
 #include "platform/system.h"
+#include "traffic/consist_ops.h"
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
 #include "traffic/poezd.h"
 #include "traffic/selektor.h"
+#include "traffic/task_engine.h"
 #include "traffic/train_texts.h"
 #include "traffic/zadan_dsp.h"
 
@@ -70,14 +72,6 @@ void marshrut(uint8_t kod, uint8_t a, uint8_t b) {
 
 uint8_t soobsh(const std::string& text, uint8_t rejim) { return Soobsh_Selektor(text, 0, rejim, 1); }
 
-bool marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, uint8_t g) {
-    return VypZadanDSP_Marsh_Hook && VypZadanDSP_Marsh_Hook(r, sA, sB, L, H2, n, g);
-}
-bool podhod(long r) { return VypZadanDSP_Podhod_Hook && VypZadanDSP_Podhod_Hook(r); }
-bool provZadan(long r, uint8_t rejim) { return ProvZadanDSP_Hook && ProvZadanDSP_Hook(r, rejim); }
-void razvorot(TRec_Poezd& p) {
-    if (Razvorot_Hook) Razvorot_Hook(p, 0);
-}
 
 uint8_t reshenie(uint16_t c, uint16_t s, uint16_t d) { return VichVozmOtprPoezda(c, s, d, nullptr); }
 
@@ -98,7 +92,7 @@ void Zapis2Bolee100(int r, uint8_t napr) {
         if (!svob(9)) return;
         gr(0, 1);
         if (!svob(1)) return;
-        if (!marsh(r, 16, 8, 270, 1, 3, 9)) return;
+        if (!VypZadanDSP_Marsh(r, 16, 8, 270, 1, 3, 9)) return;
         if (TRec_Sekziya* s = Sekziya.GetItem(16)) s->f_perv_sekz = 1;
         UstSekz(1, 2, 0, 0, 0);
         UstSekz(9, 2, 0, 0, 0);
@@ -107,7 +101,7 @@ void Zapis2Bolee100(int r, uint8_t napr) {
     } else {
         if (!svob(1) || !svob(9)) return;
         gr(0, 1);
-        if (!podhod(r)) return;
+        if (!VypZadanDSP_Podhod(r)) return;
         UstSekz(1, 2, 1, 0, 0);
         UstSekz(9, 2, 1, 0, 1);
         gr(8, 1);
@@ -143,9 +137,9 @@ void Stroka(const TStroka& s) {
     const TRec_Zadan_DSP* z = zadan(s.r);
     if (!z || z->f_vid != Kody_Vid_Zadan::Marshrut) return;
     if (z->f_napr_poezd == s.napr_priema)
-        marsh(s.r, s.m.sA, s.m.sB, s.m.L, s.m.H2, s.m.n, s.m.g);
+        VypZadanDSP_Marsh(s.r, s.m.sA, s.m.sB, s.m.L, s.m.H2, s.m.n, s.m.g);
     else
-        podhod(s.r);
+        VypZadanDSP_Podhod(s.r);
 }
 
 // Record 12; false when the signal of 312 must wait this tenth.
@@ -161,24 +155,24 @@ bool Zapis12() {
         if (!svob(313)) return false;
         gr(6, 0);
     }
-    marsh(12, 310, 310, 611, 0, 3, 5);
+    VypZadanDSP_Marsh(12, 310, 310, 611, 0, 3, 5);
     return true;
 }
 
 bool Shag1() {
     if (const TRec_Zadan_DSP* z = zadan(0); z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1)
-        marsh(0, 14, 14, 605, 0, 3, 10);
+        VypZadanDSP_Marsh(0, 14, 14, 605, 0, 3, 10);
     if (const TRec_Zadan_DSP* z = zadan(1);
         z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1 && svob(16)) {
         gr(9, 104);
-        marsh(1, 16, 16, 607, 0, 3, 8);
+        VypZadanDSP_Marsh(1, 16, 16, 607, 0, 3, 8);
     }
     if (const TRec_Zadan_DSP* z = zadan(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 0) {
-        if (z->f_put <= 100) marsh(2, 9, 8, 270, 1, 3, 0);
+        if (z->f_put <= 100) VypZadanDSP_Marsh(2, 9, 8, 270, 1, 3, 0);
         else Zapis2Bolee100(2, 0);
     }
     if (const TRec_Zadan_DSP* z = zadan(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 1) {
-        if (z->f_put <= 100) podhod(2);
+        if (z->f_put <= 100) VypZadanDSP_Podhod(2);
         else Zapis2Bolee100(2, 1);
     }
     for (const TStroka& s : Stroki) Stroka(s);
@@ -435,7 +429,7 @@ void RabotaLoka15() {
     const TRec_Sekziya* gol = sekz(y.f_sek_gol);
     if (!gol) return;
     if (z->f_vid == Kody_Vid_Zadan::Prizepit) {
-        if (y.f_napr != 1 || gol->f_nom_put == 0 || !provZadan(15, 1)) return;
+        if (y.f_napr != 1 || gol->f_nom_put == 0 || !ProvZadanDSP(15, 1)) return;
         z = zadan(15);
         if (!z || z->f_vid != Kody_Vid_Zadan::Prizepit) return;
         gr(18, gol->f_nom_put);
@@ -455,7 +449,7 @@ void RabotaLoka15() {
     const TRec_Poezd* was = &y;
     const uint16_t nomer = y.f_nomer;
     const uint8_t vid = y.f_vid;
-    razvorot(y);
+    Razvorot(y, 0);
     if (TRec_Poezd* p = snova(was, nomer, vid)) {
         p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
         p->f_rasst_ostan = 5000;
@@ -504,7 +498,7 @@ void Obgon48(TRec_Poezd& y) {
         const TRec_Poezd* was = &y;
         const uint16_t nomer = y.f_nomer;
         const uint8_t vid = y.f_vid;
-        razvorot(y);
+        Razvorot(y, 0);
         if (TRec_Poezd* p = snova(was, nomer, vid)) {
             p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
             p->f_rasst_ostan = 15000;
@@ -525,7 +519,7 @@ void Obgon86(TRec_Poezd& y) {
             const TRec_Poezd* was = &y;
             const uint16_t nomer = y.f_nomer;
             const uint8_t vid = y.f_vid;
-            razvorot(y);
+            Razvorot(y, 0);
             if (TRec_Poezd* p = snova(was, nomer, vid)) {
                 p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
                 p->f_rasst_ostan = 15000;

@@ -107,7 +107,7 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
     if (!q) return;
     const uint8_t other = end == 0 ? p.f_tip_lok2 : p.f_tip_lok1;
     if (other == 0) {
-        if (Ubr_setku_poezda) Ubr_setku_poezda(BandOf(p));
+        Ubr_setku_poezda(BandOf(p));
         p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::BezLok);
     }
     const int32_t dlina_do = p.f_dlina;
@@ -141,7 +141,7 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
     q->f_zapas_skor = static_cast<uint8_t>(5 + platform::R(18));
     UstDinamikuPoezda(*q, 2);
     q->f_rezerv5 = 255;
-    if (Dob_setku_poezda) Dob_setku_poezda();
+    Dob_setku_poezda();
 }
 
 uint8_t Pricepka(TRec_Poezd& a, uint8_t index) {

@@ -23,9 +23,6 @@
 
 namespace dnc {
 
-std::function<bool(int32_t, int32_t, int32_t, int32_t, int32_t, std::unique_ptr<TRec_Poezd_Hoz_Rab>)>
-    Formir_sostav_Prikaz;
-
 namespace {
 
 using platform::R;
@@ -396,7 +393,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
         p.f_tip_lok1 = static_cast<uint8_t>(c.tip_lok);
         p.f_nom_lok1 = static_cast<uint16_t>(c.nom_lok);
         if (vid == Kody_Vid_Poezd::Hoz) p.f_hoz_rab = std::move(plan);
-        if (Dob_setku_poezda) Dob_setku_poezda();
+        Dob_setku_poezda();
     }
     UstSekz(sekz, 1, napr, 0, 0);
     // The approach is locked and its signal lit only once the train exists.

@@ -127,7 +127,7 @@ Outcome leaveLine(int32_t i, int32_t band) {
         if (s == p.f_sek_hv) break;
         s = SledSekzDvij(s, nazad);
     }
-    if (Ubr_setku_poezda) Ubr_setku_poezda(band);
+    Ubr_setku_poezda(band);
     if (p.f_sek_hv == 232 && Ochered_Form.size() > 5) Ochered_Form[5].UstMinVrem(50);
     p.f_hoz_rab.reset();
     if (p.f_nomer != 0) {
@@ -214,7 +214,6 @@ int32_t speedY(int32_t y0, int32_t v) {
 }
 
 void speedPoints(const TRec_Poezd& p, int32_t band, int32_t max_skor, int32_t aspect) {
-    if (!Speed_Pixel) return;
     const int32_t y0 = 110 * (band + 1), x = X_Graf_Skor;
     Speed_Pixel(x, speedY(y0, max_skor), 0x00FFFF);
     Speed_Pixel(x, speedY(y0, p.f_skorost), 0xFFFFFF);
@@ -300,7 +299,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
             const int32_t j = scan.train;
             switch (Pricepka(p, static_cast<uint8_t>(j))) {
                 case 1:
-                    if (Ubr_setku_poezda) Ubr_setku_poezda(band);
+                    Ubr_setku_poezda(band);
                     Poezd.Udal(i);
                     return Outcome::Removed;
                 case 2: {
@@ -368,7 +367,6 @@ Outcome trainSteps(int32_t& i, int32_t band) {
 }
 
 void label(const TRec_Poezd& p, int32_t band) {
-    if (!Speed_Label) return;
     if (Sek_Des == 0) {
         const std::string t = SpeedLabelText(p);
         Speed_Label(band, VichZvetPoezda(p), &t);
@@ -393,8 +391,7 @@ std::string SpeedLabelText(const TRec_Poezd& p) {
          " сек   стоянка " + SekVStr(p.f_stoyanka) + "   треб стоянка " + SekVStr(p.f_treb_stoyanka) +
          "   до остановки ";
     t += (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535) ? r(p.f_rasst_ostan / 10.0) + " м" : "0 м";
-    t += std::string(16, ' ');
-    return t;
+    return t;  // the speed graphs write it followed by 16 spaces
 }
 
 void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
@@ -438,7 +435,7 @@ void TPoezd::Dvij() {
         if (Minuta == 0 && Sekunda == 0) hourlyWork();
         ++X_Graf_Skor;
     }
-    if (SdvigGrafSkorost) SdvigGrafSkorost();
+    SdvigGrafSkorost();
     int32_t band = 0;
     Trains_By_Section.build();
     // The index is dropped however the walk ends.

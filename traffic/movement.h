@@ -21,7 +21,8 @@ inline constexpr uint8_t Km = 1;
 inline constexpr uint8_t Length = 2;
 }  // namespace FaultMark
 
-// The speed graph's label text of a train (whole seconds).
+// The speed graph's label text of a train (whole seconds), without the 16 blanks the speed
+// graphs write after it.
 std::string SpeedLabelText(const TRec_Poezd& p);
 
 }  // namespace dnc

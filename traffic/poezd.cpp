@@ -6,8 +6,6 @@
 
 namespace dnc {
 
-std::function<bool(TRec_Poezd&, int)> Razvorot_Hook;
-std::function<bool(TRec_Poezd&, int, int)> Otcepka_Hook;
 
 TPoezd Poezd;
 
@@ -286,6 +284,10 @@ void TPoezd::Zagr(int32_t count, TChtenSost& c) {
         // A departure offer whose question was on screen is asked again, as an acceptance
         // request that was on screen is.
         if (p.f_dokl_tip == 16 && p.f_dokl_sek == 0) p.f_dokl_sek = 1;
+        // So are a number request and a readiness question.
+        if ((p.f_dokl_tip == 5 || (p.f_dokl_tip >= 6 && p.f_dokl_tip <= 9 && p.f_dokl_tip != 7)) &&
+            p.f_dokl_sek == 0)
+            p.f_dokl_sek = 1;
     }
 }
 

@@ -187,11 +187,6 @@ bool SvobLok(const TRec_Poezd& p);
 
 extern const char* const Tekst_Net_Mesta_Poezd;
 
-// Until reversing and uncoupling land, the duty officers reach them here: the train turned round
-// (flag as the reversing takes it), the locomotive uncoupled from a train. Empty ones do nothing
-// (false).
-extern std::function<bool(TRec_Poezd& p, int flag)> Razvorot_Hook;
-extern std::function<bool(TRec_Poezd& p, int a, int b)> Otcepka_Hook;
 
 void SbrosPoezd();
 

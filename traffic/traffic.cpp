@@ -1,13 +1,12 @@
 #include "traffic/traffic.h"
 
-#include "core/layout_reader.h"
-
 #include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/selektor.h"
+#include "traffic/task_engine.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -20,8 +19,7 @@ void SbrosTraffic() {
     SbrosAvtomFormir();
     ResetSelector();
     ResetNomer();
-    PostroenieZadanDSP = PostroitZadan_DSP;
-    PostroenieOcheredForm = PostroitOchered_Form;
+    InstallTaskEngine();
     // Each traffic module adds its own reset here.
 }
 

@@ -3,8 +3,7 @@
 
 namespace dnc {
 
-// Returns every global of the traffic modules to its start value and lets the layout reader
-// build the task list and the queues.
+// Returns every global of the traffic modules to its start value.
 void SbrosTraffic();
 
 }  // namespace dnc

@@ -5,10 +5,6 @@
 
 namespace dnc {
 
-std::function<bool(long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t)> VypZadanDSP_Marsh_Hook;
-std::function<bool(long)> VypZadanDSP_Podhod_Hook;
-std::function<bool(long, uint8_t)> ProvZadanDSP_Hook;
-
 TZadan_DSP Zadan_DSP;
 std::function<bool(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vsp_Zadan_DSP_otpr_Hook;
 

@@ -69,15 +69,6 @@ extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже вып�
 extern std::function<bool(uint8_t kod, uint8_t napr, uint8_t st_nazn, uint8_t tip, uint8_t put)>
     Vsp_Zadan_DSP_otpr_Hook;
 
-// Until the execution of tasks lands, the automatic duty officers reach it here: the entry route
-// of throat r (further section sA, entry section sB, entry signal L, haul H2 not to be set, n
-// sections to look out for the train, group g for the track), the exit route of throat r, and
-// the throat check (mode 0 before a store, 1 the countdown). Empty ones set nothing (false).
-extern std::function<bool(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, uint8_t g)>
-    VypZadanDSP_Marsh_Hook;
-extern std::function<bool(long r)> VypZadanDSP_Podhod_Hook;
-extern std::function<bool(long r, uint8_t rejim)> ProvZadanDSP_Hook;
-
 // A station track in a phrase: the template is one of "с *-го", "на *-м", "на *-й", "*-й",
 // "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template
 // adds " путь" or " пути" to tracks below 100. Another template shows an error box and leaves

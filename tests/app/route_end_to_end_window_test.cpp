@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <filesystem>
 
+#include "app/model_reset.h"
 #include "console/form1_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
@@ -49,8 +50,7 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
     platform::setMessages(&boxes);
     platform::FakeTickSource ticks;
     platform::setTicks(&ticks);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     {
         TForm1 form1;
         Form1 = &form1;
@@ -58,8 +58,6 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
         ASSERT_EQ(Osh_Dannyh, 0);
         TForm_Manip manip;
         Form_Manip = &manip;
-        Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
-        Klav_Otpustit = [] { OtpuskKlav(); };
         manip.FormCreate();
         form1.show();
         form1.PuskChasov();
@@ -88,13 +86,10 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
         EXPECT_EQ(Sekziya.Rec(m->f_sekz_kon).f_sost, 2);  // locked up to the route's end
         EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3);                // the start signal is green
         EXPECT_TRUE(boxes.shown.empty()) << boxes.last().box.text;
-        Klav_ObrNajKlav = nullptr;
-        Klav_Otpustit = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
     }
     platform::setTicks(nullptr);
     platform::setMessages(nullptr);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "console/date.h"
 #include "core/clock.h"
 #include "core/program.h"
@@ -12,14 +13,14 @@ namespace {
 class DateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
+        ResetModel();
         Den = 7;
         Mesyaz = 7;
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     platform::ScriptedMessages msgs;
 };

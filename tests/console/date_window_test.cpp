@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/model_reset.h"
 #include "console/date_window.h"
 #include "core/clock.h"
 #include "core/program.h"
@@ -18,12 +19,12 @@ namespace {
 class DateWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
+        ResetModel();
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     platform::ScriptedMessages msgs;
 };

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/model_reset.h"
 #include "console/diagram.h"
 #include "console/form1.h"
 #include "console/glyph_strip.h"
@@ -44,14 +45,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kDemo / "Data.dat"), msgs));
         platform::setMessages(&msgs);
-        SbrosSettings();
         kavo = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosDiagram();
-        SbrosSettings();
-        SbrosCore();
+        ResetModel();
     }
     void Postroit(int vid = 1, bool vse = false) {
         Nastr.SpinEdit_Vid = vid;
@@ -248,14 +246,11 @@ protected:
         const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
         ASSERT_TRUE(test::ZagruzitTekst(Prochitat(d / "Data.dat"), msgs));
         platform::setMessages(&msgs);
-        SbrosSettings();
         kavo = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosDiagram();
-        SbrosSettings();
-        SbrosCore();
+        ResetModel();
     }
     void Postroit(int vid, bool vse) {
         for (int i = 0; i < Lamp.Count(); ++i) Lamp.Rec(i).f_x = Lamp.Rec(i).f_y = Lamp.Rec(i).f_forma = 0;

@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/form1.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
+#include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "console/task_dialog.h"
+#include "support/held_key.h"
 
 using namespace dnc;
 
@@ -15,8 +19,7 @@ namespace {
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosKeyboardMap();
+        ResetModel();
         Stanz.AddEmpty();
         // 14 stations side by side, 100 px apart; station 3 overlaps station 2 by 20 px.
         for (int i = 1; i <= 14; ++i) {
@@ -27,16 +30,12 @@ protected:
             s.f_fragm_y2 = 40;
             s.f_vidy.push_back({uint16_t(100 * i + (i == 3 ? -20 : 0)), 200, 20, 0});
         }
-        Klav_ObrNajKlav = [this](uint16_t k) { kody.push_back(k); };
         Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
     }
     void TearDown() override {
-        Klav_ObrNajKlav = nullptr;
         Klav_ZadanDSP = nullptr;
-        SbrosKeyboardMap();
-        SbrosCore();
+        ResetModel();
     }
-    std::vector<uint16_t> kody;
     std::vector<uint8_t> zadan;
 };
 
@@ -53,11 +52,14 @@ TEST_F(Form1Test, StationBoxes) {
 }
 
 TEST_F(Form1Test, ClicksSelectOrOpenTasksUpToStationSixteen) {
+    Timer1_Enabled = true;
     Image_mnemMouseDown(KnopkaMyshi::Levaya, 510, 220, 1);
+    EXPECT_EQ(test::HeldKey(), 5);
     Image_mnemMouseDown(KnopkaMyshi::Srednyaya, 1310, 220, 1);
+    EXPECT_EQ(test::HeldKey(), 13);
     Image_mnemMouseDown(KnopkaMyshi::Pravaya, 1410, 220, 1);
     Image_mnemMouseDown(KnopkaMyshi::Levaya, 5000, 220, 1);
-    EXPECT_EQ(kody, (std::vector<uint16_t>{5, 13}));
+    EXPECT_EQ(test::HeldKey(), 0);
     EXPECT_EQ(zadan, std::vector<uint8_t>{14});
     EXPECT_EQ(Prav_Klik, 0);
 }

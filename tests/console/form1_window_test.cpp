@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/model_reset.h"
 #include "console/diagram.h"
 #include "console/diagram_window.h"
 #include "console/form1.h"
 #include "console/form1_window.h"
+#include "console/task_dialog.h"
+#include "graphs/graphs_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -57,10 +60,7 @@ protected:
                                        dir.path() / f);
         platform::setMessages(&boxes);
         platform::setTicks(&ticks);
-        SbrosCore();
-        SbrosTraffic();
-        SbrosSettings();
-        SbrosKeyboardMap();
+        ResetModel();
     }
     void Postroit() {
         form = std::make_unique<TForm1>();
@@ -69,10 +69,7 @@ protected:
         ASSERT_EQ(Osh_Dannyh, 0);
         manip = std::make_unique<TForm_Manip>();
         Form_Manip = manip.get();
-        Klav_ObrNajKlav = [](uint16_t kod) { ObrNajKlav(kod); };
-        Klav_Otpustit = [] { OtpuskKlav(); };
         manip->FormCreate();
-        PodklyuchitRisovanie();
         ProrisMnemoshemiOkna(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
@@ -80,8 +77,6 @@ protected:
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
-        Klav_ObrNajKlav = nullptr;
-        Klav_Otpustit = nullptr;
         Koleso_Okna = nullptr;
         Vtor_Okna = {};
         manip.reset();
@@ -92,10 +87,7 @@ protected:
         Form_Fon = nullptr;
         platform::setTicks(nullptr);
         platform::setMessages(nullptr);
-        SbrosKeyboardMap();
-        SbrosSettings();
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
 
     // A diagram pixel where the window shows it now, in window coordinates, worked out from the
@@ -229,6 +221,26 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
 }
 
+// The left edge shows the keypad in front, also when the main window has come over it since.
+TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
+    Postroit();
+    manip->show();
+    obrabotat();
+    struct Count : QObject {
+        int raised = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ZOrderChange) ++raised;
+            return false;
+        }
+    } count;
+    manip->installEventFilter(&count);
+    form->raise();
+    form->Image_mnemMouseMove(5, 300);
+    EXPECT_TRUE(manip->isVisible());
+    EXPECT_GE(count.raised, 1);
+    manip->removeEventFilter(&count);
+}
+
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
@@ -265,8 +277,6 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     Postroit();
     form->setFixedSize(600, 200);
     obrabotat();
-    int vyhod = 0;
-    Klav_Vyhod = [&] { ++vyhod; };
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     vs->setValue(0);
@@ -286,14 +296,37 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
         QApplication::sendEvent(m, &esc);
         obrabotat();
-        EXPECT_EQ(vyhod, 0);
+        EXPECT_TRUE(form->isVisible());  // the main window did not close
         EXPECT_FALSE(m->isVisible());
     }
     // With the menus closed the keys are the main window's again.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
     QApplication::sendEvent(form.get(), &esc);
-    EXPECT_EQ(vyhod, 1);
-    Klav_Vyhod = nullptr;
+    obrabotat();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
+// Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
+TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
+    Postroit();
+    Aktivirovat(form.get());
+    auto esc = [](QWidget* w) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
+        QApplication::sendEvent(w, &e);
+        obrabotat();
+    };
+    form->menuBar()->setActiveAction(form->N_Spravka);
+    obrabotat();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    esc(QApplication::activePopupWidget());
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), form->menuBar());
+    esc(form->menuBar());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_NE(QApplication::focusWidget(), form->menuBar());
+    esc(form.get());
+    EXPECT_FALSE(form->isVisible());
 }
 
 // The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
@@ -413,12 +446,41 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                 ASSERT_NE(a, nullptr);
                 EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
                 // A hidden action counts as disabled.
-                if (p->vidim) EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
-                if (!p->zagolovok.empty() && a != form->N_Pustoi)
+                if (p->vidim) {
+                    EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                }
+                if (!p->zagolovok.empty() && a != form->N_Pustoi) {
                     EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+                }
             }
             EXPECT_EQ(form->menuBar()->actions(), own);
         }
+}
+
+// On a window without caption the spacer pushes "Свернуть" and "Закрыть" to the right end of a
+// one-line bar: every item fits in the bar, and one more space would not.
+TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
+    Postroit();
+    QMenuBar* bar = form->menuBar();
+    for (int shirina : {900, 1280, 1920}) {
+        SCOPED_TRACE(shirina);
+        form->applyMenu(VichMenu(1, false, false), shirina);
+        bar->setFixedWidth(shirina);
+        bar->show();
+        obrabotat();
+        const QString text = form->N_Pustoi->text();
+        for (QAction* a : bar->actions()) {
+            if (!a->isVisible()) continue;
+            const QRect r = bar->actionGeometry(a);
+            EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+        }
+        form->N_Pustoi->setText(text + ' ');
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        form->N_Pustoi->setText(text);
+    }
+    bar->setMinimumWidth(0);
+    bar->setMaximumWidth(QWIDGETSIZE_MAX);
 }
 
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
@@ -496,7 +558,7 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
         EXPECT_EQ(fon(l), Zvet_Fona);
     }
     Nastr.SpinEdit_Fon_Red = 200;
-    Nastr_UstPalitru();
+    ApplyDiagramPalette();
     ASSERT_EQ(Zvet_Fona & 0xFF, 200u);
     for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
 

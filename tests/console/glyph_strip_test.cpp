@@ -137,7 +137,9 @@ TEST(GlyphStrip, RowCharactersAreTheFontsGlyphs) {
     }
     for (int c = 0; c < 256; ++c) {
         TGlif g;
-        if (!listed[c]) EXPECT_FALSE(NaitiGlif(static_cast<uint8_t>(c), g)) << c;
+        if (!listed[c]) {
+            EXPECT_FALSE(NaitiGlif(static_cast<uint8_t>(c), g)) << c;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/diagram.h"
 #include "console/glyph_strip.h"
 #include "console/haul_drawing.h"
@@ -24,8 +25,7 @@ protected:
     // Station 1 at (100, 100) ends its track at x 100; station 2 at view point (x2, y2) starts
     // its track at that x + 1.
     void Postroit(int W, int H, int x2, int y2, int x1 = 100) {
-        SbrosCore();
-        SbrosDiagram();
+        ResetModel();
         Stanz.AddEmpty();
         for (TRec_Vid_Stanz v : {TRec_Vid_Stanz{uint16_t(x1), 100, 0, 0}, TRec_Vid_Stanz{uint16_t(x2), uint16_t(y2), 0, 0}})
             Stanz.Add().f_vidy = {v};
@@ -38,8 +38,7 @@ protected:
         Image_mnem.fillRect(x2 + 1, y2 - 2, x2 + 40, y2 + 3, Slot_Chern);  // B's track
     }
     void TearDown() override {
-        SbrosDiagram();
-        SbrosCore();
+        ResetModel();
     }
     static void Zapis(uint16_t v[12], uint16_t a, uint16_t b, uint16_t lamps, uint16_t ch, uint16_t n,
                       uint16_t l1, uint16_t l2) {

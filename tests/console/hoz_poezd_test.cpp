@@ -5,7 +5,7 @@
 #include "console/hoz_poezd.h"
 #include "core/layout.h"
 #include "support/generated_line.h"
-#include "traffic/formation.h"
+#include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -31,13 +31,13 @@ MaintenanceEntries Entries(int f, int d, std::array<const char*, 3> km, std::arr
 class MaintenanceOrderTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
         SbrosTraffic();
+        Zagruzit("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
-        Formir_sostav_Prikaz = nullptr;
         platform::setMessages(nullptr);
+        SbrosTraffic();
         test::GeneratedLineTest::TearDown();
     }
 };
@@ -138,20 +138,13 @@ TEST_F(MaintenanceOrderTest, PlanOfTheAcceptedRows) {
     EXPECT_EQ(o.plan.f_vrem2, 240);
 }
 
-TEST_F(MaintenanceOrderTest, OkShowsTheRefusalOrHandsTheTrolleyToTheFormation) {
+TEST_F(MaintenanceOrderTest, OkShowsTheRefusalOrFormsTheTrolley) {
     int hidden = 0;
-    int32_t args[5] = {};
-    std::unique_ptr<TRec_Poezd_Hoz_Rab> got;
-    Formir_sostav_Prikaz = [&](int32_t kod, int32_t vid, int32_t kateg, int32_t st_form, int32_t st_nazn,
-                               std::unique_ptr<TRec_Poezd_Hoz_Rab> plan) {
-        EXPECT_EQ(hidden, 1);  // the dialog is away before the formation speaks
-        int32_t a[5] = {kod, vid, kateg, st_form, st_nazn};
-        std::copy(a, a + 5, args);
-        got = std::move(plan);
-        return true;
+    size_t boxes_when_hidden = 0;
+    auto hide = [&] {
+        ++hidden;
+        boxes_when_hidden = msgs.shown.size();
     };
-    auto hide = [&] { ++hidden; };
-
     EXPECT_EQ(Button_OkClick(Entries(kForm52, kDest41, {"905", "", ""}, {"11", "", ""}, {"15", "", ""}), hide),
               MaintenanceResult::Refused);
     ASSERT_EQ(msgs.shown.size(), 1u);
@@ -160,21 +153,28 @@ TEST_F(MaintenanceOrderTest, OkShowsTheRefusalOrHandsTheTrolleyToTheFormation) {
     EXPECT_EQ(msgs.last().box.icon, platform::BoxIcon::Error);
     EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
     EXPECT_EQ(hidden, 0);
-    EXPECT_FALSE(got);
+    EXPECT_EQ(Poezd.Count(), 0);
 
-    EXPECT_EQ(Button_OkClick(Entries(kForm41, kDest48, {"750", "", ""}, {"2", "", ""}, {"20", "", ""}), hide),
+    msgs.clear();
+    EXPECT_EQ(Button_OkClick(Entries(kForm52, kDest41, {"905", "880", "760"}, {"3", "10", "1"}, {"15", "240", "10"}),
+                             hide),
               MaintenanceResult::Formed);
-    EXPECT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ((std::vector<int32_t>(args, args + 5)), (std::vector<int32_t>{41, 6, 20, 41, 48}));
-    ASSERT_TRUE(got);
-    EXPECT_EQ(got->f_kod_stanz, 48);
-    EXPECT_EQ(got->f_mesto1, 7501);
-
-    Formir_sostav_Prikaz = [&](int32_t, int32_t, int32_t, int32_t, int32_t, std::unique_ptr<TRec_Poezd_Hoz_Rab>) {
-        return false;
-    };
-    EXPECT_EQ(Button_OkClick(Entries(kForm41, kDest48, {"750", "", ""}, {"2", "", ""}, {"20", "", ""}), hide),
-              MaintenanceResult::NotFormed);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(boxes_when_hidden, 0u) << "the dialog is away before the formation speaks";
+    ASSERT_EQ(Poezd.Count(), 1);
+    const TRec_Poezd& p = Poezd.GetItem(0);
+    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Hoz);
+    EXPECT_EQ(p.f_kateg, Kody_Kateg_Poezd::Motovoz);
+    EXPECT_EQ(p.f_st_form, 52);
+    EXPECT_EQ(p.f_st_nazn, 41);
+    ASSERT_TRUE(p.f_hoz_rab);
+    EXPECT_EQ(p.f_hoz_rab->f_kod_stanz, 41);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto1, 9052);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto2, 8809);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto3, 7600);
+    EXPECT_EQ(p.f_hoz_rab->f_vrem2, 240);
+    ASSERT_FALSE(msgs.shown.empty());
+    EXPECT_EQ(msgs.last().box.caption, "Сообщение");
 }
 
 class MaintenanceOrderDemo : public test::GeneratedLineTest {};

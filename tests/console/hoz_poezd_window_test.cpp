@@ -10,7 +10,7 @@
 #include "console/hoz_poezd_window.h"
 #include "core/layout.h"
 #include "support/generated_line.h"
-#include "traffic/formation.h"
+#include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -33,13 +33,13 @@ void Press(QWidget* w, int key) {
 class MaintenanceWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
         SbrosTraffic();
+        Zagruzit("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
-        Formir_sostav_Prikaz = nullptr;
         platform::setMessages(nullptr);
+        SbrosTraffic();
         test::GeneratedLineTest::TearDown();
     }
 };
@@ -75,11 +75,6 @@ TEST_F(MaintenanceWindowTest, EditsTakeOnlyTheDigitsTheirFieldsHold) {
 }
 
 TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
-    bool formed = false;
-    Formir_sostav_Prikaz = [&](int32_t, int32_t, int32_t, int32_t, int32_t, std::unique_ptr<TRec_Poezd_Hoz_Rab>) {
-        formed = true;
-        return true;
-    };
     TForm_Hoz_poezd f;
     int main_shown = 0;
     f.GlavnoeOkno = [&] { ++main_shown; };
@@ -102,8 +97,8 @@ TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
 
     f.Edit_pk[0]->setText("3");
     f.Button_Ok->click();
-    EXPECT_EQ(msgs.shown.size(), 2u);
-    EXPECT_TRUE(formed);
+    ASSERT_EQ(Poezd.Count(), 1);
+    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::Hoz);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(main_shown, 1);
     EXPECT_EQ(f.Edit_km[0]->text(), QString());

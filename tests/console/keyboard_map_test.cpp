@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/program.h"
+#include "support/scripted_windows.h"
+#include "support/held_key.h"
 
 using namespace dnc;
 
@@ -14,24 +19,16 @@ namespace {
 class KeyboardMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosKeyboardMap();
+        ResetModel();
         Timer1_Enabled = true;
-        Klav_ObrNajKlav = [this](uint16_t k) { kody.push_back(k); };
         Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
-        Klav_Okno = [this](uint16_t k) { okna.push_back(k); };
-        Klav_Spravka = [this](uint16_t k) { spravki.push_back(k); };
     }
     void TearDown() override {
-        Klav_ObrNajKlav = nullptr;
         Klav_ZadanDSP = nullptr;
-        Klav_Okno = nullptr;
-        Klav_Spravka = nullptr;
-        SbrosKeyboardMap();
-        SbrosCore();
+        ResetModel();
     }
-    std::vector<uint16_t> kody, okna, spravki;
     std::vector<uint8_t> zadan;
+    test::ScriptedWindows windows;
 };
 
 struct KeyCase { uint16_t shortcut; uint16_t kod; };
@@ -44,10 +41,8 @@ TEST_F(KeyboardMapTest, ConsoleKeysGiveTheirCodes) {
         {190, 242}, {33, 247},
     };
     for (const KeyCase& c : cases) {
-        kody.clear();
         EXPECT_TRUE(ObrGoryachKlav(c.shortcut)) << c.shortcut;
-        ASSERT_EQ(kody.size(), 1u) << c.shortcut;
-        EXPECT_EQ(kody[0], c.kod) << c.shortcut;
+        EXPECT_EQ(test::HeldKey(), c.kod) << c.shortcut;
     }
     EXPECT_TRUE(zadan.empty());
 }
@@ -59,7 +54,7 @@ TEST_F(KeyboardMapTest, ShiftStationKeysOpenTasksAndOthersDoNothing) {
     // Keys outside the list, and the keypad's 5 and 6, do nothing.
     for (uint16_t k : {uint16_t('5'), uint16_t('6'), uint16_t('Z'), uint16_t(vk::Ctrl + 'Q')})
         EXPECT_FALSE(ObrGoryachKlav(k)) << k;
-    EXPECT_TRUE(kody.empty());
+    EXPECT_EQ(test::HeldKey(), 0);
     EXPECT_EQ(zadan.size(), 1u);
 }
 
@@ -67,7 +62,7 @@ TEST_F(KeyboardMapTest, RightClickFlagTurnsAStationKeyIntoItsTasks) {
     Prav_Klik = 1;
     VypolnitDejstvie(NajtiDejstvie("Action_LP5"));
     EXPECT_EQ(zadan, std::vector<uint8_t>{5});
-    EXPECT_TRUE(kody.empty());
+    EXPECT_EQ(test::HeldKey(), 0);
 }
 
 TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
@@ -84,9 +79,21 @@ TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
     ObrGoryachKlav(vk::Ctrl + 9);
     ObrGoryachKlav(220);
     ObrGoryachKlav(192);
-    EXPECT_EQ(okna, (std::vector<uint16_t>{0, 1, 2, 3}));
+    std::vector<std::string> toggles;
+    for (const std::string& r : windows.requests)
+        if (r.rfind("toggle", 0) == 0) toggles.push_back(r);
+    EXPECT_EQ(toggles, (std::vector<std::string>{"toggle 0", "toggle 1", "toggle 2", "toggle 3"}));
     for (int n = 1; n <= 4; ++n) ObrGoryachKlav(uint16_t(vk::Alt + 111 + n));
-    EXPECT_EQ(spravki, (std::vector<uint16_t>{1, 2, 3, 4}));
+    std::vector<std::string> reports;
+    for (const std::string& r : windows.requests)
+        if (r.rfind("report", 0) == 0) reports.push_back(r);
+    EXPECT_EQ(reports, (std::vector<std::string>{"report 1", "report 2", "report 3", "report 4"}));
+}
+
+TEST_F(KeyboardMapTest, ArrowsAskForAJumpScrollAndEscForTheClose) {
+    for (uint16_t k : {vk::Up, vk::Down, vk::Left, vk::Right, vk::Escape}) EXPECT_TRUE(ObrGoryachKlav(k)) << k;
+    EXPECT_EQ(windows.asked(),
+              (std::vector<std::string>{"scroll 0", "scroll 1", "scroll 2", "scroll 3", "close"}));
 }
 
 TEST_F(KeyboardMapTest, SecondaryWindowKeepsOnlyTheGlobalKeys) {
@@ -99,10 +106,11 @@ TEST_F(KeyboardMapTest, SecondaryWindowKeepsOnlyTheGlobalKeys) {
     EXPECT_TRUE(ObrGoryachKlav(vk::Alt + 112));
     EXPECT_TRUE(ObrGoryachKlav('P'));
     EXPECT_FALSE(Timer1_Enabled);
-    EXPECT_TRUE(kody.empty());
+    EXPECT_EQ(test::HeldKey(), 0);
     VklVseDejstviya();
+    Timer1_Enabled = true;
     EXPECT_TRUE(ObrGoryachKlav(112));
-    EXPECT_EQ(kody, std::vector<uint16_t>{1});
+    EXPECT_EQ(test::HeldKey(), 1);
 }
 
 TEST_F(KeyboardMapTest, TheListHasOneActionPerShortcut) {

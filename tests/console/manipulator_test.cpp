@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/manipulator.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/routes.h"
 #include "platform/messages.h"
 
 using namespace dnc;
@@ -18,8 +20,7 @@ namespace {
 class ManipTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosManipulator();
+        ResetModel();
         platform::setMessages(&msgs);
         Timer1_Enabled = true;
         Stanz.AddEmpty();
@@ -37,26 +38,16 @@ protected:
         Stanz.Rec(2).f_marsh_m.push_back(m);
         Nach_DataS_RP_Name_Manip = 1;
         Mas_Strok = {"ignored", "Сургут", "ДЕМЯНКА", "пойка"};
-        Manip_VybStanz = [this](uint8_t s) {
-            vybrano.push_back(s);
-            Tek_Stanz = s;
-        };
-        Manip_ObrKlVibMarsh = [this](uint8_t k) { klavishi.push_back(k); };
     }
     void TearDown() override {
-        Manip_VybStanz = nullptr;
-        Manip_ObrKlVibMarsh = nullptr;
-        Manip_PodsvetStanz = nullptr;
         platform::setMessages(nullptr);
-        SbrosManipulator();
-        SbrosCore();
+        ResetModel();
     }
     void press(uint16_t kod) {
         ObrNajKlav(kod);
         OtpuskKlav();
     }
     platform::ScriptedMessages msgs;
-    std::vector<uint8_t> vybrano, klavishi;
 };
 
 TEST_F(ManipTest, PausedClockTakesNoKey) {
@@ -67,7 +58,7 @@ TEST_F(ManipTest, PausedClockTakesNoKey) {
     ObrNajKlav(227);
     EXPECT_EQ(Klav_Najata, 0);
     EXPECT_TRUE(Image_Manip == before);
-    EXPECT_TRUE(vybrano.empty());
+    EXPECT_EQ(Tek_Stanz, 0);
 }
 
 TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
@@ -78,11 +69,11 @@ TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
     EXPECT_FALSE(Image_Manip == before);
     EXPECT_EQ(Image_Manip.pixel(154 + 4 * 45 + 2, 371 + 6), 0u);  // on the octagon
     ObrNajKlav(1);
-    EXPECT_TRUE(vybrano.empty());
+    EXPECT_EQ(Tek_Stanz, 0);
     OtpuskKlav();
     EXPECT_TRUE(Image_Manip == before);
     ObrNajKlav(1);
-    EXPECT_EQ(vybrano, std::vector<uint8_t>{1});
+    EXPECT_EQ(Tek_Stanz, 1);
     OtpuskKlav();
     OtpuskKlav();  // with no key held nothing changes
     EXPECT_EQ(Klav_Najata, 0);
@@ -91,12 +82,16 @@ TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
 TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
     SozdanieManip();
     press(111);
-    EXPECT_TRUE(klavishi.empty());
+    EXPECT_EQ(Kl_Nach, 0);
     press(1);
     press(111);
+    EXPECT_EQ(Kl_Nach, 11);
     press(112);  // no route uses key 12
-    press(123);
-    EXPECT_EQ(klavishi, (std::vector<uint8_t>{11, 23}));
+    EXPECT_EQ(Kl_Nach, 11);
+    EXPECT_EQ(Kl_Kon, 0);
+    press(123);  // the end key completes the request: both keys are used up
+    EXPECT_EQ(Kl_Nach, 0);
+    EXPECT_EQ(Kl_Kon, 0);
 }
 
 TEST_F(ManipTest, ModesAndTheirLamps) {
@@ -177,16 +172,11 @@ TEST_F(ManipTest, CancelDropsTheSelection) {
 
 TEST_F(ManipTest, HighlightWhileHeld) {
     SozdanieManip();
-    std::vector<int> calls;
-    Manip_PodsvetStanz = [&](uint8_t r, uint8_t) {
-        calls.push_back(r);
-        Podsvet = r == 2;
-    };
     Tek_Stanz = 1;
     ObrNajKlav(247);
-    EXPECT_EQ(calls, std::vector<int>{2});
+    EXPECT_EQ(Podsvet, 1);
     OtpuskKlav();
-    EXPECT_EQ(calls, (std::vector<int>{2, 0}));
+    EXPECT_EQ(Podsvet, 0);
 }
 
 TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include "app/model_reset.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
 #include "console/settings.h"
@@ -17,8 +18,7 @@
 using namespace dnc;
 
 TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
-    SbrosCore();
-    SbrosManipulator();
+    ResetModel();
     Timer1_Enabled = true;
     Stanz.AddEmpty();
     const char* names[] = {"СУРГУТ", "ДЕМЯНКА", "ЮГАН", "ПОЙКА", "КОРОТ", "МЫС", "ЛАНГ", "НИЖНЕВ-I",
@@ -50,8 +50,7 @@ TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
     f.grab().save(QString::fromStdString(test::VFajlSborki("manipulator.png")));
     f.hide();
     EXPECT_EQ(Klav_Najata, 0);
-    SbrosManipulator();
-    SbrosCore();
+    ResetModel();
 }
 
 namespace {
@@ -65,8 +64,7 @@ void dvizhenie(QWidget* w, int x, int y) {
 }  // namespace
 
 TEST(ManipWindow, KeyHintsFollowTheSetting) {
-    SbrosCore();
-    SbrosManipulator();
+    ResetModel();
     Stanz.AddEmpty();
     Mas_Strok.clear();
     TForm_Manip f;
@@ -84,6 +82,5 @@ TEST(ManipWindow, KeyHintsFollowTheSetting) {
     dvizhenie(&f, 2, 2);  // off every key
     EXPECT_NE(f.cursor().shape(), Qt::PointingHandCursor);
     f.hide();
-    SbrosManipulator();
-    SbrosCore();
+    ResetModel();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "console/clock_picture.h"
 #include "console/settings.h"
 #include "core/program.h"
@@ -12,12 +13,10 @@ using namespace dnc;
 namespace {
 struct PaletteTest : ::testing::Test {
     void SetUp() override {
-        SbrosSettings();
-        SbrosPalitry();
+        ResetModel();
     }
     void TearDown() override {
-        SbrosSettings();
-        SbrosPalitry();
+        ResetModel();
     }
 };
 }  // namespace
@@ -168,8 +167,8 @@ TEST_F(PaletteTest, VyravnStrEndsWhenABlankMeasuresNothing) {
 
 namespace {
 struct ClockTest : ::testing::Test {
-    void SetUp() override { SbrosChasov(); }
-    void TearDown() override { SbrosChasov(); }
+    void SetUp() override { ResetModel(); }
+    void TearDown() override { ResetModel(); }
 };
 
 int segmentIndex(int p, int s) {
@@ -258,7 +257,7 @@ TEST_F(ClockTest, CoreResetRestoresThePaletteAndTheClock) {
     UstPalitru(nullptr);
     ProrisZifruChasov(1, 8);
     ASSERT_NE(Zvet_Fona, Zvet_Fona_Ishodny);
-    SbrosCore();
+    ResetModel();
     EXPECT_EQ(Zvet_Fona, Zvet_Fona_Ishodny);
     EXPECT_EQ(Zvet_Zel_Fon, 0x28C028u);
     EXPECT_EQ(Image_Clock, SozdatKartinuChasov());

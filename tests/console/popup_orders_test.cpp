@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/model_reset.h"
 #include "console/popup_orders.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -97,12 +98,10 @@ protected:
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     void start() {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(SozdanieModeli());
     }
     test::TempDir dir;

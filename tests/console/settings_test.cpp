@@ -5,7 +5,10 @@
 #include <sstream>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/settings.h"
+#include "core/lamps.h"
+#include "core/state.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -20,12 +23,10 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosSettings();
+        ResetModel();
     }
     void TearDown() override {
-        SbrosSettings();
-        SbrosCore();
+        ResetModel();
     }
     test::TempDir dir;
 };
@@ -132,13 +133,11 @@ TEST_F(SettingsTest, SimulationOptionsTravelInTheStateHeader) {
     EXPECT_EQ(h[26], 0);
 
     const uint8_t saved[8] = {0, 12, 1, 0, 10, 7, 0, 3};
-    for (int i = 0; i < 8; ++i) h[18 + i] = saved[i];
-    Nastr_ZagolovokSost = [&h] { return static_cast<const uint8_t*>(h); };
+    for (int i = 0; i < 8; ++i) Mas_Sost[size_t(18 + i)] = saved[i];  // as restored
     SozdanieNastroek("Kavo.ini");
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 2);  // no Save.sav: the form's values
     dir.write("Save.sav", "x");
     SozdanieNastroek("Kavo.ini");
-    Nastr_ZagolovokSost = nullptr;
     EXPECT_FALSE(Nastr.CheckBox_Avtom_Formir);
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 12);
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Gruz, 1);
@@ -206,14 +205,18 @@ TEST_F(SettingsTest, ZmLampsFollowTheRouteSlots) {
     *Stanz.Rec(1).f_zad_marsh2 = {31, 33, 2, 3, 0, 0};
     // Station 2: a train route from 41 already done (state 0): its lamps keep their colours.
     *Stanz.Rec(2).f_zad_marsh2 = {41, 23, 0, 2, 0, 0};
-    std::vector<std::pair<uint16_t, uint8_t>> painted;
-    Nastr_UstZvetLamp = [&](uint16_t l, uint8_t z) { painted.push_back({l, z}); };
+    // Every lamp starts with a code no rule gives, so an untouched lamp shows as 7.
+    for (int i = 0; i < 16; ++i) Lamp.Add().f_zvet = 7;
+    auto codes = [] {
+        std::vector<std::pair<uint16_t, uint8_t>> r;
+        for (int i = 0; i < Lamp.Count(); ++i)
+            if (Lamp.Rec(uint32_t(i)).f_zvet != 7) r.push_back({uint16_t(i), Lamp.Rec(uint32_t(i)).f_zvet});
+        return r;
+    };
     CheckBox_Use_Lamp_ZMClick(true);
-    EXPECT_EQ(painted, (std::vector<std::pair<uint16_t, uint8_t>>{{3, 2}, {6, 3}}));
-    painted.clear();
+    EXPECT_EQ(codes(), (std::vector<std::pair<uint16_t, uint8_t>>{{3, 2}, {6, 3}}));
     CheckBox_Use_Lamp_ZMClick(false);
-    Nastr_UstZvetLamp = nullptr;
-    EXPECT_EQ(painted, (std::vector<std::pair<uint16_t, uint8_t>>{{3, 0}, {6, 0}, {11, 0}, {14, 0}}));
+    EXPECT_EQ(codes(), (std::vector<std::pair<uint16_t, uint8_t>>{{3, 0}, {6, 0}, {11, 0}, {14, 0}}));
     EXPECT_FALSE(Nastr.CheckBox_Use_Lamp_ZM);
 }
 

@@ -10,10 +10,12 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include "app/model_reset.h"
 #include "console/keyboard_map.h"
 #include "console/settings.h"
 #include "console/settings_window.h"
 #include "core/clock.h"
+#include "support/scripted_windows.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "platform/files.h"
@@ -29,14 +31,10 @@ namespace {
 class SettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosSettings();
-        SbrosKeyboardMap();
+        ResetModel();
     }
     void TearDown() override {
-        SbrosSettings();
-        SbrosKeyboardMap();
-        SbrosCore();
+        ResetModel();
     }
     test::TempDir dir;
 };
@@ -101,18 +99,16 @@ TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
 }
 
 TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
-    int palitra = 0;
-    Nastr_UstPalitru = [&] { ++palitra; };
+    test::ScriptedWindows windows;  // every application of the palette recolours the background
     dir.write("Kavo.ini", "[Setting]\nFon_Blue=1\nFon_Green=2\n");
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
-    EXPECT_EQ(palitra, 1);  // once, by the creation
+    EXPECT_EQ(windows.count("background"), 1);  // once, by the creation
     f.schetchik("SpinEdit_Fon_Red")->setValue(9);
-    EXPECT_EQ(palitra, 1);
+    EXPECT_EQ(windows.count("background"), 1);
     f.show();
     f.findChild<QPushButton*>("Button_Sbros")->click();
-    Nastr_UstPalitru = nullptr;
-    EXPECT_GE(palitra, 2);
+    EXPECT_GE(windows.count("background"), 2);
     EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
     f.hide();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -67,7 +68,7 @@ std::vector<Sluchaj> VseMarshruty() {
     for (int i = 1; i < Stanz.Count(); ++i)
         for (const TRec_Marshr& m : Stanz.Rec(i).f_marsh_p) v.push_back({i, m.f_kl_nach, m.f_kl_kon});
     platform::setMessages(nullptr);
-    SbrosCore();
+    ResetModel();
     return v;
 }
 
@@ -77,7 +78,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs, BuiltinText())); }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
 };
 

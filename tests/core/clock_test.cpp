@@ -2,10 +2,14 @@
 
 #include <vector>
 
+#include "app/model_reset.h"
+#include "console/clock_picture.h"
+#include "console/palette.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "support/scripted_windows.h"
 
 using namespace dnc;
 
@@ -14,33 +18,35 @@ namespace {
 class ModelClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
+        ResetModel();
         platform::setTicks(&ticks);
         ticks.now = 100000;
         Tick_Nach = Tick_Posl = ticks.now;
         Timer1_Enabled = true;
         Manip_Tag = 1;
-        Clock_ProrisZifru = [this](int p, int d) { digits.push_back({p, d}); };
-        Clock_SledData = [](uint8_t d, uint8_t m) -> uint16_t {
-            // enough of the calendar for these tests
-            int len = m == 2 ? 28 : 31;
-            if (++d > len) { d = 1; m = m == 12 ? 1 : m + 1; }
-            return d * 100 + m;
-        };
         UstShagTakta(ShagTakta::VybStanz, [this] { ++bodies; });
     }
     void TearDown() override {
         platform::setTicks(nullptr);
-        UstShagTakta(ShagTakta::VybStanz, nullptr);
-        UstShagTakta(ShagTakta::Dvij, nullptr);
-        Clock_ProrisZifru = nullptr;
-        Clock_SledData = nullptr;
-        SbrosCore();
+        ResetModel();
     }
     platform::FakeTickSource ticks;
-    std::vector<std::pair<int, int>> digits;
     int bodies = 0;
 };
+
+// The code (0..9, 10 blank) the clock picture shows at a digit position; -1 for no digit.
+int shownDigit(int p) {
+    int mask = 0;
+    for (int s = 0; s < 7; ++s)
+        if (Image_Clock.index(Levy_Kraj_Zifry[p] + Tochki_Segmentov[s].x, Tochki_Segmentov[s].y) ==
+            Slot_Goluboj)
+            mask |= 1 << s;
+    for (int d = 0; d <= 10; ++d)
+        if (Maski_Zifr[d] == mask) return d;
+    return -1;
+}
+
+bool colonLit() { return Image_Clock.index(Tochki_Dvoetochiya[0].x, Tochki_Dvoetochiya[0].y) == Slot_Goluboj; }
 
 }  // namespace
 
@@ -75,12 +81,13 @@ TEST_F(ModelClockTest, MidnightGivesNextDate) {
     TeloTakta();
     EXPECT_EQ(Chas, 0); EXPECT_EQ(Minuta, 0); EXPECT_EQ(Sekunda, 0); EXPECT_EQ(Sek_Des, 0);
     EXPECT_EQ(Den, 1); EXPECT_EQ(Mesyaz, 3);
-    // the hour's tens are blank at 0, then the units, then the minutes
-    std::vector<std::pair<int, int>> want = {{0, 10}, {1, 0}, {2, 0}, {3, 0}};
-    EXPECT_EQ(digits, want);
+    // the hour's tens are blank at 0
+    EXPECT_EQ(shownDigit(0), 10);
+    for (int p = 1; p < 4; ++p) EXPECT_EQ(shownDigit(p), 0) << p;
 }
 
 TEST_F(ModelClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
+    test::ScriptedWindows windows;
     Usk = 499;
     Minuta = 0; Sekunda = 30;
     ticks.now += 100;
@@ -88,9 +95,10 @@ TEST_F(ModelClockTest, FullSpeedStepIsFiftySecondsAndMinuteDigitsOnce) {
     EXPECT_EQ(bodies, 500);
     EXPECT_EQ(Minuta, 1);
     EXPECT_EQ(Sekunda, 20);
-    int minutePaints = 0;
-    for (auto [p, d] : digits) minutePaints += p == 3;
-    EXPECT_EQ(minutePaints, 1);
+    EXPECT_EQ(shownDigit(3), 1);
+    // The picture changes for the colon going on and off each of the 50 seconds and for the two
+    // minute digits once: not for every body.
+    EXPECT_EQ(windows.count("diagram"), 50 + 50 + 2);
 }
 
 TEST_F(ModelClockTest, SpeedActions) {
@@ -176,8 +184,13 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
                          zapis ? std::function<void()>([&order, s] { order.push_back(s); }) : nullptr);
     };
     ustVse(true);
-    Clock_Dvoetochie = [&](bool on) { order.push_back(on ? 100 : 101); };
-    Clock_ProrisZifru = [&](int, int) { order.push_back(102); };
+    // A repaint of the clock picture (the colon here) is 100 in the order.
+    struct Repaints final : platform::WindowHooks {
+        std::vector<int>* order;
+        void diagramChanged() override { order->push_back(100); }
+    } repaints;
+    repaints.order = &order;
+    platform::setWindows(&repaints);
     using S = ShagTakta;
     auto n = [](S s) { return static_cast<int>(s); };
     const std::vector<int> obshie = {n(S::VybStanz),   n(S::MigLamp),       n(S::ObrPerevod),
@@ -195,8 +208,7 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         order.clear();
         TeloTakta();
         std::vector<int> want;
-        if (c.sek_des == 9) want.push_back(100);               // colon on at the new second
-        if (c.sek_des == 3) want.push_back(101);
+        if (c.sek_des == 9 || c.sek_des == 3) want.push_back(100);  // the colon on, or off at tenth 4
         want.insert(want.end(), obshie.begin(), obshie.end());
         if (c.avto) {
             want.push_back(n(S::Avto_DSP));
@@ -206,8 +218,14 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         if (c.liniya) want.push_back(n(S::LinijaVremeni));
         if (c.sost) want.push_back(n(S::SohrSost));
         EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.sekunda) << "." << int(c.sek_des);
+        if (c.sek_des == 9) {
+            EXPECT_TRUE(colonLit());
+        }
+        if (c.sek_des == 3) {
+            EXPECT_FALSE(colonLit());
+        }
     }
+    platform::setWindows(nullptr);
     ustVse(false);
-    Clock_Dvoetochie = nullptr;
     Var_Dannyh = 0;
 }

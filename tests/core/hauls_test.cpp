@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/messages.h"
+#include "support/internal_errors.h"
+#include "support/temp_dir.h"
 #include "platform/system.h"
 #include "support/model_builder.h"
 
@@ -17,14 +20,13 @@ namespace {
 class HaulTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
+    test::TempDir dir;  // the internal errors write their dump here
+    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
     platform::RecordingSound zvuk;
-    std::vector<std::string> vnutr;
-    std::function<void(const std::string&)> oldVnutr = VnutrOshibka;
     void SetUp() override {
         platform::setMessages(&msgs);
         platform::setSound(&zvuk);
         zvuk.devices = 1;
-        VnutrOshibka = [this](const std::string& t) { vnutr.push_back(t); };
         // Station 1 (1, 2), haul 1 (3, 4), station 2 (5, 6).
         test::NovayaModel(6, 20, 0, 1, 2);
         test::Cep(1, 6);
@@ -32,10 +34,9 @@ protected:
     }
     void TearDown() override {
         Poezd.Clear();
-        VnutrOshibka = oldVnutr;
         platform::setSound(nullptr);
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     static TRec_Peregon& P() { return Peregon.Rec(1); }
     static void Tela(int n) {
@@ -66,11 +67,11 @@ TEST_F(HaulTest, TakeReleaseAndTests) {
     EXPECT_TRUE(Zad_Perev_Blokir(1, 1, 0));
     EXPECT_EQ(P().f_napr_zad, 2);
     EXPECT_TRUE(Zad_Perev_Blokir(255, 0, 0));
-    EXPECT_TRUE(vnutr.empty());
+    EXPECT_TRUE(internalErrors().empty());
     for (auto [h, d, op] : {std::tuple{0, 0, 0}, {2, 0, 0}, {1, 2, 0}, {1, 0, 5}})
         EXPECT_TRUE(Zad_Perev_Blokir(uint8_t(h), uint8_t(d), uint8_t(op)));
-    EXPECT_EQ(vnutr.size(), 4u);
-    EXPECT_EQ(vnutr[0], "п/п Zad_Perev_Blokir - неверные данные на входе.");
+    EXPECT_EQ(internalErrors().size(), 4u);
+    EXPECT_EQ(internalErrors()[0], "п/п Zad_Perev_Blokir - неверные данные на входе.");
 }
 
 TEST_F(HaulTest, FreeHaulTurnsFourSecondsAfterTheRequest) {
@@ -193,7 +194,7 @@ TEST_F(HaulTest, OccupancyChecks) {
     EXPECT_FALSE(ProvSvobPer(1, 0));
     EXPECT_EQ(VichKolZanSekzPer(P()), 1);  // the occupied one has no train's head on it
     EXPECT_FALSE(ProvSvobPer(0, 0));
-    EXPECT_EQ(vnutr, std::vector<std::string>{"п/п ProvSvobPer - перегон №0"});
+    EXPECT_EQ(internalErrors(), std::vector<std::string>{"п/п ProvSvobPer - перегон №0"});
 }
 
 TEST_F(HaulTest, HaulWithoutSectionsIsFreeEverywhere) {

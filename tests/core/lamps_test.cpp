@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/program.h"
 #include "platform/messages.h"
+#include "support/internal_errors.h"
+#include "support/temp_dir.h"
 #include "support/layout_fixture.h"
 #include "support/model_builder.h"
 
@@ -18,19 +21,14 @@ using test::Lampa;
 class LampTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    std::vector<std::string> vnutr;
-    std::function<void(const std::string&)> oldVnutr = VnutrOshibka;
-    std::function<void(const std::string&, const std::string&)> oldZag = VnutrOshibkaZag;
+    test::TempDir dir;  // the internal errors write their dump here
+    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
     void SetUp() override {
         platform::setMessages(&msgs);
-        VnutrOshibka = [this](const std::string& t) { vnutr.push_back(t); };
-        VnutrOshibkaZag = [this](const std::string& c, const std::string& t) { vnutr.push_back(c + ": " + t); };
     }
     void TearDown() override {
-        VnutrOshibka = oldVnutr;
-        VnutrOshibkaZag = oldZag;
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     // Plain section lamps as the layout's Data_Sekz block lists them.
     static void DataSekz(std::vector<uint16_t> pary) {
@@ -232,13 +230,13 @@ TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
 TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
     UstSekz(3, 1, 0, 0, 0);
     UstSekz(3, 1, 0, 1, 0);
-    EXPECT_TRUE(vnutr.empty());
+    EXPECT_TRUE(internalErrors().empty());
     UstSekz(3, 1, 1, 0, 0);
-    ASSERT_EQ(vnutr.size(), 1u);
-    EXPECT_EQ(vnutr[0], "Ошибка: Повторное замыкание секции №0003h при поездном движении");
+    ASSERT_EQ(internalErrors().size(), 1u);
+    EXPECT_EQ(internalErrors()[0], "Ошибка: Повторное замыкание секции №0003h при поездном движении");
     EXPECT_EQ(Sekziya.Rec(3).f_napr_sost, 0);  // unchanged
     UstSekz(0, 1, 0, 0, 0);
-    EXPECT_EQ(vnutr.back(), "п/п UstSekz - секция №0");
+    EXPECT_EQ(internalErrors().back(), "п/п UstSekz - секция №0");
 }
 
 TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "app/model_reset.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
@@ -73,7 +74,7 @@ TEST(LayoutFuzz, MutatedLayoutsLoadOrReportOneError) {
             for (size_t k = 0; k + 1 < msgs.shown.size(); ++k) EXPECT_TRUE(warning(msgs.shown[k])) << i;
         }
     }
-    SbrosCore();
+    ResetModel();
     EXPECT_GT(loaded, 100);
     EXPECT_GT(failed, 100);
 }

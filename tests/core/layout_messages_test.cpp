@@ -1,6 +1,7 @@
 // Every message of the load, each driven by a one-line change of the small layout.
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "support/layout_fixture.h"
@@ -145,7 +146,7 @@ std::vector<Sluchai> sluchai() {
 
 class LoadMessages : public ::testing::TestWithParam<Sluchai> {
 protected:
-    void TearDown() override { SbrosCore(); }
+    void TearDown() override { ResetModel(); }
 };
 
 TEST_P(LoadMessages, ShowsExactlyTheFirstError) {
@@ -179,7 +180,7 @@ TEST(LoadMessagesRaw, ByteWithoutCharacterInName) {
     EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
-    SbrosCore();
+    ResetModel();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadMessages, ::testing::ValuesIn(sluchai()),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -17,7 +18,7 @@ using test::ZagruzitTekst;
 class ReaderTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    void TearDown() override { SbrosCore(); }
+    void TearDown() override { ResetModel(); }
     std::string shown() const {
         std::string s;
         for (const auto& m : msgs.shown) s += m.box.caption + ": " + m.box.text + "\n";
@@ -155,7 +156,7 @@ TEST_F(ReaderTest, ArraysAndBlockStarts) {
 
 TEST_F(ReaderTest, LoaderReadsDataDatOfTheCurrentFolder) {
     // ChtenieDannyh() without arguments reads "Data.dat" from the current folder.
-    SbrosCore();
+    ResetModel();
     platform::setMessages(&msgs);
     EXPECT_FALSE(ChtenieDannyh());  // the test folder has none
     platform::setMessages(nullptr);

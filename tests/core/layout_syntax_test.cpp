@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "core/data_file.h"
 #include "core/program.h"
 
@@ -26,7 +27,7 @@ std::string fajl(const std::string& blok = "", const std::string& vstavka = "") 
 
 class Syntax : public ::testing::Test {
 protected:
-    void TearDown() override { SbrosCore(); }
+    void TearDown() override { ResetModel(); }
     static std::vector<uint16_t> chisla(size_t from, size_t n) {
         return std::vector<uint16_t>(Mas_Chisel.begin() + static_cast<long>(from),
                                      Mas_Chisel.begin() + static_cast<long>(from + n));

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/program.h"
+#include "core/clock.h"
 #include "platform/messages.h"
+#include "support/internal_errors.h"
+#include "support/temp_dir.h"
 
 namespace dnc {
 namespace {
@@ -12,17 +16,14 @@ namespace {
 class LayoutTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    std::function<void(const std::string&)> oldVnutr = VnutrOshibka;
-    std::function<void()> oldOstanovka = OstanovkaChasov;
+    test::TempDir dir;  // the internal errors write their dump here
     void SetUp() override {
-        SbrosCore();
+        ResetModel();
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        VnutrOshibka = oldVnutr;
-        OstanovkaChasov = oldOstanovka;
-        SbrosCore();
+        ResetModel();
     }
     static TRec_Stanz& addStation(TStanz& list, uint8_t kod, std::vector<uint8_t> puti) {
         TRec_Stanz& s = list.Add();
@@ -75,11 +76,10 @@ TEST_F(LayoutTest, TrackConversions) {
 }
 
 TEST_F(LayoutTest, TrackConversionsReportCodeZero) {
-    std::vector<std::string> reported;
-    VnutrOshibka = [&](const std::string& t) { reported.push_back(t); };
     EXPECT_EQ(KonvNomPutiVPorNom(0, 1), 0);
     EXPECT_EQ(KonvPorNomPutiVNom(0, 1), 0);
     EXPECT_EQ(Konv_Put_Sekz(5, 0), 0);
+    const std::vector<std::string> reported = test::InternalErrors(msgs);
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_EQ(reported[0], "п/п KonvNomPutiVPorNom - неверные данные на входе.");
     EXPECT_EQ(reported[2], "п/п Konv_Put_Sekz - неверные данные на входе.");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/program.h"
@@ -24,7 +25,7 @@ protected:
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     void Komanda() { PerevStrelok(Stanz.Rec(1), {101}); }
 };

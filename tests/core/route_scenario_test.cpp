@@ -5,6 +5,7 @@
 // onto track 1 (signal 15).
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/layout.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs)); }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
     TRec_Stanz& A() { return Stanz.Rec(1); }
     TRec_ZadMarshr& slot1() { return *A().f_zad_marsh1; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/program.h"
@@ -76,7 +77,7 @@ protected:
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
 };
 
@@ -125,7 +126,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs)); }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
 };
 

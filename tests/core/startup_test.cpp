@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
@@ -29,19 +30,15 @@ protected:
         platform::setMessages(&boxes);
         for (const char* f : {"Data.dat", "Kavo.bmp"})
             std::filesystem::copy_file(std::filesystem::path(DNC_SOURCE_DIR) / "data/demo" / f, dir.path() / f);
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     void TearDown() override {
-        Zakr_SohrKartinku = nullptr;
         platform::setMessages(nullptr);
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
     }
     // A new run over the files the last one left.
     void restart() {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(SozdanieModeli());
         ASSERT_TRUE(boxes.shown.empty());
     }
@@ -83,8 +80,7 @@ TEST_F(StartupTest, FreshStartThenCloseThenRestore) {
     EXPECT_EQ(Zakrytie, 1);
     ASSERT_TRUE(platform::fileExists("Save.sav"));
 
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     ASSERT_TRUE(SozdanieModeli());
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(SvezhijStart());
@@ -200,14 +196,11 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
         platform::deleteFile("Save.sav");
         platform::deleteFile("GDP.bmp");
         if (c.gdp_there) dir.write("GDP.bmp", "old");
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         ASSERT_TRUE(SozdanieModeli());
         if (c.trains) Poezd.Dobav()->f_vid = 1;
-        std::vector<std::string> written;
-        Zakr_SohrKartinku = [&](const std::string& name) { written.push_back(name); };
+        EXPECT_EQ(PicturesAtClose(), c.written) << c.trains << c.gdp_there;
         ASSERT_TRUE(ZakrytieModeli());
-        EXPECT_EQ(written, c.written) << c.trains << c.gdp_there;
         EXPECT_TRUE(platform::fileExists("Save.sav"));
     }
 }
@@ -215,11 +208,9 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
 TEST_F(StartupTest, DataErrorWritesNoPictureAtClose) {
     ASSERT_TRUE(SozdanieModeli());
     Poezd.Dobav()->f_vid = 1;
-    int written = 0;
-    Zakr_SohrKartinku = [&](const std::string&) { ++written; };
     Osh_Dannyh = 1;
     EXPECT_TRUE(ZakrytieModeli());
-    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(platform::fileExists("PGD.bmp"));
     EXPECT_EQ(Zakrytie, 0);
     EXPECT_EQ(Poezd.Count(), 1);  // nothing released either
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/layout.h"
@@ -164,16 +165,12 @@ protected:
             UstIstochnikSost(b, b == 13 || b == 16 ? 2 : 1, [v = v] { return v; });
     }
     void TearDown() override {
-        for (int b = 0; b < 31; ++b) UstIstochnikSost(b, 1, nullptr);
-        Sost_Nastr = nullptr;
-        Sost_Kartinki_GID = nullptr;
         platform::setWriteFaultHook(nullptr);
         ModelTest::TearDown();
     }
     // A fresh model built from the same layout, as at start-up.
     void fresh() {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         Versiya = 2203;
         Sohr_Razresh = 1;
         layout();
@@ -453,7 +450,9 @@ TEST_F(StateTest, BackupRotation) {
         test::TempDir d;
         d.write("Save.sav", "0");
         d.write("Save03.sav", "old");
-        Sost_Nastr = [&] { return TNastrSohr{c.kajd, 5, c.n}; };
+        Nastr.CheckBox_Sohr_Kajd = c.kajd;
+        Nastr.SpinEdit_Sohr_Kajd_Min = 5;
+        Nastr.SpinEdit_Vsego_Zagr = c.n;
         for (int k = 1; k <= 3; ++k) {
             SohrSost(1);
             // tag each save so the copies can be told apart
@@ -504,9 +503,9 @@ TEST_F(StateTest, NoFileAfterDataErrorOrWhenNotAllowed) {
 
 TEST_F(StateTest, TickRebuildsEverySecondAndSavesWhenDue) {
     layout();
-    int pictures = 0;
-    Sost_Kartinki_GID = [&] { ++pictures; };
-    Sost_Nastr = [] { return TNastrSohr{true, 1, 3}; };
+    Nastr.CheckBox_Sohr_Kajd = true;
+    Nastr.SpinEdit_Sohr_Kajd_Min = 1;
+    Nastr.SpinEdit_Vsego_Zagr = 3;
     Timer1_Enabled = true;
     Sek_Des = 9;
     for (int s = 0; s < 59; ++s)
@@ -516,7 +515,6 @@ TEST_F(StateTest, TickRebuildsEverySecondAndSavesWhenDue) {
     EXPECT_FALSE(platform::fileExists("Save.sav"));
     for (int t = 0; t < 10; ++t) TeloTakta();
     EXPECT_TRUE(platform::fileExists("Save.sav"));
-    EXPECT_EQ(pictures, 1);
     EXPECT_EQ(Sek_Posle_Sohr, 0);
 }
 

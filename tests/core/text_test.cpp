@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model_reset.h"
 #include "core/data_file.h"
 #include "platform/messages.h"
 #include "traffic/poezd.h"
@@ -71,11 +72,11 @@ TEST(NameForms, Form5PrepositionIsCyrillic) {
 namespace {
 struct NameBlock : ::testing::Test {
     void SetUp() override {
-        SbrosDataFile();
+        ResetModel();
         Mas_Strok = {"ПЛАТФ 1", "ПЛАТФ 2", "Ключ(/у/е/а)", "Нов(ое/ому/ом/ого) Сел(о/у/е/а)"};
         Nach_DataS_Stanz_Name = 2;
     }
-    void TearDown() override { SbrosDataFile(); }
+    void TearDown() override { ResetModel(); }
 };
 }  // namespace
 

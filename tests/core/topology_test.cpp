@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/program.h"
 #include "platform/messages.h"
+#include "support/internal_errors.h"
+#include "support/temp_dir.h"
 #include "support/layout_fixture.h"
 #include "support/model_builder.h"
 
@@ -15,16 +18,14 @@ namespace {
 class TopoTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    std::vector<std::string> vnutr;
-    std::function<void(const std::string&)> oldVnutr = VnutrOshibka;
+    test::TempDir dir;  // the internal errors write their dump here
+    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
     void SetUp() override {
         platform::setMessages(&msgs);
-        VnutrOshibka = [this](const std::string& t) { vnutr.push_back(t); };
     }
     void TearDown() override {
-        VnutrOshibka = oldVnutr;
         platform::setMessages(nullptr);
-        SbrosCore();
+        ResetModel();
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(TopoTest, FixtureSwitchInBothPositions) {
     EXPECT_EQ(VichDlinSekz(3), 700);
     EXPECT_EQ(VichSkor(3, 2), 111);
     EXPECT_EQ(VichSledSekz(7, 0), 0);  // end of the line
-    EXPECT_TRUE(vnutr.empty());
+    EXPECT_TRUE(internalErrors().empty());
 }
 
 TEST_F(TopoTest, FixtureSignalOpensOnlyTowardTheSection) {
@@ -93,13 +94,13 @@ TEST_F(TopoTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
     EXPECT_EQ(VichSledSekz(2, 0), 3);  // flag straight
     Pol_Gr_Str[1] = 1;
     EXPECT_EQ(VichSledSekz(2, 0), 4);
-    EXPECT_TRUE(vnutr.empty());
+    EXPECT_TRUE(internalErrors().empty());
     Pol_Gr_Str[0] = 0;
     EXPECT_EQ(VichSledSekz(1, 0), 0);
     Pol_Gr_Str[0] = 7;
     EXPECT_EQ(VichSledSekz(1, 0), 0);
-    ASSERT_EQ(vnutr.size(), 2u);
-    EXPECT_EQ(vnutr[0], "Неверное положение группы стрелкок №0");
+    ASSERT_EQ(internalErrors().size(), 2u);
+    EXPECT_EQ(internalErrors()[0], "Неверное положение группы стрелкок №0");
 }
 
 TEST_F(TopoTest, PairedGroupsChooseTheExit) {
@@ -209,7 +210,7 @@ TEST_F(TopoTest, SectionZeroIsAnInternalError) {
     EXPECT_EQ(NomLampSvetofor(0, 0, 0), 0);
     EXPECT_EQ(VichZvetLampSvetofor(0, 0, 0), 0);
     EXPECT_EQ(VichSkor(0, 1), 0);
-    EXPECT_EQ(vnutr, (std::vector<std::string>{
+    EXPECT_EQ(internalErrors(), (std::vector<std::string>{
                          "п/п VichSledSekz - секция №0", "п/п VichDlinSekz - секция №0",
                          "п/п NomLampSvetofor - секция №0", "п/п VichZvetLampSvetofor - секция №0",
                          "п/п VichSkor - секция №0"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
@@ -11,8 +12,8 @@ namespace {
 
 class VariantPatches : public ::testing::Test {
 protected:
-    void SetUp() override { SbrosCore(); }
-    void TearDown() override { SbrosCore(); }
+    void SetUp() override { ResetModel(); }
+    void TearDown() override { ResetModel(); }
     static void model(int hauls, int sections) {
         Peregon.AddEmpty();
         for (int i = 0; i < hauls; ++i) Peregon.Add();
@@ -76,7 +77,7 @@ TEST_F(VariantPatches, LayoutTooSmallForTheVariantIsADataError) {
     model(19, 341);
     Var_Dannyh = 2;
     EXPECT_THROW(ZaplatkiVarianta(false), EDataError);
-    SbrosCore();
+    ResetModel();
     model(14, 400);
     Var_Dannyh = 1;
     EXPECT_THROW(ZaplatkiVarianta(false), EDataError);

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "app/model_reset.h"
+#include "core/state.h"
 #include "console/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
@@ -58,7 +60,7 @@ TEST_F(GraphLine, SheetHeightsOfBothLines) {
         EXPECT_EQ(Form_GID.Vich_Visoti(0, 0), c.main) << c.line;
         EXPECT_EQ(Form_GID_dop.Vich_Visoti(0, 0), c.second) << c.line;
         EXPECT_EQ(Form_GID.Vich_Visoti(0, 4), c.normative) << c.line;
-        SbrosCore();
+        ResetModel();
     }
 }
 
@@ -171,8 +173,7 @@ TEST_F(GraphLine, SavedSheetIsTakenOnlyWhenItFits) {
 TEST_F(GraphLine, MisfitSheetRestartsTheThreadsAtStartUp) {
     for (const char* f : {"Data.dat", "Kavo.bmp"})
         std::filesystem::copy_file(test::PapkaLinii("builtin") / f, dir.path() / f);
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     ASSERT_TRUE(SozdanieModeli());
     TRec_Poezd* p = Poezd.Dobav();
     p->f_vid = 1;
@@ -183,13 +184,28 @@ TEST_F(GraphLine, MisfitSheetRestartsTheThreadsAtStartUp) {
     // A sheet of another layout lies beside the state.
     Bitmap other(2832, 500, platform::PixelFormat::Indexed4);
     other.saveBmp("GID.bmp");
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     ASSERT_TRUE(SozdanieModeli());
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_gid1_sost[2], 241);
     EXPECT_EQ(Poezd.GetItem(0).f_gid1_x, 0);
     EXPECT_EQ(Poezd.GetItem(0).f_gid1_y, 0);
+}
+
+// The sheet goes to disk with every file step of the state, not with the rebuild of each
+// second; the pencil layer at the close.
+TEST_F(GraphLine, SheetIsSavedWithTheStateFileAndThePencilAtTheClose) {
+    load("builtin");
+    ASSERT_TRUE(Form_GID.FormCreate());
+    Sohr_Razresh = 1;
+    SohrSost(0);
+    EXPECT_FALSE(platform::fileExists("GID.bmp"));
+    SohrSost(1);
+    EXPECT_TRUE(platform::fileExists("Save.sav"));
+    EXPECT_TRUE(platform::fileExists("GID.bmp"));
+    EXPECT_FALSE(platform::fileExists("PGD.bmp"));
+    ASSERT_TRUE(ZakrytieModeli());
+    EXPECT_TRUE(platform::fileExists("PGD.bmp"));
 }
 
 TEST_F(GraphLine, PencilIsClearedBehindTheTimeLine) {

@@ -1,5 +1,6 @@
 #include "support/builtin_traffic.h"
 
+#include "app/model_reset.h"
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "support/generated_line.h"
@@ -12,8 +13,7 @@ void BuiltinTrafficTest::SetUp() {
 }
 
 void BuiltinTrafficTest::Reload() {
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     const std::string text = ProchitatFajl(PapkaLinii("builtin") / "Data.dat");
     ASSERT_TRUE(ChtenieDannyh(text, false)) << shown();
     msgs.clear();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/model_reset.h"
 #include "core/program.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
@@ -26,7 +27,7 @@ void GeneratedLineTest::Zagruzit(const std::string& line) {
     ASSERT_TRUE(ZagruzitTekst(ProchitatFajl(PapkaLinii(line) / "Data.dat"), msgs)) << shown();
 }
 
-void GeneratedLineTest::TearDown() { SbrosCore(); }
+void GeneratedLineTest::TearDown() { ResetModel(); }
 
 std::string GeneratedLineTest::shown() const {
     std::string s;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "platform/codepage.h"
@@ -23,7 +24,7 @@ std::string Izmenit(const std::string& text, const std::string& from, const std:
 }
 
 bool ZagruzitTekst(const std::string& text, platform::ScriptedMessages& msgs, bool est_save) {
-    SbrosCore();
+    ResetModel();
     platform::setMessages(&msgs);
     bool ok = ChtenieDannyh(text, est_save);
     platform::setMessages(nullptr);

@@ -1,17 +1,13 @@
 #include "support/model_builder.h"
 
+#include "app/model_reset.h"
 #include "core/lamps.h"
 #include "core/program.h"
 
 namespace dnc::test {
 
 void NovayaModel(int sekz, int lamp, int strelok, int peregonov, int stanz) {
-    // A fresh core, but the probes a test has put into the error hooks stay.
-    auto vnutr = VnutrOshibka;
-    auto vnutrZag = VnutrOshibkaZag;
-    SbrosCore();
-    VnutrOshibka = vnutr;
-    VnutrOshibkaZag = vnutrZag;
+    ResetModel();
     Sekziya.AddEmpty();
     for (int i = 0; i < sekz; ++i) {
         TRec_Sekziya& s = Sekziya.Add();

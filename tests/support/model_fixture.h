@@ -2,6 +2,7 @@
 // A fresh model for each case: core and traffic reset, boxes recorded, a private current folder.
 #include <gtest/gtest.h>
 
+#include "app/model_reset.h"
 #include "core/program.h"
 #include "platform/messages.h"
 #include "support/temp_dir.h"
@@ -12,14 +13,12 @@ namespace dnc::test {
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosTraffic();
-        SbrosCore();
+        ResetModel();
     }
     TempDir dir;
     platform::ScriptedMessages msgs;

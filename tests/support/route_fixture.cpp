@@ -4,7 +4,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/routes.h"
-#include "core/tick_wiring.h"
+#include "app/tick_wiring.h"
 #include "support/layout_fixture.h"
 
 namespace dnc::test {
@@ -23,7 +23,7 @@ bool ZagruzitMarshruty(platform::ScriptedMessages& msgs, const std::string& text
     platform::setMessages(&msgs);
     // A fresh start gives every switch no command.
     for (int i = 1; i < Strelka.Count(); ++i) Strelka.Rec(i).f_pol_zad = 2;
-    PodklShagovTakta();
+    WireTickSteps();
     ActionPExecute();  // the clock runs
     return Timer1_Enabled;
 }

@@ -1,5 +1,6 @@
 #include "support/staff_fixture.h"
 
+#include "app/model_reset.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -12,8 +13,7 @@
 namespace dnc::test {
 
 void StaffTest::SetUp() {
-    SbrosCore();
-    SbrosTraffic();
+    ResetModel();
     ASSERT_TRUE(ZagruzitTekst(ProchitatFajl(PapkaLinii("builtin") / "Data.dat"), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), 16);
     platform::setMessages(&msgs);
@@ -43,14 +43,8 @@ void StaffTest::SetUp() {
 }
 
 void StaffTest::TearDown() {
-    VypZadanDSP_Marsh_Hook = nullptr;
-    VypZadanDSP_Podhod_Hook = nullptr;
-    ProvZadanDSP_Hook = nullptr;
-    Razvorot_Hook = nullptr;
-    Otcepka_Hook = nullptr;
     platform::setMessages(nullptr);
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
 }
 
 void StaffTest::Occupy(uint16_t section, uint8_t napr) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/model_reset.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -77,8 +78,7 @@ void BuiltinTrainTest::SetUp() {
 
 void BuiltinTrainTest::TearDown() {
     platform::setMessages(nullptr);
-    SbrosTraffic();
-    SbrosCore();
+    ResetModel();
 }
 
 void BuiltinTrainTest::SetRoute(int station_index, int key_from, int key_to) {

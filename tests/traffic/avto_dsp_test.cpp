@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/state.h"
+#include "core/topology.h"
 #include "support/generated_line.h"
 #include "support/staff_fixture.h"
 #include "traffic/avto_dsp.h"
@@ -22,21 +23,11 @@
 namespace dnc {
 namespace {
 
-using Marsh = std::tuple<long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t>;
 
 class AvtoDsp : public test::StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        VypZadanDSP_Marsh_Hook = [this](long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
-                                                     uint8_t n, uint8_t g) {
-            marsh.emplace_back(r, sA, sB, L, H2, n, g);
-            return marsh_sets;
-        };
-        VypZadanDSP_Podhod_Hook = [this](long r) {
-            podhod.push_back(r);
-            return podhod_sets;
-        };
     }
     // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
     TRec_Poezd& Odd(uint16_t s, uint16_t nomer, uint8_t vid = Kody_Vid_Poezd::Gruz) {
@@ -72,104 +63,98 @@ protected:
         for (int i = 0; i < n; ++i) Avto_DSP();
     }
 
-    std::vector<Marsh> marsh;
-    std::vector<long> podhod;
-    bool marsh_sets = false, podhod_sets = false;
 };
 
-TEST_F(AvtoDsp, ThroatTasksGoToTheirRouteWithTheirArguments) {
+TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
+    // Record, train direction, entry section, entry signal, haul that must not face the throat,
+    // group that takes the track, the track.
     struct Case {
         int r;
-        uint8_t vid, napr, put;
-        std::vector<Marsh> marsh;
-        std::vector<long> podhod;
+        uint8_t napr;
+        uint16_t sB, L;
+        uint8_t H2, g, T;
     };
     const Case cases[] = {
-        {0, 10, 1, 1, {{0, 14, 14, 605, 0, 3, 10}}, {}},
-        {0, 10, 0, 1, {}, {}},
-        {1, 10, 1, 104, {{1, 16, 16, 607, 0, 3, 8}}, {}},
-        {2, 1, 0, 3, {{2, 9, 8, 270, 1, 3, 0}}, {}},
-        {2, 1, 1, 3, {}, {2}},
-        {3, 1, 1, 2, {{3, 50, 71, 288, 2, 3, 11}}, {}},
-        {3, 1, 0, 2, {}, {3}},
-        {4, 1, 0, 2, {{4, 51, 78, 289, 3, 3, 12}}, {}},
-        {5, 1, 1, 2, {{5, 112, 111, 298, 4, 3, 14}}, {}},
-        {6, 1, 0, 2, {{6, 128, 136, 299, 5, 3, 15}}, {}},
-        {7, 1, 1, 2, {{7, 194, 183, 308, 6, 3, 1}}, {}},
-        {8, 1, 1, 2, {{8, 195, 184, 312, 12, 4, 2}}, {}},
-        {9, 1, 0, 2, {{9, 204, 193, 309, 7, 3, 3}}, {}},
-        {9, 1, 1, 2, {}, {9}},
-        {10, 1, 1, 1, {{10, 254, 253, 346, 14, 1, 16}}, {}},
-        {11, 1, 1, 1, {{11, 309, 300, 344, 11, 3, 4}}, {}},
-        {12, 1, 0, 101, {{12, 310, 310, 611, 0, 3, 5}}, {}},
-        {12, 1, 1, 101, {}, {}},
-        {13, 1, 0, 1, {{13, 0, 216, 666, 14, 3, 255}}, {}},
-        {13, 1, 1, 1, {}, {13}},
-        {14, 1, 1, 1, {{14, 0, 214, 687, 15, 1, 255}}, {}},
-        {15, 1, 0, 1, {{15, 0, 212, 690, 15, 1, 18}}, {}},
-        {15, 1, 1, 1, {}, {15}},
-        {3, 10, 1, 2, {}, {}},  // a set-out task is no route task
+        {2, 0, 8, 270, 1, 0, 3},      {3, 1, 71, 288, 2, 11, 4},    {4, 0, 78, 289, 3, 12, 4},
+        {5, 1, 111, 298, 4, 14, 5},   {6, 0, 136, 299, 5, 15, 5},   {7, 1, 183, 308, 6, 1, 7},
+        {8, 1, 184, 312, 12, 2, 5},   {9, 0, 193, 309, 7, 3, 8},    {10, 1, 253, 346, 14, 16, 104},
+        {11, 1, 300, 344, 11, 4, 107}, {13, 0, 216, 666, 14, 255, 1}, {14, 1, 214, 687, 15, 255, 1},
+        {15, 0, 212, 690, 15, 18, 1},
     };
     for (const Case& c : cases) {
-        for (int r = 0; r < Zadan_DSP.Count(); ++r) Task(r, 0, 0, 0);
-        marsh.clear();
-        podhod.clear();
-        Task(c.r, c.vid, c.napr, c.put);
+        SCOPED_TRACE("record " + std::to_string(c.r));
+        StaffTest::TearDown();
+        StaffTest::SetUp();
+        const TRec_Zadan_DSP& z = Zadan_DSP.GetItem(c.r);
+        const uint8_t T = c.T;
+        ASSERT_NE(Konv_Put_Sekz(z.f_kod_stanz, T), 0);
+        Peregon.Rec(c.H2).f_napr = c.napr;  // the haul leads towards the station
+        Task(c.r, Kody_Vid_Zadan::Marshrut, c.napr, T);
+        Zadan_DSP.GetItem(c.r).f_vrem = 0;
+        Zadan_DSP.GetItem(c.r).f_metka = 0;
+        const uint16_t na_podhode = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
+        ASSERT_NE(na_podhode, 0);
+        Train(na_podhode, c.napr, 2001);
         Avto_DSP();
-        EXPECT_EQ(marsh, c.marsh) << "record " << c.r << " kind " << int(c.vid) << " direction " << int(c.napr);
-        EXPECT_EQ(podhod, c.podhod) << "record " << c.r << " kind " << int(c.vid) << " direction " << int(c.napr);
+        EXPECT_EQ(Lamp.GetItem(c.L)->f_zvet, 3);
+        EXPECT_EQ(Sekziya.Rec(c.sB).f_sost, 2);
+        EXPECT_EQ(Zadan_DSP.GetItem(c.r).f_vid, 0) << "the task is done";
+        if (c.g < 255) {
+            EXPECT_EQ(Pol_Gr_Str[c.g], T);
+        }
     }
 }
 
+TEST_F(AvtoDsp, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
+    Task(3, Kody_Vid_Zadan::Vystavit, 1, 1);
+    Task(0, Kody_Vid_Zadan::Vystavit, 0, 101);
+    Task(12, Kody_Vid_Zadan::Marshrut, 1, 101);
+    for (int r : {3, 0, 12}) Zadan_DSP.GetItem(r).f_metka = 0;
+    Train(VichSledSekz(71, 1), 1, 2001);
+    Train(VichSledSekz(311, 1), 0, 2003);
+    Avto_DSP();
+    EXPECT_EQ(Lamp.GetItem(288)->f_zvet, 0);
+    EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 0);
+    EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::Vystavit);
+}
+
 TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
-    Task(2, 1, 0, 101);
+    Task(2, Kody_Vid_Zadan::Marshrut, 0, 101);
+    Zadan_DSP.GetItem(2).f_vrem = 0;
     Occupy(9, 0);
     Avto_DSP();
-    EXPECT_TRUE(marsh.empty());
-    EXPECT_EQ(Pol_Gr_Str[0], 0);
+    EXPECT_EQ(Pol_Gr_Str[0], 0) << "nothing while 9 is taken";
 
     Sekziya.Rec(9).f_sost = 0;
     Occupy(1, 0);
     Avto_DSP();
-    EXPECT_TRUE(marsh.empty());
-    EXPECT_EQ(Pol_Gr_Str[0], 1);  // set before the second test
+    EXPECT_EQ(Pol_Gr_Str[0], 1) << "set before 1 is looked at";
+    EXPECT_EQ(Sekziya.Rec(9).f_sost, 0);
 
     Sekziya.Rec(1).f_sost = 0;
-    marsh_sets = true;
+    Train(VichSledSekz(8, 1), 0, 2002);
     Avto_DSP();
-    ASSERT_EQ(marsh, (std::vector<Marsh>{{2, 16, 8, 270, 1, 3, 9}}));
+    EXPECT_EQ(Zadan_DSP.GetItem(2).f_vid, 0) << "the route is set";
+    EXPECT_EQ(Lamp.GetItem(270)->f_zvet, 3);
+    EXPECT_EQ(Pol_Gr_Str[9], 101);
     EXPECT_EQ(Sekziya.Rec(16).f_perv_sekz, 1);
     EXPECT_EQ(Sekziya.Rec(1).f_sost, 2);
     EXPECT_EQ(Sekziya.Rec(9).f_sost, 2);
     EXPECT_EQ(Pol_Gr_Str[8], 1);
     EXPECT_EQ(Lamp.GetItem(608)->f_zvet, 3);
-
-    // Out of the north park.
-    Sekziya.Rec(1).f_sost = Sekziya.Rec(9).f_sost = 0;
-    Pol_Gr_Str[0] = Pol_Gr_Str[8] = 0;
-    Task(2, 1, 1, 102);
-    marsh.clear();
-    podhod_sets = true;
-    Avto_DSP();
-    EXPECT_EQ(podhod, (std::vector<long>{2}));
-    EXPECT_EQ(Pol_Gr_Str[0], 1);
-    EXPECT_EQ(Sekziya.Rec(1).f_sost, 2);
-    EXPECT_EQ(Sekziya.Rec(9).f_perv_sekz, 1);
-    EXPECT_EQ(Lamp.GetItem(271)->f_zvet, 3);
 }
 
 TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     Train(312, 0, 2001);
-    Task(12, 1, 0, 107);
+    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
     Occupy(310, 1);
     Avto_DSP();
-    EXPECT_TRUE(marsh.empty());
+    EXPECT_EQ(Pol_Gr_Str[7], 0);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0) << "the signal of 312 waits with record 12";
 
     Sekziya.Rec(310).f_sost = 0;
     Occupy(313, 1);
     Avto_DSP();
-    EXPECT_TRUE(marsh.empty());
     EXPECT_EQ(Pol_Gr_Str[7], 3);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);
 
@@ -177,12 +162,15 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     Pol_Gr_Str[6] = 9;
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[6], 0);
-    EXPECT_EQ(marsh.size(), 1u);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 2) << "record 12 served, the signal of 312 opens";
     EXPECT_EQ(Sekziya.Rec(311).f_perv_sekz, 1);
     EXPECT_EQ(Lamp.GetItem(613)->f_zvet, 3);
 
-    Task(12, 10, 0, 101);
+    EXPECT_EQ(Zadan_DSP.GetItem(12).f_vid, 0) << "the train on 312 was received";
+    EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 3);
+
+    Sekziya.Rec(310).f_sost = 0;
+    Task(12, Kody_Vid_Zadan::Vystavit, 0, 101);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 4);
 }
@@ -401,13 +389,6 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
-    int reversed = 0;
-    Razvorot_Hook = [&](TRec_Poezd& p, int flag) {
-        ++reversed;
-        EXPECT_EQ(flag, 0);
-        p.f_napr = 1;
-        return true;
-    };
     TRec_Poezd& sostav = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
     sostav.f_faza = 5;
     TRec_Poezd& lok = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
@@ -428,10 +409,10 @@ TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
     const uint8_t t = Pol_Gr_Str[14];
     ASSERT_TRUE(t == 1 || t == 2 || t == 4 || t == 5) << int(t);
     EXPECT_EQ(Sekziya.Rec(Konv_Put_Sekz(48, t)).f_sost, 2);
-    EXPECT_EQ(reversed, 0);
+    EXPECT_EQ(lok.f_napr, 0);
     lok.f_stoyanka = 121;
     Avto_DSP();
-    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(lok.f_napr, 1) << "turned round";
     EXPECT_GE(lok.f_zaderjka, 180);
     EXPECT_LE(lok.f_zaderjka, 239);
     EXPECT_EQ(lok.f_rasst_ostan, 15000);
@@ -449,20 +430,11 @@ class AvtoDspDemo : public test::GeneratedLineTest {};
 TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
     SbrosTraffic();
     Zagruzit("demo");
-    int calls = 0;
-    VypZadanDSP_Marsh_Hook = [&](long, uint16_t, uint16_t, uint16_t, uint8_t, uint8_t, uint8_t) {
-        ++calls;
-        return false;
-    };
-    VypZadanDSP_Podhod_Hook = [&](long) {
-        ++calls;
-        return false;
-    };
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
+    const std::vector<uint8_t> gr = Pol_Gr_Str;
     Avto_DSP();
-    EXPECT_EQ(calls, 0);
-    VypZadanDSP_Marsh_Hook = nullptr;
-    VypZadanDSP_Podhod_Hook = nullptr;
+    for (int r = 0; r < Zadan_DSP.Count(); ++r) EXPECT_EQ(Zadan_DSP.GetItem(r).f_vid, 1);
+    EXPECT_EQ(Pol_Gr_Str, gr);
     SbrosTraffic();
 }
 

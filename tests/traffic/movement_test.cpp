@@ -15,12 +15,14 @@
 #include "graphs/speed.h"
 #include "platform/files.h"
 #include "platform/system.h"
+#include "support/fake_text_renderer.h"
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/consist_ops.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
 #include "traffic/speed_model.h"
+#include "traffic/train_texts.h"
 
 namespace dnc {
 namespace {
@@ -33,8 +35,6 @@ protected:
         Mesyaz = 6;
     }
     void TearDown() override {
-        Ubr_setku_poezda = nullptr;
-        Speed_Label = nullptr;
         BuiltinTrainTest::TearDown();
     }
     // Runs whole model seconds.
@@ -65,6 +65,7 @@ TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
     EXPECT_EQ(Lamp.Rec(119).f_zvet, 1);  // haul 1's last block red
     ASSERT_TRUE(Until(600, [] { return T(0).f_sek_hv == 23; })) << shown();
     EXPECT_EQ(Sekziya.Rec(22).f_sost, 0);  // the tail has left it
+    EXPECT_EQ(Lamp.Rec(118).f_zvet, 0);    // and its lamp is grey again
     ASSERT_TRUE(Until(900, [] { return T(0).f_sek_hv == 28; })) << shown();
     for (uint16_t s : {23, 24, 25, 27}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
     EXPECT_EQ(Lamp.Rec(557).f_zvet, 0);
@@ -153,6 +154,7 @@ TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
 }
 
 TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000 + 100});
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Несоответствие километража на ст. Сургут\r\nпоезд №2001, разница 100 дм"});
@@ -162,6 +164,7 @@ TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
 }
 
 TEST_F(Movement, ExactKilometresGiveNoReport) {
+    Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000});
     Seconds(60);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
@@ -264,23 +267,54 @@ TEST_F(Movement, PhaseStaysWithinTheTenths) {
 }
 
 TEST_F(Movement, LabelAndBandsFollowListOrder) {
-    std::vector<std::pair<int32_t, std::string>> labels;
-    Speed_Label = [&](int32_t band, uint32_t, const std::string* t) {
-        if (t) labels.push_back({band, *t});
-    };
+    test::FakeTextRenderer text;
+    test::RendererScope scope(&text);
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
     Poezd.Add().f_vid = 17;  // no band
     test::PlaceTrain({.vid = 5, .napr = 0, .head = 1, .to_end = 5000, .dlina = 180, .ves = 120, .nomer = 0,
                       .tip_lok = 50, .kol_pe = 0});
+    // Two label colours to tell the bands apart.
+    Poezd.GetItem(0).f_kateg = 4;
+    Poezd.GetItem(2).f_kateg = 2;
+    speedFormCreate();
+    ASSERT_EQ(Image_speed.height(), 2 * 110 + 30);
+    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85).
+    auto labelInk = [](int band, uint32_t colour) {
+        const uint32_t v = Image_speed.valueOf(colour);
+        int n = 0;
+        for (int y = 110 * (band + 1) - 85; y < 110 * (band + 1) - 80; ++y)
+            for (int x = 28; x < 300; ++x) n += Image_speed.value(x, y) == v;
+        return n;
+    };
+    const uint32_t first = VichZvetPoezda(Poezd.GetItem(0)), shunting = VichZvetPoezda(Poezd.GetItem(2));
+    ASSERT_NE(first, shunting);
     while (Sek_Des != 9) TeloTakta();
     TeloTakta();
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(labels[0].first, 0);
-    EXPECT_EQ(labels[1].first, 1);
-    EXPECT_EQ(labels[0].second.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u)
-        << labels[0].second;
-    EXPECT_NE(labels[1].second.find("   ман   чет   длина 18 м"), std::string::npos) << labels[1].second;
-    EXPECT_NE(labels[0].second.find("до остановки 0 м                "), std::string::npos);
+    EXPECT_GT(labelInk(0, first), 0);
+    EXPECT_EQ(labelInk(0, shunting), 0);
+    EXPECT_GT(labelInk(1, shunting), 0);
+    EXPECT_EQ(labelInk(1, first), 0);
+    const std::string t0 = SpeedLabelText(Poezd.GetItem(0)), t1 = SpeedLabelText(Poezd.GetItem(2));
+    EXPECT_EQ(t0.rfind("   № 2001   груз   длина 876 м  вес 3500 т   скорость", 0), 0u) << t0;
+    EXPECT_NE(t1.find("   ман   чет   длина 18 м"), std::string::npos) << t1;
+    const std::string end = "   до остановки 0 м";
+    EXPECT_EQ(t0.substr(t0.size() - end.size()), end);
+}
+
+TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
+    test::FakeTextRenderer text;
+    test::RendererScope scope(&text);
+    // Band 0 (y0 = 110): on 21 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
+    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
+    speedFormCreate();
+    X_Graf_Skor = 300;
+    for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TeloTakta();  // up to its move second
+    ASSERT_NE(p.f_rasst_gol, 30000);
+    const int32_t x = X_Graf_Skor;
+    auto at = [&](int32_t y, uint32_t colour) { return Image_speed.value(x, y) == Image_speed.valueOf(colour); };
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(194 * 0.36 + 0.01)), 0x00FFFF));  // the limit
+    EXPECT_TRUE(at(110 + 10 - static_cast<int32_t>(std::nearbyint(p.f_skorost * 0.36 + 0.01)), 0xFFFFFF));
+    EXPECT_TRUE(at(110 + 13, 0x00FF00));  // green: two free blocks ahead
 }
 
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {

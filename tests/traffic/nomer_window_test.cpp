@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/model_reset.h"
 #include "console/keyboard_map.h"
 #include "core/program.h"
 #include "platform/messages.h"
 #include "support/build_dir.h"
 #include "traffic/nomer.h"
+#include "support/scripted_windows.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
@@ -26,8 +28,7 @@ namespace {
 class NumberDialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SbrosCore();
-        SbrosTraffic();
+        ResetModel();
         platform::setMessages(&msgs);
         Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
             return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
@@ -35,13 +36,10 @@ protected:
         TRec_Poezd& p = Poezd.Add();
         p.f_vid = Kody_Vid_Poezd::Gruz;
         p.f_nomer = 2014;
-        Klav_Okno = [this](uint16_t kod) { okna.push_back(kod); };
     }
     void TearDown() override {
-        Klav_Okno = nullptr;
         platform::setMessages(nullptr);
-        SbrosTraffic();
-        SbrosCore();
+        ResetModel();
     }
     static void type(QWidget* w, const QString& text) {
         auto* e = qobject_cast<QLineEdit*>(w);
@@ -53,7 +51,14 @@ protected:
         }
     }
     platform::ScriptedMessages msgs;
-    std::vector<uint16_t> okna;
+    // The graph keys' requests (the dialog has no window tier of its own for them).
+    std::vector<std::string> toggles() const {
+        std::vector<std::string> r;
+        for (const std::string& q : windows.requests)
+            if (q.rfind("toggle", 0) == 0) r.push_back(q);
+        return r;
+    }
+    test::ScriptedWindows windows;
 };
 
 TEST_F(NumberDialogWindowTest, RefusalsKeepItOpenUntilANumberIsAccepted) {
@@ -99,7 +104,7 @@ TEST_F(NumberDialogWindowTest, EscClosesWithoutANumberAndGraphKeysToggle) {
     QApplication::sendEvent(w.Edit_Nom, &tab);
     QKeyEvent grave(QEvent::KeyPress, Qt::Key_QuoteLeft, Qt::NoModifier, QStringLiteral("`"));
     QApplication::sendEvent(w.Edit_Nom, &grave);
-    EXPECT_EQ(okna, (std::vector<uint16_t>{0, 3}));
+    EXPECT_EQ(toggles(), (std::vector<std::string>{"toggle 0", "toggle 3"}));
     EXPECT_EQ(w.Edit_Nom->text(), QStringLiteral("2002"));  // the grave key typed nothing
     EXPECT_TRUE(w.isVisible());
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -1,0 +1,59 @@
+#include "app/model_reset.h"
+
+#include "app/tick_wiring.h"
+#include "console/clock_picture.h"
+#include "console/diagram.h"
+#include "console/keyboard_map.h"
+#include "console/manipulator.h"
+#include "console/palette.h"
+#include "console/settings.h"
+#include "console/task_dialog.h"
+#include "core/clock.h"
+#include "core/data_file.h"
+#include "core/errors.h"
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/layout_reader.h"
+#include "core/program.h"
+#include "core/route_processing.h"
+#include "core/routes.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "graphs/gid.h"
+#include "graphs/speed.h"
+#include "traffic/traffic.h"
+
+namespace dnc {
+
+void ResetModel() {
+    // Subsystem 1.
+    SbrosProgram();
+    SbrosClock();
+    SbrosLayout();
+    SbrosDataFile();
+    SbrosLayoutReader();
+    SbrosLamps();
+    SbrosRoutes();
+    ResetRouteProcessing();
+    SbrosSost();
+    SbrosOshibki();
+    ResetStartup();
+    // Subsystem 2.
+    SbrosTraffic();
+    // Subsystem 3.
+    SbrosSettings();
+    SbrosPalitry();
+    SbrosChasov();
+    SbrosDiagram();
+    SbrosManipulator();
+    SbrosKeyboardMap();
+    ResetTaskDialog();
+    // Subsystem 4.
+    resetGraphs();
+    SbrosSpeedGraphs();
+    // The hooks of Parts not built yet start empty.
+    Klav_ZadanDSP = nullptr;
+    WireTickSteps();
+}
+
+}  // namespace dnc

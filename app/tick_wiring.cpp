@@ -1,0 +1,55 @@
+// The tick's wiring.
+//
+// Adding a step: declare its routine in the header of the module that owns it (a plain
+// `void Name()` where the body calls it without arguments), include that header here and
+// replace the slot's MarkStepNotBuilt line with UstShagTakta(ShagTakta::Slot, Name). A routine
+// that needs arguments gets a one-line lambda here. Nothing else installs steps. The slot list
+// itself (core/clock.h) already holds every step of the body, in order; tests/app/
+// tick_wiring_test.cpp fails when a slot is left unwired, or when a routine of a slot marked
+// "not built" exists in the code.
+#include "app/tick_wiring.h"
+
+#include "core/clock.h"
+#include "core/hauls.h"
+#include "core/lamps.h"
+#include "core/layout.h"
+#include "core/route_processing.h"
+#include "core/routes.h"
+#include "core/state.h"
+#include "graphs/gid.h"
+#include "traffic/avto_dsp.h"
+#include "traffic/doklady.h"
+#include "traffic/poezd.h"
+#include "traffic/zapros_priema.h"
+
+namespace dnc {
+
+void WireTickSteps() {
+    for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s) UstShagTakta(static_cast<ShagTakta>(s), nullptr);
+
+    UstShagTakta(ShagTakta::VybStanz, ObrVybStanz);
+    UstShagTakta(ShagTakta::MigLamp, ShagMigLamp);
+    UstShagTakta(ShagTakta::ObrPerevod, [] { ObrPerevod(Strelka); });
+    UstShagTakta(ShagTakta::ObrMarsh, [] { ObrMarsh(Stanz, true); });
+    UstShagTakta(ShagTakta::ObrTaimer, [] { ObrTaimer(Stanz); });
+    UstShagTakta(ShagTakta::ObrLampSoglas, [] { ObrLampSoglas(Stanz); });
+    UstShagTakta(ShagTakta::ObrMarsh2, [] {
+        if (Stanz2) ObrMarsh(*Stanz2, false);
+    });
+    UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
+    UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
+
+    UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
+    UstShagTakta(ShagTakta::Doklady, [] {
+        Doklad_DSP();
+        Doklad_Mash();
+    });
+    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
+    UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
+    MarkStepNotBuilt(ShagTakta::Plan_Form);      // not built: Obr_Plan_Form, then Avtom_Formir
+    MarkStepNotBuilt(ShagTakta::Ochered);        // not built: TOchered_Form.Obr of every queue
+    UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
+    UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
+}
+
+}  // namespace dnc

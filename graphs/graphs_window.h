@@ -1,0 +1,14 @@
+#pragma once
+// The graph windows as the other windows reach them. Not built yet: the hooks stay empty until
+// then and are replaced by direct calls when their Parts land.
+#include <functional>
+
+namespace dnc {
+
+// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
+// (1 normative, 2 speed, 3 executed, 4 second executed).
+inline std::function<void(int okno, bool vverh)> Koleso_Okna;
+// Redraws the time line of every graph window (its colour or width changed in the settings).
+inline std::function<void()> Nastr_LiniiVremeniGraf;
+
+}  // namespace dnc

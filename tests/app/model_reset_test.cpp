@@ -1,0 +1,54 @@
+#include "app/model_reset.h"
+
+#include <gtest/gtest.h>
+
+#include "console/keyboard_map.h"
+#include "console/settings.h"
+#include "console/task_dialog.h"
+#include "core/clock.h"
+#include "core/routes.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "graphs/gid.h"
+#include "platform/messages.h"
+#include "support/layout_fixture.h"
+#include "support/temp_dir.h"
+#include "traffic/poezd.h"
+
+namespace dnc {
+namespace {
+
+// A model that has run, been changed everywhere and been reset is the model of a first start:
+// loading the same layout gives the same state image, and no hook or source of a test survives.
+TEST(ModelReset, LeavesNothingOfTheRunBefore) {
+    test::TempDir dir;
+    platform::ScriptedMessages msgs;
+    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    PostroitObrazSost();
+    const std::string first = Potok_Sost;
+
+    ActionPExecute();
+    for (int i = 0; i < 700; ++i) TeloTakta();
+    VybStanz(1);
+    ActionPlusExecute();
+    Nastr.CheckBox_Avtom_Formir = false;
+    Prav_Klik = 1;
+    Poezd.Add().f_nomer = 2001;
+    UstIstochnikSost(13, 2, [] { return 0x1234u; });
+    Klav_ZadanDSP = [](uint8_t) {};
+    UstShagTakta(ShagTakta::Plan_Form, [] {});
+
+    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    PostroitObrazSost();
+    EXPECT_EQ(Potok_Sost, first);
+    EXPECT_FALSE(Timer1_Enabled);
+    EXPECT_EQ(Usk, 0);
+    EXPECT_EQ(Prav_Klik, 0);
+    EXPECT_TRUE(SvezhijStart());
+    EXPECT_FALSE(Klav_ZadanDSP);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::NotBuilt);
+    ResetModel();
+}
+
+}  // namespace
+}  // namespace dnc

@@ -1,0 +1,140 @@
+// The speed graphs' picture: bands added and removed in list order, the shift at the right edge,
+// and the saved picture taken back only when it belongs to the restored trains.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "app/model_reset.h"
+#include "core/clock.h"
+#include "core/program.h"
+#include "graphs/speed.h"
+#include "platform/files.h"
+#include "support/fake_text_renderer.h"
+#include "support/temp_dir.h"
+#include "traffic/poezd.h"
+#include "traffic/traffic.h"
+
+namespace dnc {
+namespace {
+
+class SpeedGraphs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModel();
+    }
+    void TearDown() override {
+        ResetModel();
+    }
+    static TRec_Poezd& train(uint8_t vid) {
+        TRec_Poezd& p = *Poezd.Dobav();
+        p.f_vid = vid;
+        return p;
+    }
+    static uint32_t at(int x, int y) { return Image_speed.value(x, y); }
+    static uint32_t v(platform::Colour c) { return Image_speed.valueOf(c); }
+    test::TempDir dir;
+    test::FakeTextRenderer text;
+    test::RendererScope scope{&text};
+};
+
+TEST_F(SpeedGraphs, NoTrainsGiveTheHeaderAndTheFirstTrainBandOne) {
+    Chas = 0;
+    Minuta = 0;
+    speedFormCreate();
+    EXPECT_EQ(Image_speed.width(), kSpeedWidth);
+    EXPECT_EQ(Image_speed.height(), 30);
+    // "00:00" centred on x = 37: five cells of 3 px from x = 30.
+    EXPECT_EQ(at(30, 6), v(0x000000));
+    EXPECT_EQ(at(60 * 16 + 37 - 7, 6), v(0x000000));
+    train(1);
+    Dob_setku_poezda();
+    EXPECT_EQ(Image_speed.height(), 140);
+    EXPECT_EQ(at(30, 120), v(0x808080));  // the zero line of band 1
+    EXPECT_EQ(at(500, 40), v(0x808080));  // its 80 km/h line
+    EXPECT_EQ(at(500, 45), v(0xC0C0C0));
+    EXPECT_EQ(at(90, 80), v(0x808080));   // a minute line
+    train(17);  // no band for a consist
+    train(5);   // shunting has one
+    Dob_setku_poezda();
+    EXPECT_EQ(Image_speed.height(), 250);
+}
+
+TEST_F(SpeedGraphs, RemovingBandOneOfThreeMovesTheOthersUp) {
+    for (int i = 0; i < 3; ++i) train(1);
+    speedFormCreate();
+    // A mark in each band's plot.
+    for (int m = 1; m <= 3; ++m) Speed_Pixel(400, 110 * m - 20, m == 1 ? 0x0000FF : m == 2 ? 0x00FF00 : 0xFF0000);
+    Ubr_setku_poezda(0);
+    Poezd.Udal(0);
+    EXPECT_EQ(Image_speed.height(), 2 * 110 + 30);
+    EXPECT_EQ(at(400, 90), v(0x00FF00));   // band 2 is band 1 now
+    EXPECT_EQ(at(400, 200), v(0xFF0000));  // band 3 is band 2
+    EXPECT_EQ(at(30, 230), v(0x808080));   // its zero line came along
+    // The last band goes without copying.
+    Ubr_setku_poezda(1);
+    Poezd.Udal(1);
+    EXPECT_EQ(Image_speed.height(), 140);
+    EXPECT_EQ(at(400, 90), v(0x00FF00));
+}
+
+TEST_F(SpeedGraphs, ShiftAtTheRightEdgeKeepsTheLastEightMinutes) {
+    train(1);
+    Chas = 10;
+    Minuta = 0;
+    speedFormCreate();
+    Speed_Pixel(900, 85, 0x00FFFF);
+    X_Graf_Skor = 990;
+    Sek_Des = 0;
+    SdvigGrafSkorost();
+    EXPECT_EQ(X_Graf_Skor, 510);
+    EXPECT_EQ(at(420, 85), v(0x00FFFF));  // the last 8 minutes moved to the left half
+    EXPECT_EQ(at(900, 85), v(0xC0C0C0));
+    EXPECT_EQ(at(900, 80), v(0x808080));  // the grid is redrawn there
+    // The labels after a shift are centred on 60i + 31: "10:00" at i = 8 starts at 511 - 7.
+    EXPECT_EQ(at(60 * 8 + 31 - 7, 6), v(0x000000));
+}
+
+TEST_F(SpeedGraphs, ShiftsAtTheEdgeOrBeyondAndOnlyAtTenthZero) {
+    train(1);
+    speedFormCreate();
+    struct Case {
+        uint16_t cursor;
+        uint8_t tenth;
+        uint16_t after;
+    };
+    const Case cases[] = {{989, 0, 989}, {990, 3, 990}, {990, 0, 510}, {1000, 0, 520}};
+    for (const Case& c : cases) {
+        X_Graf_Skor = c.cursor;
+        Sek_Des = c.tenth;
+        SdvigGrafSkorost();
+        EXPECT_EQ(X_Graf_Skor, c.after) << c.cursor << " " << int(c.tenth);
+    }
+}
+
+TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {
+    train(1);
+    train(2);
+    speedFormCreate();
+    Speed_Pixel(100, 100, 0x00FF00);
+    dir.write("Save.sav", "state");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    saveSpeedPicture();
+    EXPECT_TRUE(loadSavedSpeedPicture());
+    UstXGrafSkor(false, 0x01, 0x00, 5);
+    EXPECT_EQ(X_Graf_Skor, 256);
+
+    train(3);  // three trains now: the picture has two bands
+    EXPECT_FALSE(loadSavedSpeedPicture());
+    Poezd.Udal(2);
+    // A state written after the picture (an automatic save) belongs to later trains.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    dir.write("Save.sav", "later state");
+    EXPECT_FALSE(loadSavedSpeedPicture());
+    // A cursor beyond the plot starts afresh.
+    UstXGrafSkor(false, 0x10, 0x00, 5);
+    EXPECT_EQ(X_Graf_Skor, 34);
+}
+
+}  // namespace
+}  // namespace dnc

@@ -1,0 +1,28 @@
+#pragma once
+// The internal errors a test provoked, read from the boxes it recorded: the text without the
+// closing line about the state dump, with "caption: " in front when the box has a caption of its
+// own.
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/messages.h"
+
+namespace dnc::test {
+
+inline std::vector<std::string> InternalErrors(const platform::ScriptedMessages& m) {
+    std::vector<std::string> r;
+    for (const auto& s : m.shown) {
+        for (bool zapisan : {true, false}) {
+            const std::string end = KonecSoobshDampa(zapisan);
+            const std::string& t = s.box.text;
+            if (t.size() < end.size() || t.compare(t.size() - end.size(), end.size(), end) != 0) continue;
+            std::string text = t.substr(0, t.size() - end.size());
+            r.push_back(s.box.caption == Zag_Prog_Oshibka ? text : s.box.caption + ": " + text);
+            break;
+        }
+    }
+    return r;
+}
+
+}  // namespace dnc::test
