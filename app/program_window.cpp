@@ -14,7 +14,7 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "console/settings_window.h"

@@ -15,7 +15,7 @@
 #include "core/layout.h"
 #include "core/route_processing.h"
 #include "core/routes.h"
-#include "core/state.h"
+#include "app/state_file.h"
 #include "graphs/gid.h"
 #include "traffic/avto_dsp.h"
 #include "traffic/avtom_formir.h"

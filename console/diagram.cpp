@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 #include "console/glyph_strip.h"
 #include "console/haul_drawing.h"
-#include "console/palette.h"
-#include "console/settings.h"
+#include "core/palette.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/lamps.h"

@@ -14,9 +14,9 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 #include "console/form1_window.h"
-#include "console/palette.h"
+#include "core/palette.h"
 #include "core/layout.h"
 #include "platform/qt/bitmap_qimage.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/palette.h"
+#include "core/palette.h"
 
 namespace dnc {
 

@@ -5,7 +5,7 @@
 
 #include "console/diagram.h"
 #include "console/glyph_strip.h"
-#include "console/palette.h"
+#include "core/palette.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 

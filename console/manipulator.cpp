@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "console/palette.h"
+#include "core/palette.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/lamps.h"

@@ -7,7 +7,7 @@
 #include <QToolTip>
 
 #include "console/manipulator.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "platform/qt/bitmap_qimage.h"
 
 namespace dnc {

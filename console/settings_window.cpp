@@ -19,7 +19,7 @@
 
 #include "console/diagram.h"
 #include "console/keyboard_map.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/clock_picture.h"
-#include "console/settings.h"
+#include "core/clock_picture.h"
+#include "core/settings.h"
 #include "core/layout.h"
 #include "core/text.h"
 #include "platform/system.h"

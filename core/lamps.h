@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "console/palette.h"
+#include "core/palette.h"
 
 namespace dnc {
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/errors.h"
+#include "core/topology.h"
 #include "platform/messages.h"
 
 namespace dnc {
@@ -160,6 +161,7 @@ void SbrosLayout() {
     Kol_Pol_Gr_Str = 0;
     Var_Dannyh = 0;
     Vid_Res.clear();
+    ForgetTrackIndex();
 }
 
 }  // namespace dnc

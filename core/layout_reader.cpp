@@ -7,6 +7,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/text.h"
+#include "core/topology.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
@@ -751,6 +752,7 @@ void SbrosLayoutReader() {
 bool ChtenieDannyh(const std::string& soderzh, bool est_save) {
     try {
         zagruzka(soderzh, est_save);
+        ForgetTrackIndex();  // the reader may have looked sections up before every track was in
         return true;
     } catch (const EZagruzkaError& e) {
         Osh_Dannyh = 1;

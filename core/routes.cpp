@@ -1,5 +1,5 @@
 #include "console/manipulator.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/routes.h"
 
 #include "core/clock.h"

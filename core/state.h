@@ -1,20 +1,19 @@
 #pragma once
-// The state image and the state file Save.sav: ten marked sections of the model's changing
-// state, rebuilt every model second, written by the automatic save and the close, dumped on an
-// internal error, and read back at start-up into the model built from Data.dat. Numbers wider
-// than a byte are big-endian.
+// The state image as every record reads and writes it: the image itself, its header, and the
+// streams a record's writer and reader use. Numbers wider than a byte are big-endian. The
+// building, saving and restoring of the whole image are the program's (app/state_file.h), above
+// every record they write.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 namespace dnc {
 
-extern std::string Potok_Sost;            // the state image
-extern std::array<uint8_t, 31> Mas_Sost;  // the state header, section 01
-extern uint8_t Sohr_Razresh;              // 1: the file step of SohrSost is taken
+inline std::string Potok_Sost;            // the state image
+inline std::array<uint8_t, 31> Mas_Sost{};  // the state header, section 01
+inline uint8_t Sohr_Razresh = 0;            // 1: the file step of SohrSost is taken
 
 // The image ends inside a record, or holds a value the model cannot take.
 class EFormatSost : public std::runtime_error {
@@ -73,45 +72,10 @@ private:
     size_t pos_;
 };
 
-// ---- What other modules give the state file ----
-
-// A header field owned by a Part not built yet (speed graph, order number, automatic
-// formation): its getter is read at each rebuild, after the fields the state module fills
-// itself. A byte without a source keeps its value (zero, or as restored). Replaced by a direct
-// write in ZapolnitMasSost when the owner lands.
-void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach);
-
-
-// ---- Rebuild and save ----
-
 inline constexpr const char* Fajl_Sost = "Save.sav";
 inline constexpr const char* Tekst_Format = "Неверный формат файла загрузки.";
 inline constexpr const char* Tekst_Versiya =
     "Неверный формат файла загрузки. Удалите все файлы с\rрасширением sav перед следующим "
     "запуском программы.";
-
-void ZapolnitMasSost();
-// Rebuilds Potok_Sost from the model.
-void PostroitObrazSost();
-// Rebuilds the image; with files = 1 also writes Save.sav (rotating the older copies) and the
-// graph pictures, unless saving is not allowed or a data error has been reported.
-void SohrSost(uint8_t files);
-// The older copies: numbered Save01.sav .. SaveNN.sav, or Save.bak when n is 0.
-void RotaciyaSohr(int n);
-// The tick's step at tenth 0: rebuild, and the automatic save when it is due.
-void ShagSohrSost();
-
-// ---- Restore ----
-
-enum class RezVosst { Net_Fajla, Vosstanovleno, Oshibka };
-
-// Reads an image into the model built from Data.dat. Throws EFormatSost on a format error;
-// returns false on a version error.
-bool ChtenObrazSost(const std::string& data);
-// The start-up step: no Save.sav is a fresh start; a bad one is shown, Osh_Dannyh := 1.
-RezVosst VosstSost();
-
-// Returns the state module's globals to their start values; every header source is dropped.
-void SbrosSost();
 
 }  // namespace dnc

@@ -5,7 +5,6 @@
 
 #include "core/data_file.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
 
 namespace dnc {
 
@@ -187,9 +186,5 @@ int32_t SledData(int32_t day, int32_t month) {
 }
 
 int32_t KonvData(int32_t date) { return (date % 100) * 100 + date / 100; }
-
-int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b) {
-    return static_cast<int32_t>(a.f_nomer) - static_cast<int32_t>(b.f_nomer);
-}
 
 }  // namespace dnc

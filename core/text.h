@@ -37,9 +37,4 @@ int32_t SledData(int32_t day, int32_t month);
 // day * 100 + month as month * 100 + day: a key that orders dates within the year.
 int32_t KonvData(int32_t date);
 
-struct TRec_Poezd;
-
-// For sorting trains by number: a's number minus b's.
-int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);
-
 }  // namespace dnc

@@ -1,7 +1,9 @@
 #include "core/topology.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/errors.h"
@@ -27,19 +29,6 @@ const TRec_Data_Spar_Gr_Str* sparGr(uint8_t kod, uint8_t napr) {
     return nullptr;
 }
 
-uint8_t putPoSekz(const TStanz& spisok, uint16_t s, uint8_t rejim, bool& najden) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        const TRec_Stanz* st = spisok.GetItem(i);
-        if (!st) continue;
-        for (const TRec_Data_Put& p : st->f_puti) {
-            if (p.f_vid == 6 || p.f_sekz != s) continue;
-            najden = true;
-            return rejim == 1 ? st->f_kod : p.f_nom_put;
-        }
-    }
-    return 0;
-}
-
 bool strelkaMinus(uint16_t f) {
     const TRec_Strelka* t = Strelka.GetItem(f);
     return t && t->f_pol != 0;
@@ -47,11 +36,73 @@ bool strelkaMinus(uint16_t f) {
 
 }  // namespace
 
+namespace {
+
+// Which station track holds each section, as putPoSekz finds it (the first track of the main
+// list, then of the second list). Every next-section lookup asks it, so it is kept as a table,
+// built again when a layout is loaded or its track lists grow.
+struct TrackIndex {
+    uint32_t generation = 0;
+    size_t key = SIZE_MAX;
+    std::vector<uint8_t> found, kod, put;
+};
+TrackIndex g_track_index;
+uint32_t g_layout_generation = 1;
+
+// What a growing layout changes: the lists' lengths, and the track list of the station added
+// last (tracks are appended to the newest station while a layout is built).
+size_t trackKey() {
+    auto last = [](const TStanz& spisok) -> size_t {
+        const int n = spisok.Count();
+        const TRec_Stanz* st = n > 1 ? spisok.GetItem(n - 1) : nullptr;
+        return st ? st->f_puti.size() + 1 : 0;
+    };
+    size_t k = static_cast<size_t>(Stanz.Count()) * 1000003u + last(Stanz);
+    k = k * 31 + static_cast<size_t>(Sekziya.Count());
+    if (Stanz2) k = (k * 31 + static_cast<size_t>(Stanz2->Count())) * 1000003u + last(*Stanz2) + 7;
+    return k;
+}
+
+const TrackIndex& trackIndex() {
+    const size_t key = trackKey();
+    TrackIndex& t = g_track_index;
+    if (t.generation == g_layout_generation && t.key == key) return t;
+    t.generation = g_layout_generation;
+    t.key = key;
+    t.found.clear();
+    t.kod.clear();
+    t.put.clear();
+    auto fill = [&](const TStanz& spisok) {
+        for (int i = 1; i < spisok.Count(); ++i) {
+            const TRec_Stanz* st = spisok.GetItem(i);
+            if (!st) continue;
+            for (const TRec_Data_Put& p : st->f_puti) {
+                if (p.f_vid == 6) continue;
+                if (p.f_sekz >= t.found.size()) {
+                    t.found.resize(p.f_sekz + 1u, 0);
+                    t.kod.resize(p.f_sekz + 1u, 0);
+                    t.put.resize(p.f_sekz + 1u, 0);
+                }
+                if (t.found[p.f_sekz]) continue;  // the first track found holds it
+                t.found[p.f_sekz] = 1;
+                t.kod[p.f_sekz] = st->f_kod;
+                t.put[p.f_sekz] = p.f_nom_put;
+            }
+        }
+    };
+    fill(Stanz);
+    if (Stanz2) fill(*Stanz2);
+    return t;
+}
+
+}  // namespace
+
+void ForgetTrackIndex() { ++g_layout_generation; }
+
 uint8_t VichStanzPutPoSekz(uint16_t s, uint8_t rejim) {
-    bool najden = false;
-    uint8_t r = putPoSekz(Stanz, s, rejim, najden);
-    if (!najden && Stanz2) r = putPoSekz(*Stanz2, s, rejim, najden);
-    return r;
+    const TrackIndex& t = trackIndex();
+    if (s >= t.found.size() || !t.found[s]) return 0;
+    return rejim == 1 ? t.kod[s] : t.put[s];
 }
 
 uint16_t VichSledSekz(uint16_t s, uint8_t d) {

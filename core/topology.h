@@ -8,6 +8,9 @@ namespace dnc {
 // The station code (rejim 1) or the track number (any other rejim) of the station track that
 // holds the section; tracks of kind 6 do not count; 0 when no track holds it.
 uint8_t VichStanzPutPoSekz(uint16_t sekz, uint8_t rejim);
+// A layout is built anew or a station's track list changed: the table behind
+// VichStanzPutPoSekz is made again at its next question.
+void ForgetTrackIndex();
 
 // The next section in a direction for the current switch and group positions; 0 none.
 uint16_t VichSledSekz(uint16_t sekz, uint8_t napr);

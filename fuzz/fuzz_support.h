@@ -10,7 +10,7 @@
 #include "console/diagram.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/program.h"
 #include "platform/messages.h"
 #include "traffic/traffic.h"

@@ -3,7 +3,7 @@
 // step guarded as the program guards its events.
 #include <cstdint>
 
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 #include "console/diagram.h"
 #include "console/manipulator.h"
 #include "core/clock.h"

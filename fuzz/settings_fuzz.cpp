@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 #include "platform/settings_file.h"

@@ -11,8 +11,8 @@
 
 #include "core/clock.h"
 #include "core/errors.h"
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
+#include "app/state_file.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/files.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "traffic/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"

@@ -14,7 +14,7 @@
 
 #include "console/form1_window.h"
 #include "console/keyboard_map.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/layout.h"
 #include "core/program.h"
 #include "graphs/gid.h"

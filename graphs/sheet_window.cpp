@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "platform/qt/bitmap_qimage.h"
 
 namespace dnc {

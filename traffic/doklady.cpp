@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/layout.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/palette.h"
-#include "console/settings.h"
+#include "core/palette.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -367,7 +367,8 @@ Outcome trainSteps(int32_t& i, int32_t band) {
 }
 
 void label(const TRec_Poezd& p, int32_t band) {
-    if (Sek_Des == 0) {
+    // The text is built only for a picture to write it on: it measures its fields in the font.
+    if (Sek_Des == 0 && Speed_Sozdan) {
         const std::string t = SpeedLabelText(p);
         Speed_Label(band, VichZvetPoezda(p), &t);
     } else {

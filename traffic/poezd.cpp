@@ -291,6 +291,10 @@ void TPoezd::Zagr(int32_t count, TChtenSost& c) {
     }
 }
 
+int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b) {
+    return static_cast<int32_t>(a.f_nomer) - static_cast<int32_t>(b.f_nomer);
+}
+
 void SbrosPoezd() { Poezd.Clear(); }
 
 }  // namespace dnc

@@ -185,6 +185,9 @@ extern TPoezd Poezd;
 // A free locomotive: kind 5, no wagons, no order (origin and destination 0).
 bool SvobLok(const TRec_Poezd& p);
 
+// For sorting trains by number: a's number minus b's.
+int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);
+
 extern const char* const Tekst_Net_Mesta_Poezd;
 
 

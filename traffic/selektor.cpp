@@ -3,7 +3,7 @@
 #include <exception>
 #include <vector>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"

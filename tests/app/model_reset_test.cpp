@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "console/keyboard_map.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "console/task_dialog.h"
 #include "core/clock.h"
 #include "core/routes.h"
-#include "core/startup.h"
-#include "core/state.h"
+#include "app/startup.h"
+#include "app/state_file.h"
 #include "graphs/gid.h"
 #include "platform/messages.h"
 #include "support/layout_fixture.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "console/glyph_strip.h"
-#include "console/palette.h"
+#include "core/palette.h"
 #include "platform/codepage.h"
 
 namespace dnc {

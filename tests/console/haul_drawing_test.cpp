@@ -12,7 +12,7 @@
 #include "console/diagram.h"
 #include "console/glyph_strip.h"
 #include "console/haul_drawing.h"
-#include "console/palette.h"
+#include "core/palette.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"

@@ -7,7 +7,7 @@
 #include "app/model_reset.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"

@@ -12,7 +12,7 @@
 
 #include "app/model_reset.h"
 #include "console/keyboard_map.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "console/settings_window.h"
 #include "core/clock.h"
 #include "support/scripted_windows.h"

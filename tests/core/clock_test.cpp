@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/model_reset.h"
-#include "console/clock_picture.h"
-#include "console/palette.h"
+#include "core/clock_picture.h"
+#include "core/palette.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "platform/messages.h"

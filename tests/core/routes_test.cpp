@@ -1,6 +1,6 @@
 // The route keys of one station over the modes: what each key pair leaves in the slots, the
 // switches, the haul and the lamps.
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/routes.h"
 
 #include <gtest/gtest.h>

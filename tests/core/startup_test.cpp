@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/model_reset.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/bitmap.h"
 #include "core/state.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/lamps.h"
-#include "core/state.h"
+#include "app/state_file.h"
 
 #include <gtest/gtest.h>
 

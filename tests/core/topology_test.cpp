@@ -216,5 +216,24 @@ TEST_F(TopoTest, SectionZeroIsAnInternalError) {
                          "п/п VichSkor - секция №0"}));
 }
 
+
+TEST_F(TopoTest, TrackOfASectionFollowsTheLayout) {
+    // Two stations; section 2 becomes a track of station 1 after a first question, then the
+    // layout is built again with the same sizes and section 2 on station 2.
+    test::NovayaModel(4, 4, 0, 0, 2);
+    test::Put(1, 1, 1, 0, 1);
+    EXPECT_EQ(VichStanzPutPoSekz(2, 1), 0);
+    test::Put(1, 2, 7, 1, 1);
+    EXPECT_EQ(VichStanzPutPoSekz(2, 1), Stanz.Rec(1).f_kod);
+    EXPECT_EQ(VichStanzPutPoSekz(2, 0), 7);
+    test::NovayaModel(4, 4, 0, 0, 2);
+    test::Put(1, 1, 1, 0, 1);
+    test::Put(2, 2, 3, 1, 1);
+    EXPECT_EQ(VichStanzPutPoSekz(2, 1), Stanz.Rec(2).f_kod);
+    EXPECT_EQ(VichStanzPutPoSekz(2, 0), 3);
+    EXPECT_EQ(VichStanzPutPoSekz(4, 1), 0);
+    EXPECT_EQ(VichStanzPutPoSekz(900, 1), 0);
+}
+
 }  // namespace
 }  // namespace dnc

@@ -8,7 +8,7 @@
 #include "core/layout.h"
 #include "core/program.h"
 #include "core/text.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "graphs/gdp.h"
 #include "graphs/gid.h"
 #include "platform/files.h"

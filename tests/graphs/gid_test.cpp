@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "app/model_reset.h"
-#include "core/state.h"
-#include "console/settings.h"
+#include "app/state_file.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "platform/files.h"

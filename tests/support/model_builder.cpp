@@ -3,6 +3,7 @@
 #include "app/model_reset.h"
 #include "core/lamps.h"
 #include "core/program.h"
+#include "core/topology.h"
 
 namespace dnc::test {
 
@@ -67,6 +68,7 @@ void Put(int st, uint16_t sekz, uint8_t nom_put, uint16_t lamp, uint8_t kol_lamp
     p.f_lamp = lamp;
     p.f_kol_lamp = kol_lamp;
     s.f_puti.push_back(p);
+    ForgetTrackIndex();
     Sekziya.Rec(sekz).f_kod_stanz = s.f_kod;
     Sekziya.Rec(sekz).f_nom_put = nom_put;
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/state.h"

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
-#include "core/state.h"
+#include "app/state_file.h"
 #include "core/topology.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"

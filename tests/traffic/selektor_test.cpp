@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <set>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/system.h"
 #include "support/fake_text_renderer.h"
 #include "support/generated_line.h"

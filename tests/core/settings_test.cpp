@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/model_reset.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/lamps.h"
 #include "core/state.h"
 #include "core/clock.h"

@@ -1,4 +1,4 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include "core/clock.h"
 #include "core/errors.h"
@@ -6,7 +6,7 @@
 #include "core/layout.h"
 #include "core/layout_reader.h"
 #include "core/program.h"
-#include "core/state.h"
+#include "app/state_file.h"
 #include "graphs/gdp.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"

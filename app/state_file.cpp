@@ -1,9 +1,9 @@
-#include "core/state.h"
+#include "app/state_file.h"
 
 #include <map>
 #include <stdexcept>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/lamps.h"
 #include "core/layout.h"
@@ -20,10 +20,6 @@
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
-
-std::string Potok_Sost;
-std::array<uint8_t, 31> Mas_Sost{};
-uint8_t Sohr_Razresh = 0;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "console/palette.h"
+#include "core/palette.h"
 
 #include <gtest/gtest.h>
 
 #include "app/model_reset.h"
-#include "console/clock_picture.h"
-#include "console/settings.h"
+#include "core/clock_picture.h"
+#include "core/settings.h"
 #include "core/program.h"
 #include "support/fake_text_renderer.h"
 

@@ -1,8 +1,8 @@
-#include "console/palette.h"
+#include "core/palette.h"
 
 #include <algorithm>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {

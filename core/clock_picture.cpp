@@ -1,9 +1,9 @@
-#include "console/clock_picture.h"
+#include "core/clock_picture.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "console/palette.h"
+#include "core/palette.h"
 #include "platform/window_hooks.h"
 
 namespace dnc {

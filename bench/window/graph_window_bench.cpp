@@ -1,0 +1,77 @@
+// Repainting the executed graph of the built-in line: the rectangle a step drew against a whole
+// viewport, and the speed labels of one 100-ms step at the speed-up of 500.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QRegion>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/model_reset.h"
+#include "core/layout_reader.h"
+#include "core/program.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
+#include "graphs/speed.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/qt/qt_platform.h"
+#include "traffic/poezd.h"
+#include "traffic/traffic.h"
+
+namespace {
+
+using namespace dnc;
+
+bool loadBuiltin(platform::ScriptedMessages& msgs) {
+    platform::setMessages(&msgs);
+    ResetModel();
+    const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
+    return ChtenieDannyh(t, false) && Form_GID.FormCreate();
+}
+
+void BM_RepaintSheet(benchmark::State& state) {
+    platform::ScriptedMessages msgs;
+    if (!loadBuiltin(msgs)) state.SkipWithError("the layout did not load");
+    ExecutedGraphWindow w(Form_GID);
+    const int side = static_cast<int>(state.range(0));
+    const QRect r = side == 0 ? QRect(0, 0, 1920, 1000) : QRect(700, 300, side, side);
+    QImage target(r.size(), QImage::Format_RGB32);
+    for (auto _ : state) w.view()->render(&target, QPoint(), QRegion(r));
+    platform::setMessages(nullptr);
+}
+// 40: the rectangle of one thread step; 0: a whole 1920 x 1000 viewport.
+BENCHMARK(BM_RepaintSheet)->Arg(40)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// One 100-ms step at x500 is 50 model seconds: one label per train and second.
+void BM_SpeedLabelsOfAStep(benchmark::State& state) {
+    ResetModel();
+    const int trains = static_cast<int>(state.range(0));
+    for (int i = 0; i < trains; ++i) Poezd.Dobav()->f_vid = 1;
+    speedFormCreate();
+    const std::string label(150, '7');
+    int s = 0;
+    for (auto _ : state)
+        for (int sec = 0; sec < 50; ++sec)
+            for (int b = 0; b < trains; ++b) {
+                std::string t = label;
+                t[0] = static_cast<char>('0' + (++s % 10));
+                Speed_Label(b, 0x0000FF, &t);
+            }
+    ResetModel();
+}
+BENCHMARK(BM_SpeedLabelsOfAStep)->Arg(30)->Arg(150)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    platform::qt::installQtPlatform();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
