@@ -27,30 +27,30 @@ namespace dnc {
 
 void ResetModel() {
     // Subsystem 1.
-    SbrosProgram();
-    SbrosClock();
-    SbrosLayout();
-    SbrosDataFile();
-    SbrosLayoutReader();
-    SbrosLamps();
-    SbrosRoutes();
+    ResetProgram();
+    ResetClock();
+    ResetLayout();
+    ResetDataFile();
+    ResetLayoutReader();
+    ResetLamps();
+    ResetRoutes();
     ResetRouteProcessing();
-    SbrosSost();
-    SbrosOshibki();
+    ResetStateFile();
+    ResetErrors();
     ResetStartup();
     // Subsystem 2.
-    SbrosTraffic();
+    ResetTraffic();
     // Subsystem 3.
-    SbrosSettings();
-    SbrosPalitry();
-    SbrosChasov();
-    SbrosDiagram();
-    SbrosManipulator();
-    SbrosKeyboardMap();
+    ResetSettings();
+    ResetPalette();
+    ResetClockPicture();
+    ResetDiagram();
+    ResetKeypad();
+    ResetKeyboardMap();
     ResetTaskDialog();
     // Subsystem 4.
-    resetGraphs();
-    SbrosSpeedGraphs();
+    ResetGraphs();
+    ResetSpeedGraphs();
     // The hooks of Parts not built yet start empty.
     Klav_ZadanDSP = nullptr;
     WireTickSteps();

@@ -104,8 +104,8 @@ bool ZakrytieModeli() {
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);
-    SbrosLayout();
-    SbrosTraffic();
+    ResetLayout();
+    ResetTraffic();
     Potok_Sost.clear();
     Zakrytie = 1;
     return true;

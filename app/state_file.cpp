@@ -460,7 +460,7 @@ RezVosst VosstSost() {
     return RezVosst::Vosstanovleno;
 }
 
-void SbrosSost() {
+void ResetStateFile() {
     Potok_Sost.clear();
     Mas_Sost.fill(0);
     Sohr_Razresh = 0;

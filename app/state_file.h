@@ -43,6 +43,6 @@ bool ChtenObrazSost(const std::string& data);
 RezVosst VosstSost();
 
 // Returns the state module's globals to their start values; every header source is dropped.
-void SbrosSost();
+void ResetStateFile();
 
 }  // namespace dnc

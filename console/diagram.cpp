@@ -305,7 +305,7 @@ void ApplyDiagramPalette() {
     platform::windows().diagramChanged();
 }
 
-void SbrosDiagram() {
+void ResetDiagram() {
     if (Canvas_mnem == &Image_mnem) Canvas_mnem = nullptr;
     Image_mnem = platform::Bitmap();
     Image_Fragm = platform::Bitmap();

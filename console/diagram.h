@@ -115,6 +115,6 @@ void PerekrasitLampy();
 // Applies the palette of the settings (background, brightness) to the diagram picture.
 void ApplyDiagramPalette();
 
-void SbrosDiagram();
+void ResetDiagram();
 
 }  // namespace dnc

@@ -143,7 +143,7 @@ bool ObrGoryachKlav(uint16_t shortcut) {
     return true;
 }
 
-void SbrosKeyboardMap() {
+void ResetKeyboardMap() {
     VklVseDejstviya();
     Prav_Klik = 0;
 }

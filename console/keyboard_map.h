@@ -58,6 +58,6 @@ void VypolnitDejstvie(int i);
 void Action_LPExecute(uint8_t stanz, bool shift);
 
 // Enables every action, clears Prav_Klik.
-void SbrosKeyboardMap();
+void ResetKeyboardMap();
 
 }  // namespace dnc

@@ -503,7 +503,7 @@ void OtpuskKlav() {
     izmenen();
 }
 
-void SbrosManipulator() {
+void ResetKeypad() {
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     Est_Manevr_Marsh = false;
     Klav_Najata = 0;

@@ -44,6 +44,6 @@ void UstZvetLampManip(int lamp, bool on);
 // outside the glyph set ends it (reported in pass 0).
 int RisNazvRP(const std::string& name, int pass, int n, int w = 0);
 
-void SbrosManipulator();
+void ResetKeypad();
 
 }  // namespace dnc

@@ -177,7 +177,7 @@ void OstanovitChasy() {
     if (Timer1_Enabled) ActionPExecute();
 }
 
-void SbrosClock() {
+void ResetClock() {
     Chas = Minuta = Sekunda = Sek_Des = 0;
     Den = Mesyaz = 1;
     Usk = Usk_Posl = 0;

@@ -68,6 +68,6 @@ void ProrisChasyChas();
 void ProrisChasyMinuty();
 
 // The clock back to midnight of 1 January, stopped. The step slots are the tick wiring's.
-void SbrosClock();
+void ResetClock();
 
 }  // namespace dnc

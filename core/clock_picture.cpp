@@ -65,6 +65,6 @@ void PaintClockColon(bool on) {
     platform::windows().diagramChanged();
 }
 
-void SbrosChasov() { Image_Clock = SozdatKartinuChasov(); }
+void ResetClockPicture() { Image_Clock = SozdatKartinuChasov(); }
 
 }  // namespace dnc

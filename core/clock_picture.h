@@ -41,6 +41,6 @@ void ProrisZifruChasov(int p, int code);
 void PaintClockColon(bool on);
 
 // Image_Clock back to the fresh artwork.
-void SbrosChasov();
+void ResetClockPicture();
 
 }  // namespace dnc

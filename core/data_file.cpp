@@ -143,7 +143,7 @@ void Net_Bloka_Dannyh(const std::string& imya) {
     boxError("Не найден блок данных " + imya + " в data.dat");
 }
 
-void SbrosDataFile() {
+void ResetDataFile() {
     Mas_Chisel.clear();
     Mas_Strok.clear();
     Kol_Chisel = 0;
@@ -154,7 +154,7 @@ void SbrosDataFile() {
 }
 
 void ChteniePervyjProhod(const std::string& soderzh) {
-    SbrosDataFile();
+    ResetDataFile();
     Mas_Chisel.assign(1000, 0);
     Mas_Strok.assign(10, std::string());
     uint32_t counter = 0;  // numbers and strings together

@@ -64,6 +64,6 @@ uint16_t Chislo(size_t index);
 // A name block's string, checked: an index outside the array is a data error.
 const std::string& Stroka(size_t index);
 
-void SbrosDataFile();
+void ResetDataFile();
 
 }  // namespace dnc

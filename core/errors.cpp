@@ -77,7 +77,7 @@ bool ZashchSobytie(const std::function<void()>& fn) {
     return false;
 }
 
-void SbrosOshibki() {
+void ResetErrors() {
     Sozdanie_Form1 = 0;
 }
 

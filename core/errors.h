@@ -47,6 +47,6 @@ void AppError(const std::string& text);
 bool ZashchSobytie(const std::function<void()>& fn);
 
 // Clears the creation flag.
-void SbrosOshibki();
+void ResetErrors();
 
 }  // namespace dnc

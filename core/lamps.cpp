@@ -493,7 +493,7 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     lampyStrelok(s, N, K);
 }
 
-void SbrosLamps() {
+void ResetLamps() {
     Canvas_mnem = nullptr;
     Migan = 0;
     Tek_Stanz = 0;

@@ -57,6 +57,6 @@ void SbrosOtmenMarsh(uint16_t sekz);
 // behind a route's start signal.
 void UstSekz(uint16_t sekz, uint8_t zapros, uint8_t napr, uint8_t manevr, uint8_t perv);
 
-void SbrosLamps();
+void ResetLamps();
 
 }  // namespace dnc

@@ -148,7 +148,7 @@ uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, ui
     return 1;
 }
 
-void SbrosLayout() {
+void ResetLayout() {
     Lamp.Clear();
     Strelka.Clear();
     Sekziya.Clear();

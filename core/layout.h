@@ -279,6 +279,6 @@ uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, ui
 std::string HexSekz(unsigned sekz);
 
 // Returns every global of the layout to its start value (empty lists).
-void SbrosLayout();
+void ResetLayout();
 
 }  // namespace dnc

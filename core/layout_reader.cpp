@@ -688,8 +688,8 @@ void provSsylok() {
 }
 
 void zagruzka(const std::string& soderzh, bool est_save) {
-    SbrosLayout();
-    SbrosLayoutReader();
+    ResetLayout();
+    ResetLayoutReader();
     ChteniePervyjProhod(soderzh);
     chtenieLamp();
     chtenieSlSekz();
@@ -744,7 +744,7 @@ void ZaplatkiVarianta(bool est_save) {
     }
 }
 
-void SbrosLayoutReader() {
+void ResetLayoutReader() {
     Gorl_Stanz.clear();
     Podhod_Form.clear();
 }

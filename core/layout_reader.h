@@ -38,6 +38,6 @@ bool ChtenieDannyh(const std::string& soderzh, bool est_save);
 // The patches of the data-set variant made right after the hauls are read.
 void ZaplatkiVarianta(bool est_save);
 
-void SbrosLayoutReader();
+void ResetLayoutReader();
 
 }  // namespace dnc

@@ -38,7 +38,7 @@ void setDerived(Colour f) {
 }
 
 struct StartValues {
-    StartValues() { SbrosPalitry(); }
+    StartValues() { ResetPalette(); }
 } startValues;
 
 }  // namespace
@@ -101,7 +101,7 @@ std::string VyravnStr(const std::string& text, int n, const platform::TextStyle&
     return r;
 }
 
-void SbrosPalitry() {
+void ResetPalette() {
     setDerived(Zvet_Fona_Ishodny);
     Shrift_Mnem = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
 }

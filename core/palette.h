@@ -74,6 +74,6 @@ void RisPryamoug(platform::Bitmap& canvas, int x, int y, int w, int h, Colour c)
 std::string VyravnStr(const std::string& text, int n, const platform::TextStyle& font = Shrift_Mnem);
 
 // The palette globals and the diagram font back to their start values.
-void SbrosPalitry();
+void ResetPalette();
 
 }  // namespace dnc

@@ -30,7 +30,7 @@ bool ProvFajlov() {
     return false;
 }
 
-void SbrosProgram() {
+void ResetProgram() {
     Osh_Dannyh = 0;
     Versiya = 0;
     God_Versii = 0;

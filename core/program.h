@@ -23,6 +23,6 @@ std::string PervyjOtsutstvFajl();
 bool ProvFajlov();
 
 // Returns the program's own flags to their start values.
-void SbrosProgram();
+void ResetProgram();
 
 }  // namespace dnc

@@ -34,7 +34,7 @@ void LampaStanz(uint8_t k, uint8_t zvet) {
 }
 
 // Keys and modes serve one key pair.
-void SbrosKlavish() {
+void ClearKeys() {
     Kl_Nach = Kl_Kon = 0;
     Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
     for (uint8_t n = 17; n <= 20; ++n) UstLampManip(n, false);
@@ -122,7 +122,7 @@ void VybStanz(uint8_t k) {
     Vrem_Vybora = 30;
     Metka_Vybora = Sek_Des;
     if (Podsvet == 1) PodsvetStanz(0, 1);
-    SbrosKlavish();
+    ClearKeys();
     if (k != Tek_Stanz) {
         LampaStanz(k, 2);
         UstLampManip(k, true);
@@ -136,7 +136,7 @@ void KonecVybora() {
         LampaStanz(Tek_Stanz, 0);
         UstLampManip(Tek_Stanz, false);
     }
-    SbrosKlavish();
+    ClearKeys();
     Tek_Stanz = 0;
     Vrem_Vybora = Metka_Vybora = 0;
 }
@@ -224,7 +224,7 @@ void ObrKlVibMarsh(uint8_t kl) {
     } else if (!Konflikt(st, b, true)) {
         UstPoezdMarsh(st, a, b, 2);
     }
-    SbrosKlavish();
+    ClearKeys();
 }
 
 uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl) {
@@ -311,7 +311,7 @@ void ObrKlavManip(int kod) {
             z.f_vrem = 2;
             z.f_metka = Sek_Des;
         }
-        SbrosKlavish();
+        ClearKeys();
         break;
     }
     case 217:
@@ -319,7 +319,7 @@ void ObrKlavManip(int kod) {
         UstLampManip(Tek_Stanz, false);
         Tek_Stanz = 0;
         Vrem_Vybora = Metka_Vybora = 0;
-        SbrosKlavish();
+        ClearKeys();
         break;
     case 227:
     case 233:
@@ -340,7 +340,7 @@ void ObrKlavManip(int kod) {
     }
 }
 
-void SbrosRoutes() {
+void ResetRoutes() {
     Kl_Nach = Kl_Kon = 0;
     Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
     for (bool& l : Lamp_Manip) l = false;

@@ -70,6 +70,6 @@ void PerevStrelok(TRec_Stanz& st, const std::vector<uint8_t>& strelki);
 // its pressed look and the filter of unused route keys belong to the keypad.
 void ObrKlavManip(int kod);
 
-void SbrosRoutes();
+void ResetRoutes();
 
 }  // namespace dnc

@@ -265,7 +265,7 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked) {
     }
 }
 
-void SbrosSettings() {
+void ResetSettings() {
     Nastr = TNastr{};
     Ini_Nastr.reset();
     Zvet_Fona_Graf = 0xFFFFFF;

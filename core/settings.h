@@ -121,6 +121,6 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked);
 uint32_t ZvetLiniiVremeni();
 bool TochkaLiniiVremeni(int x, int y);
 
-void SbrosSettings();
+void ResetSettings();
 
 }  // namespace dnc

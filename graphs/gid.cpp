@@ -599,7 +599,7 @@ void LinijaVremeni() {
     if (Sekunda == 0 && Minuta % 5 == 0) Form_GID.ClearPGD();
 }
 
-void resetGraphs() {
+void ResetGraphs() {
     Masshtab_Per = 0;
     Chast_GID = 0;
     Form_GID.reset();

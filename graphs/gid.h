@@ -127,6 +127,6 @@ void savePictureAtClose(const std::string& name);
 // layer is cleared.
 void LinijaVremeni();
 
-void resetGraphs();
+void ResetGraphs();
 
 }  // namespace dnc

@@ -170,7 +170,7 @@ void saveSpeedPicture() {
     if (Speed_Sozdan) Image_speed.saveBmp("Speed.bmp");
 }
 
-void SbrosSpeedGraphs() {
+void ResetSpeedGraphs() {
     X_Graf_Skor = 0;
     Image_speed = platform::Bitmap();
     Canvas_Speed.moveTo(0, 0);

@@ -42,6 +42,6 @@ void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t seku
 void speedFormCreate();
 void saveSpeedPicture();
 
-void SbrosSpeedGraphs();
+void ResetSpeedGraphs();
 
 }  // namespace dnc

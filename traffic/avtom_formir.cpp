@@ -1,6 +1,6 @@
 #include "traffic/avtom_formir.h"
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "platform/system.h"
@@ -94,7 +94,7 @@ void Avtom_Formir() {
     }
 }
 
-void SbrosAvtomFormir() {
+void ResetAutomaticFreight() {
     for (uint8_t& k : Kol_Avt_Form) k = 0;
 }
 

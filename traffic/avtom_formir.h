@@ -10,6 +10,6 @@ extern uint8_t Kol_Avt_Form[4];
 // Once per model second (tenth 0) while the setting is on: the noon reset and the four streams.
 void Avtom_Formir();
 
-void SbrosAvtomFormir();
+void ResetAutomaticFreight();
 
 }  // namespace dnc

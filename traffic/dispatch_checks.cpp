@@ -604,6 +604,6 @@ bool ProvOtprSPer(uint8_t c, uint8_t per, uint8_t d) {
     return ok;
 }
 
-void SbrosDispatchChecks() { Zapret_Pok = 0; }
+void ResetDispatchChecks() { Zapret_Pok = 0; }
 
 }  // namespace dnc

@@ -53,6 +53,6 @@ bool InMainList(uint8_t kod);
 // Minutes of stop left of a train standing with a required stop; none otherwise.
 std::optional<int32_t> StopLeft(const TRec_Poezd& p);
 
-void SbrosDispatchChecks();
+void ResetDispatchChecks();
 
 }  // namespace dnc

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout_reader.h"
@@ -350,6 +350,6 @@ void PostroitOchered_Form() {
     }
 }
 
-void SbrosOchered() { Ochered_Form.clear(); }
+void ResetQueues() { Ochered_Form.clear(); }
 
 }  // namespace dnc

@@ -92,6 +92,6 @@ void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);
 // Builds one empty queue per forming point of Data.dat.
 void PostroitOchered_Form();
 
-void SbrosOchered();
+void ResetQueues();
 
 }  // namespace dnc

@@ -295,6 +295,6 @@ int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b) {
     return static_cast<int32_t>(a.f_nomer) - static_cast<int32_t>(b.f_nomer);
 }
 
-void SbrosPoezd() { Poezd.Clear(); }
+void ResetTrains() { Poezd.Clear(); }
 
 }  // namespace dnc

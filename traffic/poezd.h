@@ -191,6 +191,6 @@ int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);
 extern const char* const Tekst_Net_Mesta_Poezd;
 
 
-void SbrosPoezd();
+void ResetTrains();
 
 }  // namespace dnc

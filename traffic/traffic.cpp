@@ -11,12 +11,12 @@
 
 namespace dnc {
 
-void SbrosTraffic() {
-    SbrosPoezd();
-    SbrosZadan_DSP();
-    SbrosOchered();
-    SbrosDispatchChecks();
-    SbrosAvtomFormir();
+void ResetTraffic() {
+    ResetTrains();
+    ResetTaskList();
+    ResetQueues();
+    ResetDispatchChecks();
+    ResetAutomaticFreight();
     ResetSelector();
     ResetNomer();
     InstallTaskEngine();

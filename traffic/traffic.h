@@ -4,6 +4,6 @@
 namespace dnc {
 
 // Returns every global of the traffic modules to its start value.
-void SbrosTraffic();
+void ResetTraffic();
 
 }  // namespace dnc

@@ -96,6 +96,6 @@ void PostroitZadan_DSP() {
     }
 }
 
-void SbrosZadan_DSP() { Zadan_DSP.Clear(); }
+void ResetTaskList() { Zadan_DSP.Clear(); }
 
 }  // namespace dnc

@@ -79,6 +79,6 @@ std::string Put_Str(uint8_t put, const std::string& shablon);
 // Builds the list from the throats of Data.dat, every task empty.
 void PostroitZadan_DSP();
 
-void SbrosZadan_DSP();
+void ResetTaskList();
 
 }  // namespace dnc

@@ -31,13 +31,13 @@ MaintenanceEntries Entries(int f, int d, std::array<const char*, 3> km, std::arr
 class MaintenanceOrderTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        SbrosTraffic();
+        ResetTraffic();
         Zagruzit("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
 };

@@ -33,13 +33,13 @@ void Press(QWidget* w, int key) {
 class MaintenanceWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        SbrosTraffic();
+        ResetTraffic();
         Zagruzit("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
 };

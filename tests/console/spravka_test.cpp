@@ -17,7 +17,7 @@ class Reports : public test::GeneratedLineTest {
 protected:
     void SetUp() override { Zagruzit("builtin"); }
     void TearDown() override {
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     TRec_Poezd& train(uint8_t vid, uint16_t nomer, uint8_t from = 41, uint8_t to = 52) {

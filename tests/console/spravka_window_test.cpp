@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override {
         Form_Spravka = nullptr;
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     TForm_Spravka window;

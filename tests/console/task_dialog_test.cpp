@@ -17,7 +17,7 @@ namespace {
 class TaskDialogTest : public test::GeneratedLineTest {
 protected:
     void open(const std::string& line) {
-        SbrosTraffic();
+        ResetTraffic();
         Zagruzit(line);
         platform::setMessages(&msgs);
         platform::setWindows(&win);
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         platform::setWindows(nullptr);
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     std::vector<std::string> tracks() const {

@@ -55,7 +55,7 @@ TEST_F(ModelClockTest, Pacing) {
     // owed < 100: nothing; 120 ms owed runs a step; far behind but soon after the last accepted
     // event: nothing; far behind and 70 ms after it: one step.
     for (Case c : std::vector<Case>{{99, 99, 0}, {120, 120, 1}, {400, 30, 0}, {400, 70, 1}, {150, 10, 1}}) {
-        SbrosClock();
+        ResetClock();
         Timer1_Enabled = true;
         Manip_Tag = 1;
         bodies = 0;

@@ -98,7 +98,7 @@ TEST_P(Brightness, ScalesEachChannelAndStopsAt255) {
     UstPalitru(nullptr);
     EXPECT_EQ(Zvet_Fona, c.fon);
     EXPECT_EQ(Zvet_Fona_Ten, SrednZvet(c.fon, 0));
-    SbrosSettings();
+    ResetSettings();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,7 +199,7 @@ struct DigitCase {
 class ClockDigits : public ::testing::TestWithParam<DigitCase> {};
 
 TEST_P(ClockDigits, LightExactlyTheirSegmentsAtEveryPosition) {
-    SbrosChasov();
+    ResetClockPicture();
     const DigitCase& c = GetParam();
     for (int p = 0; p < 4; ++p) {
         ProrisZifruChasov(p, 8);  // everything lit first, so dark segments must be turned off
@@ -218,7 +218,7 @@ TEST_P(ClockDigits, LightExactlyTheirSegmentsAtEveryPosition) {
             for (int s = 0; s < 7; ++s) EXPECT_EQ(segmentIndex(q, s), Slot_Ser);
         for (const TTochka& t : Tochki_Dvoetochiya) EXPECT_EQ(Image_Clock.index(t.x, t.y), Slot_Ser);
     }
-    SbrosChasov();
+    ResetClockPicture();
 }
 
 // bits: 0 top, 1 upper right, 2 lower right, 3 bottom, 4 lower left, 5 upper left, 6 middle

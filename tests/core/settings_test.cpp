@@ -76,7 +76,7 @@ TEST_F(SettingsTest, WritesTheTwentyNineKeysInOrderAndReadsThemBack) {
     EXPECT_EQ(lines[26], "[Graf]");
     EXPECT_EQ(lines[31], "Ne_Zakr_GID=1");
 
-    SbrosSettings();
+    ResetSettings();
     SozdanieNastroek("Kavo.ini");
     for (const TKlyuchNastr& k : Klyuchi_Nastr) {
         if (k.flag) EXPECT_EQ(Nastr.*k.flag, zapisano.*k.flag) << k.klyuch;
@@ -272,7 +272,7 @@ TEST_F(SettingsTest, ShippedSettingsAreKeptWhenWrittenElsewhere) {
     Nastr.SpinEdit_Fon_Blue = 7;
     ZapisNastroek(*Ini_Nastr);
     EXPECT_EQ(platform::readFile("Kavo.ini"), "[Setting]\nFon_Red=200\nYarkost=60\n");
-    SbrosSettings();
+    ResetSettings();
     SozdanieNastroek("mine.ini");
     EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 200);
     EXPECT_EQ(Nastr.TrackBar_Yarkost, 60);

@@ -30,7 +30,7 @@ class GraphLine : public test::GeneratedLineTest {
 protected:
     void TearDown() override {
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     void load(const char* line) {

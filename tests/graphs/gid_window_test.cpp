@@ -54,7 +54,7 @@ protected:
         gdp_.reset();
         second_.reset();
         main_.reset();
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     static void show(QWidget& w) {

@@ -46,7 +46,7 @@ protected:
         Sekunda = 0;
     }
     void TearDown() override {
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     bool ink(int x, int y) const {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/model_reset.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -73,7 +73,7 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
 }
 
 void BuiltinTrainTest::SetUp() {
-    SbrosTraffic();
+    ResetTraffic();
     ASSERT_TRUE(ZagruzitMarshruty(msgs, BuiltinText())) << shown();
     // These tests place their own trains: the automatic freight streams stay off, so they neither
     // queue trains nor draw from the generator every second.

@@ -428,14 +428,14 @@ TEST_F(AvtoDsp, EveryStepBoundedOnAnEmptyLine) {
 class AvtoDspDemo : public test::GeneratedLineTest {};
 
 TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
-    SbrosTraffic();
+    ResetTraffic();
     Zagruzit("demo");
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
     const std::vector<uint8_t> gr = Pol_Gr_Str;
     Avto_DSP();
     for (int r = 0; r < Zadan_DSP.Count(); ++r) EXPECT_EQ(Zadan_DSP.GetItem(r).f_vid, 1);
     EXPECT_EQ(Pol_Gr_Str, gr);
-    SbrosTraffic();
+    ResetTraffic();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/layout.h"
 #include "platform/system.h"
 #include "support/builtin_traffic.h"
-#include "console/settings.h"
+#include "core/settings.h"
 #include "traffic/formation.h"
 #include <cmath>
 

@@ -54,7 +54,7 @@ TEST_F(OcheredTest, QueueWithHeaderRoundTrip) {
     ASSERT_EQ(img.size(), 16u + 2 * 32u);
     EXPECT_EQ(img.substr(0, 16), std::string(14, '.') + "\x02\x02");
 
-    SbrosOchered();
+    ResetQueues();
     Ochered_Form.resize(3);
     TChtenSost c(img);
     ASSERT_TRUE(Ochered_Form[2].Zagr(2, c));

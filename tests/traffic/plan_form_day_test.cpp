@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/layout.h"

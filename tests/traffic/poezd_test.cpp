@@ -316,7 +316,7 @@ TEST_F(PoezdTest, ListSectionRoundTrip) {
     TZapisSost z(img);
     Poezd.Sohr(z);
     EXPECT_EQ(img.size(), 96u + 112u + 96u);
-    SbrosPoezd();
+    ResetTrains();
     TChtenSost c(img);
     Poezd.Zagr(3, c);
     EXPECT_EQ(c.ostalos(), 0u);

@@ -26,9 +26,9 @@ namespace {
 class SelectorTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        SbrosTraffic();
+        ResetTraffic();
         Zagruzit("builtin");
-        SbrosSettings();
+        ResetSettings();
         platform::setMessages(&msgs);
         platform::setSound(&snd);
         platform::setWindows(&win);
@@ -38,7 +38,7 @@ protected:
         platform::setWindows(nullptr);
         platform::setSound(nullptr);
         platform::setMessages(nullptr);
-        SbrosTraffic();
+        ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
     void voices(const std::string& folder, int n) {
@@ -168,7 +168,7 @@ TEST_F(SelectorTest, SpeedDropAndRestore) {
     for (const Case& c : {Case{3, true, 9, 2, "x 3", 9}, Case{3, false, 9, 2, "x 3", 2},
                           Case{1, true, 9, 0, "", 9}, Case{1, false, 9, 0, "", 0},
                           Case{3, true, 12, 2, "x 3", 2}, Case{10, true, 9, 9, "", 9}}) {
-        SbrosClock();
+        ResetClock();
         Timer1_Enabled = true;
         Usk = 9;
         Usk_Posl = c.usk_posl;

@@ -5,10 +5,11 @@
 #include <map>
 #include <set>
 
-#include "console/settings.h"
+#include "core/settings.h"
 #include "core/clock.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "app/state_file.h"
 #include "core/state.h"
 #include "platform/system.h"
 #include "support/builtin_traffic.h"

@@ -70,7 +70,7 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
 
     // Into a freshly loaded list: the throat fields stay those of the layout, and a request
     // that was on screen is asked again.
-    SbrosZadan_DSP();
+    ResetTaskList();
     gorl(52, 3, 0, 0, 0).f_nom_per = 4;
     gorl(53, 0, 0, 0, 0);
     TChtenSost c(img);

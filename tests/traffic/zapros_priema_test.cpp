@@ -283,7 +283,7 @@ TEST_F(ZaprosPriema, ElsewhereTheRequiredStopEnds) {
 class ZaprosPriemaDemo : public test::GeneratedLineTest {};
 
 TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
-    SbrosTraffic();
+    ResetTraffic();
     Zagruzit("demo");
     platform::setMessages(&msgs);
     TRec_Poezd& p = Poezd.Add();
@@ -298,7 +298,7 @@ TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
     EXPECT_EQ(Poezd.Count(), 1);
     EXPECT_TRUE(msgs.shown.empty());
     platform::setMessages(nullptr);
-    SbrosTraffic();
+    ResetTraffic();
 }
 
 }  // namespace
