@@ -1,7 +1,6 @@
 #include "console/diagram_window.h"
 
 #include <QAction>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
