@@ -2,18 +2,14 @@
 // What every fuzz target shares: a folder of its own for whatever a run writes, boxes recorded
 // and answered with their defaults, and a fresh model before each input.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
 #include "app/model_reset.h"
-#include "console/diagram.h"
-#include "console/keyboard_map.h"
-#include "console/manipulator.h"
-#include "core/settings.h"
-#include "core/program.h"
 #include "platform/messages.h"
-#include "traffic/traffic.h"
 
 namespace dnc::fuzz {
 
@@ -26,8 +22,14 @@ inline platform::ScriptedMessages& boxes() {
 // memory where the system has such a folder, since every settings write is flushed to disk.
 // Corpus folders are read after this: name them with absolute paths.
 inline void setUp() {
-    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/dnc-fuzz-XXXXXX" : "/tmp/dnc-fuzz-XXXXXX";
+    static std::string folder;
+    folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm/dnc-fuzz-XXXXXX" : "/tmp/dnc-fuzz-XXXXXX";
     if (!mkdtemp(folder.data()) || chdir(folder.c_str()) != 0) std::abort();
+    // Gone when the run ends; a run that found something leaves it for a look.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
     platform::setMessages(&boxes());
 }
 

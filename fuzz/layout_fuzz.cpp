@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ChtenieDannyh(fuzz::bytes(data, size), false)) return 0;
     TEkran ekran;
     ekran.monitory = {{1920, 1080}};
-    PodklyuchitRisovanie();
     const bool built = ZashchSobytie([&] {
         SozdanieManip();
         ProrisMnemoshemi(ekran, g_kavo);
