@@ -22,10 +22,8 @@ struct Pending {
     TickStep slot;
     std::vector<const char*> routines;
 };
-const Pending kPending[] = {
-    {TickStep::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
-    {TickStep::Ochered, {"Obr"}},
-};
+// Every slot of the body is built now; a slot whose Part is pending again is listed here.
+const std::vector<Pending> kPending = {};
 
 // Where a routine of this name is declared or defined in the program's sources, or "".
 std::string whereDeclared(const std::string& name) {
@@ -79,7 +77,7 @@ TEST(TickWiring, AResetWiresAgainWhatATestReplaced) {
     SetTickStep(TickStep::Plan_Form, [&] { ++probe; });
     SetTickStep(TickStep::MigLamp, nullptr);
     ResetModel();
-    EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     EXPECT_EQ(TickStepWiring(TickStep::MigLamp), StepWiring::Routine);
     TickBody();
     EXPECT_EQ(probe, 0);
