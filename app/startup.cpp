@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "console/driver_dialog.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/lamps.h"
@@ -13,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -69,7 +71,9 @@ bool SozdanieModeli() {
     // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
     // missing or does not belong to the restored trains, decided once here.
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
+    for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
+    Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
 
     ProrisChasy();
     Usk = 0;

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "console/driver_dialog.h"
 #include "core/settings.h"
 #include "core/clock.h"
 #include "core/lamps.h"
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -339,7 +341,10 @@ void ZapolnitMasSost() {
     Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
     Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
     ZapisSimVZagolovok(Mas_Sost.data());
+    for (int b = 26; b <= 29; ++b) Mas_Sost[b] = Kol_Avt_Form[b - 26];
     Mas_Sost[30] = Zapret_Pok;
+    Mas_Sost[16] = 0;  // the order number, two bytes
+    Mas_Sost[17] = Nom_Prikaza;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
         if (ist.shirina == 2) {
