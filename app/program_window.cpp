@@ -14,6 +14,8 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
+#include "console/driver_dialog.h"
+#include "console/driver_dialog_window.h"
 #include "core/settings.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
@@ -82,6 +84,10 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = &zadanDsp;
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+    Form_Zadan_Mash.FormCreate();
+    DriverDialogWindow zadanMash;
+    Driver_Dialog_Window = &zadanMash;
+    zadanMash.FormCreate();
 
     TForm_Spravka spravka;
     Form_Spravka = &spravka;
@@ -113,6 +119,7 @@ int Start_Programmy(int argc, char** argv) {
         form1.Form_Nastr_Okno = nullptr;
         Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
+        Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
@@ -187,6 +194,7 @@ int Start_Programmy(int argc, char** argv) {
     int rc = app.exec();
     Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
+    Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Koleso_Okna = nullptr;
     Nastr_LiniiVremeniGraf = nullptr;

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "console/driver_dialog.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/lamps.h"
@@ -72,6 +73,7 @@ bool SozdanieModeli() {
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
+    Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
 
     ProrisChasy();
     Usk = 0;

@@ -39,6 +39,7 @@
 #include "app/startup.h"
 #include "graphs/graphs_window.h"
 #include "platform/system.h"
+#include "console/driver_dialog_window.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
@@ -155,6 +156,12 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void showDriverDialog() override {
+        if (Driver_Dialog_Window) Driver_Dialog_Window->Pokazat();
+    }
+    void hideDriverDialog() override {
+        if (Driver_Dialog_Window) Driver_Dialog_Window->hide();
+    }
     void taskListChanged() override {
         if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
     }

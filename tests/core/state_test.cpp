@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/driver_dialog.h"
+
 #include "graphs/speed.h"
 
 #include <fstream>
@@ -184,6 +186,7 @@ protected:
         UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
         UstSimIzZagolovka(Mas_Sost.data());
+        Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };

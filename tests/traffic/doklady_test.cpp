@@ -277,5 +277,26 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
     EXPECT_EQ(Poezd.GetItem(0).f_nomer, 2010);  // the other train is not touched
 }
 
+// Headless, the reports are "caption: text" lines on standard error, with their addresses.
+TEST_F(StaffReportsTest, HeadlessReportLines) {
+    platform::setMessages(nullptr);
+    struct Arm { uint8_t tip; uint16_t nomer; uint8_t min; };
+    uint16_t s = Konv_Put_Sekz(48, 3);
+    for (Arm a : {Arm{1, 2002, 15}, Arm{2, 2004, 0}, Arm{3, 2006, 7}}) {
+        TRec_Poezd& p = Train(s, 0, a.nomer);
+        s = VichSledSekz(s, 0);
+        p.f_dokl_tip = a.tip;
+        p.f_dokl_sek = 1;
+        p.f_dokl_min = a.min;
+        p.f_dokl_st = 48;
+    }
+    testing::internal::CaptureStderr();
+    Seconds(3);  // one report a second: each ends the pass
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Селектор: Диспетчер, дежурный Нефтяная, 2002-й прибыл в 15 мин.\n"
+              "Селектор: Диспетчер, 2004-й отправился " + NazvStanzPadezh(48, 5) + " в ровно.\n"
+              "Селектор: Диспетчер, 2006-й проследовал " + NazvStanzPadezh(48, 6) + " в 7 мин.\n");
+}
+
 }  // namespace
 }  // namespace dnc
