@@ -53,9 +53,9 @@ bool SozdanieModeli() {
     Mas_Sost.fill(0);
     Poezd.Clear();
 
-    RezVosst r = VosstSost();
-    if (r == RezVosst::Oshibka) return false;
-    g_svezhij = r == RezVosst::Net_Fajla;
+    RestoreResult r = RestoreState();
+    if (r == RestoreResult::Failed) return false;
+    g_svezhij = r == RestoreResult::NoFile;
 
     Chas = Mas_Sost[2];
     Minuta = Mas_Sost[3];

@@ -24,7 +24,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     test::TempDir dir;
     platform::ScriptedMessages msgs;
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string first = Potok_Sost;
 
     ActionPExecute();
@@ -39,7 +39,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     SetTickStep(TickStep::Plan_Form, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    PostroitObrazSost();
+    BuildStateImage();
     EXPECT_EQ(Potok_Sost, first);
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);

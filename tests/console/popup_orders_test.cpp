@@ -112,7 +112,7 @@ TEST_F(BanAcrossARestart, HeaderByte30) {
     start();
     EXPECT_EQ(Zapret_Pok, 0);
     Zapret_Pok = 1;
-    PostroitObrazSost();
+    BuildStateImage();
     EXPECT_EQ(Mas_Sost[30], 1);
     ASSERT_TRUE(ZakrytieModeli());
     EXPECT_EQ(Zapret_Pok, 0) << "the close resets the model";
