@@ -22,7 +22,7 @@ namespace {
 
 bool start() {
     bool ok = false;
-    GuardEvent([&] { ok = SozdanieModeli(); });
+    GuardEvent([&] { ok = CreateModel(); });
     return ok;
 }
 

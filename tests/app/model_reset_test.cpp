@@ -44,7 +44,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Prav_Klik, 0);
-    EXPECT_TRUE(SvezhijStart());
+    EXPECT_TRUE(FreshStart());
     EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     ResetModel();
