@@ -120,8 +120,8 @@ struct Bounds {
 };
 
 void NumberError(const char* text) {
-    OstanovitChasy();
-    platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
+    StopClock();
+    platform::showBox(CaptionError, text, platform::BoxIcon::Error);
 }
 
 }  // namespace
