@@ -47,7 +47,7 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* o, QEvent* e) override {
         bool handled = false;
-        ZashchSobytie([&] { handled = QApplication::notify(o, e); });
+        GuardEvent([&] { handled = QApplication::notify(o, e); });
         return handled;
     }
 };
@@ -105,12 +105,12 @@ int Start_Programmy(int argc, char** argv) {
     form1.Form_Nastr_Okno = &nastr;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
-    bool sozdany = ZashchSobytie([&] {
+    bool sozdany = GuardEvent([&] {
         manip.FormCreate();
         const SettingsPaths ini = PutFajlaNastroek();
         nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
-        ProrisChasy();
+        PaintClock();
     });
     if (!sozdany) {
         Osh_Dannyh = 1;
@@ -142,7 +142,7 @@ int Start_Programmy(int argc, char** argv) {
         form1.raise();
         form1.activateWindow();
     };
-    ZashchSobytie([&] { hoz.FormCreate(); });
+    GuardEvent([&] { hoz.FormCreate(); });
     QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
         hoz.show();
         hoz.raise();
@@ -158,7 +158,7 @@ int Start_Programmy(int argc, char** argv) {
     // The normative graph comes last: it uses the executed graph's layout.
     std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
     std::unique_ptr<NormativeGraphWindow> gdp;
-    ZashchSobytie([&] {
+    GuardEvent([&] {
         if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
         if (Stanz2 && Form_GID_dop.FormCreate())
             gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);

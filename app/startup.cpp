@@ -75,7 +75,7 @@ bool SozdanieModeli() {
     Zapret_Pok = Mas_Sost[30];
     Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
 
-    ProrisChasy();
+    PaintClock();
     Usk = 0;
 
     // A saved sheet that is damaged or does not fit the layout counts as missing.

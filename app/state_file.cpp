@@ -403,7 +403,7 @@ void SohrSost(uint8_t files) {
     saveSheetsWithState();
 }
 
-void ShagSohrSost() {
+void StateImageStep() {
     SohrSost(0);
     ++Sek_Posle_Sohr;
     if (Nastr.CheckBox_Sohr_Kajd && Sek_Posle_Sohr >= 60 * Nastr.SpinEdit_Sohr_Kajd_Min) {

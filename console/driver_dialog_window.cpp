@@ -82,7 +82,7 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
     connect(ComboBox_Stanz, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (!refreshing_) Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = i;
     });
-    connect(Button_OK, &QPushButton::clicked, this, [] { ZashchSobytie([] { Form_Zadan_Mash.Button_OKClick(); }); });
+    connect(Button_OK, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_Mash.Button_OKClick(); }); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { hide(); });
     Vtor_Okna.Form_Zadan_Mash = this;
 }

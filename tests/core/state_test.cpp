@@ -430,7 +430,7 @@ TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
     layout();
     state();
     PostroitObrazSost();
-    ProgOshibka("x");
+    InternalError("x");
     std::string dump = fileText("save-err.sav");
     EXPECT_EQ(dump, Potok_Sost);
     fresh();
@@ -512,11 +512,11 @@ TEST_F(StateTest, TickRebuildsEverySecondAndSavesWhenDue) {
     Timer1_Enabled = true;
     Sek_Des = 9;
     for (int s = 0; s < 59; ++s)
-        for (int t = 0; t < 10; ++t) TeloTakta();
+        for (int t = 0; t < 10; ++t) TickBody();
     EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[16 + 4]), 59);  // the last whole second
     EXPECT_EQ(Sek_Posle_Sohr, 59);
     EXPECT_FALSE(platform::fileExists("Save.sav"));
-    for (int t = 0; t < 10; ++t) TeloTakta();
+    for (int t = 0; t < 10; ++t) TickBody();
     EXPECT_TRUE(platform::fileExists("Save.sav"));
     EXPECT_EQ(Sek_Posle_Sohr, 0);
 }
