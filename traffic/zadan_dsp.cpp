@@ -21,7 +21,7 @@ bool TZadan_DSP::Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) 
     return false;
 }
 
-void TZadan_DSP::Sohr(TZapisSost& z) const {
+void TZadan_DSP::Sohr(StateWriter& z) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Zadan_DSP& r = GetItem(i);
         z.u8(r.f_vid);
@@ -34,7 +34,7 @@ void TZadan_DSP::Sohr(TZapisSost& z) const {
     }
 }
 
-void TZadan_DSP::Zagr(TChtenSost& c) {
+void TZadan_DSP::Zagr(StateReader& c) {
     for (int32_t i = 0; i < Count(); ++i) {
         TRec_Zadan_DSP& r = GetItem(i);
         r.f_vid = c.u8();

@@ -48,9 +48,9 @@ public:
     // for the direction on the throat of that parity). Kinds other than 1 and 11: false.
     bool Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) const;
 
-    void Sohr(TZapisSost& z) const;
+    void Sohr(StateWriter& z) const;
     // Into the existing records; a request that was on screen is asked again.
-    void Zagr(TChtenSost& c);
+    void Zagr(StateReader& c);
 };
 
 extern TZadan_DSP Zadan_DSP;
