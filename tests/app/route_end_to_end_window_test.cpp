@@ -24,9 +24,9 @@ namespace {
 
 // The keyboard key of a console key code, as the trainee would press it.
 Qt::Key klavishaDlya(uint16_t kod) {
-    for (const TDejstvie& d : ActionList1()) {
-        if (d.vid == VidDejstviya::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
-        if (d.vid == VidDejstviya::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
+    for (const HotKeyAction& d : ActionList1()) {
+        if (d.vid == HotKeyActionKind::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
+        if (d.vid == HotKeyActionKind::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
     }
     return Qt::Key_unknown;
 }

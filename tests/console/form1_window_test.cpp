@@ -237,9 +237,9 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 
     // Jump-scrolling from the keyboard, the main window active again.
     Aktivirovat(form.get());
-    EXPECT_TRUE(ObrGoryachKlav(vk::Right));
+    EXPECT_TRUE(HandleHotKey(vk::Right));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
-    EXPECT_TRUE(ObrGoryachKlav(vk::Left));
+    EXPECT_TRUE(HandleHotKey(vk::Left));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
 }
 
