@@ -198,7 +198,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         return QMainWindow::eventFilter(obj, e);
     }
     if (e->type() == QEvent::KeyRelease) {
-        if (!k->isAutoRepeat()) OtpuskKlav();
+        if (!k->isAutoRepeat()) ReleaseKey();
         return QMainWindow::eventFilter(obj, e);
     }
     // An open menu or popup menu is modal: its keys are its own, and Esc closes it. A bar left

@@ -356,7 +356,7 @@ TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
     Postroit();
     ObrNajKlav(1);
-    OtpuskKlav();
+    ReleaseKey();
     ASSERT_EQ(Tek_Stanz, 1);
     auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
         QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);
