@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -69,6 +70,7 @@ bool SozdanieModeli() {
     // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
     // missing or does not belong to the restored trains, decided once here.
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
+    for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
 
     ProrisChasy();

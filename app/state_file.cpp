@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "graphs/speed.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -339,6 +340,7 @@ void ZapolnitMasSost() {
     Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
     Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
     ZapisSimVZagolovok(Mas_Sost.data());
+    for (int b = 26; b <= 29; ++b) Mas_Sost[b] = Kol_Avt_Form[b - 26];
     Mas_Sost[30] = Zapret_Pok;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();

@@ -18,7 +18,10 @@
 #include "app/state_file.h"
 #include "graphs/gid.h"
 #include "traffic/avto_dsp.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/doklady.h"
+#include "traffic/ochered.h"
+#include "traffic/plan_form.h"
 #include "traffic/poezd.h"
 #include "traffic/zapros_priema.h"
 
@@ -46,8 +49,13 @@ void WireTickSteps() {
     });
     UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
     UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
-    MarkStepNotBuilt(ShagTakta::Plan_Form);      // not built: Obr_Plan_Form, then Avtom_Formir
-    MarkStepNotBuilt(ShagTakta::Ochered);        // not built: TOchered_Form.Obr of every queue
+    UstShagTakta(ShagTakta::Plan_Form, [] {
+        Obr_Plan_Form();
+        Avtom_Formir();
+    });
+    UstShagTakta(ShagTakta::Ochered, [] {
+        for (size_t i = 0; i < Ochered_Form.size(); ++i) Ochered_Form[i].Obr();
+    });
     UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
     UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
 }

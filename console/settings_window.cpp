@@ -14,7 +14,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "console/diagram.h"
@@ -299,21 +298,11 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     PageControl1->setCurrentIndex(0);
     // The hinted controls hold the application's hint pause down while the pointer is on them.
     for (QWidget* w : findChildren<QWidget*>())
-        if (!w->toolTip().isEmpty()) w->installEventFilter(this);
+        if (!w->toolTip().isEmpty()) platform::qt::holdHintPauseDown(w);
 }
 
 void TForm_Nastr::showBrightness(int percent) {
     Label_Yarkost->setText(QString::number(percent) + "%");
-}
-
-bool TForm_Nastr::eventFilter(QObject* obj, QEvent* e) {
-    // A graph may have raised the pause for hints of its own; here hints come soon again, and
-    // a hint still pending under the longer pause is dropped.
-    if (e->type() == QEvent::Enter && platform::qt::hintPause() > 500) {
-        platform::qt::setHintPause(500);
-        QToolTip::hideText();
-    }
-    return QWidget::eventFilter(obj, e);
 }
 
 QCheckBox* TForm_Nastr::flajok(const char* imya) const { return findChild<QCheckBox*>(imya); }

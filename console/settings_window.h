@@ -39,7 +39,6 @@ public:
     QSpinBox* schetchik(const char* imya) const;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -18,6 +18,7 @@
 #include "console/keyboard_map.h"
 #include "console/task_dialog.h"
 #include "core/errors.h"
+#include "platform/qt/hint_pause.h"
 
 namespace dnc {
 
@@ -103,6 +104,7 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ButtonOtmena = new QPushButton(QStringLiteral("Отмена"), this);
     ButtonOtmena->setToolTip(QStringLiteral("Отменить все задания"));
+    platform::qt::holdHintPauseDown(ButtonOtmena);
     ButtonOk = new QPushButton(QStringLiteral("OK"), this);
     ButtonClose = new QPushButton(QStringLiteral("Закрыть"), this);
     for (QPushButton* b : {ButtonOtmena, ButtonOk, ButtonClose}) {

@@ -144,13 +144,16 @@ Consist BuildConsist(int32_t vid, int32_t kateg) {
     return c;
 }
 
-// The list can take one more record: below its limit, or with a departed copy to give way.
-bool ListHasRoom() {
+}  // namespace
+
+bool TrainListHasRoom() {
     if (Poezd.Count() < Maks_Poezdov) return true;
     for (int32_t i = 0; i < Poezd.Count(); ++i)
         if (Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij) return true;
     return false;
 }
+
+namespace {
 
 bool StillInList(const TRec_Poezd* p) {
     for (int32_t i = 0; i < Poezd.Count(); ++i)
@@ -323,7 +326,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
     }
     if (proverka) {
         // A full train list makes the queue wait as if the section were taken.
-        if (!ListHasRoom()) return res;
+        if (!TrainListHasRoom()) return res;
         res.proverka = zap;
         return res;
     }

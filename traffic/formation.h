@@ -32,4 +32,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                               int32_t nomer, int32_t osob, int32_t tip_vyzova,
                               std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* zapis);
 
+// The train list can take one more record: below its limit, or with a departed copy to evict.
+bool TrainListHasRoom();
+
 }  // namespace dnc

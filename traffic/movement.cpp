@@ -28,8 +28,6 @@
 namespace dnc {
 
 // The hooks this module calls until their owners land them.
-std::function<void(TOchered_Form&, int32_t)> UstMinVremOcheredi;
-std::function<void(uint16_t)> Formir_Oborot;
 
 namespace {
 
@@ -130,12 +128,12 @@ Outcome leaveLine(int32_t i, int32_t band) {
         s = SledSekzDvij(s, nazad);
     }
     Ubr_setku_poezda(band);
-    if (p.f_sek_hv == 232 && UstMinVremOcheredi && Ochered_Form.size() > 5)
-        UstMinVremOcheredi(Ochered_Form[5], 50);
+    if (p.f_sek_hv == 232 && Ochered_Form.size() > 5) Ochered_Form[5].UstMinVrem(50);
     p.f_hoz_rab.reset();
     if (p.f_nomer != 0) {
         p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::Ushedshij);
-        if (Formir_Oborot) Formir_Oborot(p.f_nomer);
+        const uint16_t nomer = p.f_nomer;
+        Formir_Oborot(nomer);
         return Outcome::Left;
     }
     Poezd.Udal(i);

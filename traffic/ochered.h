@@ -55,6 +55,21 @@ public:
     // Item 0 is the head; throws outside the queue.
     TRec_Poezd_Ochered& GetItem(long i) const { return Rec(i); }
 
+    // Inserts a train: the record given, or one the formation makes for this queue's station.
+    // False when nothing was inserted (the formation made none, or the queue is full).
+    bool Dobav(uint16_t nomer, uint16_t osob, uint16_t uderj, uint16_t vrem_do, uint8_t st_form,
+               uint8_t st_nazn, uint8_t kateg, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
+               std::unique_ptr<TRec_Poezd_Ochered> zapis = nullptr);
+    // Serves the records whose second it is (at tenth 0): holds, delays, placing the head, the
+    // 8-minute spacing, the count-down and the random delays.
+    void Obr();
+    // Raises the due minutes of the front to at least minut, keeping the spacing behind it.
+    void UstMinVrem(uint8_t minut);
+    // Records of passenger category 2 (passenger 1) or of any other (0).
+    int32_t KolPoezd(uint8_t passenger) const;
+    // How many leading records are kept 8 minutes behind the one before them (delay state 3).
+    int32_t PervNeZaderj() const;
+
     // The header and every record; a queue longer than the header can count throws.
     void Sohr(int32_t index, TZapisSost& z) const;
     // False when the header is not this queue's; else its records are appended.
@@ -63,9 +78,13 @@ public:
 
 extern std::vector<TOchered_Form> Ochered_Form;
 
-// TOchered_Form.UstMinVrem: raises the due minutes of the queue's records to at least the given
-// minutes. A hook until the queues are built; empty, nothing happens.
-extern std::function<void(TOchered_Form& q, int32_t minut)> UstMinVremOcheredi;
+// A queue holds at most this many records (the state file counts them in a byte).
+inline constexpr int32_t Maks_Zap_Ochered = 255;
+
+// Lateness against the formation plan in minutes, a multiple of 5; 1 without a plan record.
+int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r);
+// A random delay in minutes, mostly small, up to about 10 + limit.
+int32_t SluchZaderj(int32_t limit);
 
 void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
 void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);

@@ -11,6 +11,8 @@
 #include "core/text.h"
 #include "platform/messages.h"
 #include "platform/system.h"
+#include "traffic/nomer.h"
+#include "traffic/ochered.h"
 #include "traffic/poezd.h"
 
 namespace dnc {
@@ -193,6 +195,145 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
         }
     }
     return StopRules(kod_stanz, vid, nomer, rejim, n);
+}
+
+namespace {
+
+void PlanError(const std::string& what, uint16_t nomer) {
+    OstanovitChasy();
+    platform::showBox(Zag_Oshibka, "Ошибка в блоке [Data_Plan_Form] - \r\n" + what + "\r\nу поезда №" +
+                                       std::to_string(nomer),
+                      platform::BoxIcon::Error);
+}
+
+}  // namespace
+
+bool ProvDatyKurs(size_t rec, int32_t date) {
+    const uint16_t nomer = Mas_Chisel[rec + 1];
+    const int32_t first = Mas_Chisel[rec + 7], last = Mas_Chisel[rec + 8];
+    const int32_t period = Mas_Chisel[rec + 9];
+    std::vector<int32_t> list;
+    if (period != 0)
+        for (size_t k = 0; k < Mas_Chisel[rec + 10]; ++k) list.push_back(Mas_Chisel[rec + 11 + k]);
+    if (first != 0 || last != 0) {
+        if (first == 0 || last == 0) {
+            PlanError("нет даты начала или конца курсирования", nomer);
+            return false;
+        }
+        if (period == 3) {
+            PlanError("указан диапазон курсирования и формирование по датам", nomer);
+            return false;
+        }
+        const int32_t f = KonvData(first), l = KonvData(last), d = KonvData(date);
+        const bool inside = f < l ? d >= f && d <= l : d <= l || d >= f;
+        if (!inside) return false;
+    }
+    const int32_t day = date / 100, month = date % 100;
+    if ((period == 1 || period == 2) && !list.empty()) {
+        const bool after_long_month =
+            month == 1 || month == 2 || month == 4 || month == 6 || month == 8 || month == 9 || month == 11;
+        for (int32_t v : list) {
+            if (day == 31 && v == 131) return false;
+            if (after_long_month && v <= 100 && v == day) return true;
+            if (after_long_month && v > 100 && v == 100 + day) return false;
+        }
+    }
+    switch (period) {
+        case 0: return true;
+        case 1: return day % 2 == 1;
+        case 2: return day % 2 == 0;
+        case 3: return std::find(list.begin(), list.end(), date) != list.end();
+        case 4: return std::find(list.begin(), list.end(), day) != list.end();
+        default:
+            PlanError("неверно указана периодичность курсирования", nomer);
+            return false;
+    }
+}
+
+void Obr_Plan_Form() {
+    if (Sek_Des != 1 || Sekunda != 0 || Minuta % 10 != 0) return;
+    for (size_t q = 0; q < Ochered_Form.size(); ++q)
+        if (Ochered_Form[q].PervNeZaderj() > 10) {
+            OstanovitChasy();
+            std::string name;
+            try {
+                name = NazvStanzPadezh(Ochered_Form[q].f_kod_stanz, 0);
+            } catch (...) {
+                name = std::to_string(Ochered_Form[q].f_kod_stanz);
+            }
+            platform::showErrorDialog("Затор на подходе к ст.(р-зд.) " + name);
+            return;
+        }
+    const int32_t now = ModelMinutes();
+    for (size_t rec : ZapisiPlana()) {
+        // Values copied: queuing can show a box, and the clock runs on meanwhile.
+        const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
+        const uint16_t oborot = Mas_Chisel[rec + 3], form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5];
+        const uint16_t kateg = Mas_Chisel[rec + 6];
+        if (oborot != 0) continue;
+        int32_t m = Minutes(hhmm) - now;
+        int32_t date = Den * 100 + Mesyaz;
+        if (m < 0) {
+            m += 1440;
+            date = SledData(Den, Mesyaz);
+        }
+        if (m >= 720) continue;
+        m -= 2 + static_cast<int32_t>(R(2));
+        if (m <= 0) m = 1;
+        const uint8_t vid = VichKategPoNom(nomer);
+        if ((vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor) && !ProvDatyKurs(rec, date)) continue;
+        if (queue >= Ochered_Form.size()) continue;
+        bool known = false;
+        const TOchered_Form& q = Ochered_Form[queue];
+        for (int32_t i = 0; !known && i < q.Count(); ++i) known = q.GetItem(i).f_nomer == nomer;
+        for (int32_t i = 0; !known && i < Poezd.Count(); ++i) {
+            const TRec_Poezd& p = Poezd.GetItem(i);
+            known = p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer && p.f_minut < 60;
+        }
+        if (known) continue;
+        uint16_t osob = 0;
+        if (Var_Dannyh == 1 && (kateg == 0 || kateg == 11) && VichNaprDvij(static_cast<uint8_t>(form), static_cast<uint8_t>(nazn)) == 0) {
+            const uint32_t r = R(7);
+            if (r == 0) osob = Kody_Osob::Negabarit;
+            else if (r == 1) osob = Kody_Osob::VM;
+        }
+        Ochered_Form[queue].Dobav(nomer, osob, 0, static_cast<uint16_t>(m), static_cast<uint8_t>(form),
+                                  static_cast<uint8_t>(nazn), static_cast<uint8_t>(kateg), nullptr);
+    }
+}
+
+void Formir_Oborot(int32_t a) {
+    const uint8_t vid = VichKategPoNom(a);
+    if (vid != Kody_Vid_Poezd::Pass && vid != Kody_Vid_Poezd::Prigor) return;
+    for (size_t rec : ZapisiPlana()) {
+        if (Mas_Chisel[rec + 3] != a) continue;
+        const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
+        const uint16_t form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5], kateg = Mas_Chisel[rec + 6];
+        if (queue >= Ochered_Form.size()) return;
+        int32_t t_min = 1;
+        if (Var_Dannyh == 1) {
+            if (form == 28) t_min = 480;
+            else if (form == 70) t_min = 660;
+            else if (form == 84) t_min = 1440;
+        }
+        const int32_t arr = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
+                                             static_cast<uint16_t>(a), 1);
+        int32_t T = Minutes(hhmm) - arr;
+        while (T < t_min) T += 1440;
+        int32_t L = ModelMinutes() - arr;
+        while (L < -180) L += 1440;
+        while (L > 1260) L -= 1440;
+        int32_t D = std::max(T - L, t_min);
+        int32_t H = 0;
+        if (t_min >= 2) {
+            H = static_cast<int32_t>(std::nearbyint(D / 2.0));
+            D -= H;
+        }
+        Ochered_Form[queue].Dobav(nomer, 0, static_cast<uint16_t>(H), static_cast<uint16_t>(D),
+                                  static_cast<uint8_t>(form), static_cast<uint8_t>(nazn), static_cast<uint8_t>(kateg),
+                                  nullptr);
+        return;
+    }
 }
 
 }  // namespace dnc

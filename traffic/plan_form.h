@@ -24,8 +24,12 @@ int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
 std::vector<size_t> ZapisiPlana();
 // The train numbers of the plan's records.
 std::vector<uint16_t> NomeraPlana();
-// A numbered train has left the line: its turnaround is planned. A hook until the plan's
-// turnaround is built; empty, nothing happens.
-extern std::function<void(uint16_t nomer)> Formir_Oborot;
+// Every 10 model minutes (tenth 1 of second 0): the jam check, then the plan's trains due within
+// 12 hours queued (passenger and suburban trains on their running days only).
+void Obr_Plan_Form();
+// The plan record starting at rec runs on date (day * 100 + month).
+bool ProvDatyKurs(size_t rec, int32_t date);
+// A numbered train has left the line: the turnaround train that the plan forms from it is queued.
+void Formir_Oborot(int32_t nomer);
 
 }  // namespace dnc

@@ -1,5 +1,6 @@
 #include "traffic/traffic.h"
 
+#include "traffic/avtom_formir.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
@@ -15,6 +16,7 @@ void ResetTraffic() {
     ResetTaskList();
     ResetQueues();
     ResetDispatchChecks();
+    ResetAutomaticFreight();
     ResetSelector();
     ResetNomer();
     InstallTaskEngine();

@@ -1,7 +1,10 @@
 #include "platform/qt/hint_pause.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
+#include <QToolTip>
+#include <QWidget>
 
 namespace dnc::platform::qt {
 
@@ -19,6 +22,17 @@ public:
     }
 };
 
+class HoldDown final : public QObject {
+public:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::Enter && g_pause > 500) {
+            setHintPause(500);
+            QToolTip::hideText();
+        }
+        return QObject::eventFilter(obj, e);
+    }
+};
+
 }  // namespace
 
 int hintPause() { return g_pause; }
@@ -27,6 +41,11 @@ void setHintPause(int ms) {
     g_pause = ms;
     if (qApp && !dynamic_cast<HintPauseStyle*>(QApplication::style()))
         QApplication::setStyle(new HintPauseStyle);
+}
+
+void holdHintPauseDown(QWidget* w) {
+    static HoldDown filter;
+    if (w) w->installEventFilter(&filter);
 }
 
 }  // namespace dnc::platform::qt

@@ -46,7 +46,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::Routine);
     ResetModel();
 }
 

@@ -22,10 +22,8 @@ struct Pending {
     ShagTakta slot;
     std::vector<const char*> routines;
 };
-const Pending kPending[] = {
-    {ShagTakta::Plan_Form, {"Obr_Plan_Form", "Avtom_Formir"}},
-    {ShagTakta::Ochered, {"Obr"}},
-};
+// Every slot of the body is built now; a slot whose Part is pending again is listed here.
+const std::vector<Pending> kPending = {};
 
 // Where a routine of this name is declared or defined in the program's sources, or "".
 std::string whereDeclared(const std::string& name) {
@@ -79,7 +77,7 @@ TEST(TickWiring, AResetWiresAgainWhatATestReplaced) {
     UstShagTakta(ShagTakta::Plan_Form, [&] { ++probe; });
     UstShagTakta(ShagTakta::MigLamp, nullptr);
     ResetModel();
-    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::NotBuilt);
+    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::Routine);
     EXPECT_EQ(TickStepWiring(ShagTakta::MigLamp), StepWiring::Routine);
     TeloTakta();
     EXPECT_EQ(probe, 0);

@@ -120,3 +120,55 @@ TEST_F(MaintenanceWindowTest, EscAndCloseHide) {
 
 }  // namespace
 }  // namespace dnc
+
+#include "core/clock.h"
+#include "support/route_fixture.h"
+#include "support/train_fixture.h"
+
+namespace dnc {
+namespace {
+
+class MaintenanceTrainRun : public test::BuiltinTrainTest {};
+
+TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsFormedAndSetOutOntoATrack) {
+    std::vector<std::string> said;
+    msgs.whileOpen = [&] {
+        const platform::Box& b = msgs.shown.back().box;
+        said.push_back(b.caption + ": " + b.text);
+    };
+    TForm_Hoz_poezd f;
+    f.FormCreate();
+    f.show();
+    f.ComboBox_Stanz_form->setCurrentIndex(0);   // Нижневартовск-I
+    f.ComboBox_Stanz_nazn->setCurrentIndex(11);  // Сургут
+    const char* rows[3][3] = {{"905", "3", "15"}, {"880", "5", "10"}, {"760", "1", "10"}};
+    for (size_t i = 0; i < 3; ++i) {
+        f.Edit_km[i]->setText(rows[i][0]);
+        f.Edit_pk[i]->setText(rows[i][1]);
+        f.Edit_min[i]->setText(rows[i][2]);
+    }
+    f.Button_Ok->click();
+    EXPECT_FALSE(f.isVisible());
+    ASSERT_EQ(Poezd.Count(), 1);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said[0], "Сообщение: Дрезина сформирована");
+    const TRec_Poezd& p = Poezd.GetItem(0);
+    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Hoz);
+    ASSERT_TRUE(p.f_hoz_rab);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto1, 9052);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto2, 8804);
+    EXPECT_EQ(p.f_hoz_rab->f_mesto3, 7600);
+    // Formed on the south lead, the duty officer of 52 offers to set it out and does so.
+    test::Takty(10 * 420);
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ(said[1].rfind("Селектор: Диспетчер, по Нижневартовску-I выставляю дрезину до Сургута на ", 0), 0u)
+        << said[1];
+    const TRec_Sekziya& s = Sekziya.Rec(Poezd.GetItem(0).f_sek_gol);
+    EXPECT_EQ(s.f_kod_stanz, 52);
+    EXPECT_GT(s.f_nom_put, 0);
+    EXPECT_LT(s.f_nom_put, 100);
+    EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
+}
+
+}  // namespace
+}  // namespace dnc

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +13,7 @@
 #include "app/model_reset.h"
 #include "console/task_dialog.h"
 #include "core/program.h"
+#include "platform/qt/hint_pause.h"
 #include "platform/window_hooks.h"
 #include "support/build_dir.h"
 #include "support/generated_line.h"
@@ -102,6 +105,26 @@ TEST_F(TaskDialogWindowTest, SideAndTracksAt41) {
     EXPECT_FALSE(w.RB_Put[6]->isEnabled());
     EXPECT_TRUE(w.RB_Put[5]->isEnabled());
     w.grab().save(QString::fromStdString(test::VFajlSborki("task_dialog_41.png")));
+}
+
+}  // namespace
+}  // namespace dnc
+
+namespace dnc {
+namespace {
+
+// The pointer on "Отмена" holds a raised hint pause at 500 ms; a shorter one stays.
+TEST_F(TaskDialogWindowTest, CancelButtonHoldsTheHintPauseDown) {
+    platform::qt::setHintPause(2500);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window->ButtonOk, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 2500);
+    QCoreApplication::sendEvent(window->ButtonOtmena, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 500);
+    platform::qt::setHintPause(200);
+    QCoreApplication::sendEvent(window->ButtonOtmena, &enter);
+    EXPECT_EQ(platform::qt::hintPause(), 200);
+    platform::qt::setHintPause(platform::qt::kHintPauseDefault);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "support/layout_fixture.h"
 #include "support/model_fixture.h"
+#include "traffic/avtom_formir.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/zadan_dsp.h"
@@ -181,6 +182,7 @@ protected:
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
         UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
+        for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
         UstSimIzZagolovka(Mas_Sost.data());
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }

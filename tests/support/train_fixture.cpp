@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/model_reset.h"
+#include "core/settings.h"
 #include "core/lamps.h"
 #include "core/layout.h"
 #include "core/program.h"
@@ -74,6 +75,9 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
 void BuiltinTrainTest::SetUp() {
     ResetTraffic();
     ASSERT_TRUE(ZagruzitMarshruty(msgs, BuiltinText())) << shown();
+    // These tests place their own trains: the automatic freight streams stay off, so they neither
+    // queue trains nor draw from the generator every second.
+    Nastr.CheckBox_Avtom_Formir = false;
 }
 
 void BuiltinTrainTest::TearDown() {

@@ -79,8 +79,9 @@ protected:
 
 TEST_F(BranchScenario, OddTrainFrom54Through53To46) {
     Odd(375, 2001);
-    // 54 sends it without a word: the route is set within half a minute and it starts.
-    ASSERT_TRUE(Until(240, [] { return Train(2001)->f_sek_gol == 380 || Train(2001)->f_sek_gol == 352; }));
+    // 54 sends it without a word: the route is set within half a minute and it starts. (The
+    // plan's pass at 00:00 draws from the generator too, so the start-up time varies.)
+    ASSERT_TRUE(Until(300, [] { return Train(2001)->f_sek_gol == 380 || Train(2001)->f_sek_gol == 352; }));
     EXPECT_TRUE(said.empty()) << all();
     EXPECT_EQ(Train(2001)->f_dokl_tip, 0);
 

@@ -35,8 +35,6 @@ protected:
         Mesyaz = 6;
     }
     void TearDown() override {
-        Formir_Oborot = nullptr;
-        UstMinVremOcheredi = nullptr;
         BuiltinTrainTest::TearDown();
     }
     // Runs whole model seconds.
@@ -218,13 +216,11 @@ TEST_F(Movement, TailWithoutANextSectionKeepsItsSection) {
 }
 
 TEST_F(Movement, ExitsOfTheBuiltinLine) {
-    std::vector<uint16_t> oborot;
-    std::vector<int32_t> min_vrem;
-    Formir_Oborot = [&](uint16_t n) { oborot.push_back(n); };
-    UstMinVremOcheredi = [&](TOchered_Form& q, int32_t m) {
-        EXPECT_EQ(&q, &Ochered_Form[5]);
-        min_vrem.push_back(m);
-    };
+    // A train queued at 54 is kept at least 50 minutes away from the one that left over 232.
+    TRec_Poezd_Ochered& q5 = Ochered_Form[5].Add();
+    q5.f_vid = 1;
+    q5.f_vrem_do = 10;
+    q5.f_sek = 59;
     // A numbered train on 52's north lead 19, an unnumbered locomotive on its south lead 15, and a
     // numbered train leaving over 232.
     test::PlaceTrain({.vid = 1, .napr = 0, .head = 19, .to_end = 5200, .dlina = 8760, .skorost = 100});
@@ -238,8 +234,7 @@ TEST_F(Movement, ExitsOfTheBuiltinLine) {
     EXPECT_EQ(T(1).f_vid, 241);
     EXPECT_EQ(T(1).f_nomer, 2003);
     for (uint16_t s : {19, 15, 232}) EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << s;
-    EXPECT_EQ(oborot, (std::vector<uint16_t>{2001, 2003}));
-    EXPECT_EQ(min_vrem, std::vector<int32_t>{50});
+    EXPECT_EQ(Ochered_Form[5].GetItem(0).f_vrem_do, 50);
     Seconds(10);
     EXPECT_EQ(T(0).f_sek_gol, 19);  // a copy stays where it left
 }
