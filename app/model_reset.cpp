@@ -3,6 +3,7 @@
 #include "app/tick_wiring.h"
 #include "core/clock_picture.h"
 #include "console/diagram.h"
+#include "console/driver_dialog.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "core/palette.h"
@@ -48,6 +49,7 @@ void ResetModel() {
     ResetKeypad();
     ResetKeyboardMap();
     ResetTaskDialog();
+    ResetDriverDialog();
     // Subsystem 4.
     ResetGraphs();
     ResetSpeedGraphs();

@@ -14,6 +14,8 @@
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
+#include "console/driver_dialog.h"
+#include "console/driver_dialog_window.h"
 #include "core/settings.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
@@ -45,7 +47,7 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* o, QEvent* e) override {
         bool handled = false;
-        ZashchSobytie([&] { handled = QApplication::notify(o, e); });
+        GuardEvent([&] { handled = QApplication::notify(o, e); });
         return handled;
     }
 };
@@ -82,6 +84,10 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = &zadanDsp;
     zadanDsp.FormCreate();
     Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+    Form_Zadan_Mash.FormCreate();
+    DriverDialogWindow zadanMash;
+    Driver_Dialog_Window = &zadanMash;
+    zadanMash.FormCreate();
 
     TForm_Spravka spravka;
     Form_Spravka = &spravka;
@@ -99,12 +105,12 @@ int Start_Programmy(int argc, char** argv) {
     form1.Form_Nastr_Okno = &nastr;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
-    bool sozdany = ZashchSobytie([&] {
+    bool sozdany = GuardEvent([&] {
         manip.FormCreate();
         const SettingsPaths ini = PutFajlaNastroek();
         nastr.FormCreate(ini.read, ini.write);
         ProrisMnemoshemiOkna(form1, form1.Label_pause);
-        ProrisChasy();
+        PaintClock();
     });
     if (!sozdany) {
         Osh_Dannyh = 1;
@@ -113,6 +119,7 @@ int Start_Programmy(int argc, char** argv) {
         form1.Form_Nastr_Okno = nullptr;
         Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
+        Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
         Form_Manip = nullptr;
         Form1 = nullptr;
@@ -135,7 +142,7 @@ int Start_Programmy(int argc, char** argv) {
         form1.raise();
         form1.activateWindow();
     };
-    ZashchSobytie([&] { hoz.FormCreate(); });
+    GuardEvent([&] { hoz.FormCreate(); });
     QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
         hoz.show();
         hoz.raise();
@@ -151,7 +158,7 @@ int Start_Programmy(int argc, char** argv) {
     // The normative graph comes last: it uses the executed graph's layout.
     std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
     std::unique_ptr<NormativeGraphWindow> gdp;
-    ZashchSobytie([&] {
+    GuardEvent([&] {
         if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
         if (Stanz2 && Form_GID_dop.FormCreate())
             gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
@@ -187,6 +194,7 @@ int Start_Programmy(int argc, char** argv) {
     int rc = app.exec();
     Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
+    Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Koleso_Okna = nullptr;
     Nastr_LiniiVremeniGraf = nullptr;

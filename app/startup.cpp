@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "console/driver_dialog.h"
 #include "core/clock.h"
 #include "core/errors.h"
 #include "core/lamps.h"
@@ -72,8 +73,9 @@ bool SozdanieModeli() {
     UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
+    Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
 
-    ProrisChasy();
+    PaintClock();
     Usk = 0;
 
     // A saved sheet that is damaged or does not fit the layout counts as missing.

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "console/driver_dialog.h"
 #include "core/settings.h"
 #include "core/clock.h"
 #include "core/lamps.h"
@@ -342,6 +343,8 @@ void ZapolnitMasSost() {
     ZapisSimVZagolovok(Mas_Sost.data());
     for (int b = 26; b <= 29; ++b) Mas_Sost[b] = Kol_Avt_Form[b - 26];
     Mas_Sost[30] = Zapret_Pok;
+    Mas_Sost[16] = 0;  // the order number, two bytes
+    Mas_Sost[17] = Nom_Prikaza;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
         if (ist.shirina == 2) {
@@ -400,7 +403,7 @@ void SohrSost(uint8_t files) {
     saveSheetsWithState();
 }
 
-void ShagSohrSost() {
+void StateImageStep() {
     SohrSost(0);
     ++Sek_Posle_Sohr;
     if (Nastr.CheckBox_Sohr_Kajd && Sek_Posle_Sohr >= 60 * Nastr.SpinEdit_Sohr_Kajd_Min) {

@@ -30,7 +30,7 @@ void SohrSost(uint8_t files);
 // The older copies: numbered Save01.sav .. SaveNN.sav, or Save.bak when n is 0.
 void RotaciyaSohr(int n);
 // The tick's step at tenth 0: rebuild, and the automatic save when it is due.
-void ShagSohrSost();
+void StateImageStep();
 
 // ---- Restore ----
 

@@ -2,7 +2,7 @@
 //
 // Adding a step: declare its routine in the header of the module that owns it (a plain
 // `void Name()` where the body calls it without arguments), include that header here and
-// replace the slot's MarkStepNotBuilt line with UstShagTakta(ShagTakta::Slot, Name). A routine
+// replace the slot's MarkStepNotBuilt line with SetTickStep(TickStep::Slot, Name). A routine
 // that needs arguments gets a one-line lambda here. Nothing else installs steps. The slot list
 // itself (core/clock.h) already holds every step of the body, in order; tests/app/
 // tick_wiring_test.cpp fails when a slot is left unwired, or when a routine of a slot marked
@@ -28,36 +28,36 @@
 namespace dnc {
 
 void WireTickSteps() {
-    for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s) UstShagTakta(static_cast<ShagTakta>(s), nullptr);
+    for (int s = 0; s < static_cast<int>(TickStep::Count); ++s) SetTickStep(static_cast<TickStep>(s), nullptr);
 
-    UstShagTakta(ShagTakta::VybStanz, ObrVybStanz);
-    UstShagTakta(ShagTakta::MigLamp, ShagMigLamp);
-    UstShagTakta(ShagTakta::ObrPerevod, [] { ObrPerevod(Strelka); });
-    UstShagTakta(ShagTakta::ObrMarsh, [] { ObrMarsh(Stanz, true); });
-    UstShagTakta(ShagTakta::ObrTaimer, [] { ObrTaimer(Stanz); });
-    UstShagTakta(ShagTakta::ObrLampSoglas, [] { ObrLampSoglas(Stanz); });
-    UstShagTakta(ShagTakta::ObrMarsh2, [] {
+    SetTickStep(TickStep::VybStanz, SelectionTimeoutStep);
+    SetTickStep(TickStep::MigLamp, BlinkStep);
+    SetTickStep(TickStep::ObrPerevod, [] { ObrPerevod(Strelka); });
+    SetTickStep(TickStep::ObrMarsh, [] { ObrMarsh(Stanz, true); });
+    SetTickStep(TickStep::ObrTaimer, [] { ObrTaimer(Stanz); });
+    SetTickStep(TickStep::ObrLampSoglas, [] { ObrLampSoglas(Stanz); });
+    SetTickStep(TickStep::ObrMarsh2, [] {
         if (Stanz2) ObrMarsh(*Stanz2, false);
     });
-    UstShagTakta(ShagTakta::SmenaNapr, [] { SmenaNapr(Peregon); });
-    UstShagTakta(ShagTakta::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
+    SetTickStep(TickStep::SmenaNapr, [] { SmenaNapr(Peregon); });
+    SetTickStep(TickStep::ZvonokPodhod, [] { ZvonokPodhod(Peregon); });
 
-    UstShagTakta(ShagTakta::Dvij, [] { Poezd.Dvij(); });
-    UstShagTakta(ShagTakta::Doklady, [] {
+    SetTickStep(TickStep::Dvij, [] { Poezd.Dvij(); });
+    SetTickStep(TickStep::Doklady, [] {
         Doklad_DSP();
         Doklad_Mash();
     });
-    UstShagTakta(ShagTakta::Zapros_Priema, Zapros_Priema);
-    UstShagTakta(ShagTakta::Avto_DSP, Avto_DSP);
-    UstShagTakta(ShagTakta::Plan_Form, [] {
+    SetTickStep(TickStep::Zapros_Priema, Zapros_Priema);
+    SetTickStep(TickStep::Avto_DSP, Avto_DSP);
+    SetTickStep(TickStep::Plan_Form, [] {
         Obr_Plan_Form();
         Avtom_Formir();
     });
-    UstShagTakta(ShagTakta::Ochered, [] {
+    SetTickStep(TickStep::Ochered, [] {
         for (size_t i = 0; i < Ochered_Form.size(); ++i) Ochered_Form[i].Obr();
     });
-    UstShagTakta(ShagTakta::LinijaVremeni, LinijaVremeni);
-    UstShagTakta(ShagTakta::SohrSost, ShagSohrSost);
+    SetTickStep(TickStep::LinijaVremeni, LinijaVremeni);
+    SetTickStep(TickStep::SohrSost, StateImageStep);
 }
 
 }  // namespace dnc

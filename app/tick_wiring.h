@@ -1,6 +1,6 @@
 #pragma once
 // The tick's wiring: the one place where the step routines of the body are installed into the
-// clock's slots (core/clock.h, ShagTakta), in the body's order.
+// clock's slots (core/clock.h, TickStep), in the body's order.
 
 namespace dnc {
 

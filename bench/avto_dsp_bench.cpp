@@ -90,7 +90,7 @@ void BM_TeloTaktaDutyOfficers150(benchmark::State& state) {
     state.counters["trains"] = Poezd.KolPoezdov(0);
     int bodies = 0;
     for (auto _ : state) {
-        TeloTakta();
+        TickBody();
         if (++bodies == 6000) {  // ten model minutes, then the same trains again
             state.PauseTiming();
             bodies = 0;

@@ -20,7 +20,7 @@ void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
     dnc::platform::setMessages(&msgs);
     dnc::ResetModel();
     if (!dnc::ChtenieDannyh(t, false)) state.SkipWithError("the layout did not load");
-    for (auto _ : state) dnc::TeloTakta();
+    for (auto _ : state) dnc::TickBody();
     benchmark::DoNotOptimize(dnc::Sek_Des);
     dnc::ResetModel();
     dnc::platform::setMessages(nullptr);

@@ -76,7 +76,7 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     state.counters["trains"] = static_cast<double>(Poezd.KolPoezdov(0));
     int bodies = 0;
     for (auto _ : state) {
-        TeloTakta();
+        TickBody();
         // Ten model minutes, then the same trains again, so that half of them keep moving.
         if (++bodies == 6000) {
             state.PauseTiming();

@@ -39,6 +39,7 @@
 #include "app/startup.h"
 #include "graphs/graphs_window.h"
 #include "platform/system.h"
+#include "console/driver_dialog_window.h"
 #include "console/task_dialog.h"
 #include "console/task_dialog_window.h"
 #include "traffic/nomer.h"
@@ -155,6 +156,12 @@ public:
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
+    void showDriverDialog() override {
+        if (Driver_Dialog_Window) Driver_Dialog_Window->Pokazat();
+    }
+    void hideDriverDialog() override {
+        if (Driver_Dialog_Window) Driver_Dialog_Window->hide();
+    }
     void taskListChanged() override {
         if (taskDialogVisible()) Form_Zadan_DSP.FormShow();
     }
@@ -185,7 +192,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
         const int i = sc != 0 ? NajtiDejstvie(sc) : -1;
         if (i >= 0 && ActionList1()[size_t(i)].vid == VidDejstviya::Chasy && DejstvieVkl(i)) {
-            ZashchSobytie([i] { VypolnitDejstvie(i); });
+            GuardEvent([i] { VypolnitDejstvie(i); });
             return true;
         }
         return QMainWindow::eventFilter(obj, e);
@@ -201,7 +208,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
-        ZashchSobytie([&] { ran = ObrGoryachKlav(sc); });
+        GuardEvent([&] { ran = ObrGoryachKlav(sc); });
         if (ran) return true;
     }
     return QMainWindow::eventFilter(obj, e);
@@ -231,7 +238,7 @@ TForm1::~TForm1() {
     platform::setWindows(nullptr);
 }
 
-void TForm1::Timer1Event() { ZashchSobytie(Timer1Timer); }
+void TForm1::Timer1Event() { GuardEvent(Timer1Timer); }
 
 void TForm1::PuskChasov() {
     platform::qt::setModalTick([] { Timer1Event(); });
@@ -242,9 +249,9 @@ void TForm1::PuskChasov() {
 
 void TForm1::FormCreate() {
     // A failure while the window is created counts as a data error of the layout.
-    Sozdanie_Form1 = 1;
-    ZashchSobytie([] { SozdanieModeli(); });
-    Sozdanie_Form1 = 0;
+    CreatingMainWindow = 1;
+    GuardEvent([] { SozdanieModeli(); });
+    CreatingMainWindow = 0;
     Label1->hide();
     Label2->hide();
 }
@@ -487,7 +494,7 @@ void TForm1::SozdatMenu() {
     for (const TPunktFormir& p : PunktyFormir())
         for (QAction* a : sf->findChildren<QAction*>())
             if (a->objectName() == QLatin1String(p.imya))
-                connect(a, &QAction::triggered, this, [&p] { ZashchSobytie([&p] { VypolnitPunktFormir(p); }); });
+                connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { VypolnitPunktFormir(p); }); });
     connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
         if (Vtor_Okna.Form_Hoz_poezd) {
             Vtor_Okna.Form_Hoz_poezd->show();
@@ -587,7 +594,7 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::closeEvent(QCloseEvent* e) {
     bool closes = true;
-    ZashchSobytie([&] { closes = ZakrytieModeli(); });
+    GuardEvent([&] { closes = ZakrytieModeli(); });
     if (!closes) {
         e->ignore();  // a selector message is on screen
         return;

@@ -394,7 +394,7 @@ void TForm_Nastr::hideEvent(QHideEvent* e) {
     if (Zakrytie == 1) return;
     // A write that fails is the application's failure to report, like any other; it ends the
     // hiding's work there.
-    ZashchSobytie([this] {
+    GuardEvent([this] {
         if (Ini_Nastr) ZapisNastroek(*Ini_Nastr);
         if (SledOkno) SledOkno(0);
     });

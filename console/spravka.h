@@ -17,6 +17,11 @@ struct TSpravka {
 // screenHeight is the first monitor's height: a report taller than it gets a scroll bar.
 TSpravka reportTrains(int screenHeight);       // "по составам" (Alt+F1)
 TSpravka reportMaintenance(int screenHeight);  // "о хоз. работе" (Alt+F4)
+TSpravka reportApproaches(int screenHeight);   // "по подходам" (Alt+F2)
+TSpravka reportCalendars(int screenHeight);    // "по графикам курсирования" (Alt+F3)
+// The plan check of the calendar report: one warning box for each pair of listed trains of one
+// thread formed on the same day (the first such day).
+void checkCalendarPlan();
 
 // Text helpers of the reports (lengths count characters, not bytes).
 std::string padRight(const std::string& s, int n);

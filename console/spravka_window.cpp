@@ -90,8 +90,13 @@ void Klav_SpravkaVypolnit(uint16_t kod) {
     const int h = sc ? sc->geometry().height() : 1080;
     switch (kod) {
         case 1: Form_Spravka->Pokazat(reportTrains(h)); break;
+        case 2: Form_Spravka->Pokazat(reportApproaches(h)); break;
+        case 3:
+            Form_Spravka->Pokazat(reportCalendars(h));
+            checkCalendarPlan();  // after the window shows; its boxes are warnings only
+            break;
         case 4: Form_Spravka->Pokazat(reportMaintenance(h)); break;
-        default: break;  // the approach and calendar reports come with the queues and the plan
+        default: break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/driver_dialog.h"
 #include "core/layout.h"
 #include "core/text.h"
 #include "platform/window_hooks.h"
@@ -145,7 +146,10 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
         s = VichStanz(uint8_t(n - 100));
     }
     if (!s) return;
-    if (s->f_upr == 0) return;  // the driver command dialog takes stations without a duty officer
+    if (s->f_upr == 0) {  // the drivers take the orders where no duty officer works
+        Form_Zadan_Mash.Otkryt(s->f_kod);
+        return;
+    }
     Tag = s->f_kod;
     Caption = "Задание для ДСП " + NazvStanzPadezh(s->f_kod, 0);
     // A second-list station has no counts of its own yet.
@@ -312,6 +316,7 @@ void TForm_Zadan_DSP::Stor2Click() {
 }
 
 void TForm_Zadan_DSP::FormShow() {
+    platform::windows().hideDriverDialog();
     std::string r;
     if (Var_Dannyh == 1) {
         switch (Tag) {

@@ -69,7 +69,7 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
                 RadioButtonOtprNCh, RadioButtonProhNCh, RadioButtonDop};
     for (size_t i = 0; i < choices_.size(); ++i)
         connect(choices_[i], &QRadioButton::clicked, this, [this, i] {
-            ZashchSobytie([i] { Form_Zadan_DSP.VyborClick(TaskChoice(i)); });
+            GuardEvent([i] { Form_Zadan_DSP.VyborClick(TaskChoice(i)); });
             Obnovit();
         });
     ComboBoxDop = new QComboBox(this);
@@ -84,11 +84,11 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
     RadioButtonStor1 = radio(f.RadioButtonStor1, Panel_Stor);
     RadioButtonStor2 = radio(f.RadioButtonStor2, Panel_Stor);
     connect(RadioButtonStor1, &QRadioButton::clicked, this, [this] {
-        ZashchSobytie([] { Form_Zadan_DSP.Stor1Click(); });
+        GuardEvent([] { Form_Zadan_DSP.Stor1Click(); });
         Obnovit();
     });
     connect(RadioButtonStor2, &QRadioButton::clicked, this, [this] {
-        ZashchSobytie([] { Form_Zadan_DSP.Stor2Click(); });
+        GuardEvent([] { Form_Zadan_DSP.Stor2Click(); });
         Obnovit();
     });
 
@@ -111,9 +111,9 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
         b->resize(75, 25);
         b->setAutoDefault(false);
     }
-    connect(ButtonOtmena, &QPushButton::clicked, this, [] { ZashchSobytie([] { Form_Zadan_DSP.ButtonOtmenaClick(); }); });
-    connect(ButtonOk, &QPushButton::clicked, this, [] { ZashchSobytie([] { Form_Zadan_DSP.ButtonOkClick(); }); });
-    connect(ButtonClose, &QPushButton::clicked, this, [] { ZashchSobytie([] { Form_Zadan_DSP.ButtonCloseClick(); }); });
+    connect(ButtonOtmena, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOtmenaClick(); }); });
+    connect(ButtonOk, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOkClick(); }); });
+    connect(ButtonClose, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonCloseClick(); }); });
     Vtor_Okna.Form_Zadan_DSP = this;
 }
 
@@ -127,7 +127,7 @@ void TaskDialogWindow::FormCreate() {
         const int c = int(i) / std::max(1, f.Max_Kol_Put), r = int(i) % std::max(1, f.Max_Kol_Put);
         b->setGeometry(s(50 * c + 8), s(16 * r) + s(18), s(40), s(16));
         connect(b, &QRadioButton::clicked, this, [this, i] {
-            ZashchSobytie([i] { Form_Zadan_DSP.PutClick(i); });
+            GuardEvent([i] { Form_Zadan_DSP.PutClick(i); });
             Obnovit();
         });
         RB_Put.push_back(b);
@@ -202,7 +202,7 @@ void TaskDialogWindow::Pokazat() {
 
 void TaskDialogWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        ZashchSobytie([] { Form_Zadan_DSP.ButtonCloseClick(); });
+        GuardEvent([] { Form_Zadan_DSP.ButtonCloseClick(); });
         return;
     }
     QDialog::keyPressEvent(e);

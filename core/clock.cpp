@@ -24,15 +24,15 @@ uint8_t Manip_Tag = 0;
 
 namespace {
 
-std::array<std::function<void()>, static_cast<size_t>(ShagTakta::Count)> g_shagi;
-std::array<StepWiring, static_cast<size_t>(ShagTakta::Count)> g_wiring{};
+std::array<std::function<void()>, static_cast<size_t>(TickStep::Count)> g_shagi;
+std::array<StepWiring, static_cast<size_t>(TickStep::Count)> g_wiring{};
 
 void paintDigit(int pos, int digit) {
     ProrisZifruChasov(pos, digit);
     platform::windows().diagramChanged();
 }
 
-void shag(ShagTakta s) {
+void shag(TickStep s) {
     auto& fn = g_shagi[static_cast<size_t>(s)];
     if (fn) fn();
 }
@@ -49,34 +49,34 @@ void setTimer(bool on) {
 
 }  // namespace
 
-void UstShagTakta(ShagTakta s, std::function<void()> fn) {
+void SetTickStep(TickStep s, std::function<void()> fn) {
     g_wiring[static_cast<size_t>(s)] = fn ? StepWiring::Routine : StepWiring::Unwired;
     g_shagi[static_cast<size_t>(s)] = std::move(fn);
 }
 
-void MarkStepNotBuilt(ShagTakta s) {
+void MarkStepNotBuilt(TickStep s) {
     g_shagi[static_cast<size_t>(s)] = nullptr;
     g_wiring[static_cast<size_t>(s)] = StepWiring::NotBuilt;
 }
 
-StepWiring TickStepWiring(ShagTakta s) { return g_wiring[static_cast<size_t>(s)]; }
+StepWiring TickStepWiring(TickStep s) { return g_wiring[static_cast<size_t>(s)]; }
 
-void ProrisChasyChas() {
+void PaintClockHours() {
     paintDigit(0, Chas / 10 == 0 ? 10 : Chas / 10);
     paintDigit(1, Chas % 10);
 }
 
-void ProrisChasyMinuty() {
+void PaintClockMinutes() {
     paintDigit(2, Minuta / 10);
     paintDigit(3, Minuta % 10);
 }
 
-void ProrisChasy() {
-    ProrisChasyChas();
-    ProrisChasyMinuty();
+void PaintClock() {
+    PaintClockHours();
+    PaintClockMinutes();
 }
 
-void TeloTakta() {
+void TickBody() {
     // The clock itself.
     ++Sek_Des;
     if (Sek_Des >= 10) {
@@ -95,27 +95,27 @@ void TeloTakta() {
                     Mesyaz = static_cast<uint8_t>(d % 100);
                 }
             }
-            if (hour) ProrisChasyChas();
-            ProrisChasyMinuty();
+            if (hour) PaintClockHours();
+            PaintClockMinutes();
         }
     }
     // The colon goes off at tenth 4.
     if (Sek_Des == 4) PaintClockColon(false);
 
-    for (int s = static_cast<int>(ShagTakta::VybStanz); s <= static_cast<int>(ShagTakta::ZvonokPodhod); ++s)
-        shag(static_cast<ShagTakta>(s));
-    shag(ShagTakta::Dvij);
-    shag(ShagTakta::Doklady);
-    shag(ShagTakta::Zapros_Priema);
+    for (int s = static_cast<int>(TickStep::VybStanz); s <= static_cast<int>(TickStep::ZvonokPodhod); ++s)
+        shag(static_cast<TickStep>(s));
+    shag(TickStep::Dvij);
+    shag(TickStep::Doklady);
+    shag(TickStep::Zapros_Priema);
     // The automation works the built-in line only; the steps are wired before any layout is read.
     if (Var_Dannyh == 1) {
-        shag(ShagTakta::Avto_DSP);
-        shag(ShagTakta::Plan_Form);
+        shag(TickStep::Avto_DSP);
+        shag(TickStep::Plan_Form);
     }
-    shag(ShagTakta::Ochered);
+    shag(TickStep::Ochered);
     if (Sek_Des == 0) {
-        if (Sekunda % 10 == 0) shag(ShagTakta::LinijaVremeni);
-        shag(ShagTakta::SohrSost);
+        if (Sekunda % 10 == 0) shag(TickStep::LinijaVremeni);
+        shag(TickStep::SohrSost);
     }
 }
 
@@ -133,7 +133,7 @@ void Timer1Timer() {
     Tick_Nach += 100;
     // Usk is read again after every body: a change made inside one applies at once. A pause taken
     // inside a body (an error) ends the step.
-    for (int32_t i = 0; i <= Usk && Timer1_Enabled; ++i) TeloTakta();
+    for (int32_t i = 0; i <= Usk && Timer1_Enabled; ++i) TickBody();
 }
 
 void ActionPExecute() {
@@ -173,7 +173,7 @@ void LowerSpeedStep(int32_t step) {
     setLabel("x " + std::to_string(step + 1));
 }
 
-void OstanovitChasy() {
+void StopClock() {
     if (Timer1_Enabled) ActionPExecute();
 }
 

@@ -21,7 +21,7 @@ extern std::string Label_pause;    // "Пауза", "x N" or empty
 extern uint8_t Manip_Tag;          // the keypad window's first-show flag
 
 // The steps of the body after the clock itself, in the order they run.
-enum class ShagTakta : int {
+enum class TickStep : int {
     VybStanz,        // station selection time-out
     MigLamp,         // blinking
     ObrPerevod,      // switch throwing
@@ -44,15 +44,15 @@ enum class ShagTakta : int {
 
 // Installs the routine of a step; an empty one is skipped. The variant-1 steps run only while
 // the layout is of variant 1. Only the tick wiring (app/tick_wiring.cpp) installs steps.
-void UstShagTakta(ShagTakta s, std::function<void()> fn);
+void SetTickStep(TickStep s, std::function<void()> fn);
 // Leaves the slot of a step whose routine is not built yet empty on purpose.
-void MarkStepNotBuilt(ShagTakta s);
+void MarkStepNotBuilt(TickStep s);
 
 enum class StepWiring { Unwired, Routine, NotBuilt };
-StepWiring TickStepWiring(ShagTakta s);
+StepWiring TickStepWiring(TickStep s);
 
 void Timer1Timer();       // the timer event
-void TeloTakta();         // one body
+void TickBody();         // one body
 void ActionPExecute();    // pause / resume
 void ActionPlusExecute(); // speed up
 void ActionMinusExecute();
@@ -61,11 +61,11 @@ void ActionBkSpExecute();
 // selector's drop to a factor above 1).
 void LowerSpeedStep(int32_t step);
 // Stops a running clock (the errors' form of the pause action).
-void OstanovitChasy();
+void StopClock();
 // Paints the four digits from Chas and Minuta (leading zero of the hour blank).
-void ProrisChasy();
-void ProrisChasyChas();
-void ProrisChasyMinuty();
+void PaintClock();
+void PaintClockHours();
+void PaintClockMinutes();
 
 // The clock back to midnight of 1 January, stopped. The step slots are the tick wiring's.
 void ResetClock();

@@ -12,60 +12,60 @@
 
 namespace dnc {
 
-const char* const Fajl_Oshibki = "save-err.sav";
-const char* const Zag_Prog_Oshibka = "Программная ошибка!";
-const char* const Zag_Prog_Oshibka_App = "Программная ошибка";
-const char* const Zag_Osh_Data = "Ошибка в data.dat";
-const char* const Zag_Osh_Dannyh = "Ошибка данных";
-const char* const Zag_Oshibka = "Ошибка!";
+const char* const DumpFileName = "save-err.sav";
+const char* const CaptionInternalError = "Программная ошибка!";
+const char* const CaptionUnhandledError = "Программная ошибка";
+const char* const CaptionDataFileError = "Ошибка в data.dat";
+const char* const CaptionDataError = "Ошибка данных";
+const char* const CaptionError = "Ошибка!";
 
-uint8_t Sozdanie_Form1 = 0;
+uint8_t CreatingMainWindow = 0;
 
-bool ZapisDampa() {
+bool WriteDump() {
     // A disk that refuses the dump must not turn the report itself into a new failure.
     try {
-        platform::writeFileAtomic(Fajl_Oshibki, Potok_Sost);
+        platform::writeFileAtomic(DumpFileName, Potok_Sost);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-std::string KonecSoobshDampa(bool zapisan) {
+std::string DumpNote(bool zapisan) {
     return zapisan ? "\r\n\r\nДанные записаны в save-err.sav"
                    : "\r\n\r\nНе удалось записать save-err.sav";
 }
 
-void ProgOshibka(const std::string& text, FormaSoobsh forma, const std::string& caption) {
-    bool zapisan = ZapisDampa();
-    OstanovitChasy();
-    std::string msg = text + KonecSoobshDampa(zapisan);
-    if (forma == FormaSoobsh::Dialog)
+void InternalError(const std::string& text, ReportForm forma, const std::string& caption) {
+    bool zapisan = WriteDump();
+    StopClock();
+    std::string msg = text + DumpNote(zapisan);
+    if (forma == ReportForm::Dialog)
         platform::showErrorDialog(msg);
     else
         platform::showBox(caption, msg, platform::BoxIcon::Error);
 }
 
-void OshibkaDannyh(const std::string& caption, const std::string& text) {
-    OstanovitChasy();
+void DataError(const std::string& caption, const std::string& text) {
+    StopClock();
     platform::showBox(caption, text, platform::BoxIcon::Error);
 }
 
 void AppError(const std::string& text) {
     if (Timer1_Enabled) {
-        bool zapisan = ZapisDampa();
-        OstanovitChasy();
-        platform::showBox(Zag_Prog_Oshibka_App, text + KonecSoobshDampa(zapisan),
+        bool zapisan = WriteDump();
+        StopClock();
+        platform::showBox(CaptionUnhandledError, text + DumpNote(zapisan),
                           platform::BoxIcon::Error, platform::BoxButtons::Ok,
                           platform::BoxModality::Task);
         return;
     }
-    if (Sozdanie_Form1) Osh_Dannyh = 1;
-    platform::showBox(Zag_Osh_Data, text, platform::BoxIcon::Error, platform::BoxButtons::Ok,
+    if (CreatingMainWindow) Osh_Dannyh = 1;
+    platform::showBox(CaptionDataFileError, text, platform::BoxIcon::Error, platform::BoxButtons::Ok,
                       platform::BoxModality::Task);
 }
 
-bool ZashchSobytie(const std::function<void()>& fn) {
+bool GuardEvent(const std::function<void()>& fn) {
     try {
         fn();
         return true;
@@ -78,7 +78,7 @@ bool ZashchSobytie(const std::function<void()>& fn) {
 }
 
 void ResetErrors() {
-    Sozdanie_Form1 = 0;
+    CreatingMainWindow = 0;
 }
 
 }  // namespace dnc

@@ -44,7 +44,7 @@ bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
 
 bool ProvSvobPer(uint8_t h, uint8_t proverka) {
     if (h == 0) {
-        ProgOshibka("п/п ProvSvobPer - перегон №0");
+        InternalError("п/п ProvSvobPer - перегон №0");
         return false;
     }
     const TRec_Peregon& p = Peregon.Rec(h);
@@ -67,7 +67,7 @@ bool ProvSvobPer(uint8_t h, uint8_t proverka) {
 bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
     if (h == 255) return true;
     if (h == 0 || h >= Peregon.Count() || d > 1 || op > 4 || !Peregon.GetItem(h)) {
-        ProgOshibka("п/п Zad_Perev_Blokir - неверные данные на входе.");
+        InternalError("п/п Zad_Perev_Blokir - неверные данные на входе.");
         return true;
     }
     TRec_Peregon& p = Peregon.Rec(h);

@@ -185,7 +185,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                OshibkaDannyh(Zag_Osh_Dannyh, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
+                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
                                                   "h не относится к стрелке");
                 return true;
             }
@@ -339,7 +339,7 @@ void UstMigLamp(uint32_t lamp, uint8_t vkl) {
     }
 }
 
-void ShagMigLamp() {
+void BlinkStep() {
     ++Sch_Mig;
     if (Sch_Mig > 8) {
         Sch_Mig = 0;
@@ -408,7 +408,7 @@ void SbrosOtmenMarsh(uint16_t s) {
 
 void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     if (s == 0) {
-        ProgOshibka("п/п UstSekz - секция №0");
+        InternalError("п/п UstSekz - секция №0");
         return;
     }
     if (r == 3 || r == 4) {
@@ -435,8 +435,8 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
             break;
         case 1:
             if (m == 0 && S == 1) {
-                ProgOshibka("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
-                            FormaSoobsh::Box, "Ошибка");
+                InternalError("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+                            ReportForm::Box, "Ошибка");
                 return;
             }
             zamk_d = 0;

@@ -43,7 +43,7 @@ void MigLamp(uint8_t faza);
 // Starts (1) or stops (any other value) the blinking of one lamp.
 void UstMigLamp(uint32_t lamp, uint8_t vkl);
 // The blinking step of the tick body: 2 tenths on, 7 off, counted by Sch_Mig.
-void ShagMigLamp();
+void BlinkStep();
 // Paints the lamps of a switch section by the switch position; rejim 1 applies the highlight.
 void UstLampStrelok(uint16_t sekz, uint8_t kod, uint8_t rejim);
 // Paints the two arrow lamps of the haul's current direction.

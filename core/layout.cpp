@@ -36,7 +36,7 @@ uint8_t TStrelka::VichNomStr(uint16_t sekz) const {
         for (const TRec_Data_Str& d : s->f_sekz)
             if (d.f_sekz == sekz) return static_cast<uint8_t>(i);
     }
-    OshibkaDannyh(Zag_Oshibka,
+    DataError(CaptionError,
                   "п/п Strelka.VichNomStr - секция " + HexSekz(sekz) + "H не относится к стрелке");
     return 0;
 }
@@ -81,7 +81,7 @@ TRec_Stanz* VichStanz(uint8_t kod) {
 
 int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
     if (kod == 0) {
-        ProgOshibka("п/п KonvNomPutiVPorNom - неверные данные на входе.");
+        InternalError("п/п KonvNomPutiVPorNom - неверные данные на входе.");
         return 0;
     }
     if (nom_put == 0) return 0;
@@ -94,7 +94,7 @@ int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
 
 uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
     if (kod == 0) {
-        ProgOshibka("п/п KonvPorNomPutiVNom - неверные данные на входе.");
+        InternalError("п/п KonvPorNomPutiVNom - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);
@@ -104,7 +104,7 @@ uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
 
 uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t nom_put) {
     if (kod == 0 || nom_put == 0) {
-        ProgOshibka("п/п Konv_Put_Sekz - неверные данные на входе.");
+        InternalError("п/п Konv_Put_Sekz - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);

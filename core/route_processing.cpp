@@ -88,7 +88,7 @@ struct Slot {
             if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), 2);
             ClearSlot(z);
         }
-        OshibkaDannyh(Zag_Osh_Dannyh, text);
+        DataError(CaptionDataError, text);
     }
 
     void Otmena(const TRec_Marshr& m) {
@@ -261,7 +261,7 @@ void ObrPerevod(TStrelka& spisok) {
         }
         if (blok) continue;
         if (str->f_sekz.empty()) {
-            OshibkaDannyh(Zag_Osh_Dannyh, "Не указан номер секции у стрелки №" + std::to_string(i));
+            DataError(CaptionDataError, "Не указан номер секции у стрелки №" + std::to_string(i));
             return;
         }
         if (!Svobodna(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !Svobodna(str->f_sekz[1].f_sekz)))

@@ -130,7 +130,7 @@ void VybStanz(uint8_t k) {
     }
 }
 
-void KonecVybora() {
+void EndSelection() {
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Tek_Stanz != 0) {
         LampaStanz(Tek_Stanz, 0);
@@ -141,10 +141,10 @@ void KonecVybora() {
     Vrem_Vybora = Metka_Vybora = 0;
 }
 
-void ObrVybStanz() {
+void SelectionTimeoutStep() {
     if (Vrem_Vybora == 0 || Metka_Vybora != Sek_Des) return;
     if (Vrem_Vybora == 1)
-        KonecVybora();
+        EndSelection();
     else
         --Vrem_Vybora;
 }
@@ -170,7 +170,7 @@ void ObrKlVibMarsh(uint8_t kl) {
         return;
     }
     if (Kl_Kon != 0) {
-        OshibkaDannyh(Zag_Osh_Dannyh, "п/п ObrKlVibMarsh - не обработан конец маршрута");
+        DataError(CaptionDataError, "п/п ObrKlVibMarsh - не обработан конец маршрута");
         return;
     }
     Kl_Kon = kl;

@@ -42,9 +42,9 @@ void UstLampManip(uint8_t n, bool on);
 // Selects station k of Stanz for 30 seconds. Refused while the clock is paused.
 void VybStanz(uint8_t k);
 // Ends the selection (its time-out): highlight off, plate lamps off, keys and modes cleared.
-void KonecVybora();
+void EndSelection();
 // The selection step of the tick: counts the selection down at its stamp.
-void ObrVybStanz();
+void SelectionTimeoutStep();
 
 // One route key (11..49) of the selected station.
 void ObrKlVibMarsh(uint8_t kl);

@@ -16,7 +16,7 @@ namespace {
 
 bool sekzNol(uint16_t s, const char* imya) {
     if (s != 0) return false;
-    ProgOshibka(std::string("п/п ") + imya + " - секция №0");
+    InternalError(std::string("п/п ") + imya + " - секция №0");
     return true;
 }
 
@@ -145,7 +145,7 @@ uint16_t VichSledSekz(uint16_t s, uint8_t d) {
         const uint8_t kod = n.f_sl_sekz_pr != 0 ? VichStanzPutPoSekz(n.f_sl_sekz_pr, 1) : 0;
         // A group that is not set names no track: one report, not the lookup's as well.
         if (kod != 0 && put != 0) r = Konv_Put_Sekz(kod, put);
-        if (r == 0) ProgOshibka("Неверное положение группы стрелкок №" + std::to_string(gr));
+        if (r == 0) InternalError("Неверное положение группы стрелкок №" + std::to_string(gr));
         return r;
     }
     if (f >= 200 && f <= 299) return polGr(f - 200u) != 0 ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
@@ -162,7 +162,7 @@ uint16_t VichDlinSekz(uint16_t s) {
         if (f >= 1 && f <= 99 && strelkaMinus(f)) l = sk.f_dlina_nab;
     }
     if (l == 0) {
-        OshibkaDannyh(Zag_Oshibka, "В data.dat у секции " + HexSekz(s) + "h длина равна нулю");
+        DataError(CaptionError, "В data.dat у секции " + HexSekz(s) + "h длина равна нулю");
     }
     return l;
 }

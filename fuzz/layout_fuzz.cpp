@@ -29,14 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ChtenieDannyh(fuzz::bytes(data, size), false)) return 0;
     TEkran ekran;
     ekran.monitory = {{1920, 1080}};
-    const bool built = ZashchSobytie([&] {
+    const bool built = GuardEvent([&] {
         SozdanieManip();
         ProrisMnemoshemi(ekran, g_kavo);
         PerekrasitLampy();
-        ProrisChasy();
+        PaintClock();
     });
     if (!built) return 0;
     Timer1_Enabled = true;
-    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TeloTakta);
+    for (int tenth = 0; tenth < 20; ++tenth) GuardEvent(TickBody);
     return 0;
 }

@@ -22,13 +22,13 @@ namespace {
 
 bool start() {
     bool ok = false;
-    ZashchSobytie([&] { ok = SozdanieModeli(); });
+    GuardEvent([&] { ok = SozdanieModeli(); });
     return ok;
 }
 
 void twoSeconds() {
     Timer1_Enabled = true;
-    for (int tenth = 0; tenth < 20; ++tenth) ZashchSobytie(TeloTakta);
+    for (int tenth = 0; tenth < 20; ++tenth) GuardEvent(TickBody);
 }
 
 }  // namespace

@@ -435,7 +435,7 @@ bool TForm_GID::FormCreate() {
     const int32_t h = layoutValue(0, 0);
     if (h > kMaxSheetHeight || (main() && layoutValue(0, 4) > kMaxSheetHeight)) {
         pendingSheet_ = false;
-        OshibkaDannyh("Ошибка данных", "Высота графика исполненного движения (" + std::to_string(h) +
+        DataError("Ошибка данных", "Высота графика исполненного движения (" + std::to_string(h) +
                                            " пикс.) больше допустимой (" +
                                            std::to_string(kMaxSheetHeight) + ")");
         Osh_Dannyh = 1;

@@ -54,6 +54,9 @@ public:
     virtual bool taskDialogVisible() { return false; }
     // A duty officer's task changed: the task dialog, when shown, rebuilds its list.
     virtual void taskListChanged() {}
+    // The driver command dialog: show it with the model's content, hide it.
+    virtual void showDriverDialog() {}
+    virtual void hideDriverDialog() {}
 };
 
 WindowHooks& windows();

@@ -26,7 +26,7 @@ uint16_t sat16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 
 uint8_t sat8(int32_t v) { return static_cast<uint8_t>(std::clamp<int32_t>(v, 0, UINT8_MAX)); }
 
 void refuse(const char* text) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(text);
 }
 
@@ -47,7 +47,7 @@ TRec_Poezd* AppendRecord(int32_t* removed) {
         bool copy = false;
         for (int32_t i = 0; i < Poezd.Count() && !copy; ++i)
             copy = Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij;
-        if (!copy) OstanovitChasy();
+        if (!copy) StopClock();
     }
     TRec_Poezd* r = Poezd.Dobav(removed);
     // The movement's index of trains by section numbers records by index.
@@ -57,7 +57,7 @@ TRec_Poezd* AppendRecord(int32_t* removed) {
 
 void Razvorot(TRec_Poezd& p, uint8_t keep) {
     if (p.f_skorost > 0) {
-        ProgOshibka("п/п Razvorot - попытка развернуть состав на скорости", FormaSoobsh::Dialog);
+        InternalError("п/п Razvorot - попытка развернуть состав на скорости", ReportForm::Dialog);
         return;
     }
     p.f_napr = static_cast<uint8_t>(1 - (p.f_napr != 0 ? 1 : 0));
@@ -81,15 +81,15 @@ void Razvorot(TRec_Poezd& p, uint8_t keep) {
         if (s == p.f_sek_hv) break;
         s = steps < 10 ? VichSledSekz(s, nazad) : 0;
         if (s == 0) {
-            ProgOshibka("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSekz(p.f_sek_gol) + "h)",
-                        FormaSoobsh::Dialog);
+            InternalError("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSekz(p.f_sek_gol) + "h)",
+                        ReportForm::Dialog);
             return;
         }
     }
 }
 
 void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
-    auto fail = [](const std::string& t) { ProgOshibka("п/п Otcepka - " + t, FormaSoobsh::Dialog); };
+    auto fail = [](const std::string& t) { InternalError("п/п Otcepka - " + t, ReportForm::Dialog); };
     if (p.f_skorost > 0) return fail("попытка расцепа поезда №" + std::to_string(p.f_nomer) + " на скорости");
     if (p.f_sek_gol != p.f_sek_hv)
         return fail("при расцепе голова и хвост состава находятся на разных секциях");

@@ -63,8 +63,6 @@ void ForHaulFromEntry(const TRec_Peregon& p, uint8_t d, Fn fn) {
     }
 }
 
-void InternalError(const std::string& text) { ProgOshibka(text); }
-
 // The departure value of section s0: see VichVremDoSobyt.
 int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, uint8_t rejim) {
     const uint16_t head = WalkBackToTrain(s0, d, true, [&](uint16_t x) {

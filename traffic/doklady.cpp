@@ -83,7 +83,7 @@ void internalError(TRec_Poezd& p, const std::string& text) {
     // Cleared first, so the report does not fail again every second.
     p.f_dokl_tip = D::Net;
     p.f_dokl_sek = 0;
-    ProgOshibka(text);
+    InternalError(text);
 }
 
 enum class Next { Train, EndPass, StepC };

@@ -48,13 +48,13 @@ std::string Name(int32_t kod) {
 }
 
 void Refuse(const std::string& text) {
-    platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
+    platform::showBox(CaptionError, text, platform::BoxIcon::Error);
     platform::windows().showMainWindow();
 }
 
 void DataFault(const std::string& text) {
-    OstanovitChasy();
-    platform::showBox(Zag_Oshibka, text, platform::BoxIcon::Error);
+    StopClock();
+    platform::showBox(CaptionError, text, platform::BoxIcon::Error);
 }
 
 const TRec_Poezd_Ochered* Head(size_t q) {

@@ -57,7 +57,7 @@ std::string tn(const TRec_Poezd& p) { return p.f_nomer_str; }
 
 // A training fault: the clock stops, then the dialog; no file is written.
 void trainingFault(const std::string& text) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(text);
 }
 
@@ -250,7 +250,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
                 // The train stops where it is, so the overrun is not met again every second.
                 p.f_skorost = 0;
                 p.f_usk_torm = 0;
-                ProgOshibka("Выезд за пределы тупика поездом №" + tn(p), FormaSoobsh::Dialog);
+                InternalError("Выезд за пределы тупика поездом №" + tn(p), ReportForm::Dialog);
                 return Outcome::Abandon;
             }
             const int32_t left = static_cast<int32_t>(p.f_rasst_gol) - step;
@@ -327,17 +327,17 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     // The speed decision.
     const SpeedDecision d = ReshenieSkorosti(q, scan.approach_cap);
     if (d.fault == SpeedDecision::Fault::TailWalk) {
-        ProgOshibka("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
+        InternalError("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
                         HexSekz(d.fault_section) + "h)",
-                    FormaSoobsh::Dialog);
+                    ReportForm::Dialog);
         return Outcome::Abandon;
     }
     if (d.fault == SpeedDecision::Fault::Lookahead) {
-        const bool written = ZapisDampa();
-        OstanovitChasy();
+        const bool written = WriteDump();
+        StopClock();
         platform::showBox("Ошибка",
                           "п/п TPoezd.Dvij - ошибка вычисления следующей секции для поезда №" + tn(q) +
-                              KonecSoobshDampa(written),
+                              DumpNote(written),
                           platform::BoxIcon::Error, platform::BoxButtons::Ok, platform::BoxModality::Task);
         return Outcome::Abandon;
     }

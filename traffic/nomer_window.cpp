@@ -23,7 +23,7 @@ namespace {
 
 void runAction(const char* name) {
     const int i = NajtiDejstvie(name);
-    if (i >= 0) ZashchSobytie([i] { VypolnitDejstvie(i); });
+    if (i >= 0) GuardEvent([i] { VypolnitDejstvie(i); });
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ NumberDialogWindow::~NumberDialogWindow() { UstDejstvieVkl("ActionBkSp", true); 
 void NumberDialogWindow::Button_OKClick() {
     model_.Edit_Nom = Edit_Nom->text().toStdString();
     bool accepted = false;
-    ZashchSobytie([&] { accepted = model_.Button_OKClick(); });
+    GuardEvent([&] { accepted = model_.Button_OKClick(); });
     if (accepted) accept();
 }
 

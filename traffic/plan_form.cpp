@@ -36,7 +36,7 @@ Block TimetableBlock(bool pass, bool odd) {
 }
 
 void BlockEndMissing(const char* name) {
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog(std::string("Ошибка в блоке данных [") + name +
                               "] - не найден конец блока");
 }
@@ -162,7 +162,7 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
         // Number 0 is no train's number: the unused number slots of a thread hold 0.
         const int32_t rec = nomer == 0 ? -1 : NajtiNitGrafika(pass, nomer);
         if (rec < 0 && pass) {
-            OshibkaDannyh(Zag_Osh_Dannyh,
+            DataError(CaptionDataError,
                           "При вычислении времени стоянки/прибытия/проследования\r\nу поезда " +
                               std::to_string(nomer) + " не указано время " +
                               NazvStanzPadezh(kod_stanz, 2));
@@ -200,8 +200,8 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
 namespace {
 
 void PlanError(const std::string& what, uint16_t nomer) {
-    OstanovitChasy();
-    platform::showBox(Zag_Oshibka, "Ошибка в блоке [Data_Plan_Form] - \r\n" + what + "\r\nу поезда №" +
+    StopClock();
+    platform::showBox(CaptionError, "Ошибка в блоке [Data_Plan_Form] - \r\n" + what + "\r\nу поезда №" +
                                        std::to_string(nomer),
                       platform::BoxIcon::Error);
 }
@@ -254,7 +254,7 @@ void Obr_Plan_Form() {
     if (Sek_Des != 1 || Sekunda != 0 || Minuta % 10 != 0) return;
     for (size_t q = 0; q < Ochered_Form.size(); ++q)
         if (Ochered_Form[q].PervNeZaderj() > 10) {
-            OstanovitChasy();
+            StopClock();
             std::string name;
             try {
                 name = NazvStanzPadezh(Ochered_Form[q].f_kod_stanz, 0);

@@ -187,7 +187,7 @@ TRec_Poezd* TPoezd::Dobav(int32_t* removed) {
                 break;
             }
         if (copy < 0) {
-            platform::showBox(Zag_Oshibka, Tekst_Net_Mesta_Poezd, platform::BoxIcon::Error);
+            platform::showBox(CaptionError, Tekst_Net_Mesta_Poezd, platform::BoxIcon::Error);
             return nullptr;
         }
         Udal(copy);
@@ -232,8 +232,8 @@ int32_t TPoezd::Find_index_nom_poezd(uint16_t nomer) const {
         const TRec_Poezd& p = GetItem(i);
         if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer) return i;
     }
-    ProgOshibka("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(nomer),
-                FormaSoobsh::Dialog);
+    InternalError("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(nomer),
+                ReportForm::Dialog);
     return -1;
 }
 
@@ -260,7 +260,7 @@ int32_t TPoezd::Find_svob_lok(uint8_t kod_stanz, uint8_t rejim, int32_t start) c
 void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
     if (source.f_vid > 15) {
         // Only a train on the line leaves a copy; a raised kind would not fit the byte.
-        ProgOshibka("п/п Poezd.KopiyaPoezda - неверный вид поезда " + std::to_string(source.f_vid));
+        InternalError("п/п Poezd.KopiyaPoezda - неверный вид поезда " + std::to_string(source.f_vid));
         return;
     }
     std::string buf;

@@ -49,7 +49,7 @@ DestinationChooserWindow::DestinationChooserWindow(TForm_Stanz_Nazn& model, QWid
 void DestinationChooserWindow::Button_OKClick() {
     for (size_t i = 0; i < RB_Stanz.size() && i < model_.RB_Stanz.size(); ++i)
         model_.RB_Stanz[i].Checked = RB_Stanz[i]->isChecked();
-    ZashchSobytie([this] { model_.Button_OKClick(); });
+    GuardEvent([this] { model_.Button_OKClick(); });
     accept();
 }
 

@@ -56,7 +56,7 @@ std::string N(const TRec_Poezd& p) { return std::to_string(p.f_nomer); }
 void refuse(const std::string& text) { Soobsh_Selektor(text, 0, 0, 2); }
 bool ask(const std::string& text) { return Soobsh_Selektor(text, 0, 2, 2) == 1; }
 void busy(const TRec_Zadan_DSP& z) { refuse(TekstOtkazaZanyato(z.f_vid)); }
-void dataError(const std::string& text) { OshibkaDannyh(Zag_Osh_Dannyh, text); }
+void dataError(const std::string& text) { DataError(CaptionDataError, text); }
 
 void listChanged() { platform::windows().taskListChanged(); }
 
@@ -768,8 +768,8 @@ bool VypZadanDSP_Podhod(long r) {
             if (!train) s = VichSledSekz(s, a);
         }
         if (!train) {
-            ProgOshibka("Ошибка поиска секции поезда на подходе к ст.(р-зду) " + NazvStanzPadezh(S, 0),
-                        FormaSoobsh::Dialog);
+            InternalError("Ошибка поиска секции поезда на подходе к ст.(р-зду) " + NazvStanzPadezh(S, 0),
+                        ReportForm::Dialog);
             return false;
         }
         if (train->f_st_nazn == S) {

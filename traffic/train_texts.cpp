@@ -174,7 +174,7 @@ void VichDlinaITipLok(uint8_t tip, uint8_t flag, std::variant<int32_t, std::stri
             return;
         }
     // Paused first: the caller (a formation inside the tick) holds its records across the dialog.
-    OstanovitChasy();
+    StopClock();
     platform::showErrorDialog("п/п VichDlinaITipLok - неверный тип локомотива");
     if (flag == 0) result = int32_t{0};
     else result = std::string();

@@ -28,7 +28,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     const std::string first = Potok_Sost;
 
     ActionPExecute();
-    for (int i = 0; i < 700; ++i) TeloTakta();
+    for (int i = 0; i < 700; ++i) TickBody();
     VybStanz(1);
     ActionPlusExecute();
     Nastr.CheckBox_Avtom_Formir = false;
@@ -36,7 +36,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     Klav_ZadanDSP = [](uint8_t) {};
-    UstShagTakta(ShagTakta::Plan_Form, [] {});
+    SetTickStep(TickStep::Plan_Form, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
     PostroitObrazSost();
@@ -46,7 +46,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(SvezhijStart());
     EXPECT_FALSE(Klav_ZadanDSP);
-    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::Routine);
+    EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     ResetModel();
 }
 

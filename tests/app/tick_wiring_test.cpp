@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // The slots whose Parts are not built yet, with the routines that will fill them.
 struct Pending {
-    ShagTakta slot;
+    TickStep slot;
     std::vector<const char*> routines;
 };
 // Every slot of the body is built now; a slot whose Part is pending again is listed here.
@@ -45,15 +45,15 @@ std::string whereDeclared(const std::string& name) {
 
 TEST(TickWiring, EverySlotHasItsRoutineOrIsMarkedNotBuilt) {
     ResetModel();
-    for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s)
-        EXPECT_NE(TickStepWiring(static_cast<ShagTakta>(s)), StepWiring::Unwired)
+    for (int s = 0; s < static_cast<int>(TickStep::Count); ++s)
+        EXPECT_NE(TickStepWiring(static_cast<TickStep>(s)), StepWiring::Unwired)
             << "slot " << s << " of the body is not wired in app/tick_wiring.cpp";
 }
 
 TEST(TickWiring, SlotsMarkedNotBuiltAreExactlyThoseWhoseRoutinesDoNotExist) {
     ResetModel();
-    for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s) {
-        const ShagTakta slot = static_cast<ShagTakta>(s);
+    for (int s = 0; s < static_cast<int>(TickStep::Count); ++s) {
+        const TickStep slot = static_cast<TickStep>(s);
         const Pending* p = nullptr;
         for (const Pending& q : kPending)
             if (q.slot == slot) p = &q;
@@ -74,12 +74,12 @@ TEST(TickWiring, SlotsMarkedNotBuiltAreExactlyThoseWhoseRoutinesDoNotExist) {
 TEST(TickWiring, AResetWiresAgainWhatATestReplaced) {
     ResetModel();
     int probe = 0;
-    UstShagTakta(ShagTakta::Plan_Form, [&] { ++probe; });
-    UstShagTakta(ShagTakta::MigLamp, nullptr);
+    SetTickStep(TickStep::Plan_Form, [&] { ++probe; });
+    SetTickStep(TickStep::MigLamp, nullptr);
     ResetModel();
-    EXPECT_EQ(TickStepWiring(ShagTakta::Plan_Form), StepWiring::Routine);
-    EXPECT_EQ(TickStepWiring(ShagTakta::MigLamp), StepWiring::Routine);
-    TeloTakta();
+    EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
+    EXPECT_EQ(TickStepWiring(TickStep::MigLamp), StepWiring::Routine);
+    TickBody();
     EXPECT_EQ(probe, 0);
 }
 

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWindow>
+#include <QTimer>
+#include <QDialog>
 #include <filesystem>
 #include <memory>
 
@@ -168,6 +170,26 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
     EXPECT_EQ(Klav_Najata, 0);
     EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
     EXPECT_EQ(Tek_Stanz, vybrana);
+}
+
+// Under a modal box the clock keys still work; the console keys do not.
+TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
+    Postroit();
+    Usk = 0;
+    int routeKeys = -1;
+    QDialog box(form.get());
+    QTimer::singleShot(20, &box, [&] {
+        for (int key : {int(Qt::Key_Equal), int(Qt::Key_Equal), int(Qt::Key_F1)}) {
+            QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_F1 ? QString() : QStringLiteral("="));
+            QApplication::sendEvent(&box, &e);
+        }
+        routeKeys = Tek_Stanz;
+        box.accept();
+    });
+    box.exec();
+    EXPECT_EQ(Usk, 2);
+    EXPECT_EQ(Label_pause, "x 3");
+    EXPECT_EQ(routeKeys, 0);  // F1 would have selected station 1
 }
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {

@@ -27,7 +27,7 @@ protected:
     TForm_Spravka window;
 };
 
-TEST_F(ReportWindow, AltF1AndAltF4ShowTheirReports) {
+TEST_F(ReportWindow, AltF1ToAltF4ShowTheirReports) {
     Klav_SpravkaVypolnit(1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по составам"));
@@ -40,6 +40,12 @@ TEST_F(ReportWindow, AltF1AndAltF4ShowTheirReports) {
     Klav_SpravkaVypolnit(4);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка о хоз. работе"));
     EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего на участке: 0")));
+    Klav_SpravkaVypolnit(3);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Графики курсирования четных пассажирских поездов по ст. Сургут"));
+    EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего поездов: 2")));
+    window.grab().save(QString::fromStdString(test::VFajlSborki("report_calendars.png")));
+    Klav_SpravkaVypolnit(2);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по подходам"));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &esc);
     EXPECT_FALSE(window.isVisible());

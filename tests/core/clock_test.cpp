@@ -24,7 +24,7 @@ protected:
         Tick_Nach = Tick_Posl = ticks.now;
         Timer1_Enabled = true;
         Manip_Tag = 1;
-        UstShagTakta(ShagTakta::VybStanz, [this] { ++bodies; });
+        SetTickStep(TickStep::VybStanz, [this] { ++bodies; });
     }
     void TearDown() override {
         platform::setTicks(nullptr);
@@ -78,7 +78,7 @@ TEST_F(ModelClockTest, TickCountWrapsAround) {
 TEST_F(ModelClockTest, MidnightGivesNextDate) {
     Chas = 23; Minuta = 59; Sekunda = 59; Sek_Des = 9;
     Den = 28; Mesyaz = 2;
-    TeloTakta();
+    TickBody();
     EXPECT_EQ(Chas, 0); EXPECT_EQ(Minuta, 0); EXPECT_EQ(Sekunda, 0); EXPECT_EQ(Sek_Des, 0);
     EXPECT_EQ(Den, 1); EXPECT_EQ(Mesyaz, 3);
     // the hour's tens are blank at 0
@@ -136,13 +136,13 @@ TEST_F(ModelClockTest, SpeedActions) {
 
 TEST_F(ModelClockTest, CountdownArmedAtTenthSevenServedOnlyThere) {
     Sek_Des = 6;
-    TeloTakta();  // now tenth 7: arm
+    TickBody();  // now tenth 7: arm
     uint8_t stamp = Sek_Des, count = 3;
     std::vector<int> servedAt;
-    UstShagTakta(ShagTakta::Dvij, [&] {
+    SetTickStep(TickStep::Dvij, [&] {
         if (Sek_Des == stamp && count > 0) { --count; servedAt.push_back(Sekunda * 10 + Sek_Des); }
     });
-    for (int i = 0; i < 40; ++i) TeloTakta();
+    for (int i = 0; i < 40; ++i) TickBody();
     EXPECT_EQ(servedAt, (std::vector<int>{17, 27, 37}));
 }
 
@@ -160,7 +160,7 @@ TEST_F(ModelClockTest, BoxInsideBodyLetsNestedBodiesRun) {
             nestedSteps += bodies - before;
         }
     };
-    UstShagTakta(ShagTakta::Dvij, [&] {
+    SetTickStep(TickStep::Dvij, [&] {
         if (!opened) {
             opened = true;
             platform::showBox("Селектор", "Поезд прибыл", platform::BoxIcon::Information);
@@ -179,8 +179,8 @@ TEST_F(ModelClockTest, BoxInsideBodyLetsNestedBodiesRun) {
 TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
     std::vector<int> order;
     auto ustVse = [&](bool zapis) {
-        for (int s = 0; s < static_cast<int>(ShagTakta::Count); ++s)
-            UstShagTakta(static_cast<ShagTakta>(s),
+        for (int s = 0; s < static_cast<int>(TickStep::Count); ++s)
+            SetTickStep(static_cast<TickStep>(s),
                          zapis ? std::function<void()>([&order, s] { order.push_back(s); }) : nullptr);
     };
     ustVse(true);
@@ -191,7 +191,7 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
     } repaints;
     repaints.order = &order;
     platform::setWindows(&repaints);
-    using S = ShagTakta;
+    using S = TickStep;
     auto n = [](S s) { return static_cast<int>(s); };
     const std::vector<int> obshie = {n(S::VybStanz),   n(S::MigLamp),       n(S::ObrPerevod),
                                      n(S::ObrMarsh),   n(S::ObrTaimer),     n(S::ObrLampSoglas),
@@ -206,7 +206,7 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         Var_Dannyh = c.var;
         Minuta = 0; Sekunda = c.sekunda; Sek_Des = c.sek_des;
         order.clear();
-        TeloTakta();
+        TickBody();
         std::vector<int> want;
         if (c.sek_des == 9 || c.sek_des == 3) want.push_back(100);  // the colon on, or off at tenth 4
         want.insert(want.end(), obshie.begin(), obshie.end());

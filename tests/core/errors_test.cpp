@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         platform::setWriteFaultHook(nullptr);
         platform::setTicks(nullptr);
-        UstShagTakta(ShagTakta::Dvij, nullptr);
+        SetTickStep(TickStep::Dvij, nullptr);
         ModelTest::TearDown();
     }
     void runClock() {
@@ -50,7 +50,7 @@ protected:
 TEST_F(ErrorsTest, InternalErrorDumpsStopsClockAndShowsBox) {
     runClock();
     Usk = 7;
-    ProgOshibka("п/п VichSkor - секция №0");
+    InternalError("п/п VichSkor - секция №0");
     EXPECT_EQ(fileText("save-err.sav"), Potok_Sost);
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);
@@ -66,7 +66,7 @@ TEST_F(ErrorsTest, InternalErrorDumpsStopsClockAndShowsBox) {
 }
 
 TEST_F(ErrorsTest, InternalErrorWhilePausedKeepsClockPaused) {
-    ProgOshibka("п/п ProvSvobPer - перегон №0");
+    InternalError("п/п ProvSvobPer - перегон №0");
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Label_pause, "");  // the pause action was not toggled
     EXPECT_EQ(fileText("save-err.sav"), Potok_Sost);
@@ -75,9 +75,9 @@ TEST_F(ErrorsTest, InternalErrorWhilePausedKeepsClockPaused) {
 
 TEST_F(ErrorsTest, TwoErrorsGiveTwoBoxesAndTheSameDump) {
     runClock();
-    ProgOshibka("a");
+    InternalError("a");
     std::string first = fileText("save-err.sav");
-    ProgOshibka("b", FormaSoobsh::Dialog);
+    InternalError("b", ReportForm::Dialog);
     EXPECT_EQ(fileText("save-err.sav"), first);
     ASSERT_EQ(msgs.shown.size(), 2u);
     EXPECT_EQ(msgs.shown[0].box.text, std::string("a") + kClosing);
@@ -86,7 +86,7 @@ TEST_F(ErrorsTest, TwoErrorsGiveTwoBoxesAndTheSameDump) {
 }
 
 TEST_F(ErrorsTest, OwnCaptionIsKept) {
-    ProgOshibka("Повторное замыкание секции №00A1h при поездном движении", FormaSoobsh::Box,
+    InternalError("Повторное замыкание секции №00A1h при поездном движении", ReportForm::Box,
                 "Ошибка");
     EXPECT_EQ(msgs.last().box.caption, "Ошибка");
 }
@@ -95,7 +95,7 @@ TEST_F(ErrorsTest, DumpThatCannotBeWrittenIsSaidSo) {
     dir.write("save-err.sav", "old");
     platform::setWriteFaultHook([](size_t) { throw platform::FileError("disk full"); });
     runClock();
-    ProgOshibka("x");
+    InternalError("x");
     EXPECT_EQ(fileText("save-err.sav"), "old");
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(msgs.last().box.text, "x\r\n\r\nНе удалось записать save-err.sav");
@@ -103,7 +103,7 @@ TEST_F(ErrorsTest, DumpThatCannotBeWrittenIsSaidSo) {
 
 TEST_F(ErrorsTest, EmptyImageGivesEmptyDump) {
     Potok_Sost.clear();
-    ProgOshibka("x");
+    InternalError("x");
     EXPECT_EQ(fileText("save-err.sav"), "");
 }
 
@@ -111,7 +111,7 @@ TEST_F(ErrorsTest, DataErrorStopsClockWithoutDump) {
     for (const char* cap : {"Ошибка данных", "Ошибка!"}) {
         msgs.clear();
         runClock();
-        OshibkaDannyh(cap, "В data.dat у секции 0012h длина равна нулю");
+        DataError(cap, "В data.dat у секции 0012h длина равна нулю");
         EXPECT_FALSE(Timer1_Enabled);
         ASSERT_EQ(msgs.shown.size(), 1u);
         EXPECT_EQ(msgs.last().box.caption, cap);
@@ -140,7 +140,7 @@ TEST_F(ErrorsTest, AppErrorWhileClockStopped) {
     for (Case c : {Case{0, 0}, Case{1, 1}}) {
         msgs.clear();
         Osh_Dannyh = 0;
-        Sozdanie_Form1 = c.creating;
+        CreatingMainWindow = c.creating;
         AppError("List index out of bounds (3)");
         ASSERT_EQ(msgs.shown.size(), 1u);
         EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
@@ -154,14 +154,14 @@ TEST_F(ErrorsTest, AppErrorWhileClockStopped) {
 TEST_F(ErrorsTest, FailureInsideTickIsCaughtAndTheProgramRunsOn) {
     int moves = 0;
     bool fail = true;
-    UstShagTakta(ShagTakta::Dvij, [&] {
+    SetTickStep(TickStep::Dvij, [&] {
         ++moves;
         if (fail) Sekziya.GetItem(40);  // an index outside the list
     });
     runClock();
     Usk = 3;
     ticks.now += 120;
-    EXPECT_FALSE(ZashchSobytie([] { Timer1Timer(); }));
+    EXPECT_FALSE(GuardEvent([] { Timer1Timer(); }));
     EXPECT_EQ(moves, 1);  // the step was abandoned at the failure
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);
@@ -173,18 +173,18 @@ TEST_F(ErrorsTest, FailureInsideTickIsCaughtAndTheProgramRunsOn) {
 
     // a paused clock runs no bodies; resumed, the next timer event runs one
     ticks.now += 500;
-    EXPECT_TRUE(ZashchSobytie([] { Timer1Timer(); }));
+    EXPECT_TRUE(GuardEvent([] { Timer1Timer(); }));
     EXPECT_EQ(moves, 1);
     fail = false;
     ActionPExecute();
     ticks.now += 120;
-    EXPECT_TRUE(ZashchSobytie([] { Timer1Timer(); }));
+    EXPECT_TRUE(GuardEvent([] { Timer1Timer(); }));
     EXPECT_EQ(moves, 2);
     EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
 TEST_F(ErrorsTest, FailureOfAnotherTypeIsReportedToo) {
-    EXPECT_FALSE(ZashchSobytie([] { throw 42; }));
+    EXPECT_FALSE(GuardEvent([] { throw 42; }));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
 }

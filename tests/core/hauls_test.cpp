@@ -40,7 +40,7 @@ protected:
     }
     static TRec_Peregon& P() { return Peregon.Rec(1); }
     static void Tela(int n) {
-        for (int i = 0; i < n; ++i) TeloTakta();
+        for (int i = 0; i < n; ++i) TickBody();
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(HaulTest, FreeHaulTurnsFourSecondsAfterTheRequest) {
     ASSERT_TRUE(Zad_Perev_Blokir(1, 0, 0));
     int n = 0;
     while (P().f_napr == 1 && n < 200) {
-        TeloTakta();
+        TickBody();
         ++n;
     }
     EXPECT_EQ(n, 40);
@@ -127,7 +127,7 @@ TEST_F(HaulTest, BellRingsAtOnceThenEveryMinute) {
     std::vector<int> kogda;
     for (int t = 0; t < 1300; ++t) {
         size_t before = zvuk.played.size();
-        TeloTakta();
+        TickBody();
         if (zvuk.played.size() != before) kogda.push_back(t);
     }
     EXPECT_EQ(kogda, (std::vector<int>{0, 601, 1202}));

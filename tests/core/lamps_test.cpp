@@ -155,7 +155,7 @@ TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
     EXPECT_EQ(Z(1), 0);  // grey for everything else
     std::string a, b;
     for (int i = 0; i < 27; ++i) {
-        TeloTakta();
+        TickBody();
         a += char('0' + Z(0));
         b += char('0' + Z(1));
     }

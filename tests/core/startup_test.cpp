@@ -45,7 +45,7 @@ protected:
     // Runs whole model seconds with the clock going.
     void seconds(int n) {
         Timer1_Enabled = true;
-        for (int i = 0; i < 10 * n; ++i) TeloTakta();
+        for (int i = 0; i < 10 * n; ++i) TickBody();
     }
     static std::string text(const char* name) {
         std::ifstream in(name, std::ios::binary);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/driver_dialog.h"
+
 #include "graphs/speed.h"
 
 #include <fstream>
@@ -184,6 +186,7 @@ protected:
         UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
         UstSimIzZagolovka(Mas_Sost.data());
+        Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };
@@ -427,7 +430,7 @@ TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
     layout();
     state();
     PostroitObrazSost();
-    ProgOshibka("x");
+    InternalError("x");
     std::string dump = fileText("save-err.sav");
     EXPECT_EQ(dump, Potok_Sost);
     fresh();
@@ -509,11 +512,11 @@ TEST_F(StateTest, TickRebuildsEverySecondAndSavesWhenDue) {
     Timer1_Enabled = true;
     Sek_Des = 9;
     for (int s = 0; s < 59; ++s)
-        for (int t = 0; t < 10; ++t) TeloTakta();
+        for (int t = 0; t < 10; ++t) TickBody();
     EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[16 + 4]), 59);  // the last whole second
     EXPECT_EQ(Sek_Posle_Sohr, 59);
     EXPECT_FALSE(platform::fileExists("Save.sav"));
-    for (int t = 0; t < 10; ++t) TeloTakta();
+    for (int t = 0; t < 10; ++t) TickBody();
     EXPECT_TRUE(platform::fileExists("Save.sav"));
     EXPECT_EQ(Sek_Posle_Sohr, 0);
 }

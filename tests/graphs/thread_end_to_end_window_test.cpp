@@ -36,7 +36,7 @@ protected:
     static bool Until(int seconds, F f) {
         for (int i = 0; i < seconds * 10; ++i) {
             if (f()) return true;
-            TeloTakta();
+            TickBody();
         }
         return f();
     }

@@ -14,11 +14,11 @@ inline std::vector<std::string> InternalErrors(const platform::ScriptedMessages&
     std::vector<std::string> r;
     for (const auto& s : m.shown) {
         for (bool zapisan : {true, false}) {
-            const std::string end = KonecSoobshDampa(zapisan);
+            const std::string end = DumpNote(zapisan);
             const std::string& t = s.box.text;
             if (t.size() < end.size() || t.compare(t.size() - end.size(), end.size(), end) != 0) continue;
             std::string text = t.substr(0, t.size() - end.size());
-            r.push_back(s.box.caption == Zag_Prog_Oshibka ? text : s.box.caption + ": " + text);
+            r.push_back(s.box.caption == CaptionInternalError ? text : s.box.caption + ": " + text);
             break;
         }
     }

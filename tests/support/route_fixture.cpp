@@ -29,7 +29,7 @@ bool ZagruzitMarshruty(platform::ScriptedMessages& msgs, const std::string& text
 }
 
 void Takty(int n) {
-    for (int i = 0; i < n; ++i) TeloTakta();
+    for (int i = 0; i < n; ++i) TickBody();
 }
 
 void Klavishi(std::initializer_list<int> kody) {

@@ -83,6 +83,15 @@ public:
         add("task list changed");
         ++taskListRebuilt;
     }
+    int driverDialogShown = 0, driverDialogHidden = 0;
+    void showDriverDialog() override {
+        add("show driver dialog");
+        ++driverDialogShown;
+    }
+    void hideDriverDialog() override {
+        add("hide driver dialog");
+        ++driverDialogHidden;
+    }
 
     // The requests other than repaints, which come too often to list.
     std::vector<std::string> asked() const {

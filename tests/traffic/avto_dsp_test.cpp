@@ -440,3 +440,21 @@ TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
 
 }  // namespace
 }  // namespace dnc
+
+namespace dnc {
+namespace {
+
+TEST_F(AvtoDsp, Variant2DoesNothing) {
+    Var_Dannyh = 2;
+    TRec_Poezd& x = Odd(322, 2001);
+    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
+    Train(312, 0, 2003);
+    Seconds(60);
+    EXPECT_EQ(x.f_dokl_tip, 0);
+    EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);
+    EXPECT_EQ(Pol_Gr_Str[7], 0);
+    EXPECT_TRUE(said.empty());
+}
+
+}  // namespace
+}  // namespace dnc

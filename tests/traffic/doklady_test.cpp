@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/topology.h"
 #include "platform/system.h"
+#include "support/number_window.h"
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
 #include "traffic/nomer.h"
@@ -25,9 +26,7 @@ class StaffReportsTest : public test::StaffTest {
 protected:
     void SetUp() override {
         test::StaffTest::SetUp();
-        Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-            return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
-        };
+        test::FreightNumberWindow(2002, 2002, 2003, 2003);
     }
     // n model seconds of the report step (every tenth).
     void Seconds(int n) {
@@ -87,9 +86,7 @@ TEST_F(StaffReportsTest, ArrivalDepartureAndPassing) {
 // answers with its proposal.
 TEST_F(StaffReportsTest, NumberRequestAnsweredByTheProposal) {
     // From 52 to 41 the train runs odd: the numbering proposes an odd number.
-    Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-        return rejim == 0 ? 2003 : rejim == 1 ? 2001 : 2998;
-    };
+    test::FreightNumberWindow(2002, 2002, 2003, 2003);
     TRec_Poezd& p = standing(0, 1800, 0);
     p.f_nomer_str = "----";
     for (int s = 0; s < 700 && p.f_dokl_tip == 0; ++s) {
@@ -107,7 +104,7 @@ TEST_F(StaffReportsTest, NumberRequestAnsweredByTheProposal) {
 }
 
 TEST_F(StaffReportsTest, NumberQuestionClosedIsAskedAgain) {
-    Vich_Nom_Poezd_Hook = nullptr;  // no proposal: the default OK is refused and the dialog closes
+    test::FreightNumberWindow(0, 0, 0, 0);  // no proposal: the default OK is refused and the dialog closes
     TRec_Poezd& p = standing(0, 1800, 1000);
     p.f_dokl_tip = 5;
     p.f_dokl_sek = 1;
@@ -275,6 +272,27 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
                                       NazvStanzPadezh(41, 3) + ".\nВес 3600, условных 50.\n\nПрисвойте номер.");
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_nomer, 2010);  // the other train is not touched
+}
+
+// Headless, the reports are "caption: text" lines on standard error, with their addresses.
+TEST_F(StaffReportsTest, HeadlessReportLines) {
+    platform::setMessages(nullptr);
+    struct Arm { uint8_t tip; uint16_t nomer; uint8_t min; };
+    uint16_t s = Konv_Put_Sekz(48, 3);
+    for (Arm a : {Arm{1, 2002, 15}, Arm{2, 2004, 0}, Arm{3, 2006, 7}}) {
+        TRec_Poezd& p = Train(s, 0, a.nomer);
+        s = VichSledSekz(s, 0);
+        p.f_dokl_tip = a.tip;
+        p.f_dokl_sek = 1;
+        p.f_dokl_min = a.min;
+        p.f_dokl_st = 48;
+    }
+    testing::internal::CaptureStderr();
+    Seconds(3);  // one report a second: each ends the pass
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Селектор: Диспетчер, дежурный Нефтяная, 2002-й прибыл в 15 мин.\n"
+              "Селектор: Диспетчер, 2004-й отправился " + NazvStanzPadezh(48, 5) + " в ровно.\n"
+              "Селектор: Диспетчер, 2006-й проследовал " + NazvStanzPadezh(48, 6) + " в 7 мин.\n");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ protected:
     static bool Until(int seconds, F f) {
         for (int i = 0; i < seconds * 10; ++i) {
             if (f()) return true;
-            TeloTakta();
+            TickBody();
         }
         return f();
     }
@@ -258,7 +258,7 @@ TEST_F(Movement, PhaseStaysWithinTheTenths) {
     p.f_faza = 0;
     int before = 0;
     for (int i = 0; i < 600; ++i) {
-        TeloTakta();
+        TickBody();
         const int f = T(0).f_faza;
         ASSERT_LE(f, 9);
         ASSERT_LE(std::abs(f - before), 3);  // 0 - 3 must not wrap to the top
@@ -288,8 +288,8 @@ TEST_F(Movement, LabelAndBandsFollowListOrder) {
     };
     const uint32_t first = VichZvetPoezda(Poezd.GetItem(0)), shunting = VichZvetPoezda(Poezd.GetItem(2));
     ASSERT_NE(first, shunting);
-    while (Sek_Des != 9) TeloTakta();
-    TeloTakta();
+    while (Sek_Des != 9) TickBody();
+    TickBody();
     EXPECT_GT(labelInk(0, first), 0);
     EXPECT_EQ(labelInk(0, shunting), 0);
     EXPECT_GT(labelInk(1, shunting), 0);
@@ -308,7 +308,7 @@ TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
     TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
     speedFormCreate();
     X_Graf_Skor = 300;
-    for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TeloTakta();  // up to its move second
+    for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TickBody();  // up to its move second
     ASSERT_NE(p.f_rasst_gol, 30000);
     const int32_t x = X_Graf_Skor;
     auto at = [&](int32_t y, uint32_t colour) { return Image_speed.value(x, y) == Image_speed.valueOf(colour); };
@@ -363,7 +363,7 @@ TEST_F(Movement, MidnightRotatesTheArchiveAndBlanksTheSheet) {
     Form_GID.Image_GID.setValue(2000, 200, 9);  // ink in the day's first part
     const uint8_t blank = Form_GID.Image_GID.value(10, 200);
     Chas = 23; Minuta = 59; Sekunda = 59; Sek_Des = 9;
-    TeloTakta();
+    TickBody();
     EXPECT_EQ(platform::readFile("GID_03.bmp"), "xx");
     EXPECT_EQ(platform::readFile("GID_02.bmp"), "x");
     EXPECT_GT(platform::readFile("GID_01.bmp").size(), 1000u);

@@ -186,7 +186,7 @@ protected:
     static bool Until(int seconds, F f) {
         for (int i = 0; i < seconds * 10; ++i) {
             if (f()) return true;
-            TeloTakta();
+            TickBody();
         }
         return f();
     }
@@ -312,7 +312,7 @@ TEST_F(Stops, MaintenanceTrainWorksItsPoints) {
     EXPECT_EQ(T(0).f_hoz_rab->f_mesto2, 8980);
     // The stop is ended elsewhere (the reports); done by hand here, the report then served.
     T(0).f_treb_stoyanka = 0;
-    TeloTakta();
+    TickBody();
     Until(2, [] { return false; });
     EXPECT_EQ(T(0).f_dokl_tip, 30);
     T(0).f_dokl_tip = 0;

@@ -159,6 +159,21 @@ TEST_F(TaskEngineTest, BusyIsTestedAgainAfterTheQuestion) {
     EXPECT_EQ(z(5).f_put, 4);
 }
 
+// A pass stores both ends or neither: the exit taken by a nested tick while the question is open
+// leaves the entry without a task too.
+TEST_F(TaskEngineTest, PassStoresBothOrNeither) {
+    Occupy(Konv_Put_Sekz(48, 2), 0);  // taken the pass's way, no train head on it: a question
+    answers = {1};
+    whileOpen = [] {
+        if (z(5).f_vid == 0) task(5, 1, 4, 1);
+    };
+    ButtonOkClick(choice(48, C::ProhCh, 2));
+    EXPECT_EQ(said.front().text, "2-й путь занят четным Принять состав напроход после его освобождения?");
+    EXPECT_EQ(last(), "Задание уже выполняется.");
+    EXPECT_EQ(z(6).f_vid, 0);
+    EXPECT_EQ(z(5).f_put, 4);
+}
+
 TEST_F(TaskEngineTest, SilentAndForcedDepartures) {
     Train(116, 0, 2002);
     EXPECT_TRUE(Vsp_Zadan_DSP_otpr(48, 0, 0, 1, 0));

@@ -51,7 +51,7 @@ TEST_F(TrafficDay, APlannedTrainIsQueuedAndFormedAtItsTime) {
     int32_t at = -1;
     bool queued = false;
     for (int body = 0; body < 10 * 60 * 20 && at < 0; ++body) {
-        TeloTakta();
+        TickBody();
         for (int32_t i = 0; i < Ochered_Form[0].Count(); ++i) queued = queued || Ochered_Form[0].GetItem(i).f_nomer == 2001;
         at = TrainNumbered(2001);
     }
@@ -73,7 +73,7 @@ TEST_F(TrafficDay, APlannedTrainIsQueuedAndFormedAtItsTime) {
 TEST_F(TrafficDay, QueuedRecordsSurviveTheStateFile) {
     At(1, 39, 59);
     Versiya = 2203;
-    for (int body = 0; body < 20; ++body) TeloTakta();  // the 01:40 plan pass
+    for (int body = 0; body < 20; ++body) TickBody();  // the 01:40 plan pass
     ASSERT_GT(Ochered_Form[0].Count(), 0);
     const uint16_t due = Ochered_Form[0].GetItem(0).f_vrem_do;
     Kol_Avt_Form[2] = 4;
@@ -91,7 +91,7 @@ TEST_F(TrafficDay, QueuedRecordsSurviveTheStateFile) {
     Minuta = 40;
     Sekunda = 1;
     Sek_Des = 9;
-    for (int body = 0; body < 10 * 61; ++body) TeloTakta();
+    for (int body = 0; body < 10 * 61; ++body) TickBody();
     EXPECT_EQ(Ochered_Form[0].GetItem(0).f_vrem_do, due - 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(TrafficDay, ADayOfThePlanAndTheStreams) {
     size_t scanned = 0;
     std::map<std::string, int> seen;
     for (; minutes < 24 * 60 && !jam && !stopped; ++minutes) {
-        for (int body = 0; body < 600; ++body) TeloTakta();
+        for (int body = 0; body < 600; ++body) TickBody();
         for (size_t q = 0; q < Ochered_Form.size(); ++q) {
             std::set<uint16_t> now;
             for (int32_t i = 0; i < Ochered_Form[q].Count(); ++i) now.insert(Ochered_Form[q].GetItem(i).f_nomer);

@@ -303,3 +303,22 @@ TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
 
 }  // namespace
 }  // namespace dnc
+
+namespace dnc {
+namespace {
+
+TEST_F(ZaprosPriema, Variant2DoesNothing) {
+    Var_Dannyh = 2;
+    Train(311, 0, 2002).f_st_nazn = 41;
+    TRec_Poezd& c = Train(114, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    c.f_st_nazn = 48;
+    c.f_treb_stoyanka = 1;
+    c.f_stoyanka = 2;
+    Seconds(60);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(Rec(12).f_vrem_zapros, 0);
+    EXPECT_EQ(Poezd.Count(), 2);
+}
+
+}  // namespace
+}  // namespace dnc
