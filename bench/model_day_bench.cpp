@@ -71,7 +71,7 @@ void BM_ModelDayBuiltin(benchmark::State& state) {
         Timer1_Enabled = true;
         state.ResumeTiming();
         for (int body = 0; body < 24 * 3600 * 10; ++body) {
-            TeloTakta();
+            TickBody();
             if (Poezd.Count() > static_cast<int>(most)) most = static_cast<size_t>(Poezd.Count());
         }
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/model_reset.h"
 #include "app/startup.h"
 #include "console/task_dialog.h"
@@ -156,13 +158,14 @@ protected:
             std::vector<int> before(Ochered_Form.size());
             for (size_t q = 0; q < Ochered_Form.size(); ++q) before[q] = Ochered_Form[q].Count();
             const int trainsBefore = Poezd.Count();
-            TeloTakta();
+            TickBody();
             for (size_t q = 0; q < Ochered_Form.size(); ++q)
                 if (Ochered_Form[q].Count() < before[q]) formedPerQueue[q] += before[q] - Ochered_Form[q].Count();
             if (Poezd.Count() < trainsBefore) left += trainsBefore - Poezd.Count();
             if (Poezd.Count() > trainsBefore) appeared += Poezd.Count() - trainsBefore;
             most = std::max(most, Poezd.Count());
             if (Sek_Des == 0 && Sekunda % 10 == 0) trainee();
+            if (b == 3600 * 10) rssHour1 = residentKb();
         }
     }
 
@@ -180,6 +183,15 @@ protected:
     std::map<std::string, int> given;
     std::map<size_t, int> formedPerQueue;
     int left = 0, appeared = 0, most = 0, keyRoutes = 0, taskCount = 0;
+    long rssHour1 = 0;
+    static long residentKb() {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    }
 };
 
 }  // namespace
@@ -200,7 +212,8 @@ TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     std::string figures = "most trains at once " + std::to_string(most) + ", appeared " +
                           std::to_string(appeared) + ", left " + std::to_string(left) +
                           ", key routes " + std::to_string(keyRoutes) + ", tasks " + std::to_string(taskCount) +
-                          "\nleft each queue:";
+                          ", resident kB after hour 1 " + std::to_string(rssHour1) + ", after the day " +
+                          std::to_string(residentKb()) + "\nleft each queue:";
     for (const auto& [q, n] : formedPerQueue) figures += " " + std::to_string(q) + ":" + std::to_string(n);
     figures += "\n" + boxesByText();
     std::printf("%s", figures.c_str());
@@ -217,8 +230,50 @@ TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     for (const auto& s : msgs.shown) {
         EXPECT_FALSE(s.dialog) << s.box.text;
         EXPECT_NE(s.box.caption, "Ошибка данных") << s.box.text;
-        if (most < 255) EXPECT_EQ(s.box.text.find("Число поездов достигло предела"), std::string::npos) << s.box.text;
+        if (most < 255) {
+            EXPECT_EQ(s.box.text.find("Число поездов достигло предела"), std::string::npos) << s.box.text;
+        }
     }
     EXPECT_GT(appeared, 0) << figures;
     EXPECT_GT(left, 0) << figures;
+}
+
+// The day closed at noon and started again from Save.sav: the start shows nothing and the
+// trains stand where they stood, with their numbers and their threads' pens, and the next ten
+// minutes bring no box either.
+TEST_F(ModelDay, RestartAtNoonGoesOnWithTheSameTrains) {
+    ::setenv("DNC_SEED", "1", 1);
+    ASSERT_TRUE(SozdanieModeli());
+    Timer1_Enabled = true;
+    runUntil(12 * 3600 * 10);
+    struct Seen {
+        uint16_t nomer, head, tail, gid1;
+        uint8_t vid, napr;
+        bool operator==(const Seen&) const = default;
+    };
+    auto trains = [] {
+        std::vector<Seen> r;
+        for (int i = 0; i < Poezd.Count(); ++i) {
+            const TRec_Poezd& p = Poezd.Rec(i);
+            r.push_back({p.f_nomer, p.f_sek_gol, p.f_sek_hv, p.f_gid1_x, p.f_vid, p.f_napr});
+        }
+        return r;
+    };
+    const std::vector<Seen> before = trains();
+    ASSERT_FALSE(before.empty());
+    const uint8_t hour = Chas, minute = Minuta;
+    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(platform::fileExists("Save.sav"));
+
+    const size_t shownBefore = msgs.shown.size();
+    ResetModel();
+    ASSERT_TRUE(SozdanieModeli());
+    EXPECT_FALSE(SvezhijStart());
+    EXPECT_EQ(msgs.shown.size(), shownBefore) << boxesByText();
+    EXPECT_EQ(Chas, hour);
+    EXPECT_EQ(Minuta, minute);
+    EXPECT_TRUE(trains() == before);
+    Timer1_Enabled = true;
+    runUntil(600 * 10);
+    EXPECT_EQ(msgs.shown.size(), shownBefore) << boxesByText();
 }
