@@ -46,7 +46,7 @@ private:
 bool freshStart(const LineFolder& folder) {
     folder.forgetState();
     ResetModel();
-    return SozdanieModeli();
+    return CreateModel();
 }
 
 void BM_StartupBuiltin(benchmark::State& state) {

@@ -203,8 +203,8 @@ protected:
 // line all day. Enable it when that exit is mended.
 TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     ::setenv("DNC_SEED", "1", 1);  // the start seeds the generator from it
-    ASSERT_TRUE(SozdanieModeli());
-    ASSERT_TRUE(SvezhijStart());
+    ASSERT_TRUE(CreateModel());
+    ASSERT_TRUE(FreshStart());
     ASSERT_TRUE(msgs.shown.empty()) << boxesByText();
     Timer1_Enabled = true;
     runUntil(24 * 3600 * 10);
@@ -243,7 +243,7 @@ TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
 // minutes bring no box either.
 TEST_F(ModelDay, RestartAtNoonGoesOnWithTheSameTrains) {
     ::setenv("DNC_SEED", "1", 1);
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     Timer1_Enabled = true;
     runUntil(12 * 3600 * 10);
     struct Seen {
@@ -262,13 +262,13 @@ TEST_F(ModelDay, RestartAtNoonGoesOnWithTheSameTrains) {
     const std::vector<Seen> before = trains();
     ASSERT_FALSE(before.empty());
     const uint8_t hour = Chas, minute = Minuta;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     ASSERT_TRUE(platform::fileExists("Save.sav"));
 
     const size_t shownBefore = msgs.shown.size();
     ResetModel();
-    ASSERT_TRUE(SozdanieModeli());
-    EXPECT_FALSE(SvezhijStart());
+    ASSERT_TRUE(CreateModel());
+    EXPECT_FALSE(FreshStart());
     EXPECT_EQ(msgs.shown.size(), shownBefore) << boxesByText();
     EXPECT_EQ(Chas, hour);
     EXPECT_EQ(Minuta, minute);
