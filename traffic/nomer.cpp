@@ -17,7 +17,6 @@
 
 namespace dnc {
 
-std::function<uint16_t(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vich_Nom_Poezd_Hook;
 TForm_Nomer* Form_Nomer = nullptr;
 
 namespace {
@@ -34,9 +33,8 @@ void forget(TForm_Nomer* d) {
 }
 
 uint16_t nomPoezd(const TForm_Nomer& d, uint8_t rejim) {
-    if (!Vich_Nom_Poezd_Hook) return 0;
-    return Vich_Nom_Poezd_Hook(uint8_t(d.f_vid), uint8_t(d.f_kateg), uint8_t(d.f_st_form),
-                               uint8_t(d.f_st_nazn), rejim);
+    return Vich_Nom_Poezd(uint8_t(d.f_vid), uint8_t(d.f_kateg), uint8_t(d.f_st_form), uint8_t(d.f_st_nazn),
+                          rejim);
 }
 
 bool warn(const char* text) {
@@ -212,7 +210,6 @@ uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn) {
 void ResetNomer() {
     openDialogs().clear();
     Form_Nomer = nullptr;
-    Vich_Nom_Poezd_Hook = nullptr;
 }
 
 }  // namespace dnc

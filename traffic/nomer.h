@@ -11,11 +11,6 @@ namespace dnc {
 // order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
 std::string FormNomerStr(uint16_t nomer, uint16_t osob);
 
-// Until the numbering lands: a free number for a train (mode 0), the lowest (1) and the highest
-// (2) of its range. An empty one gives 0.
-extern std::function<uint16_t(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim)>
-    Vich_Nom_Poezd_Hook;
-
 // A train number for a new train (mode 0: a free number of its window, with the parity of its
 // direction), or the first (mode 1) and last (mode 2) number of its range; 0 where there is none.
 uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim);

@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "core/topology.h"
 #include "platform/system.h"
+#include "support/number_window.h"
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
 #include "traffic/nomer.h"
@@ -25,9 +26,7 @@ class StaffReportsTest : public test::StaffTest {
 protected:
     void SetUp() override {
         test::StaffTest::SetUp();
-        Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-            return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
-        };
+        test::FreightNumberWindow(2002, 2002, 2003, 2003);
     }
     // n model seconds of the report step (every tenth).
     void Seconds(int n) {
@@ -87,9 +86,7 @@ TEST_F(StaffReportsTest, ArrivalDepartureAndPassing) {
 // answers with its proposal.
 TEST_F(StaffReportsTest, NumberRequestAnsweredByTheProposal) {
     // From 52 to 41 the train runs odd: the numbering proposes an odd number.
-    Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-        return rejim == 0 ? 2003 : rejim == 1 ? 2001 : 2998;
-    };
+    test::FreightNumberWindow(2002, 2002, 2003, 2003);
     TRec_Poezd& p = standing(0, 1800, 0);
     p.f_nomer_str = "----";
     for (int s = 0; s < 700 && p.f_dokl_tip == 0; ++s) {
@@ -107,7 +104,7 @@ TEST_F(StaffReportsTest, NumberRequestAnsweredByTheProposal) {
 }
 
 TEST_F(StaffReportsTest, NumberQuestionClosedIsAskedAgain) {
-    Vich_Nom_Poezd_Hook = nullptr;  // no proposal: the default OK is refused and the dialog closes
+    test::FreightNumberWindow(0, 0, 0, 0);  // no proposal: the default OK is refused and the dialog closes
     TRec_Poezd& p = standing(0, 1800, 1000);
     p.f_dokl_tip = 5;
     p.f_dokl_sek = 1;
@@ -190,14 +187,14 @@ TEST_F(StaffReportsTest, StateSavedDuringTheQuestionAsksAgain) {
     std::string image;
     answers = {0};
     whileOpen = [&] {
-        TZapisSost z(image);
+        StateWriter z(image);
         if (image.empty()) Poezd.Sohr(z);
     };
     Seconds(1);
     whileOpen = nullptr;
     ASSERT_GT(image.size(), 0u);
     Poezd.Clear();
-    TChtenSost c(image);
+    StateReader c(image);
     Poezd.Zagr(1, c);
     TRec_Poezd& q = Poezd.GetItem(0);
     EXPECT_EQ(q.f_dokl_tip, 6);

@@ -4,6 +4,7 @@
 
 #include "core/layout.h"
 #include "support/model_fixture.h"
+#include "support/number_window.h"
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 
@@ -22,9 +23,7 @@ class NumberDialogTest : public test::ModelTest {
 protected:
     void SetUp() override {
         test::ModelTest::SetUp();
-        Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-            return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
-        };
+        test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
         Poezd.Add().f_nomer = 2010;
         TRec_Poezd& ushel = Poezd.Add();
         ushel.f_vid = Kody_Vid_Poezd::Ushedshij + 1;

@@ -16,6 +16,7 @@
 #include "core/program.h"
 #include "platform/messages.h"
 #include "support/build_dir.h"
+#include "support/number_window.h"
 #include "traffic/nomer.h"
 #include "support/scripted_windows.h"
 #include "traffic/poezd.h"
@@ -30,9 +31,7 @@ protected:
     void SetUp() override {
         ResetModel();
         platform::setMessages(&msgs);
-        Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-            return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
-        };
+        test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
         TRec_Poezd& p = Poezd.Add();
         p.f_vid = Kody_Vid_Poezd::Gruz;
         p.f_nomer = 2014;

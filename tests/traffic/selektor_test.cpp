@@ -15,6 +15,7 @@
 #include "platform/system.h"
 #include "support/fake_text_renderer.h"
 #include "support/generated_line.h"
+#include "support/number_window.h"
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/nomer.h"
@@ -199,7 +200,7 @@ TEST_F(SelectorTest, NestedMessagesKeepTheFlagAndRestoreOnce) {
     int depth = 0;
     msgs.whileOpen = [&] {
         flags.push_back(Soobsh_Pokaz);
-        EXPECT_FALSE(ZakrytieModeli());
+        EXPECT_FALSE(CloseModel());
         if (depth++ == 0) {
             Soobsh_Selektor("inner", 148, 2, 1);
             flags.push_back(Soobsh_Pokaz);
@@ -258,9 +259,7 @@ TEST_F(SelectorTest, WrapBreaksTheWholeMessage) {
 // Mode 3: the number dialog gets the addressed text, the caption and the icon; the answer is 1
 // once a number is accepted; the menu and keypad go away first.
 TEST_F(SelectorTest, NumberDialogMode) {
-    Vich_Nom_Poezd_Hook = [](uint8_t, uint8_t, uint8_t, uint8_t, uint8_t rejim) -> uint16_t {
-        return rejim == 0 ? 2002 : rejim == 1 ? 2001 : 2998;
-    };
+    test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
     {
         TForm_Nomer d;
         d.CopyData(1, 0, 41, 52);
