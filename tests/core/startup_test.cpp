@@ -253,9 +253,9 @@ TEST_F(StartupTest, AutomaticSaveFollowsTheSettings) {
 
 // The dispatcher's order number survives a close and a new start.
 TEST_F(StartupTest, OrderNumberComesBackAfterRestart) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     Nom_Prikaza = 17;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     restart();
     EXPECT_EQ(Nom_Prikaza, 17);
 }
