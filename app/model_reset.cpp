@@ -53,7 +53,7 @@ void ResetModel() {
     // Subsystem 4.
     ResetGraphs();
     ResetSpeedGraphs();
-    // The hooks of Parts not built yet start empty.
+    // The one hook left starts empty; the program installs it.
     Klav_ZadanDSP = nullptr;
     WireTickSteps();
 }
