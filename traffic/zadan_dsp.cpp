@@ -6,7 +6,6 @@
 namespace dnc {
 
 TZadan_DSP Zadan_DSP;
-std::function<bool(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vsp_Zadan_DSP_otpr_Hook;
 
 const char* const Tekst_Manevr_Rabota = "Выполняется маневровая работа.";
 const char* const Tekst_Zadan_Vypoln = "Задание уже выполняется.";
