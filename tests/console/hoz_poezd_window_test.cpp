@@ -181,7 +181,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     EXPECT_EQ(nomer % 2, 1);
     EXPECT_EQ(Poezd.GetItem(0).f_nomer_str, std::to_string(nomer));
     const std::string n = std::to_string(nomer);
-    for (const std::string want :
+    for (const std::string& want :
          {"Селектор: Диспетчер, " + n + "-й отправился с Нижневартовска-I в ",
           "Рация: Диспетчер! Я, машинист поезда №" + n + ", остановился на 905 км 3 пк для выполнения работы на 15 мин."})
         EXPECT_NE(std::find_if(said.begin(), said.end(), [&](const std::string& t) { return t.rfind(want, 0) == 0; }),
