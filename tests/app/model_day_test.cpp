@@ -196,12 +196,14 @@ protected:
 
 }  // namespace
 
-// Disabled while it fails: no train leaves the line in the whole day (the trains the plan and the
-// streams form run, are received and stop; none reaches an exit).
+// Disabled while it fails: no train leaves the line in the whole day. The trains the plan and the
+// streams form are received at 41 and sent north by their tasks, then wait at the entry signals
+// of 42 and 51: the scripted routes there are pressed but not set, and why is not found yet.
 TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     ::setenv("DNC_SEED", "1", 1);  // the start seeds the generator from it
     ASSERT_TRUE(CreateModel());
     ASSERT_TRUE(FreshStart());
+    Form_Zadan_DSP.FormCreate();  // the program makes the dialog's track buttons with its window
     ASSERT_TRUE(msgs.shown.empty()) << boxesByText();
     Timer1_Enabled = true;
     runUntil(24 * 3600 * 10);
