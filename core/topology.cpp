@@ -174,8 +174,11 @@ uint16_t NomLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
     uint16_t L = sk.f_po_napr[d].f_lamp_svet;
     if (sk.f_nom_put != 0) {
         if (const TRec_Data_Spar_Gr_Str* g = sparGr(sk.f_kod_stanz, d)) {
-            if (sk.f_nom_put == polGr(g->f_gr1)) L = g->f_lamp1;
-            else if (sk.f_nom_put == polGr(g->f_gr2)) L = g->f_lamp2;
+            const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
+            if (sk.f_nom_put == A) L = g->f_lamp1;
+            else if (sk.f_nom_put == B) L = g->f_lamp2;
+            // A track no group serves still faces the exit its next section leads to.
+            else if (L == 0) L = A != 0 && B == 0 ? g->f_lamp1 : g->f_lamp2;
         }
     }
     if (Var_Dannyh == 1 && k == 0 && (L == 281 || L == 283 || L == 338 || L == 340)) L = 0;
@@ -202,7 +205,11 @@ uint16_t VichSkor(uint16_t s, uint8_t vid) {
     const uint8_t nab = sk.f_skor_nab;
     const uint16_t f0 = sk.f_po_napr[0].f_str, f1 = sk.f_po_napr[1].f_str;
     auto dms = [](uint8_t kmh) { return static_cast<uint16_t>(std::nearbyint(kmh / 3.6 * 10.0)); };
+    // A group no route has set yet leads nowhere; asking it would report an internal error for
+    // what is only a look-ahead over sections the train has no route to yet.
     auto otvod = [&](uint8_t napr) {
+        const uint16_t f = sk.f_po_napr[napr].f_str;
+        if (f >= 100 && f <= 199 && polGr(f - 100u) == 0) return false;
         return VichSledSekz(s, napr) != sk.f_po_napr[napr].f_sl_sekz_pr;
     };
     if (f0 == 0 && f1 == 0) return dms(pr);

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "support/temp_dir.h"
+#include "console/driver_dialog.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -248,4 +249,13 @@ TEST_F(StartupTest, AutomaticSaveFollowsTheSettings) {
     Osh_Dannyh = 1;
     seconds(120);
     EXPECT_EQ(text("Save.sav"), saved);
+}
+
+// The dispatcher's order number survives a close and a new start.
+TEST_F(StartupTest, OrderNumberComesBackAfterRestart) {
+    ASSERT_TRUE(CreateModel());
+    Nom_Prikaza = 17;
+    ASSERT_TRUE(CloseModel());
+    restart();
+    EXPECT_EQ(Nom_Prikaza, 17);
 }

@@ -11,6 +11,8 @@
 #include "support/temp_dir.h"
 #include "support/layout_fixture.h"
 #include "support/model_builder.h"
+#include "support/route_fixture.h"
+#include "support/train_fixture.h"
 
 namespace dnc {
 namespace {
@@ -190,6 +192,48 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
     Sekziya.Rec(2).f_po_napr[1].f_str = 0;
     Pol_Gr_Str[0] = 1;
     EXPECT_EQ(VichSkor(2, 2), 111);
+}
+
+// The speed look-ahead reaches sections behind a group that no route has set yet: they run at
+// their straight limit, with no internal error.
+TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
+    test::NovayaModel(4, 4, 0, 0, 1);
+    test::Put(1, 3, 1, 0, 0);
+    test::Put(1, 4, 2, 0, 0);
+    for (uint8_t napr : {0, 1}) {
+        TRec_Sekziya& s = Sekziya.Rec(1);
+        s.f_po_napr[0] = {0, 3, 0, 0, 0};
+        s.f_po_napr[1] = {0, 3, 0, 0, 0};
+        s.f_po_napr[napr] = {100, 3, 0, 0, 0};
+        s.f_skor_pr = 80;
+        s.f_skor_nab = 40;
+        Pol_Gr_Str = {0, 0};
+        EXPECT_EQ(VichSkor(1, 2), 222) << int(napr);
+        Pol_Gr_Str[0] = 2;  // set towards track 2, off the straight reference
+        EXPECT_EQ(VichSkor(1, 2), 111) << int(napr);
+    }
+    EXPECT_TRUE(internalErrors().empty());
+}
+
+// Tracks of 41 have no exit signal of their own: the paired groups give it. A track neither
+// group serves faces the exit its next section leads to, closed, so a train received there
+// stops instead of running out past no signal.
+TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
+    ASSERT_TRUE(test::ZagruzitMarshruty(msgs, test::BuiltinText()));
+    const uint16_t track101 = 301;
+    struct Case {
+        uint8_t river, north;  // groups 16 and 4
+        uint16_t lamp;
+    } cases[] = {{0, 0, 637}, {103, 0, 636}, {0, 103, 637}, {101, 0, 636}, {0, 101, 637}};
+    for (const Case& c : cases) {
+        Pol_Gr_Str[16] = c.river;
+        Pol_Gr_Str[4] = c.north;
+        EXPECT_EQ(NomLampSvetofor(track101, 0, 0), c.lamp) << int(c.river) << "/" << int(c.north);
+        if (c.river != 101 && c.north != 101) {
+            EXPECT_EQ(VichZvetLampSvetofor(track101, 0, 0), 0);
+        }
+    }
+    EXPECT_TRUE(internalErrors().empty());
 }
 
 TEST_F(TopoTest, ZeroLengthStopsTheClock) {
