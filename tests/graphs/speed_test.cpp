@@ -135,7 +135,7 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
         {Step::Point, 0, "", 0xFFFFFF, 30, 27},    // a point inside band 1's label
         {Step::Label, 0, b},                       // wipes it
         {Step::Point, 0, "", 0xFFFFFF, 40, 60},    // a point in the plot, not in a label
-        {Step::Label, 1, b},
+        {Step::Label, 1, a},
         {Step::RemoveBand, 0, ""},                 // band 2's label moves to band 1's place
         {Step::Label, 0, b},                       // the text band 1 last had
         {Step::Label, 1, a},
