@@ -61,7 +61,7 @@ int Start_Programmy(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::qt::installQtPlatform();
 
-    if (!ProvFajlov()) return 1;
+    if (!CheckRequiredFiles()) return 1;
     ResetModel();
 
     setApplicationTitle();

@@ -40,22 +40,22 @@ void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, u
 
 }  // namespace
 
-bool SvezhijStart() { return g_svezhij; }
+bool FreshStart() { return g_svezhij; }
 
 void ResetStartup() { g_svezhij = true; }
 
-bool SozdanieModeli() {
+bool CreateModel() {
     Versiya = 2203;
     God_Versii = 2016;
     platform::Randomize();
     Potok_Sost.clear();
-    if (!ChtenieDannyh()) return false;
+    if (!LoadLayout()) return false;
     Mas_Sost.fill(0);
     Poezd.Clear();
 
-    RezVosst r = VosstSost();
-    if (r == RezVosst::Oshibka) return false;
-    g_svezhij = r == RezVosst::Net_Fajla;
+    RestoreResult r = RestoreState();
+    if (r == RestoreResult::Failed) return false;
+    g_svezhij = r == RestoreResult::NoFile;
 
     Chas = Mas_Sost[2];
     Minuta = Mas_Sost[3];
@@ -100,7 +100,7 @@ std::vector<std::string> PicturesAtClose() {
     return names;
 }
 
-bool ZakrytieModeli() {
+bool CloseModel() {
     if (Soobsh_Pokaz == 1) return false;
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released

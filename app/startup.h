@@ -9,7 +9,7 @@ namespace dnc {
 // Creation: reads Data.dat, restores Save.sav or makes a fresh start, and takes the clock and
 // the console state from the state header. False when a data error ended the start
 // (Osh_Dannyh = 1).
-bool SozdanieModeli();
+bool CreateModel();
 
 // The graph pictures the close writes, in order: the speed graph when there are trains, the
 // normative graph when it has no picture yet (or its picture did not fit), the pencil layer.
@@ -17,10 +17,10 @@ std::vector<std::string> PicturesAtClose();
 
 // Close: false when the close is refused (a selector message is on screen). Otherwise saves the
 // state unless a data error was reported, releases the model and sets Zakrytie.
-bool ZakrytieModeli();
+bool CloseModel();
 
 // True when the last creation found no Save.sav.
-bool SvezhijStart();
+bool FreshStart();
 
 // Forgets what the last creation found.
 void ResetStartup();

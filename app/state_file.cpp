@@ -30,7 +30,7 @@ struct Istochnik {
 };
 std::map<int, Istochnik> g_istochniki;
 
-void formatOshibka() { throw EFormatSost(Tekst_Format); }
+void formatOshibka() { throw StateFormatError(FormatErrorText); }
 
 // The clock and date of the header as the model can hold them; a day or month of 0 is taken as
 // the first at start-up.
@@ -45,7 +45,7 @@ void provVremya() {
 
 // ---- Section bodies ----
 
-void sohrLamp(TZapisSost& z) {
+void sohrLamp(StateWriter& z) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         const TRec_Lamp* l = Lamp.GetItem(i);
         // The sum as the file has always held it: a kept code 4 lands in bit 6, which the
@@ -55,7 +55,7 @@ void sohrLamp(TZapisSost& z) {
     }
 }
 
-void zagrLamp(TChtenSost& c) {
+void zagrLamp(StateReader& c) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         uint8_t b = c.u8();
         TRec_Lamp* l = Lamp.GetItem(i);
@@ -66,7 +66,7 @@ void zagrLamp(TChtenSost& c) {
     }
 }
 
-void sohrStrelka(TZapisSost& z) {
+void sohrStrelka(StateWriter& z) {
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* s = Strelka.GetItem(i);
         TRec_Strelka none;
@@ -79,7 +79,7 @@ void sohrStrelka(TZapisSost& z) {
     }
 }
 
-void zagrStrelka(TChtenSost& c) {
+void zagrStrelka(StateReader& c) {
     for (int i = 1; i < Strelka.Count(); ++i) {
         uint8_t pol = c.u8(), zad = c.u8(), vrem = c.u8(), metka = c.u8();
         c.propustit(4);
@@ -93,7 +93,7 @@ void zagrStrelka(TChtenSost& c) {
     }
 }
 
-void sohrSekziya(TZapisSost& z) {
+void sohrSekziya(StateWriter& z) {
     for (int i = 0; i < Sekziya.Count(); ++i) {
         const TRec_Sekziya* s = i == 0 ? nullptr : Sekziya.GetItem(i);
         if (!s) {
@@ -110,7 +110,7 @@ void sohrSekziya(TZapisSost& z) {
     }
 }
 
-void zagrSekziya(TChtenSost& c) {
+void zagrSekziya(StateReader& c) {
     for (int i = 0; i < Sekziya.Count(); ++i) {
         uint8_t b = c.u8();
         TRec_Sekziya* s = i == 0 ? nullptr : Sekziya.GetItem(i);
@@ -125,7 +125,7 @@ void zagrSekziya(TChtenSost& c) {
     }
 }
 
-void sohrPeregon(TZapisSost& z) {
+void sohrPeregon(StateWriter& z) {
     for (int i = 1; i < Peregon.Count(); ++i) {
         const TRec_Peregon* p = Peregon.GetItem(i);
         TRec_Peregon none;
@@ -141,7 +141,7 @@ void sohrPeregon(TZapisSost& z) {
     }
 }
 
-void zagrPeregon(TChtenSost& c) {
+void zagrPeregon(StateReader& c) {
     for (int i = 1; i < Peregon.Count(); ++i) {
         uint8_t b[8];
         for (uint8_t& x : b) x = c.u8();
@@ -179,7 +179,7 @@ void slot(const std::unique_ptr<TRec_ZadMarshr>& m, uint8_t* b) {
     b[5] = r.f_metka;
 }
 
-void sohrStanz(const TStanz& list, TZapisSost& z) {
+void sohrStanz(const TStanz& list, StateWriter& z) {
     uint8_t buf[32];
     for (uint8_t& b : buf) b = 0xFF;
     for (int i = 1; i < list.Count(); ++i) {
@@ -216,7 +216,7 @@ void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
     m->f_metka = b[5];
 }
 
-void zagrStanz(TStanz& list, TChtenSost& c) {
+void zagrStanz(TStanz& list, StateReader& c) {
     for (int i = 1; i < list.Count(); ++i) {
         TRec_Stanz* s = list.GetItem(i);
         if (!s || !hranitStanz(*s)) continue;
@@ -239,7 +239,7 @@ void zagrStanz(TStanz& list, TChtenSost& c) {
     }
 }
 
-void sohrOchered(TZapisSost& z) {
+void sohrOchered(StateWriter& z) {
     if (Ochered_Form.size() > 256)
         throw std::length_error("Очередей больше, чем вмещает файл состояния (" +
                                 std::to_string(Ochered_Form.size()) + ")");
@@ -247,12 +247,12 @@ void sohrOchered(TZapisSost& z) {
         Ochered_Form[i].Sohr(static_cast<int32_t>(i), z);
 }
 
-void zagrOchered(TChtenSost& c) {
+void zagrOchered(StateReader& c) {
     for (size_t i = 0; i < Ochered_Form.size(); ++i)
         if (!Ochered_Form[i].Zagr(static_cast<int32_t>(i), c)) formatOshibka();
 }
 
-void zagrPoezd(TChtenSost& c) {
+void zagrPoezd(StateReader& c) {
     int32_t first = Poezd.Count();
     Poezd.Zagr(Mas_Sost[15], c);
     // A train standing on a section that this layout lacks would break every lookup.
@@ -265,7 +265,7 @@ void zagrPoezd(TChtenSost& c) {
     }
 }
 
-void sohrTelo(int n, TZapisSost& z) {
+void sohrTelo(int n, StateWriter& z) {
     switch (n) {
         case 1: for (uint8_t b : Mas_Sost) z.u8(b); break;
         case 2: sohrLamp(z); break;
@@ -284,7 +284,7 @@ void sohrTelo(int n, TZapisSost& z) {
     }
 }
 
-void zagrTelo(int n, TChtenSost& c) {
+void zagrTelo(int n, StateReader& c) {
     switch (n) {
         case 1:
             for (uint8_t& b : Mas_Sost) b = c.u8();
@@ -324,7 +324,7 @@ void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach) {
         g_istochniki.erase(bajt);
 }
 
-void ZapolnitMasSost() {
+void FillStateHeader() {
     Mas_Sost[0] = static_cast<uint8_t>(Versiya >> 8);
     Mas_Sost[1] = static_cast<uint8_t>(Versiya);
     Mas_Sost[2] = Chas;
@@ -360,10 +360,10 @@ void ZapolnitMasSost() {
     Mas_Sost[15] = static_cast<uint8_t>(Poezd.Count());
 }
 
-void PostroitObrazSost() {
-    ZapolnitMasSost();
+void BuildStateImage() {
+    FillStateHeader();
     Potok_Sost.clear();
-    TZapisSost z(Potok_Sost);
+    StateWriter z(Potok_Sost);
     for (int n = 1; n <= 10; ++n) {
         z.zapolnit(14, '-');
         std::string num = dveCifry(n);
@@ -374,22 +374,22 @@ void PostroitObrazSost() {
     }
 }
 
-void RotaciyaSohr(int n) {
+void RotateSaves(int n) {
     if (n > 0) {
         for (int k = n; k >= 2; --k) {
             platform::deleteFile("Save" + dveCifry(k) + ".sav");
             platform::renameFile("Save" + dveCifry(k - 1) + ".sav", "Save" + dveCifry(k) + ".sav");
         }
         platform::deleteFile("Save01.sav");
-        platform::renameFile(Fajl_Sost, "Save01.sav");
+        platform::renameFile(StateFileName, "Save01.sav");
     } else {
         platform::deleteFile("Save.bak");
-        platform::renameFile(Fajl_Sost, "Save.bak");
+        platform::renameFile(StateFileName, "Save.bak");
     }
 }
 
 void SohrSost(uint8_t files) {
-    PostroitObrazSost();
+    BuildStateImage();
     if (files != 1 || Sohr_Razresh != 1 || Osh_Dannyh != 0) return;
     // The new image is on disk whole before the old copies move, so a failing write leaves the
     // previous state where it was.
@@ -397,8 +397,8 @@ void SohrSost(uint8_t files) {
     platform::writeFileAtomic(novyj, Potok_Sost);
     const int32_t v = Nastr.SpinEdit_Vsego_Zagr;
     const int n = v < 1 ? 1 : v > 99 ? 99 : v;
-    RotaciyaSohr(Nastr.CheckBox_Sohr_Kajd ? n : 0);
-    if (!platform::renameFile(novyj, Fajl_Sost))
+    RotateSaves(Nastr.CheckBox_Sohr_Kajd ? n : 0);
+    if (!platform::renameFile(novyj, StateFileName))
         throw platform::FileError("cannot write Save.sav");
     saveSheetsWithState();
 }
@@ -412,8 +412,8 @@ void StateImageStep() {
     }
 }
 
-bool ChtenObrazSost(const std::string& data) {
-    TChtenSost c(data);
+bool ReadStateImage(const std::string& data) {
+    StateReader c(data);
     for (int n = 1; n <= 10; ++n) {
         for (int k = 0; k < 14; ++k)
             if (c.u8() != '-') formatOshibka();
@@ -438,29 +438,29 @@ bool ChtenObrazSost(const std::string& data) {
     return true;
 }
 
-RezVosst VosstSost() {
-    if (!platform::fileExists(Fajl_Sost)) {
+RestoreResult RestoreState() {
+    if (!platform::fileExists(StateFileName)) {
         for (int i = 1; i < Strelka.Count(); ++i)
             if (TRec_Strelka* s = Strelka.GetItem(i)) s->f_pol_zad = 2;
         for (const char* f : {"GID.bmp", "GID_dop.bmp", "PGD.bmp", "Speed.bmp"})
             platform::deleteFile(f);
-        return RezVosst::Net_Fajla;
+        return RestoreResult::NoFile;
     }
-    Potok_Sost = platform::readFile(Fajl_Sost);
+    Potok_Sost = platform::readFile(StateFileName);
     bool ok;
     try {
-        ok = ChtenObrazSost(Potok_Sost);
-    } catch (const EFormatSost&) {
+        ok = ReadStateImage(Potok_Sost);
+    } catch (const StateFormatError&) {
         Osh_Dannyh = 1;
-        platform::showBox("Ошибка!", Tekst_Format, platform::BoxIcon::Error);
-        return RezVosst::Oshibka;
+        platform::showBox("Ошибка!", FormatErrorText, platform::BoxIcon::Error);
+        return RestoreResult::Failed;
     }
     if (!ok) {
         Osh_Dannyh = 1;
-        platform::showBox("Ошибка!", Tekst_Versiya, platform::BoxIcon::Error);
-        return RezVosst::Oshibka;
+        platform::showBox("Ошибка!", VersionErrorText, platform::BoxIcon::Error);
+        return RestoreResult::Failed;
     }
-    return RezVosst::Vosstanovleno;
+    return RestoreResult::Restored;
 }
 
 void ResetStateFile() {

@@ -75,7 +75,7 @@ void load(platform::ScriptedMessages& msgs) {
     platform::setMessages(&msgs);
     ResetModel();
     platform::SeedRandom(1);
-    ChtenieDannyh(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false);
+    LoadLayout(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false);
     placeTrains();
 }
 

@@ -36,7 +36,7 @@ void Place(uint16_t s, uint8_t d, uint8_t vid, uint8_t form, uint8_t nazn, uint1
 bool LoadWithTraffic() {
     const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
     ResetModel();
-    if (!ChtenieDannyh(t, false)) return false;
+    if (!LoadLayout(t, false)) return false;
     Peregon.Rec(12).f_napr = 1;
     Peregon.Rec(13).f_napr = 1;
     Place(322, 1, Kody_Vid_Poezd::Gruz, 54, 100, 2201);  // 53, track 1

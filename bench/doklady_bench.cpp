@@ -19,7 +19,7 @@ void BM_DokladyBuiltin255(benchmark::State& state) {
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     dnc::ResetModel();
-    if (!dnc::ChtenieDannyh(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
+    if (!dnc::LoadLayout(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
     const uint8_t stations[] = {41, 46, 48, 50, 52};
     for (int i = 0; i < dnc::Maks_Poezdov; ++i) {

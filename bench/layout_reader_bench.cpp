@@ -27,7 +27,7 @@ void BM_ChtenieDannyh5000(benchmark::State& state) {
     dnc::platform::setMessages(&msgs);
     for (auto _ : state) {
         dnc::ResetModel();
-        bool ok = dnc::ChtenieDannyh(t, false);
+        bool ok = dnc::LoadLayout(t, false);
         if (!ok) state.SkipWithError("the layout did not load");
         benchmark::DoNotOptimize(ok);
     }

@@ -19,7 +19,7 @@ void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     dnc::ResetModel();
-    if (!dnc::ChtenieDannyh(t, false)) state.SkipWithError("the layout did not load");
+    if (!dnc::LoadLayout(t, false)) state.SkipWithError("the layout did not load");
     for (auto _ : state) dnc::TickBody();
     benchmark::DoNotOptimize(dnc::Sek_Des);
     dnc::ResetModel();

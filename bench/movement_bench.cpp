@@ -69,7 +69,7 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     platform::setMessages(&msgs);
     ResetModel();
     platform::SeedRandom(1);
-    if (!ChtenieDannyh(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
+    if (!LoadLayout(platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
     const int n = static_cast<int>(state.range(0));
     placeTrains(n);

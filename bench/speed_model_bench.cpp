@@ -22,7 +22,7 @@ void BM_SpeedDecision(benchmark::State& state) {
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     dnc::ResetModel();
-    if (!dnc::ChtenieDannyh(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
+    if (!dnc::LoadLayout(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
     dnc::TRec_Poezd& p = dnc::Poezd.Add();
     p.f_vid = 1;

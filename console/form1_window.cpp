@@ -250,7 +250,7 @@ void TForm1::PuskChasov() {
 void TForm1::FormCreate() {
     // A failure while the window is created counts as a data error of the layout.
     CreatingMainWindow = 1;
-    GuardEvent([] { SozdanieModeli(); });
+    GuardEvent([] { CreateModel(); });
     CreatingMainWindow = 0;
     Label1->hide();
     Label2->hide();
@@ -594,7 +594,7 @@ void TForm1::changeEvent(QEvent* e) {
 
 void TForm1::closeEvent(QCloseEvent* e) {
     bool closes = true;
-    GuardEvent([&] { closes = ZakrytieModeli(); });
+    GuardEvent([&] { closes = CloseModel(); });
     if (!closes) {
         e->ignore();  // a selector message is on screen
         return;

@@ -53,11 +53,11 @@ bool ProvSvobPer(uint8_t h, uint8_t proverka) {
         const uint16_t n = static_cast<uint16_t>(s);
         const uint8_t st = Sekziya.Rec(n).f_sost;
         switch (proverka) {
-            case 0: if (st == 1) return false; break;
-            case 1: if (st != 0) return false; break;
-            case 2: if (st == 2) return false; break;
-            case 3: if (ProvPoezdZaSekz(n, 1)) return false; break;
-            case 4: if (ProvPoezdZaSekz(n, 0)) return false; break;
+            case HaulCheck::NoneOccupied: if (st == 1) return false; break;
+            case HaulCheck::AllFree: if (st != 0) return false; break;
+            case HaulCheck::NoneLocked: if (st == 2) return false; break;
+            case HaulCheck::NoTrainHeadingInDirection1: if (ProvPoezdZaSekz(n, 1)) return false; break;
+            case HaulCheck::NoTrainHeadingInDirection0: if (ProvPoezdZaSekz(n, 0)) return false; break;
             default: break;
         }
     }
@@ -66,13 +66,13 @@ bool ProvSvobPer(uint8_t h, uint8_t proverka) {
 
 bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
     if (h == 255) return true;
-    if (h == 0 || h >= Peregon.Count() || d > 1 || op > 4 || !Peregon.GetItem(h)) {
+    if (h == 0 || h >= Peregon.Count() || d > 1 || op > HaulOp::TestCanTake || !Peregon.GetItem(h)) {
         InternalError("п/п Zad_Perev_Blokir - неверные данные на входе.");
         return true;
     }
     TRec_Peregon& p = Peregon.Rec(h);
     switch (op) {
-        case 0:
+        case HaulOp::Take:
             if (p.f_zanyat == 1 || p.f_napr_zad != 2) return false;
             p.f_zanyat = 1;
             if (p.f_napr != d) {
@@ -81,19 +81,19 @@ bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
                 p.f_metka_smen = Sek_Des;
             }
             return true;
-        case 1:
+        case HaulOp::DropDirectionChange:
             if (p.f_napr_zad == 0 || p.f_napr_zad == 1) {
                 p.f_napr_zad = 2;
                 p.f_vrem_smen = 0;
                 p.f_metka_smen = 0;
             }
             return true;
-        case 2:
+        case HaulOp::Release:
             p.f_zanyat = 0;
             return true;
-        case 3:
+        case HaulOp::TestDirection:
             return p.f_napr == d;
-        default:
+        default:  // HaulOp::TestCanTake
             return p.f_zanyat == 0 && p.f_napr_zad == 2;
     }
 }
@@ -114,7 +114,7 @@ void SmenaNapr(TPeregon& spisok) {
     for (int h = 1; h < spisok.Count(); ++h) {
         TRec_Peregon* p = spisok.GetItem(h);
         if (!p || p->f_napr_zad > 1 || p->f_metka_smen != Sek_Des) continue;
-        if (!ProvSvobPer(static_cast<uint8_t>(h), 1)) continue;
+        if (!ProvSvobPer(static_cast<uint8_t>(h), HaulCheck::AllFree)) continue;
         if (p->f_vrem_smen != 0) {
             --p->f_vrem_smen;
             continue;

@@ -11,13 +11,28 @@ namespace dnc {
 // True when the haul has no sections of its own (first section 65534, or none at all).
 bool PeregonBezSekz(const TRec_Peregon& p);
 
-// Checks over all sections of a haul: 0 none occupied, 1 all free, 2 none locked, 3 / 4 no
-// passenger train heading into any of them in direction 1 / 0.
+// Checks over all sections of a haul (ProvSvobPer).
+namespace HaulCheck {
+inline constexpr uint8_t NoneOccupied = 0;
+inline constexpr uint8_t AllFree = 1;
+inline constexpr uint8_t NoneLocked = 2;
+inline constexpr uint8_t NoTrainHeadingInDirection1 = 3;  // no passenger train heading into one
+inline constexpr uint8_t NoTrainHeadingInDirection0 = 4;
+}  // namespace HaulCheck
+
+// Operations on a haul (Zad_Perev_Blokir).
+namespace HaulOp {
+inline constexpr uint8_t Take = 0;
+inline constexpr uint8_t DropDirectionChange = 1;
+inline constexpr uint8_t Release = 2;
+inline constexpr uint8_t TestDirection = 3;
+inline constexpr uint8_t TestCanTake = 4;
+}  // namespace HaulOp
+
 bool ProvSvobPer(uint8_t per, uint8_t proverka);
 // A passenger or suburban train is heading into the section in direction napr.
 bool ProvPoezdZaSekz(uint16_t sekz, uint8_t napr);
-// Operations 0 take, 1 drop the direction change, 2 release, 3 test the direction, 4 test that
-// it can be taken. Haul 255 is no haul: true.
+// A HaulOp on haul per in direction napr. Haul 255 is no haul: true.
 bool Zad_Perev_Blokir(uint8_t per, uint8_t napr, uint8_t operaziya);
 // Sections of the haul that are locked, or occupied with a train's head on them.
 int32_t VichKolZanSekzPer(const TRec_Peregon& p);

@@ -358,7 +358,7 @@ void UstLampStrelok(uint16_t s, uint8_t kod, uint8_t rejim) {
 }
 
 void UstLampNaprPer(uint8_t per, uint8_t kod) {
-    if ((kod == 0 || kod == 2) && !ProvSvobPer(per, 0)) return;
+    if ((kod == 0 || kod == 2) && !ProvSvobPer(per, HaulCheck::NoneOccupied)) return;
     const TRec_Peregon& p = Peregon.Rec(per);
     const uint16_t l = p.f_napr != 0 ? p.f_lamp_napr_n : p.f_lamp_napr_ch;
     if (l == 0) return;
@@ -397,7 +397,7 @@ void SbrosOtmenMarsh(uint16_t s) {
             if (m.f_sekz_nach != s) continue;
             TRec_ZadMarshr* z = m.f_kl_nach > 29 ? st->f_zad_marsh2.get() : st->f_zad_marsh1.get();
             if (!z || z->f_kl_nach != m.f_kl_nach || z->f_kl_kon != m.f_kl_kon) continue;
-            if (z->f_sost != 4 && z->f_sost != 5) continue;
+            if (z->f_sost != SlotState::Cancel && z->f_sost != SlotState::Release) continue;
             if (m.f_lamp_nach != 0) UstMigLamp(m.f_lamp_nach, 0);
             if (m.f_lamp_kon != 0) UstMigLamp(m.f_lamp_kon, 0);
             *z = TRec_ZadMarshr{};

@@ -176,11 +176,31 @@ struct TRec_Marshr {
     std::vector<uint8_t> f_strelki;  // position*100 + switch; a 0 byte ends the list
 };
 
+// Route slot states (TRec_ZadMarshr.f_sost); 2 is none.
+namespace SlotState {
+inline constexpr uint8_t Idle = 0;
+inline constexpr uint8_t Request = 1;            // a request being set
+inline constexpr uint8_t Withdraw = 3;           // withdraw the request: its switch commands go
+inline constexpr uint8_t Cancel = 4;             // cancel a set route: its signals close
+inline constexpr uint8_t Release = 5;            // release the cancelled route after a delay
+inline constexpr uint8_t ConsentGiven1 = 6;      // consent of the throat of slot 1 (key 212)
+inline constexpr uint8_t ConsentGiven2 = 7;      // consent of the throat of slot 2 (key 242)
+inline constexpr uint8_t ConsentWithdrawn1 = 8;  // key 212 in withdraw mode
+inline constexpr uint8_t ConsentWithdrawn2 = 9;  // key 242 in withdraw mode
+}  // namespace SlotState
+
+// Route slot kinds (TRec_ZadMarshr.f_vid).
+namespace SlotKind {
+inline constexpr uint8_t SwitchesOnly = 1;
+inline constexpr uint8_t Train = 2;
+inline constexpr uint8_t Shunting = 3;
+}  // namespace SlotKind
+
 struct TRec_ZadMarshr {
     uint8_t f_kl_nach = 0;
     uint8_t f_kl_kon = 0;
-    uint8_t f_sost = 0;
-    uint8_t f_vid = 0;  // 1 switches only, 2 train route, 3 shunting route
+    uint8_t f_sost = 0;  // SlotState
+    uint8_t f_vid = 0;   // SlotKind
     uint8_t f_vrem = 0;
     uint8_t f_metka = 0;
 };

@@ -749,7 +749,7 @@ void ResetLayoutReader() {
     Podhod_Form.clear();
 }
 
-bool ChtenieDannyh(const std::string& soderzh, bool est_save) {
+bool LoadLayout(const std::string& soderzh, bool est_save) {
     try {
         zagruzka(soderzh, est_save);
         ForgetTrackIndex();  // the reader may have looked sections up before every track was in
@@ -765,7 +765,7 @@ bool ChtenieDannyh(const std::string& soderzh, bool est_save) {
     return false;
 }
 
-bool ChtenieDannyh() {
+bool LoadLayout() {
     std::string soderzh;
     try {
         soderzh = platform::readFile("Data.dat");
@@ -774,7 +774,7 @@ bool ChtenieDannyh() {
         pokazOshibkuDannyh(e.what());
         return false;
     }
-    return ChtenieDannyh(soderzh, platform::fileExists("Save.sav"));
+    return LoadLayout(soderzh, platform::fileExists("Save.sav"));
 }
 
 }  // namespace dnc

@@ -31,9 +31,9 @@ extern std::vector<TRec_Podhod_Form> Podhod_Form;  // in block order
 
 // Loads "Data.dat" of the current folder into the model. On the first error its message is shown,
 // Osh_Dannyh := 1 and false is returned; the warnings of the load are shown and the load goes on.
-bool ChtenieDannyh();
+bool LoadLayout();
 // The same over the file's bytes (code page 1251); est_save tells whether Save.sav exists.
-bool ChtenieDannyh(const std::string& soderzh, bool est_save);
+bool LoadLayout(const std::string& soderzh, bool est_save);
 
 // The patches of the data-set variant made right after the hauls are read.
 void ZaplatkiVarianta(bool est_save);

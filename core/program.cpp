@@ -14,17 +14,17 @@ uint8_t Soobsh_Pokaz = 0;
 uint32_t Tick_Nach = 0;
 uint32_t Tick_Posl = 0;
 
-const char* const Obyaz_Fajly[5] = {"Kavo.bmp", "Data.dat", "Sound\\Ring.wav", "Sound\\Msg.wav",
+const char* const RequiredFiles[5] = {"Kavo.bmp", "Data.dat", "Sound\\Ring.wav", "Sound\\Msg.wav",
                                     "Sound\\Err.wav"};
 
-std::string PervyjOtsutstvFajl() {
-    for (const char* f : Obyaz_Fajly)
+std::string FirstMissingFile() {
+    for (const char* f : RequiredFiles)
         if (!platform::fileExists(f)) return f;
     return {};
 }
 
-bool ProvFajlov() {
-    std::string missing = PervyjOtsutstvFajl();
+bool CheckRequiredFiles() {
+    std::string missing = FirstMissingFile();
     if (missing.empty()) return true;
     platform::showBox("Ошибка!", "Отсутствует файл " + missing, platform::BoxIcon::Error);
     return false;

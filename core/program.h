@@ -15,12 +15,12 @@ extern uint32_t Tick_Nach;    // clock base
 extern uint32_t Tick_Posl;    // last timer event that was not skipped
 
 // The files a start needs, in the order they are checked.
-extern const char* const Obyaz_Fajly[5];
+extern const char* const RequiredFiles[5];
 
 // The first required file that is missing, or an empty string when all are there.
-std::string PervyjOtsutstvFajl();
+std::string FirstMissingFile();
 // Checks the required files; at the first missing one shows the box and returns false.
-bool ProvFajlov();
+bool CheckRequiredFiles();
 
 // Returns the program's own flags to their start values.
 void ResetProgram();

@@ -58,12 +58,12 @@ struct Slot {
     // Only a departure train request took its haul, and holds it while it is being set or
     // withdrawn; a set route gave it back, so its cancellation holds none.
     bool DerjitPer() const {
-        return (z.f_sost == 1 || z.f_sost == 3) && z.f_vid == 2 && KlOtpr(z.f_kl_kon);
+        return (z.f_sost == SlotState::Request || z.f_sost == SlotState::Withdraw) && z.f_vid == SlotKind::Train && KlOtpr(z.f_kl_kon);
     }
 
     void Zavershenie(const TRec_Marshr* m) {
         const uint8_t d = NaprKl(z.f_kl_nach);
-        if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 2);
+        if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::Release);
         if (m) PodPodsvetom([&] {
             StopMig(m->f_lamp_nach);
             StopMig(m->f_lamp_kon);
@@ -85,7 +85,7 @@ struct Slot {
         if (m) {
             Zavershenie(m);
         } else {
-            if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), 2);
+            if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), HaulOp::Release);
             ClearSlot(z);
         }
         DataError(CaptionDataError, text);
@@ -108,7 +108,7 @@ struct Slot {
             if (s == m.f_sekz_kon) break;
         }
         const bool podhod = zan || Sekziya.Rec(m.f_sekz_nach).f_sost == 1;
-        z.f_sost = 5;
+        z.f_sost = SlotState::Release;
         z.f_vrem = zamk && podhod ? (zamk_p ? 210 : 60) : 5;
     }
 
@@ -133,11 +133,11 @@ struct Slot {
     }
 
     void Soglasie() {
-        const bool pervyj = z.f_sost == 6 || z.f_sost == 8;
+        const bool pervyj = z.f_sost == SlotState::ConsentGiven1 || z.f_sost == SlotState::ConsentWithdrawn1;
         const uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
         uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
         uint8_t& metka = pervyj ? st.f_metka_sogl1 : st.f_metka_sogl2;
-        if (z.f_sost <= 7) {
+        if (z.f_sost <= SlotState::ConsentGiven2) {
             Lampa(lamp, 2);
             vrem = 120;
             metka = Sek_Des;
@@ -155,7 +155,7 @@ struct Slot {
         if (Sek_Des != z.f_metka) return true;
         const uint8_t d = NaprKl(z.f_kl_nach);
         const bool manevr = z.f_vid == 3;
-        if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, 3)) return true;
+        if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
         uint16_t s = m.f_sekz_nach;
         int shagov = 0;
         // The first section that is not free makes the slot wait; the walk goes no further.
@@ -187,9 +187,9 @@ struct Slot {
     }
 
     bool Obrabotat() {
-        if (z.f_sost == 0) return true;
+        if (z.f_sost == SlotState::Idle) return true;
         const TRec_Marshr* m = nullptr;
-        if (z.f_sost >= 1 && z.f_sost <= 5) {
+        if (z.f_sost >= SlotState::Request && z.f_sost <= SlotState::Release) {
             if (z.f_vid == 1 || z.f_vid == 2) m = NajtiMarshKl(st, 0, z.f_kl_nach, z.f_kl_kon);
             if (!m) m = NajtiMarshKl(st, 1, z.f_kl_nach, z.f_kl_kon);
             if (!m) {
@@ -200,7 +200,7 @@ struct Slot {
                 return false;
             }
         }
-        const bool timed = z.f_sost >= 3 || (z.f_sost == 1 && z.f_vid == 1);
+        const bool timed = z.f_sost >= SlotState::Withdraw || (z.f_sost == SlotState::Request && z.f_vid == SlotKind::SwitchesOnly);
         if (timed) {
             if (Sek_Des != z.f_metka) return true;
             if (z.f_vrem != 0) {
@@ -208,7 +208,7 @@ struct Slot {
                 return true;
             }
             switch (z.f_sost) {
-            case 3:
+            case SlotState::Withdraw:
                 for (uint8_t b : m->f_strelki) {
                     if (b == 0) break;
                     if (TRec_Strelka* s = (b % 100) < Strelka.Count() ? Strelka.GetItem(b % 100) : nullptr) {
@@ -219,17 +219,17 @@ struct Slot {
                 }
                 Zavershenie(m);
                 return true;
-            case 4: Otmena(*m); return true;
-            case 5: Razdelka(*m); return true;
-            case 6:
-            case 7:
-            case 8:
-            case 9: Soglasie(); return true;
-            case 1: break;
+            case SlotState::Cancel: Otmena(*m); return true;
+            case SlotState::Release: Razdelka(*m); return true;
+            case SlotState::ConsentGiven1:
+            case SlotState::ConsentGiven2:
+            case SlotState::ConsentWithdrawn1:
+            case SlotState::ConsentWithdrawn2: Soglasie(); return true;
+            case SlotState::Request: break;
             default: return true;
             }
         }
-        if (z.f_sost != 1) return true;
+        if (z.f_sost != SlotState::Request) return true;
         if (!StrelkiNaMeste(m->f_strelki)) return true;
         if (z.f_vid == 1) {
             Zavershenie(m);

@@ -157,7 +157,7 @@ const TRec_Marshr* NajtiMarsh(int tabl) {
 bool ProvSlotMarshSvob() {
     TRec_Stanz* st = VybrannajaStanz();
     if (!st || Kl_Nach == 30) return true;
-    return SlotMarsh(*st, Kl_Nach).f_sost == 0;
+    return SlotMarsh(*st, Kl_Nach).f_sost == SlotState::Idle;
 }
 
 void ObrKlVibMarsh(uint8_t kl) {
@@ -179,9 +179,9 @@ void ObrKlVibMarsh(uint8_t kl) {
     TRec_ZadMarshr& z = SlotMarsh(st, a);
 
     if (Rejim_Otm_Zad == 1) {
-        if (z.f_kl_nach == a && z.f_kl_kon == b && z.f_sost <= 1) {
-            if (z.f_vid == 2 && KlOtpr(b)) Zad_Perev_Blokir(VichNomPer(st, b), d, 1);
-            z.f_sost = 3;
+        if (z.f_kl_nach == a && z.f_kl_kon == b && z.f_sost <= SlotState::Request) {
+            if (z.f_vid == 2 && KlOtpr(b)) Zad_Perev_Blokir(VichNomPer(st, b), d, HaulOp::DropDirectionChange);
+            z.f_sost = SlotState::Withdraw;
             z.f_vrem = 2;
             z.f_metka = Sek_Des;
         }
@@ -190,9 +190,9 @@ void ObrKlVibMarsh(uint8_t kl) {
             bool manevr = true;
             if (const TRec_Marshr* m = NajtiMarsh(0)) {
                 switch (RazborBezSign(*m, 0, d)) {
-                case BezSign::Strelki: UstPoezdMarsh(st, a, b, 1); manevr = false; break;
+                case BezSign::Strelki: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); manevr = false; break;
                 case BezSign::Otmena:
-                    ZadMarshr(st, a, b, 4, 2, m->f_lamp_nach, m->f_lamp_kon);
+                    ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Train, m->f_lamp_nach, m->f_lamp_kon);
                     manevr = false;
                     break;
                 case BezSign::Manevr: break;
@@ -201,28 +201,28 @@ void ObrKlVibMarsh(uint8_t kl) {
             if (manevr) {
                 if (const TRec_Marshr* m = NajtiMarsh(1)) {
                     if (RazborBezSign(*m, 1, d) == BezSign::Otmena)
-                        ZadMarshr(st, a, b, 4, 3, m->f_lamp_nach, m->f_lamp_kon);
+                        ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Shunting, m->f_lamp_nach, m->f_lamp_kon);
                     else
-                        UstManevrMarsh(st, a, b, 1);
+                        UstManevrMarsh(st, a, b, SlotKind::SwitchesOnly);
                 }
             }
         }
     } else if (Rejim_Manevr == 1) {
-        if (ProvSlotMarshSvob() && NajtiMarsh(1) && !Konflikt(st, b, false)) UstManevrMarsh(st, a, b, 3);
+        if (ProvSlotMarshSvob() && NajtiMarsh(1) && !Konflikt(st, b, false)) UstManevrMarsh(st, a, b, SlotKind::Shunting);
     } else if (a == 11 && b == 41) {
-        if (st.f_zad_marsh1->f_sost == 0 && st.f_zad_marsh2->f_sost == 0 && NajtiMarshKl(st, 0, 11, 21) &&
-            NajtiMarshKl(st, 0, 31, 41) && Zad_Perev_Blokir(VichNomPer(st, 41), 1, 4)) {
-            UstPoezdMarsh(st, 11, 21, 2);
-            UstPoezdMarsh(st, 31, 41, 2);
+        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && NajtiMarshKl(st, 0, 11, 21) &&
+            NajtiMarshKl(st, 0, 31, 41) && Zad_Perev_Blokir(VichNomPer(st, 41), 1, HaulOp::TestCanTake)) {
+            UstPoezdMarsh(st, 11, 21, SlotKind::Train);
+            UstPoezdMarsh(st, 31, 41, SlotKind::Train);
         }
     } else if (a == 41 && b == 11) {
-        if (st.f_zad_marsh1->f_sost == 0 && st.f_zad_marsh2->f_sost == 0 && NajtiMarshKl(st, 0, 41, 31) &&
-            NajtiMarshKl(st, 0, 21, 11) && Zad_Perev_Blokir(VichNomPer(st, 11), 0, 4)) {
-            UstPoezdMarsh(st, 41, 31, 2);
-            UstPoezdMarsh(st, 21, 11, 2);
+        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && NajtiMarshKl(st, 0, 41, 31) &&
+            NajtiMarshKl(st, 0, 21, 11) && Zad_Perev_Blokir(VichNomPer(st, 11), 0, HaulOp::TestCanTake)) {
+            UstPoezdMarsh(st, 41, 31, SlotKind::Train);
+            UstPoezdMarsh(st, 21, 11, SlotKind::Train);
         }
     } else if (!Konflikt(st, b, true)) {
-        UstPoezdMarsh(st, a, b, 2);
+        UstPoezdMarsh(st, a, b, SlotKind::Train);
     }
     ClearKeys();
 }
@@ -242,7 +242,7 @@ bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, 
     TRec_ZadMarshr& z = SlotMarsh(st, a);
     const TRec_ZadMarshr& drug = DrugojSlot(st, z);
     if (sost == 4 && (drug.f_sost == 4 || drug.f_sost == 5)) return false;
-    if (z.f_sost != 0) return false;
+    if (z.f_sost != SlotState::Idle) return false;
     if (lamp_a != 0) UstMigLamp(lamp_a, 1);
     if (lamp_b != 0) UstMigLamp(lamp_b, 1);
     z.f_kl_nach = a;
@@ -259,9 +259,9 @@ void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
     if (!m) return;
     const uint8_t h = VichNomPer(st, b), d = NaprKl(a);
     const bool otpr = vid == 2 && KlOtpr(b);
-    if (otpr && !Zad_Perev_Blokir(h, d, 4)) return;
-    if (!ZadMarshr(st, a, b, 1, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
-    if (otpr) Zad_Perev_Blokir(h, d, 0);
+    if (otpr && !Zad_Perev_Blokir(h, d, HaulOp::TestCanTake)) return;
+    if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
+    if (otpr) Zad_Perev_Blokir(h, d, HaulOp::Take);
     PerevStrelok(st, m->f_strelki);
     if (vid == 2) PaintZM(st.f_kod, a, 3);
 }
@@ -270,7 +270,7 @@ void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
 void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
     const TRec_Marshr* m = NajtiMarshKl(st, 1, a, b);
     if (!m) return;
-    if (!ZadMarshr(st, a, b, 1, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
+    if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
     PerevStrelok(st, m->f_strelki);
     if (vid == 3) PaintZM(st.f_kod, a, 2);
 }
@@ -306,8 +306,8 @@ void ObrKlavManip(int kod) {
         const bool pervyj = kod == 212;
         TRec_ZadMarshr& z = pervyj ? *st->f_zad_marsh1 : *st->f_zad_marsh2;
         const uint16_t lamp = pervyj ? st->f_lamp_sogl1 : st->f_lamp_sogl2;
-        if (st->f_upr && lamp != 0 && z.f_sost == 0) {
-            z.f_sost = static_cast<uint8_t>((Rejim_Otm_Zad ? 8 : 6) + (pervyj ? 0 : 1));
+        if (st->f_upr && lamp != 0 && z.f_sost == SlotState::Idle) {
+            z.f_sost = static_cast<uint8_t>((Rejim_Otm_Zad ? SlotState::ConsentWithdrawn1 : SlotState::ConsentGiven1) + (pervyj ? 0 : 1));
             z.f_vrem = 2;
             z.f_metka = Sek_Des;
         }

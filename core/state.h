@@ -16,15 +16,15 @@ inline std::array<uint8_t, 31> Mas_Sost{};  // the state header, section 01
 inline uint8_t Sohr_Razresh = 0;            // 1: the file step of SohrSost is taken
 
 // The image ends inside a record, or holds a value the model cannot take.
-class EFormatSost : public std::runtime_error {
+class StateFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // Appends to an image.
-class TZapisSost {
+class StateWriter {
 public:
-    explicit TZapisSost(std::string& s) : s_(s) {}
+    explicit StateWriter(std::string& s) : s_(s) {}
     void u8(uint8_t v) { s_.push_back(static_cast<char>(v)); }
     void u16(uint16_t v) {
         u8(static_cast<uint8_t>(v >> 8));
@@ -41,10 +41,10 @@ private:
     std::string& s_;
 };
 
-// Reads an image from a position; a read past the end throws EFormatSost.
-class TChtenSost {
+// Reads an image from a position; a read past the end throws StateFormatError.
+class StateReader {
 public:
-    explicit TChtenSost(const std::string& s, size_t pos = 0) : s_(s), pos_(pos) {}
+    explicit StateReader(const std::string& s, size_t pos = 0) : s_(s), pos_(pos) {}
     uint8_t u8() {
         nujno(1);
         return static_cast<uint8_t>(s_[pos_++]);
@@ -66,15 +66,15 @@ public:
 
 private:
     void nujno(size_t n) const {
-        if (s_.size() - pos_ < n) throw EFormatSost("Неверный формат файла загрузки.");
+        if (s_.size() - pos_ < n) throw StateFormatError("Неверный формат файла загрузки.");
     }
     const std::string& s_;
     size_t pos_;
 };
 
-inline constexpr const char* Fajl_Sost = "Save.sav";
-inline constexpr const char* Tekst_Format = "Неверный формат файла загрузки.";
-inline constexpr const char* Tekst_Versiya =
+inline constexpr const char* StateFileName = "Save.sav";
+inline constexpr const char* FormatErrorText = "Неверный формат файла загрузки.";
+inline constexpr const char* VersionErrorText =
     "Неверный формат файла загрузки. Удалите все файлы с\rрасширением sav перед следующим "
     "запуском программы.";
 

@@ -202,7 +202,11 @@ uint16_t VichSkor(uint16_t s, uint8_t vid) {
     const uint8_t nab = sk.f_skor_nab;
     const uint16_t f0 = sk.f_po_napr[0].f_str, f1 = sk.f_po_napr[1].f_str;
     auto dms = [](uint8_t kmh) { return static_cast<uint16_t>(std::nearbyint(kmh / 3.6 * 10.0)); };
+    // A group no route has set yet leads nowhere; asking it would report an internal error for
+    // what is only a look-ahead over sections the train has no route to yet.
     auto otvod = [&](uint8_t napr) {
+        const uint16_t f = sk.f_po_napr[napr].f_str;
+        if (f >= 100 && f <= 199 && polGr(f - 100u) == 0) return false;
         return VichSledSekz(s, napr) != sk.f_po_napr[napr].f_sl_sekz_pr;
     };
     if (f0 == 0 && f1 == 0) return dms(pr);

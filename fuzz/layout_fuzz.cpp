@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshModel();
-    if (!ChtenieDannyh(fuzz::bytes(data, size), false)) return 0;
+    if (!LoadLayout(fuzz::bytes(data, size), false)) return 0;
     TEkran ekran;
     ekran.monitory = {{1920, 1080}};
     const bool built = GuardEvent([&] {

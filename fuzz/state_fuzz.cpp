@@ -22,7 +22,7 @@ namespace {
 
 bool start() {
     bool ok = false;
-    GuardEvent([&] { ok = SozdanieModeli(); });
+    GuardEvent([&] { ok = CreateModel(); });
     return ok;
 }
 
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         platform::deleteFile("Save.sav");
         if (!start()) std::abort();
         twoSeconds();
-        PostroitObrazSost();
+        BuildStateImage();
         std::FILE* f = std::fopen(seed.c_str(), "wb");
         if (!f || std::fwrite(Potok_Sost.data(), 1, Potok_Sost.size(), f) != Potok_Sost.size())
             std::abort();

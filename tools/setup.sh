@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the packages the build and the tests need; does nothing when all are present.
+# Installs the packages the build, the tests and the fuzz targets (clang with libFuzzer) need;
+# does nothing when all are present.
 set -eu
 pkgs=(cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libgtest-dev libbenchmark-dev
-      fonts-liberation2 fonts-dejavu-core python3)
+      fonts-liberation2 fonts-dejavu-core python3 clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -218,9 +218,9 @@ void Predlojenie53(TRec_Poezd& x, uint16_t s, uint8_t tn) {
     }
 }
 
-void Shag3(const TRec_Stanz& st53) {
-    for (size_t i = 0; i < st53.f_puti.size(); ++i) {
-        const TRec_Stanz* st = VichStanz(53);  // the list may change inside a box
+void Shag3() {
+    for (size_t i = 0;; ++i) {
+        const TRec_Stanz* st = VichStanz(53);  // looked up again after every box
         if (!st || i >= st->f_puti.size()) return;
         const uint16_t ts = st->f_puti[i].f_sekz;
         const uint8_t tn = st->f_puti[i].f_nom_put;
@@ -358,10 +358,8 @@ void Shag5() {
 // ---- Step 6: odd departures from station 54 ----
 
 void Shag6() {
-    const TRec_Stanz* st54 = VichStanz(54);
-    if (!st54) return;
-    for (size_t i = 0; i < st54->f_puti.size(); ++i) {
-        const TRec_Stanz* st = VichStanz(54);
+    for (size_t i = 0;; ++i) {
+        const TRec_Stanz* st = VichStanz(54);  // looked up again after every box
         if (!st || i >= st->f_puti.size()) return;
         const uint16_t ts = st->f_puti[i].f_sekz;
         const uint8_t tn = st->f_puti[i].f_nom_put;
@@ -407,9 +405,7 @@ void Shag8() {
     for (uint16_t s : {232, 233, 234, 235, 236})
         if (!svob(s)) return;
     if (const TRec_Poezd_Ochered* q = HeadOfQueue5(); q && int32_t(q->f_vrem_do) + q->f_vrem_zaderj < 25) return;
-    const TRec_Stanz* st54 = VichStanz(54);
-    if (!st54) return;
-    for (size_t i = 0; i < st54->f_puti.size(); ++i) {
+    for (size_t i = 0;; ++i) {
         const TRec_Stanz* st = VichStanz(54);
         if (!st || i >= st->f_puti.size()) return;
         const uint16_t s0 = VichSekzPoezdaNaPuti(st->f_puti[i].f_sekz, 0);
@@ -547,7 +543,7 @@ void Shag10() {
 void Avto_DSP() {
     if (Var_Dannyh != 1) return;
     if (Shag1()) Shag2();
-    if (const TRec_Stanz* st53 = VichStanz(53)) Shag3(*st53);
+    Shag3();
     Shag4();
     Shag5();
     Shag6();

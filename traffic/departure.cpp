@@ -12,6 +12,7 @@
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
 #include "traffic/poezd.h"
+#include "traffic/task_engine.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -223,8 +224,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
             const TRec_ZadMarshr* z = d == 0 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
             if (z && z->f_sost == 1) W = NaprKl(z->f_kl_nach) != d ? 2 : 101;
         }
-        if (st && st->f_upr > 0 && Vsp_Zadan_DSP_otpr_Hook &&
-            !Vsp_Zadan_DSP_otpr_Hook(c, d, X.st_nazn, 1, 0))
+        if (st && st->f_upr > 0 && !Vsp_Zadan_DSP_otpr(c, d, X.st_nazn, 1, 0))
             return Reshenie_Otpr::Nelzya;
         if (const TRec_Peregon* p = HaulOrNull(h1); p && p->f_zanyat == 1 && W != 101)
             return Reshenie_Otpr::Nelzya;

@@ -268,7 +268,7 @@ void TRec_Poezd_Ochered::TextSostava(int32_t forma, std::string& text) const {
     TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(forma), text);
 }
 
-void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z) {
+void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z) {
     z.u8(r.f_vid);
     z.u8(0);
     z.u16(r.f_dlina);
@@ -292,7 +292,7 @@ void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z) {
     z.u16(r.f_vrem_zaderj);
 }
 
-void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c) {
+void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c) {
     r.f_vid = c.u8();
     c.propustit(1);
     r.f_dlina = c.u16();
@@ -317,7 +317,7 @@ void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c) {
     r.f_hoz_rab.reset();
 }
 
-void TOchered_Form::Sohr(int32_t index, TZapisSost& z) const {
+void TOchered_Form::Sohr(int32_t index, StateWriter& z) const {
     if (index < 0 || index > 255)
         throw std::length_error("Очередей больше, чем вмещает файл состояния (" +
                                 std::to_string(index + 1) + ")");
@@ -331,7 +331,7 @@ void TOchered_Form::Sohr(int32_t index, TZapisSost& z) const {
     for (int32_t i = 0; i < Count(); ++i) ZapisOchered(GetItem(i), z);
 }
 
-bool TOchered_Form::Zagr(int32_t index, TChtenSost& c) {
+bool TOchered_Form::Zagr(int32_t index, StateReader& c) {
     for (int k = 0; k < 14; ++k)
         if (c.u8() != '.') return false;
     if (c.u8() != index) return false;

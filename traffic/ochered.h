@@ -71,9 +71,9 @@ public:
     int32_t PervNeZaderj() const;
 
     // The header and every record; a queue longer than the header can count throws.
-    void Sohr(int32_t index, TZapisSost& z) const;
+    void Sohr(int32_t index, StateWriter& z) const;
     // False when the header is not this queue's; else its records are appended.
-    bool Zagr(int32_t index, TChtenSost& c);
+    bool Zagr(int32_t index, StateReader& c);
 };
 
 extern std::vector<TOchered_Form> Ochered_Form;
@@ -86,8 +86,8 @@ int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r);
 // A random delay in minutes, mostly small, up to about 10 + limit.
 int32_t SluchZaderj(int32_t limit);
 
-void ZapisOchered(const TRec_Poezd_Ochered& r, TZapisSost& z);
-void ChtenOchered(TRec_Poezd_Ochered& r, TChtenSost& c);
+void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z);
+void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c);
 
 // Builds one empty queue per forming point of Data.dat.
 void PostroitOchered_Form();

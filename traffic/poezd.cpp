@@ -25,7 +25,7 @@ bool SvobLok(const TRec_Poezd& p) {
            p.f_st_nazn == 0;
 }
 
-void ZapisPoezda(const TRec_Poezd& p, TZapisSost& z) {
+void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
     z.u8(p.f_vid);
     z.u8(p.f_napr);
     z.u16(p.f_dlina);
@@ -100,7 +100,7 @@ void ZapisPoezda(const TRec_Poezd& p, TZapisSost& z) {
     }
 }
 
-void ChtenPoezda(TRec_Poezd& p, TChtenSost& c) {
+void ChtenPoezda(TRec_Poezd& p, StateReader& c) {
     p.f_vid = c.u8();
     p.f_napr = c.u8();
     p.f_dlina = c.u16();
@@ -264,20 +264,20 @@ void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
         return;
     }
     std::string buf;
-    TZapisSost z(buf);
+    StateWriter z(buf);
     uint8_t vid = source.f_vid;
     source.f_vid = static_cast<uint8_t>(vid + Kody_Vid_Poezd::Ushedshij);
     ZapisPoezda(source, z);
     source.f_vid = vid;
-    TChtenSost c(buf);
+    StateReader c(buf);
     ChtenPoezda(target, c);
 }
 
-void TPoezd::Sohr(TZapisSost& z) const {
+void TPoezd::Sohr(StateWriter& z) const {
     for (int32_t i = 0; i < Count(); ++i) ZapisPoezda(GetItem(i), z);
 }
 
-void TPoezd::Zagr(int32_t count, TChtenSost& c) {
+void TPoezd::Zagr(int32_t count, StateReader& c) {
     for (int32_t i = 0; i < count; ++i) {
         TRec_Poezd& p = Add();
         ChtenPoezda(p, c);

@@ -142,9 +142,9 @@ inline constexpr size_t Razm_Zap_Poezd = 96;
 inline constexpr size_t Razm_Hoz_Rab = 16;
 
 // Writes a train in its image form; the position ends just behind it.
-void ZapisPoezda(const TRec_Poezd& p, TZapisSost& z);
+void ZapisPoezda(const TRec_Poezd& p, StateWriter& z);
 // Fills a train from its image form (a work plan for kind 6, the number text rebuilt).
-void ChtenPoezda(TRec_Poezd& p, TChtenSost& c);
+void ChtenPoezda(TRec_Poezd& p, StateReader& c);
 
 class TPoezd : public TSpisok<TRec_Poezd> {
 public:
@@ -175,9 +175,9 @@ public:
     void Dvij();
 
     // The train section of the image: every record in list order.
-    void Sohr(TZapisSost& z) const;
+    void Sohr(StateWriter& z) const;
     // Appends count records read from the image.
-    void Zagr(int32_t count, TChtenSost& c);
+    void Zagr(int32_t count, StateReader& c);
 };
 
 extern TPoezd Poezd;

@@ -870,10 +870,4 @@ bool VypZadanDSP_Podhod(long r) {
     return true;
 }
 
-void InstallTaskEngine() {
-    Vsp_Zadan_DSP_otpr_Hook = [](uint8_t kod, uint8_t napr, uint8_t st_nazn, uint8_t tip, uint8_t put) {
-        return Vsp_Zadan_DSP_otpr(kod, napr, st_nazn, tip, put);
-    };
-}
-
 }  // namespace dnc

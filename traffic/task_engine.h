@@ -38,7 +38,4 @@ bool ProvZadanDSP(long r, uint8_t rejim);
 bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, uint8_t g);
 bool VypZadanDSP_Podhod(long r);
 
-// Installs the routines where the callers that came first reach them.
-void InstallTaskEngine();
-
 }  // namespace dnc

@@ -6,7 +6,6 @@
 #include "traffic/ochered.h"
 #include "traffic/poezd.h"
 #include "traffic/selektor.h"
-#include "traffic/task_engine.h"
 #include "traffic/zadan_dsp.h"
 
 namespace dnc {
@@ -19,7 +18,6 @@ void ResetTraffic() {
     ResetAutomaticFreight();
     ResetSelector();
     ResetNomer();
-    InstallTaskEngine();
     // Each traffic module adds its own reset here.
 }
 

@@ -6,7 +6,6 @@
 namespace dnc {
 
 TZadan_DSP Zadan_DSP;
-std::function<bool(uint8_t, uint8_t, uint8_t, uint8_t, uint8_t)> Vsp_Zadan_DSP_otpr_Hook;
 
 const char* const Tekst_Manevr_Rabota = "Выполняется маневровая работа.";
 const char* const Tekst_Zadan_Vypoln = "Задание уже выполняется.";
@@ -22,7 +21,7 @@ bool TZadan_DSP::Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) 
     return false;
 }
 
-void TZadan_DSP::Sohr(TZapisSost& z) const {
+void TZadan_DSP::Sohr(StateWriter& z) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Zadan_DSP& r = GetItem(i);
         z.u8(r.f_vid);
@@ -35,7 +34,7 @@ void TZadan_DSP::Sohr(TZapisSost& z) const {
     }
 }
 
-void TZadan_DSP::Zagr(TChtenSost& c) {
+void TZadan_DSP::Zagr(StateReader& c) {
     for (int32_t i = 0; i < Count(); ++i) {
         TRec_Zadan_DSP& r = GetItem(i);
         r.f_vid = c.u8();

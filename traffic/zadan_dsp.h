@@ -48,9 +48,9 @@ public:
     // for the direction on the throat of that parity). Kinds other than 1 and 11: false.
     bool Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) const;
 
-    void Sohr(TZapisSost& z) const;
+    void Sohr(StateWriter& z) const;
     // Into the existing records; a request that was on screen is asked again.
-    void Zagr(TChtenSost& c);
+    void Zagr(StateReader& c);
 };
 
 extern TZadan_DSP Zadan_DSP;
@@ -62,12 +62,6 @@ std::string TekstOtkazaZanyato(uint8_t vid);
 
 extern const char* const Tekst_Manevr_Rabota;  // "Выполняется маневровая работа."
 extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже выполняется."
-
-// The task engine's departure task (station, direction, destination, type, track): the
-// departure decision asks its silent check (type 1). The engine installs it; while it is
-// empty the check accepts.
-extern std::function<bool(uint8_t kod, uint8_t napr, uint8_t st_nazn, uint8_t tip, uint8_t put)>
-    Vsp_Zadan_DSP_otpr_Hook;
 
 // A station track in a phrase: the template is one of "с *-го", "на *-м", "на *-й", "*-й",
 // "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template

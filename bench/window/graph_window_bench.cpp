@@ -29,7 +29,7 @@ bool loadBuiltin(platform::ScriptedMessages& msgs) {
     platform::setMessages(&msgs);
     ResetModel();
     const std::string t = platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
-    return ChtenieDannyh(t, false) && Form_GID.FormCreate();
+    return LoadLayout(t, false) && Form_GID.FormCreate();
 }
 
 void BM_RepaintSheet(benchmark::State& state) {

@@ -24,7 +24,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     test::TempDir dir;
     platform::ScriptedMessages msgs;
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string first = Potok_Sost;
 
     ActionPExecute();
@@ -39,12 +39,12 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     SetTickStep(TickStep::Plan_Form, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    PostroitObrazSost();
+    BuildStateImage();
     EXPECT_EQ(Potok_Sost, first);
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Prav_Klik, 0);
-    EXPECT_TRUE(SvezhijStart());
+    EXPECT_TRUE(FreshStart());
     EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     ResetModel();

@@ -175,7 +175,7 @@ TEST_F(DriverDialogTest, OrderNumberWrapsAndTravelsInTheStateHeader) {
     Form_Zadan_Mash.Button_OKClick();
     EXPECT_EQ(Nom_Prikaza, 1);
     Nom_Prikaza = 42;
-    ZapolnitMasSost();
+    FillStateHeader();
     EXPECT_EQ(Mas_Sost[16], 0);
     EXPECT_EQ(Mas_Sost[17], 42);
 }

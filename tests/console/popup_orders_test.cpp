@@ -102,7 +102,7 @@ protected:
     }
     void start() {
         ResetModel();
-        ASSERT_TRUE(SozdanieModeli());
+        ASSERT_TRUE(CreateModel());
     }
     test::TempDir dir;
     platform::ScriptedMessages boxes;
@@ -112,14 +112,14 @@ TEST_F(BanAcrossARestart, HeaderByte30) {
     start();
     EXPECT_EQ(Zapret_Pok, 0);
     Zapret_Pok = 1;
-    PostroitObrazSost();
+    BuildStateImage();
     EXPECT_EQ(Mas_Sost[30], 1);
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     EXPECT_EQ(Zapret_Pok, 0) << "the close resets the model";
     start();
     EXPECT_EQ(Zapret_Pok, 1);
     Zapret_Pok = 0;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     start();
     EXPECT_EQ(Zapret_Pok, 0);
 }

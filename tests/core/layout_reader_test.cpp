@@ -155,10 +155,10 @@ TEST_F(ReaderTest, ArraysAndBlockStarts) {
 }
 
 TEST_F(ReaderTest, LoaderReadsDataDatOfTheCurrentFolder) {
-    // ChtenieDannyh() without arguments reads "Data.dat" from the current folder.
+    // LoadLayout() without arguments reads "Data.dat" from the current folder.
     ResetModel();
     platform::setMessages(&msgs);
-    EXPECT_FALSE(ChtenieDannyh());  // the test folder has none
+    EXPECT_FALSE(LoadLayout());  // the test folder has none
     platform::setMessages(nullptr);
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(msgs.shown.size(), 1u);

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "support/temp_dir.h"
+#include "console/driver_dialog.h"
 #include "traffic/poezd.h"
 #include "traffic/traffic.h"
 
@@ -39,7 +40,7 @@ protected:
     // A new run over the files the last one left.
     void restart() {
         ResetModel();
-        ASSERT_TRUE(SozdanieModeli());
+        ASSERT_TRUE(CreateModel());
         ASSERT_TRUE(boxes.shown.empty());
     }
     // Runs whole model seconds with the clock going.
@@ -62,9 +63,9 @@ protected:
 
 TEST_F(StartupTest, FreshStartThenCloseThenRestore) {
     dir.write("GID.bmp", "old");
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_TRUE(SvezhijStart());
+    EXPECT_TRUE(FreshStart());
     EXPECT_FALSE(platform::fileExists("GID.bmp"));  // pictures of an earlier run are gone
     EXPECT_EQ(Strelka.GetItem(1)->f_pol_zad, 2);     // no commanded position
     EXPECT_EQ(Chas, 0);
@@ -73,17 +74,17 @@ TEST_F(StartupTest, FreshStartThenCloseThenRestore) {
 
     Chas = 13; Minuta = 7; Sekunda = 42; Den = 15; Mesyaz = 3;
     Soobsh_Pokaz = 1;
-    EXPECT_FALSE(ZakrytieModeli());  // refused while a selector message is open
+    EXPECT_FALSE(CloseModel());  // refused while a selector message is open
     EXPECT_FALSE(platform::fileExists("Save.sav"));
     Soobsh_Pokaz = 0;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     EXPECT_EQ(Zakrytie, 1);
     ASSERT_TRUE(platform::fileExists("Save.sav"));
 
     ResetModel();
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_FALSE(SvezhijStart());
+    EXPECT_FALSE(FreshStart());
     EXPECT_EQ(Chas, 13);
     EXPECT_EQ(Minuta, 7);
     EXPECT_EQ(Sekunda, 42);
@@ -92,22 +93,22 @@ TEST_F(StartupTest, FreshStartThenCloseThenRestore) {
 }
 
 TEST_F(StartupTest, DataErrorSavesNothingAtClose) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     Osh_Dannyh = 1;  // e.g. a bad plate name found after the load
-    EXPECT_TRUE(ZakrytieModeli());
+    EXPECT_TRUE(CloseModel());
     EXPECT_FALSE(platform::fileExists("Save.sav"));
 }
 
 TEST_F(StartupTest, BadStateFileEndsTheStart) {
     dir.write("Save.sav", "garbage");
-    EXPECT_FALSE(SozdanieModeli());
+    EXPECT_FALSE(CreateModel());
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().box.caption, "Ошибка!");
 }
 
 TEST_F(StartupTest, TrainAndSwitchComeBackAfterCloseAndRestart) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     ASSERT_GT(Strelka.Count(), 1);
     ASSERT_GT(Sekziya.Count(), 3);
     TRec_Strelka& s = Strelka.Rec(1);
@@ -125,7 +126,7 @@ TEST_F(StartupTest, TrainAndSwitchComeBackAfterCloseAndRestart) {
     t.f_hoz_rab->f_kod_stanz = 7;
     t.f_hoz_rab->f_mesto2 = 512;
     t.f_hoz_rab->f_vrem2 = 30;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     EXPECT_EQ(Poezd.Count(), 0);  // the model is released
     EXPECT_TRUE(Potok_Sost.empty());
 
@@ -160,7 +161,7 @@ TEST_F(StartupTest, TrainAndSwitchComeBackAfterCloseAndRestart) {
 
     // the next close writes the same state again
     const std::string first = text("Save.sav");
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     restart();
     EXPECT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 0);
@@ -168,13 +169,13 @@ TEST_F(StartupTest, TrainAndSwitchComeBackAfterCloseAndRestart) {
 }
 
 TEST_F(StartupTest, ThreadGoesOnWhenTheGraphPictureIsThere) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     TRec_Poezd& t = *Poezd.Dobav();
     t.f_vid = 2;
     t.f_gid1_sost[2] = 242;
     t.f_gid1_x = 300;
     t.f_gid1_y = 40;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     // A sheet that fits the demo line (2832 x 335, 4 bits per pixel).
     platform::Bitmap(2832, 335, platform::PixelFormat::Indexed4).saveBmp("GID.bmp");
     restart();
@@ -197,26 +198,26 @@ TEST_F(StartupTest, ClosePicturesFollowTheTrainsAndAnExistingNormativeGraph) {
         platform::deleteFile("GDP.bmp");
         if (c.gdp_there) dir.write("GDP.bmp", "old");
         ResetModel();
-        ASSERT_TRUE(SozdanieModeli());
+        ASSERT_TRUE(CreateModel());
         if (c.trains) Poezd.Dobav()->f_vid = 1;
         EXPECT_EQ(PicturesAtClose(), c.written) << c.trains << c.gdp_there;
-        ASSERT_TRUE(ZakrytieModeli());
+        ASSERT_TRUE(CloseModel());
         EXPECT_TRUE(platform::fileExists("Save.sav"));
     }
 }
 
 TEST_F(StartupTest, DataErrorWritesNoPictureAtClose) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     Poezd.Dobav()->f_vid = 1;
     Osh_Dannyh = 1;
-    EXPECT_TRUE(ZakrytieModeli());
+    EXPECT_TRUE(CloseModel());
     EXPECT_FALSE(platform::fileExists("PGD.bmp"));
     EXPECT_EQ(Zakrytie, 0);
     EXPECT_EQ(Poezd.Count(), 1);  // nothing released either
 }
 
 TEST_F(StartupTest, AutomaticSaveFollowsTheSettings) {
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     Nastr.CheckBox_Sohr_Kajd = true;
     Nastr.SpinEdit_Sohr_Kajd_Min = 1;
     Nastr.SpinEdit_Vsego_Zagr = 2;
@@ -248,4 +249,13 @@ TEST_F(StartupTest, AutomaticSaveFollowsTheSettings) {
     Osh_Dannyh = 1;
     seconds(120);
     EXPECT_EQ(text("Save.sav"), saved);
+}
+
+// The dispatcher's order number survives a close and a new start.
+TEST_F(StartupTest, OrderNumberComesBackAfterRestart) {
+    ASSERT_TRUE(CreateModel());
+    Nom_Prikaza = 17;
+    ASSERT_TRUE(CloseModel());
+    restart();
+    EXPECT_EQ(Nom_Prikaza, 17);
 }

@@ -194,19 +194,19 @@ protected:
 TEST_F(StateTest, GoldenImageAndRoundTrip) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     ASSERT_EQ(Potok_Sost.size(), 496u);
     EXPECT_EQ(Potok_Sost, golden());
 
     std::string image = Potok_Sost;
     fresh();
-    ASSERT_TRUE(ChtenObrazSost(image));
+    ASSERT_TRUE(ReadStateImage(image));
     EXPECT_EQ(Stanz.Rec(1).f_upr, 1);
     ASSERT_EQ(Poezd.Count(), 1);
     ASSERT_NE(Poezd.GetItem(0).f_hoz_rab, nullptr);
     EXPECT_EQ(Poezd.GetItem(0).f_nomer_str, "1601");
     takeClock();
-    PostroitObrazSost();
+    BuildStateImage();
     EXPECT_EQ(Potok_Sost, image);
 }
 
@@ -222,11 +222,11 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
     for (const Case& c : cases) {
         TRec_Lamp& l = *Lamp.GetItem(1);
         l.f_mig = c.mig; l.f_zvet_mig = c.zvet_mig; l.f_zvet = c.zvet;
-        PostroitObrazSost();
+        BuildStateImage();
         EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[64 + 1]), c.byte) << int(c.byte);
         std::string img = Potok_Sost;
         fresh();
-        ASSERT_TRUE(ChtenObrazSost(img));
+        ASSERT_TRUE(ReadStateImage(img));
         const TRec_Lamp& r = *Lamp.GetItem(1);
         EXPECT_EQ(r.f_mig, c.back_mig);
         EXPECT_EQ(r.f_zvet_mig, c.back_zvet_mig);
@@ -237,18 +237,18 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
 TEST_F(StateTest, FillerOfAnyValueIsAccepted) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     std::string image = Potok_Sost;
     image[47] = 0x00;  // filler of section 01
     image[80 - 1] = 0x5A;  // filler of section 02
     fresh();
-    EXPECT_TRUE(ChtenObrazSost(image));
+    EXPECT_TRUE(ReadStateImage(image));
 }
 
 TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string good = Potok_Sost;
     struct Case { const char* what; std::function<void(std::string&)> change; };
     const Case cases[] = {
@@ -291,7 +291,7 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
         dir.write("Save.sav", bad);
         msgs.clear();
         Osh_Dannyh = 0;
-        EXPECT_EQ(VosstSost(), RezVosst::Oshibka) << c.what;
+        EXPECT_EQ(RestoreState(), RestoreResult::Failed) << c.what;
         EXPECT_EQ(Osh_Dannyh, 1) << c.what;
         ASSERT_EQ(msgs.shown.size(), 1u) << c.what;
         EXPECT_EQ(msgs.last().box.caption, "Ошибка!") << c.what;
@@ -304,7 +304,7 @@ TEST_F(StateTest, RefusalsGiveTheFormatMessage) {
 TEST_F(StateTest, EdgeValuesOfClockHaulsAndSlotsAreTaken) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string good = Potok_Sost;
     struct Case { const char* what; std::function<void(std::string&)> change; };
     const Case cases[] = {
@@ -323,34 +323,34 @@ TEST_F(StateTest, EdgeValuesOfClockHaulsAndSlotsAreTaken) {
         fresh();
         dir.write("Save.sav", image);
         msgs.clear();
-        EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno) << c.what << ": " << shownText();
+        EXPECT_EQ(RestoreState(), RestoreResult::Restored) << c.what << ": " << shownText();
     }
 }
 
 TEST_F(StateTest, TrainOnAnEmptySectionItemIsAFormatError) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     std::string img = Potok_Sost;
     img[384 + 27] = 1;  // the tail on section 1
     fresh();
     Sekziya.items[1].reset();  // a layout without section 1
     dir.write("Save.sav", img);
-    EXPECT_EQ(VosstSost(), RezVosst::Oshibka);
+    EXPECT_EQ(RestoreState(), RestoreResult::Failed);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(shownText(), "Неверный формат файла загрузки.");
 
     fresh();  // with the section there the same image loads
     msgs.clear();
     Osh_Dannyh = 0;
-    EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno);
+    EXPECT_EQ(RestoreState(), RestoreResult::Restored);
     EXPECT_EQ(Poezd.GetItem(0).f_sek_hv, 1);
 }
 
 TEST_F(StateTest, EveryMarkerIsChecked) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string good = Potok_Sost;
     for (int n = 1; n <= 10; ++n) {
         size_t at = good.find(marker(n));
@@ -361,7 +361,7 @@ TEST_F(StateTest, EveryMarkerIsChecked) {
             bad[at + k] = k < 14 ? '_' : static_cast<char>(bad[at + k] == '9' ? '0' : bad[at + k] + 1);
             fresh();
             msgs.clear();
-            EXPECT_THROW(ChtenObrazSost(bad), EFormatSost) << n << " " << k;
+            EXPECT_THROW(ReadStateImage(bad), StateFormatError) << n << " " << k;
         }
     }
 }
@@ -369,7 +369,7 @@ TEST_F(StateTest, EveryMarkerIsChecked) {
 TEST_F(StateTest, Versions) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string good = Potok_Sost;
     struct Case { uint16_t v; bool ok; };
     for (Case c : {Case{2201, false}, Case{2202, true}, Case{2203, true}, Case{2204, true},
@@ -381,7 +381,7 @@ TEST_F(StateTest, Versions) {
         dir.write("Save.sav", img);
         msgs.clear();
         Osh_Dannyh = 0;
-        EXPECT_EQ(VosstSost(), c.ok ? RezVosst::Vosstanovleno : RezVosst::Oshibka) << c.v;
+        EXPECT_EQ(RestoreState(), c.ok ? RestoreResult::Restored : RestoreResult::Failed) << c.v;
         EXPECT_EQ(Osh_Dannyh, c.ok ? 0 : 1) << c.v;
         if (!c.ok) {
             ASSERT_EQ(msgs.shown.size(), 1u);
@@ -399,14 +399,14 @@ TEST_F(StateTest, Versions) {
 TEST_F(StateTest, Version2202HeaderIsConverted) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     std::string img = Potok_Sost;
     img[16] = 0x08;
     img[17] = static_cast<char>(0x9A);  // 2202
     img[16 + 25] = 1;                   // the old place of the departure ban
     img[16 + 27] = 9;
     fresh();
-    ASSERT_TRUE(ChtenObrazSost(img));
+    ASSERT_TRUE(ReadStateImage(img));
     EXPECT_EQ(Mas_Sost[30], 1);
     EXPECT_EQ(Mas_Sost[25], 1);
     for (int b = 26; b <= 29; ++b) EXPECT_EQ(Mas_Sost[b], 0) << b;
@@ -417,7 +417,7 @@ TEST_F(StateTest, FreshStartResetsCommandsAndDeletesPictures) {
     Strelka.Rec(1).f_pol_zad = 0;
     for (const char* f : {"GID.bmp", "GID_dop.bmp", "PGD.bmp", "Speed.bmp", "GID_01.bmp"})
         dir.write(f, "x");
-    EXPECT_EQ(VosstSost(), RezVosst::Net_Fajla);
+    EXPECT_EQ(RestoreState(), RestoreResult::NoFile);
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 2);
     for (const char* f : {"GID.bmp", "GID_dop.bmp", "PGD.bmp", "Speed.bmp"})
         EXPECT_FALSE(platform::fileExists(f)) << f;
@@ -429,13 +429,13 @@ TEST_F(StateTest, FreshStartResetsCommandsAndDeletesPictures) {
 TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
     layout();
     state();
-    PostroitObrazSost();
+    BuildStateImage();
     InternalError("x");
     std::string dump = fileText("save-err.sav");
     EXPECT_EQ(dump, Potok_Sost);
     fresh();
     dir.write("Save.sav", dump);
-    EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno);
+    EXPECT_EQ(RestoreState(), RestoreResult::Restored);
     EXPECT_EQ(Poezd.Count(), 1);
 }
 
@@ -487,7 +487,7 @@ TEST_F(StateTest, WriterKilledMidwayLeavesPreviousStateLoadable) {
     EXPECT_EQ(fileText("Save.bak"), "<none>");
     EXPECT_FALSE(platform::fileExists("Save.sav.new"));
     fresh();
-    EXPECT_EQ(VosstSost(), RezVosst::Vosstanovleno);
+    EXPECT_EQ(RestoreState(), RestoreResult::Restored);
     EXPECT_EQ(Mas_Sost[2], 13);
     EXPECT_EQ(Poezd.GetItem(0).f_koord, 150000);
 }
@@ -532,7 +532,7 @@ TEST_F(StateTest, SelectionRuleOfSecondListStations) {
         s.f_kod = kod;
         s.f_tip = 1;
     }
-    PostroitObrazSost();
+    BuildStateImage();
     size_t s6 = Potok_Sost.find(marker(6));
     size_t s7 = Potok_Sost.find(marker(7));
     ASSERT_NE(s6, std::string::npos);
@@ -545,10 +545,10 @@ TEST_F(StateTest, RequestOnScreenIsAskedAgainAfterRestore) {
     layout();
     state();
     Zadan_DSP.GetItem(0).f_vrem_zapros = 0xFFFF;
-    PostroitObrazSost();
+    BuildStateImage();
     std::string img = Potok_Sost;
     fresh();
-    ASSERT_TRUE(ChtenObrazSost(img));
+    ASSERT_TRUE(ReadStateImage(img));
     EXPECT_EQ(Zadan_DSP.GetItem(0).f_vrem_zapros, 1);
 }
 
@@ -559,11 +559,11 @@ TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
     ASSERT_EQ(Ochered_Form.size(), Podhod_Form.size());
     EXPECT_EQ(Ochered_Form[1].f_napr, 2);
     Versiya = 2203;
-    PostroitObrazSost();
+    BuildStateImage();
     std::string img = Potok_Sost;
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
     Versiya = 2203;
-    EXPECT_TRUE(ChtenObrazSost(img));
+    EXPECT_TRUE(ReadStateImage(img));
 }
 
 }  // namespace

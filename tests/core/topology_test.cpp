@@ -192,6 +192,27 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
     EXPECT_EQ(VichSkor(2, 2), 111);
 }
 
+// The speed look-ahead reaches sections behind a group that no route has set yet: they run at
+// their straight limit, with no internal error.
+TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
+    test::NovayaModel(4, 4, 0, 0, 1);
+    test::Put(1, 3, 1, 0, 0);
+    test::Put(1, 4, 2, 0, 0);
+    for (uint8_t napr : {0, 1}) {
+        TRec_Sekziya& s = Sekziya.Rec(1);
+        s.f_po_napr[0] = {0, 3, 0, 0, 0};
+        s.f_po_napr[1] = {0, 3, 0, 0, 0};
+        s.f_po_napr[napr] = {100, 3, 0, 0, 0};
+        s.f_skor_pr = 80;
+        s.f_skor_nab = 40;
+        Pol_Gr_Str = {0, 0};
+        EXPECT_EQ(VichSkor(1, 2), 222) << int(napr);
+        Pol_Gr_Str[0] = 2;  // set towards track 2, off the straight reference
+        EXPECT_EQ(VichSkor(1, 2), 111) << int(napr);
+    }
+    EXPECT_TRUE(internalErrors().empty());
+}
+
 TEST_F(TopoTest, ZeroLengthStopsTheClock) {
     test::NovayaModel(2, 1);
     Sekziya.Rec(2).f_dlina_pr = 0;

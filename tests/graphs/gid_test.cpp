@@ -174,18 +174,18 @@ TEST_F(GraphLine, MisfitSheetRestartsTheThreadsAtStartUp) {
     for (const char* f : {"Data.dat", "Kavo.bmp"})
         std::filesystem::copy_file(test::PapkaLinii("builtin") / f, dir.path() / f);
     ResetModel();
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     TRec_Poezd* p = Poezd.Dobav();
     p->f_vid = 1;
     p->f_gid1_sost[2] = 242;
     p->f_gid1_x = 700;
     p->f_gid1_y = 300;
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     // A sheet of another layout lies beside the state.
     Bitmap other(2832, 500, platform::PixelFormat::Indexed4);
     other.saveBmp("GID.bmp");
     ResetModel();
-    ASSERT_TRUE(SozdanieModeli());
+    ASSERT_TRUE(CreateModel());
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_gid1_sost[2], 241);
     EXPECT_EQ(Poezd.GetItem(0).f_gid1_x, 0);
@@ -204,7 +204,7 @@ TEST_F(GraphLine, SheetIsSavedWithTheStateFileAndThePencilAtTheClose) {
     EXPECT_TRUE(platform::fileExists("Save.sav"));
     EXPECT_TRUE(platform::fileExists("GID.bmp"));
     EXPECT_FALSE(platform::fileExists("PGD.bmp"));
-    ASSERT_TRUE(ZakrytieModeli());
+    ASSERT_TRUE(CloseModel());
     EXPECT_TRUE(platform::fileExists("PGD.bmp"));
 }
 

@@ -219,7 +219,7 @@ TEST(Program, FirstMissingRequiredFileIsReported) {
         for (auto f : {"Kavo.bmp", "Data.dat"}) std::filesystem::remove(dir.path() / f);
         for (const auto& f : c.present) dir.write(f, "x");
         sm.clear();
-        EXPECT_EQ(ProvFajlov(), c.missing.empty()) << c.missing;
+        EXPECT_EQ(CheckRequiredFiles(), c.missing.empty()) << c.missing;
         if (c.missing.empty()) {
             EXPECT_TRUE(sm.shown.empty());
         } else {

@@ -15,7 +15,7 @@ void BuiltinTrafficTest::SetUp() {
 void BuiltinTrafficTest::Reload() {
     ResetModel();
     const std::string text = ProchitatFajl(PapkaLinii("builtin") / "Data.dat");
-    ASSERT_TRUE(ChtenieDannyh(text, false)) << shown();
+    ASSERT_TRUE(LoadLayout(text, false)) << shown();
     msgs.clear();
 }
 

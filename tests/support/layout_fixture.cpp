@@ -26,7 +26,7 @@ std::string Izmenit(const std::string& text, const std::string& from, const std:
 bool ZagruzitTekst(const std::string& text, platform::ScriptedMessages& msgs, bool est_save) {
     ResetModel();
     platform::setMessages(&msgs);
-    bool ok = ChtenieDannyh(text, est_save);
+    bool ok = LoadLayout(text, est_save);
     platform::setMessages(nullptr);
     return ok;
 }

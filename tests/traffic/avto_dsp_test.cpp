@@ -377,10 +377,10 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
     x.f_dokl_tip = 16;
     x.f_dokl_sek = 0;
     std::string image;
-    TZapisSost z(image);
+    StateWriter z(image);
     Poezd.Sohr(z);
     Poezd.Clear();
-    TChtenSost c(image);
+    StateReader c(image);
     Poezd.Zagr(1, c);
     EXPECT_EQ(Poezd.GetItem(0).f_dokl_tip, 16);
     EXPECT_EQ(Poezd.GetItem(0).f_dokl_sek, 1);

@@ -187,14 +187,14 @@ TEST_F(StaffReportsTest, StateSavedDuringTheQuestionAsksAgain) {
     std::string image;
     answers = {0};
     whileOpen = [&] {
-        TZapisSost z(image);
+        StateWriter z(image);
         if (image.empty()) Poezd.Sohr(z);
     };
     Seconds(1);
     whileOpen = nullptr;
     ASSERT_GT(image.size(), 0u);
     Poezd.Clear();
-    TChtenSost c(image);
+    StateReader c(image);
     Poezd.Zagr(1, c);
     TRec_Poezd& q = Poezd.GetItem(0);
     EXPECT_EQ(q.f_dokl_tip, 6);

@@ -332,11 +332,11 @@ TEST_F(Movement, StateFileRestoresTheTrainsAndTheyMoveOn) {
     test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
     Seconds(20);
     Versiya = 2203;
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string image = Potok_Sost;
     const uint16_t head = T(0).f_sek_gol, to_end = T(0).f_rasst_gol;
     Poezd.Clear();
-    ASSERT_TRUE(ChtenObrazSost(image));
+    ASSERT_TRUE(ReadStateImage(image));
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(T(0).f_sek_gol, head);
     EXPECT_EQ(T(0).f_rasst_gol, to_end);

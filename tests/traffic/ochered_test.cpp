@@ -35,7 +35,7 @@ TEST_F(OcheredTest, RecordBytesAtTheirOffsets) {
     TRec_Poezd_Ochered r;
     fill(r);
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     ZapisOchered(r, z);
     std::string want("\x01\x00\x0A\x0B\x0C\x0D\x3C\x04\x09\x62\x03\x0C\x01\x02\x65\x3A"
                      "\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x15\xFF\xFF\x3B\x02\x01\x23", 32);
@@ -49,14 +49,14 @@ TEST_F(OcheredTest, QueueWithHeaderRoundTrip) {
     q.Add().f_nomer = 7;
     q.GetItem(0).f_hoz_rab = std::make_unique<TRec_Poezd_Hoz_Rab>();
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     q.Sohr(2, z);
     ASSERT_EQ(img.size(), 16u + 2 * 32u);
     EXPECT_EQ(img.substr(0, 16), std::string(14, '.') + "\x02\x02");
 
     ResetQueues();
     Ochered_Form.resize(3);
-    TChtenSost c(img);
+    StateReader c(img);
     ASSERT_TRUE(Ochered_Form[2].Zagr(2, c));
     EXPECT_EQ(c.ostalos(), 0u);
     ASSERT_EQ(Ochered_Form[2].Count(), 2);
@@ -77,22 +77,22 @@ TEST_F(OcheredTest, HeaderOfAnotherQueueIsRefused) {
     wrongDot[3] = '-';
     for (const Case& c : {Case{good, 1, true}, Case{good, 0, false}, Case{wrongDot, 1, false}}) {
         TOchered_Form q;
-        TChtenSost s(c.header);
+        StateReader s(c.header);
         EXPECT_EQ(q.Zagr(c.index, s), c.want);
         EXPECT_EQ(q.Count(), 0);
     }
     // a header that promises a record the image does not hold
     std::string cut = std::string(14, '.') + std::string("\x00\x01", 2) + std::string(31, '\0');
     TOchered_Form q;
-    TChtenSost s(cut);
-    EXPECT_THROW(q.Zagr(0, s), EFormatSost);
+    StateReader s(cut);
+    EXPECT_THROW(q.Zagr(0, s), StateFormatError);
 }
 
 TEST_F(OcheredTest, QueueBeyondHeaderLimitsFailsTheRebuild) {
     TOchered_Form q;
     for (int i = 0; i < 255; ++i) q.Add();
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     EXPECT_NO_THROW(q.Sohr(255, z));
     q.Add();
     EXPECT_THROW(q.Sohr(0, z), std::length_error);

@@ -189,7 +189,7 @@ std::string bytes(std::initializer_list<int> b) {
 TEST(ZapisPoezda, BytesAtTheirOffsets) {
     TRec_Poezd p = sample(6);
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     ZapisPoezda(p, z);
     ASSERT_EQ(img.size(), 112u);
     std::string want = bytes({
@@ -208,7 +208,7 @@ TEST(ZapisPoezda, RecordSizeByKind) {
                              {246, 96u}}) {
         TRec_Poezd p = sample(static_cast<uint8_t>(vid));
         std::string img;
-        TZapisSost z(img);
+        StateWriter z(img);
         ZapisPoezda(p, z);
         EXPECT_EQ(img.size(), size) << vid;
     }
@@ -217,11 +217,11 @@ TEST(ZapisPoezda, RecordSizeByKind) {
 TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
     for (uint8_t vid : {2, 6}) {
         std::string img;
-        TZapisSost z(img);
+        StateWriter z(img);
         ZapisPoezda(sample(vid), z);
         img += "tail";
         TRec_Poezd q;
-        TChtenSost c(img);
+        StateReader c(img);
         ChtenPoezda(q, c);
         EXPECT_EQ(c.pos(), img.size() - 4);
         EXPECT_EQ(q.f_koord, -2);
@@ -230,7 +230,7 @@ TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
         EXPECT_EQ(q.f_nomer_str, "2001ТВМ");
         EXPECT_EQ(q.f_hoz_rab != nullptr, vid == 6);
         std::string again;
-        TZapisSost z2(again);
+        StateWriter z2(again);
         ZapisPoezda(q, z2);
         EXPECT_EQ(again, img.substr(0, img.size() - 4));
     }
@@ -239,12 +239,12 @@ TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
 TEST(ChtenPoezda, BodyCutShortIsAFormatError) {
     for (uint8_t vid : {2, 6}) {
         std::string img;
-        TZapisSost z(img);
+        StateWriter z(img);
         ZapisPoezda(sample(vid), z);
         img.pop_back();
         TRec_Poezd q;
-        TChtenSost c(img);
-        EXPECT_THROW(ChtenPoezda(q, c), EFormatSost) << int(vid);
+        StateReader c(img);
+        EXPECT_THROW(ChtenPoezda(q, c), StateFormatError) << int(vid);
     }
 }
 
@@ -313,11 +313,11 @@ TEST_F(PoezdTest, ListSectionRoundTrip) {
     Poezd.Add() = sample(6);
     Poezd.Add() = sample(241);
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     Poezd.Sohr(z);
     EXPECT_EQ(img.size(), 96u + 112u + 96u);
     ResetTrains();
-    TChtenSost c(img);
+    StateReader c(img);
     Poezd.Zagr(3, c);
     EXPECT_EQ(c.ostalos(), 0u);
     ASSERT_EQ(Poezd.Count(), 3);

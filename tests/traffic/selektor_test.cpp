@@ -200,7 +200,7 @@ TEST_F(SelectorTest, NestedMessagesKeepTheFlagAndRestoreOnce) {
     int depth = 0;
     msgs.whileOpen = [&] {
         flags.push_back(Soobsh_Pokaz);
-        EXPECT_FALSE(ZakrytieModeli());
+        EXPECT_FALSE(CloseModel());
         if (depth++ == 0) {
             Soobsh_Selektor("inner", 148, 2, 1);
             flags.push_back(Soobsh_Pokaz);

@@ -77,12 +77,12 @@ TEST_F(TrafficDay, QueuedRecordsSurviveTheStateFile) {
     ASSERT_GT(Ochered_Form[0].Count(), 0);
     const uint16_t due = Ochered_Form[0].GetItem(0).f_vrem_do;
     Kol_Avt_Form[2] = 4;
-    PostroitObrazSost();
+    BuildStateImage();
     const std::string image = Potok_Sost;
     const uint16_t versiya = Versiya;
     Reload();
     Versiya = versiya;
-    ASSERT_TRUE(ChtenObrazSost(image)) << shown();
+    ASSERT_TRUE(ReadStateImage(image)) << shown();
     ASSERT_EQ(Ochered_Form[0].Count(), 1);
     EXPECT_EQ(Ochered_Form[0].GetItem(0).f_nomer, 2001);
     EXPECT_EQ(Ochered_Form[0].GetItem(0).f_vrem_do, due);

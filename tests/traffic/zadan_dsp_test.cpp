@@ -63,7 +63,7 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
     TRec_Zadan_DSP& b = gorl(53, 0, 11, 3, 0);
     b.f_vrem_zapros = 0xD00A;
     std::string img;
-    TZapisSost z(img);
+    StateWriter z(img);
     Zadan_DSP.Sohr(z);
     EXPECT_EQ(img, std::string("\x01\x65\x01\xFF\x07\x78\xFF\xFF"
                                "\x0B\x03\x00\x00\x00\x00\xD0\x0A", 16));
@@ -73,7 +73,7 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
     ResetTaskList();
     gorl(52, 3, 0, 0, 0).f_nom_per = 4;
     gorl(53, 0, 0, 0, 0);
-    TChtenSost c(img);
+    StateReader c(img);
     Zadan_DSP.Zagr(c);
     EXPECT_EQ(c.ostalos(), 0u);
     const TRec_Zadan_DSP& r = Zadan_DSP.GetItem(0);
@@ -85,8 +85,8 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
     EXPECT_EQ(r.f_vrem_zapros, 1);
     EXPECT_EQ(Zadan_DSP.GetItem(1).f_vrem_zapros, 0xD00A);
     img.pop_back();
-    TChtenSost cut(img);
-    EXPECT_THROW(Zadan_DSP.Zagr(cut), EFormatSost);
+    StateReader cut(img);
+    EXPECT_THROW(Zadan_DSP.Zagr(cut), StateFormatError);
 }
 
 // The track phrase of the task texts: every template, track I, the "со" of track 2 and the

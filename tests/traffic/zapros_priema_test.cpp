@@ -149,10 +149,10 @@ TEST_F(ZaprosPriema, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
     Rec(12).f_vrem_zapros = Z::Na_Ekrane;
     Rec(12).f_metka = 3;
     std::string image;
-    TZapisSost z(image);
+    StateWriter z(image);
     Zadan_DSP.Sohr(z);
     Rec(12).f_vrem_zapros = 0;
-    TChtenSost c(image);
+    StateReader c(image);
     Zadan_DSP.Zagr(c);
     EXPECT_EQ(Rec(12).f_vrem_zapros, 1);
     EXPECT_EQ(UntilSaid(2), 1);
