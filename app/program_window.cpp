@@ -189,7 +189,7 @@ int Start_Programmy(int argc, char** argv) {
     // The main window is active once it shows, with or without a window manager to tell it so:
     // its hot keys come back after the date dialog took them.
     form1.activateWindow();
-    VklVseDejstviya();
+    EnableAllActions();
     form1.PuskChasov();
     int rc = app.exec();
     Klav_ZadanDSP = nullptr;

@@ -80,7 +80,7 @@ void TForm_Date::keyPressEvent(QKeyEvent* e) {
 
 void TForm_Date::changeEvent(QEvent* e) {
     // Every hot key of the main window is off while the date is asked.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) OtklVseDejstviya();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) DisableAllActions();
     QDialog::changeEvent(e);
 }
 

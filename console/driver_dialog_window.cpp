@@ -145,9 +145,9 @@ void DriverDialogWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             OtklNekGorKlav();
-            UstDejstvieVkl("ActionTab", false);
+            SetActionEnabled("ActionTab", false);
         } else {
-            UstDejstvieVkl("ActionTab", true);
+            SetActionEnabled("ActionTab", true);
         }
     }
     QDialog::changeEvent(e);
@@ -155,7 +155,7 @@ void DriverDialogWindow::changeEvent(QEvent* e) {
 
 void DriverDialogWindow::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    UstDejstvieVkl("ActionTab", true);
+    SetActionEnabled("ActionTab", true);
     if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 

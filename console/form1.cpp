@@ -44,7 +44,7 @@ void Image_mnemMouseDown(KnopkaMyshi b, int x, int y, int vid) {
     Prav_Klik = 0;
 }
 
-void Image_mnemMouseUp() { OtpuskKlav(); }
+void Image_mnemMouseUp() { ReleaseKey(); }
 
 std::vector<int> KudaKoleso(const OknaKolesa& o) {
     std::vector<int> r;

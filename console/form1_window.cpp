@@ -190,15 +190,15 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     if (QApplication::activeModalWidget()) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
         const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
-        const int i = sc != 0 ? NajtiDejstvie(sc) : -1;
-        if (i >= 0 && ActionList1()[size_t(i)].vid == VidDejstviya::Chasy && DejstvieVkl(i)) {
-            GuardEvent([i] { VypolnitDejstvie(i); });
+        const int i = sc != 0 ? FindAction(sc) : -1;
+        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::Chasy && ActionEnabled(i)) {
+            GuardEvent([i] { RunAction(i); });
             return true;
         }
         return QMainWindow::eventFilter(obj, e);
     }
     if (e->type() == QEvent::KeyRelease) {
-        if (!k->isAutoRepeat()) OtpuskKlav();
+        if (!k->isAutoRepeat()) ReleaseKey();
         return QMainWindow::eventFilter(obj, e);
     }
     // An open menu or popup menu is modal: its keys are its own, and Esc closes it. A bar left
@@ -208,7 +208,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
-        GuardEvent([&] { ran = ObrGoryachKlav(sc); });
+        GuardEvent([&] { ran = HandleHotKey(sc); });
         if (ran) return true;
     }
     return QMainWindow::eventFilter(obj, e);
@@ -256,7 +256,7 @@ void TForm1::FormCreate() {
     Label2->hide();
 }
 
-void TForm1::FormActivate() { VklVseDejstviya(); }
+void TForm1::FormActivate() { EnableAllActions(); }
 
 void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
     KnopkaMyshi k;
@@ -437,8 +437,8 @@ void TForm1::SozdatMenu() {
     };
     auto dejstvie = [](const char* imya) {
         return [imya] {
-            int i = NajtiDejstvie(imya);
-            if (i >= 0) VypolnitDejstvie(i);
+            int i = FindAction(imya);
+            if (i >= 0) RunAction(i);
         };
     };
 

@@ -166,8 +166,8 @@ void TForm_Hoz_poezd::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         const bool active = isActiveWindow();
         if (active) OtklNekGorKlav();
-        UstDejstvieVkl("ActionTab", !active);
-        UstDejstvieVkl("ActionBkSp", !active);
+        SetActionEnabled("ActionTab", !active);
+        SetActionEnabled("ActionBkSp", !active);
     }
     QWidget::changeEvent(e);
 }

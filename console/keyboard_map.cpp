@@ -11,9 +11,9 @@ uint8_t Prav_Klik = 0;
 
 namespace {
 
-std::vector<TDejstvie> postroitSpisok() {
-    using V = VidDejstviya;
-    std::vector<TDejstvie> a;
+std::vector<HotKeyAction> postroitSpisok() {
+    using V = HotKeyActionKind;
+    std::vector<HotKeyAction> a;
     for (int n = 1; n <= 12; ++n)
         a.push_back({"Action_LP" + std::to_string(n), uint16_t(vk::F1 + n - 1), V::Stanz,
                      uint16_t(n), false});
@@ -60,33 +60,33 @@ std::vector<bool>& vkl() {
 
 }  // namespace
 
-const std::vector<TDejstvie>& ActionList1() {
-    static const std::vector<TDejstvie> spisok = postroitSpisok();
+const std::vector<HotKeyAction>& ActionList1() {
+    static const std::vector<HotKeyAction> spisok = postroitSpisok();
     return spisok;
 }
 
-int NajtiDejstvie(uint16_t shortcut) {
+int FindAction(uint16_t shortcut) {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].shortcut == shortcut) return static_cast<int>(i);
     return -1;
 }
 
-int NajtiDejstvie(const std::string& imya) {
+int FindAction(const std::string& imya) {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i].imya == imya) return static_cast<int>(i);
     return -1;
 }
 
-bool DejstvieVkl(int i) { return i >= 0 && i < int(vkl().size()) && vkl()[size_t(i)]; }
+bool ActionEnabled(int i) { return i >= 0 && i < int(vkl().size()) && vkl()[size_t(i)]; }
 
-void UstDejstvieVkl(const std::string& imya, bool on) {
-    int i = NajtiDejstvie(imya);
+void SetActionEnabled(const std::string& imya, bool on) {
+    int i = FindAction(imya);
     if (i >= 0) vkl()[size_t(i)] = on;
 }
 
-void VklVseDejstviya() { vkl().assign(ActionList1().size(), true); }
+void EnableAllActions() { vkl().assign(ActionList1().size(), true); }
 
 void OtklNekGorKlav() {
     const auto& a = ActionList1();
@@ -94,7 +94,7 @@ void OtklNekGorKlav() {
         if (!a[i].global) vkl()[i] = false;
 }
 
-void OtklVseDejstviya() { vkl().assign(ActionList1().size(), false); }
+void DisableAllActions() { vkl().assign(ActionList1().size(), false); }
 
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
@@ -104,16 +104,16 @@ void Action_LPExecute(uint8_t stanz, bool shift) {
     }
 }
 
-void VypolnitDejstvie(int i) {
-    const TDejstvie& d = ActionList1().at(size_t(i));
+void RunAction(int i) {
+    const HotKeyAction& d = ActionList1().at(size_t(i));
     switch (d.vid) {
-        case VidDejstviya::KlavManip:
+        case HotKeyActionKind::KlavManip:
             ObrNajKlav(d.kod);
             break;
-        case VidDejstviya::Stanz:
+        case HotKeyActionKind::Stanz:
             Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
             break;
-        case VidDejstviya::Chasy:
+        case HotKeyActionKind::Chasy:
             switch (d.kod) {
                 case 0: ActionPExecute(); break;
                 case 1: ActionPlusExecute(); break;
@@ -121,30 +121,30 @@ void VypolnitDejstvie(int i) {
                 default: ActionBkSpExecute(); break;
             }
             break;
-        case VidDejstviya::Okno:
+        case HotKeyActionKind::Okno:
             platform::windows().toggleWindow(d.kod);
             break;
-        case VidDejstviya::Spravka:
+        case HotKeyActionKind::Spravka:
             platform::windows().showReport(d.kod);
             break;
-        case VidDejstviya::Prokrutka:
+        case HotKeyActionKind::Prokrutka:
             platform::windows().scrollDiagram(d.kod);
             break;
-        case VidDejstviya::Vyhod:
+        case HotKeyActionKind::Vyhod:
             platform::windows().closeMainWindow();
             break;
     }
 }
 
-bool ObrGoryachKlav(uint16_t shortcut) {
-    int i = NajtiDejstvie(shortcut);
-    if (i < 0 || !DejstvieVkl(i)) return false;
-    VypolnitDejstvie(i);
+bool HandleHotKey(uint16_t shortcut) {
+    int i = FindAction(shortcut);
+    if (i < 0 || !ActionEnabled(i)) return false;
+    RunAction(i);
     return true;
 }
 
 void ResetKeyboardMap() {
-    VklVseDejstviya();
+    EnableAllActions();
     Prav_Klik = 0;
 }
 

@@ -16,7 +16,7 @@ constexpr uint16_t Back = 8, Tab = 9, Escape = 27, Prior = 33, Left = 37, Up = 3
 constexpr uint16_t Shift = 8192, Ctrl = 16384, Alt = 32768;
 }  // namespace vk
 
-enum class VidDejstviya : uint8_t {
+enum class HotKeyActionKind : uint8_t {
     KlavManip,  // a console key: the keypad's key routine with kod
     Stanz,      // station key kod (1..12): selects, or with Shift / right click opens its tasks
     Chasy,      // a clock action (kod: 0 pause, 1 plus, 2 minus, 3 backspace)
@@ -26,34 +26,34 @@ enum class VidDejstviya : uint8_t {
     Vyhod       // closes the main window
 };
 
-struct TDejstvie {
+struct HotKeyAction {
     std::string imya;   // the action's name, "Action_LP1"
     uint16_t shortcut;  // virtual key + modifier bits
-    VidDejstviya vid;
+    HotKeyActionKind vid;
     uint16_t kod;
     bool global;        // stays enabled while a secondary window is active
 };
 
 // The whole list, in its order.
-const std::vector<TDejstvie>& ActionList1();
+const std::vector<HotKeyAction>& ActionList1();
 // Index of the action with this shortcut, or -1.
-int NajtiDejstvie(uint16_t shortcut);
-int NajtiDejstvie(const std::string& imya);
+int FindAction(uint16_t shortcut);
+int FindAction(const std::string& imya);
 
 // Enabled flags, one per action of ActionList1.
-bool DejstvieVkl(int i);
-void UstDejstvieVkl(const std::string& imya, bool on);
-void VklVseDejstviya();   // the main window's activation
+bool ActionEnabled(int i);
+void SetActionEnabled(const std::string& imya, bool on);
+void EnableAllActions();   // the main window's activation
 void OtklNekGorKlav();    // every action but the global ones off
-void OtklVseDejstviya();  // every action off (the date dialog)
+void DisableAllActions();  // every action off (the date dialog)
 
 // Set while a station key runs for a right click on the diagram.
 extern uint8_t Prav_Klik;
 
 // Runs the action of a shortcut when it exists and is enabled; true when one ran.
-bool ObrGoryachKlav(uint16_t shortcut);
+bool HandleHotKey(uint16_t shortcut);
 // Runs action i whatever its shortcut (the station clicks run their station's action).
-void VypolnitDejstvie(int i);
+void RunAction(int i);
 // The station key handler shared by F1..F12, their Shift variants and the diagram clicks.
 void Action_LPExecute(uint8_t stanz, bool shift);
 

@@ -17,7 +17,7 @@ namespace dnc {
 platform::Bitmap Image_Manip(640, 480, platform::PixelFormat::Rgb24);
 platform::Bitmap Image_Dop(17, 17, platform::PixelFormat::Rgb24);
 bool Tab_Kl_Marsh[50] = {};
-bool Est_Manevr_Marsh = false;
+bool HasShuntingRoute = false;
 uint8_t Klav_Najata = 0;
 int Klav_X = 0, Klav_Y = 0;
 
@@ -258,7 +258,7 @@ void oshibkaNazv(const std::string& text) {
 
 }  // namespace
 
-bool MestoKlav(uint16_t kod, int& x, int& y) {
+bool KeyPlace(uint16_t kod, int& x, int& y) {
     if (kod >= 1 && kod <= 16) {
         x = 154 + 45 * ((kod - 1) % 8);
         y = 371 + 55 * ((kod - 1) / 8);
@@ -284,7 +284,7 @@ bool MestoKlav(uint16_t kod, int& x, int& y) {
 uint16_t NomKlavManip(int px, int py) {
     auto v = [&](uint16_t kod) {
         int x, y;
-        return MestoKlav(kod, x, y) && px >= x && px <= x + 16 && py >= y && py <= y + 16;
+        return KeyPlace(kod, x, y) && px >= x && px <= x + 16 && py >= y && py <= y + 16;
     };
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r)
@@ -296,7 +296,7 @@ uint16_t NomKlavManip(int px, int py) {
     return 0;
 }
 
-std::string PodskazkaKlav(uint16_t kod) {
+std::string KeyHint(uint16_t kod) {
     if (kod >= 1 && kod <= 12) return "F" + std::to_string(kod);
     struct M { uint16_t kod; const char* t; };
     const M marsh[] = {{111, "Q"}, {112, "1"}, {113, "A"}, {121, "W"}, {122, "2"}, {123, "S"},
@@ -309,7 +309,7 @@ std::string PodskazkaKlav(uint16_t kod) {
     return "";
 }
 
-void RisovatKartinuManip() {
+void DrawKeypadArtwork() {
     stroitPalitry(kPanel, kPlastina);
     Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Manip.fill(kPanel);
@@ -324,7 +324,7 @@ void RisovatKartinuManip() {
         for (int r = 1; r <= 7; ++r) {
             uint16_t kod = uint16_t(200 + 10 * c + r);
             int x, y;
-            MestoKlav(kod, x, y);
+            KeyPlace(kod, x, y);
             Colour fill = kSeryjKlav;
             if (kod == 211) fill = kBelyj;
             else if (kod == 212 || kod == 242) fill = Zvet_Zheltyj;
@@ -350,7 +350,7 @@ void RisovatKartinuManip() {
     for (int n = 1; n <= 16; ++n) {
         risPlastinu(pryamLampy(n));
         int x, y;
-        MestoKlav(uint16_t(n), x, y);
+        KeyPlace(uint16_t(n), x, y);
         risKlavishu(x, y, kSeryjKlav);
         if (n <= 12) pisatPoZentru(std::to_string(n), x + 8, y + 19, kRamka);
     }
@@ -380,11 +380,11 @@ int RisNazvRP(const std::string& name, int pass, int n, int w) {
     return width;
 }
 
-void SozdanieManip() {
-    RisovatKartinuManip();
+void CreateKeypad() {
+    DrawKeypadArtwork();
     stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
-    Est_Manevr_Marsh = false;
+    HasShuntingRoute = false;
     for (int i = 1; i < Stanz.Count(); ++i) {
         const TRec_Stanz* st = Stanz.GetItem(i);
         if (!st) continue;
@@ -398,13 +398,13 @@ void SozdanieManip() {
         for (const TRec_Marshr& m : st->f_marsh_m) {
             otmetit(m.f_kl_nach);
             otmetit(m.f_kl_kon);
-            Est_Manevr_Marsh = true;
+            HasShuntingRoute = true;
         }
     }
     for (int k = 0; k < 50; ++k) {
         if (!Tab_Kl_Marsh[k]) continue;
         int x, y;
-        if (!MestoKlav(uint16_t(100 + k), x, y)) continue;
+        if (!KeyPlace(uint16_t(100 + k), x, y)) continue;
         int u = k % 10;
         if (u == 1) Image_Manip.copyRect(Image_Manip, 58, 92, 17, 17, x, y);
         else Image_Manip.copyRect(Image_Manip, 58, 52, 17, 17, x, y);
@@ -427,7 +427,7 @@ void SozdanieManip() {
     Colour fon = Image_Manip.pixel(150, 149);
     Image_Manip.fillRect(150, 150, 191, 166, fon);
     Image_Manip.fillRect(140, 460, 350, 470, fon);
-    if (!Est_Manevr_Marsh) {
+    if (!HasShuntingRoute) {
         Image_Manip.fillRect(505, 115, 555, 125, fon);
         Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
     }
@@ -456,7 +456,7 @@ void UstZvetLampManip(int lamp, bool on) {
 void ObrNajKlav(uint16_t kod) {
     if (Klav_Najata == 1 || kod == 0 || !Timer1_Enabled) return;
     int x, y;
-    if (!MestoKlav(kod, x, y)) return;
+    if (!KeyPlace(kod, x, y)) return;
     Klav_Najata = 1;
     Klav_X = x;
     Klav_Y = y;
@@ -493,7 +493,7 @@ void ObrNajKlav(uint16_t kod) {
     ObrKlavManip(kod);  // consent, cancel and the modes
 }
 
-void OtpuskKlav() {
+void ReleaseKey() {
     if (Klav_Najata != 1) return;
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
@@ -505,7 +505,7 @@ void OtpuskKlav() {
 
 void ResetKeypad() {
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
-    Est_Manevr_Marsh = false;
+    HasShuntingRoute = false;
     Klav_Najata = 0;
     Klav_X = Klav_Y = 0;
     g_vykl = {};

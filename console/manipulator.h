@@ -14,7 +14,7 @@ namespace dnc {
 extern platform::Bitmap Image_Manip;  // 640 x 480, RGB24
 extern platform::Bitmap Image_Dop;    // the 17 x 17 pixels under the held key
 extern bool Tab_Kl_Marsh[50];         // route keys some route uses
-extern bool Est_Manevr_Marsh;         // some shunting route exists
+extern bool HasShuntingRoute;         // some shunting route exists
 extern uint8_t Klav_Najata;           // a key is held: no other key is taken
 extern int Klav_X, Klav_Y;            // the held key's place
 
@@ -22,22 +22,22 @@ extern int Klav_X, Klav_Y;            // the held key's place
 constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
 
 // Draws the panel artwork (buttons, captions, plates, bars and the two strips).
-void RisovatKartinuManip();
+void DrawKeypadArtwork();
 // The set-up of the keypad after the layout is loaded: lamp palettes, route-key sprites, track
 // digits, station names, the strips erased, the selected station's plate.
-void SozdanieManip();
+void CreateKeypad();
 
 // The top-left corner of the 17 x 17 key of a code; false when the keypad has no such key.
-bool MestoKlav(uint16_t kod, int& x, int& y);
+bool KeyPlace(uint16_t kod, int& x, int& y);
 // The key under a point, or 0.
 uint16_t NomKlavManip(int x, int y);
 // The hint of a key ("" for none).
-std::string PodskazkaKlav(uint16_t kod);
+std::string KeyHint(uint16_t kod);
 
 // The console's key routine.
 void ObrNajKlav(uint16_t kod);
 // Releases the held key (the keypad's hiding, mouse-up and every window's key-up).
-void OtpuskKlav();
+void ReleaseKey();
 // Lamp 1..16 the plate of that station key, 17 "ЗАДАНИЕ", 18 "МАНЕВРЫ", 19 and 20 the bars.
 void UstZvetLampManip(int lamp, bool on);
 // Measures (pass 0) or paints (pass 1) a name on plate n; returns its width. A character

@@ -25,7 +25,7 @@ TForm_Manip::TForm_Manip(QWidget* parent) : QWidget(parent) {
 TForm_Manip::~TForm_Manip() = default;
 
 void TForm_Manip::FormCreate() {
-    SozdanieManip();
+    CreateKeypad();
     if (QScreen* s = QApplication::primaryScreen()) {
         QRect g = s->geometry();
         move(0, g.height() - frameGeometry().height());
@@ -33,7 +33,7 @@ void TForm_Manip::FormCreate() {
 }
 
 void TForm_Manip::ObrNajKlav(uint16_t kod) { dnc::ObrNajKlav(kod); }
-void TForm_Manip::FormHide() { OtpuskKlav(); }
+void TForm_Manip::FormHide() { ReleaseKey(); }
 
 void TForm_Manip::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -46,7 +46,7 @@ void TForm_Manip::mousePressEvent(QMouseEvent* e) {
     if (uint16_t kod = NomKlavManip(pt.x(), pt.y())) dnc::ObrNajKlav(kod);
 }
 
-void TForm_Manip::mouseReleaseEvent(QMouseEvent*) { OtpuskKlav(); }
+void TForm_Manip::mouseReleaseEvent(QMouseEvent*) { ReleaseKey(); }
 
 void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
     if (Klav_Najata) return;
@@ -64,7 +64,7 @@ void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
         QToolTip::hideText();
         setToolTip(QString());
     } else {
-        QString t = QString::fromStdString(PodskazkaKlav(kod)).replace('\r', '\n');
+        QString t = QString::fromStdString(KeyHint(kod)).replace('\r', '\n');
         if (toolTip() != t) {
             setToolTip(t);
             if (!t.isEmpty()) QToolTip::showText(e->globalPosition().toPoint(), t, this);
@@ -73,7 +73,7 @@ void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TForm_Manip::hideEvent(QHideEvent* e) {
-    OtpuskKlav();
+    ReleaseKey();
     QWidget::hideEvent(e);
 }
 

@@ -382,7 +382,7 @@ void TForm_Nastr::Line_Vrem_Shir() {
 void TForm_Nastr::showEvent(QShowEvent* e) {
     PageControl1->setCurrentIndex(0);
     OtklNekGorKlav();
-    UstDejstvieVkl("ActionTab", false);
+    SetActionEnabled("ActionTab", false);
     if (MyshNaSheme) MyshNaSheme(100, 100);
     QWidget::showEvent(e);
 }
@@ -404,9 +404,9 @@ void TForm_Nastr::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             OtklNekGorKlav();
-            UstDejstvieVkl("ActionTab", false);
+            SetActionEnabled("ActionTab", false);
         } else {
-            UstDejstvieVkl("ActionTab", true);
+            SetActionEnabled("ActionTab", true);
         }
     }
     QWidget::changeEvent(e);

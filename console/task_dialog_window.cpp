@@ -217,9 +217,9 @@ void TaskDialogWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             OtklNekGorKlav();
-            UstDejstvieVkl("ActionTab", false);
+            SetActionEnabled("ActionTab", false);
         } else {
-            UstDejstvieVkl("ActionTab", true);
+            SetActionEnabled("ActionTab", true);
         }
     }
     QDialog::changeEvent(e);
@@ -227,7 +227,7 @@ void TaskDialogWindow::changeEvent(QEvent* e) {
 
 void TaskDialogWindow::hideEvent(QHideEvent* e) {
     QDialog::hideEvent(e);
-    UstDejstvieVkl("ActionTab", true);
+    SetActionEnabled("ActionTab", true);
     if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 

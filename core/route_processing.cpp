@@ -57,21 +57,21 @@ struct Slot {
 
     // Only a departure train request took its haul, and holds it while it is being set or
     // withdrawn; a set route gave it back, so its cancellation holds none.
-    bool DerjitPer() const {
-        return (z.f_sost == SlotState::Request || z.f_sost == SlotState::Withdraw) && z.f_vid == SlotKind::Train && KlOtpr(z.f_kl_kon);
+    bool HoldsHaul() const {
+        return (z.f_sost == SlotState::Request || z.f_sost == SlotState::Withdraw) && z.f_vid == SlotKind::Train && LeavesOntoHaul(z.f_kl_kon);
     }
 
-    void Zavershenie(const TRec_Marshr* m) {
-        const uint8_t d = NaprKl(z.f_kl_nach);
-        if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::Release);
+    void CompleteSlot(const TRec_Marshr* m) {
+        const uint8_t d = KeyDirection(z.f_kl_nach);
+        if (HoldsHaul()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::Release);
         if (m) PodPodsvetom([&] {
             StopMig(m->f_lamp_nach);
             StopMig(m->f_lamp_kon);
         });
         if (Nastr.CheckBox_Use_Lamp_ZM && glavnyj) {
-            const uint8_t r = RyadKl(z.f_kl_nach);
-            const TRec_ZadMarshr& drug = DrugojSlot(st, z);
-            const uint8_t rd = RyadKl(drug.f_kl_nach);
+            const uint8_t r = KeyRow(z.f_kl_nach);
+            const TRec_ZadMarshr& drug = OtherSlot(st, z);
+            const uint8_t rd = KeyRow(drug.f_kl_nach);
             const bool para = (r == 1 && rd == 3) || (r == 3 && rd == 1) || (r == 2 && rd == 4) || (r == 4 && rd == 2);
             uint8_t h = 0;
             if (para && (drug.f_sost == 1 || drug.f_sost == 3)) h = drug.f_vid == 2 ? 3 : drug.f_vid == 3 ? 2 : 0;
@@ -83,16 +83,16 @@ struct Slot {
     // A request the interlocking cannot carry out is shown once and dropped.
     void Otkaz(const std::string& text, const TRec_Marshr* m) {
         if (m) {
-            Zavershenie(m);
+            CompleteSlot(m);
         } else {
-            if (DerjitPer()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), NaprKl(z.f_kl_nach), HaulOp::Release);
+            if (HoldsHaul()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), KeyDirection(z.f_kl_nach), HaulOp::Release);
             ClearSlot(z);
         }
         DataError(CaptionDataError, text);
     }
 
     void Otmena(const TRec_Marshr& m) {
-        const uint8_t d = NaprKl(z.f_kl_nach);
+        const uint8_t d = KeyDirection(z.f_kl_nach);
         bool zan = false, zamk = false, zamk_p = false;
         uint16_t s = m.f_sekz_nach;
         for (int shag = 0; shag < PredelShagov(); ++shag) {
@@ -112,8 +112,8 @@ struct Slot {
         z.f_vrem = zamk && podhod ? (zamk_p ? 210 : 60) : 5;
     }
 
-    void Razdelka(const TRec_Marshr& m) {
-        const uint8_t d = NaprKl(z.f_kl_nach);
+    void ReleaseCancelledRoute(const TRec_Marshr& m) {
+        const uint8_t d = KeyDirection(z.f_kl_nach);
         PodPodsvetom([&] {
             uint16_t s = m.f_sekz_nach;
             for (int shag = 0; shag < PredelShagov(); ++shag) {
@@ -132,7 +132,7 @@ struct Slot {
         ClearSlot(z);
     }
 
-    void Soglasie() {
+    void GiveConsent() {
         const bool pervyj = z.f_sost == SlotState::ConsentGiven1 || z.f_sost == SlotState::ConsentWithdrawn1;
         const uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
         uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
@@ -153,9 +153,9 @@ struct Slot {
     // the list for this tick.
     bool Ustanovka(const TRec_Marshr& m) {
         if (Sek_Des != z.f_metka) return true;
-        const uint8_t d = NaprKl(z.f_kl_nach);
+        const uint8_t d = KeyDirection(z.f_kl_nach);
         const bool manevr = z.f_vid == 3;
-        if (!manevr && KlOtpr(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
+        if (!manevr && LeavesOntoHaul(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
         uint16_t s = m.f_sekz_nach;
         int shagov = 0;
         // The first section that is not free makes the slot wait; the walk goes no further.
@@ -182,7 +182,7 @@ struct Slot {
             perv = false;
         } while (s != m.f_sekz_kon && s != 0);
         Lampa(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
-        Zavershenie(&m);
+        CompleteSlot(&m);
         return true;
     }
 
@@ -190,8 +190,8 @@ struct Slot {
         if (z.f_sost == SlotState::Idle) return true;
         const TRec_Marshr* m = nullptr;
         if (z.f_sost >= SlotState::Request && z.f_sost <= SlotState::Release) {
-            if (z.f_vid == 1 || z.f_vid == 2) m = NajtiMarshKl(st, 0, z.f_kl_nach, z.f_kl_kon);
-            if (!m) m = NajtiMarshKl(st, 1, z.f_kl_nach, z.f_kl_kon);
+            if (z.f_vid == 1 || z.f_vid == 2) m = FindRouteByKeys(st, 0, z.f_kl_nach, z.f_kl_kon);
+            if (!m) m = FindRouteByKeys(st, 1, z.f_kl_nach, z.f_kl_kon);
             if (!m) {
                 const std::string nazv = NazvStanzPadezh(st.f_kod, 0);
                 Otkaz("Нет данных для маршрута " + std::to_string(z.f_kl_nach) + " - " +
@@ -217,22 +217,22 @@ struct Slot {
                         s->f_metka = 0;
                     }
                 }
-                Zavershenie(m);
+                CompleteSlot(m);
                 return true;
             case SlotState::Cancel: Otmena(*m); return true;
-            case SlotState::Release: Razdelka(*m); return true;
+            case SlotState::Release: ReleaseCancelledRoute(*m); return true;
             case SlotState::ConsentGiven1:
             case SlotState::ConsentGiven2:
             case SlotState::ConsentWithdrawn1:
-            case SlotState::ConsentWithdrawn2: Soglasie(); return true;
+            case SlotState::ConsentWithdrawn2: GiveConsent(); return true;
             case SlotState::Request: break;
             default: return true;
             }
         }
         if (z.f_sost != SlotState::Request) return true;
-        if (!StrelkiNaMeste(m->f_strelki)) return true;
+        if (!SwitchesInPlace(m->f_strelki)) return true;
         if (z.f_vid == 1) {
-            Zavershenie(m);
+            CompleteSlot(m);
             return true;
         }
         if (z.f_vid == 2 || z.f_vid == 3) return Ustanovka(*m);

@@ -23,12 +23,12 @@ namespace {
 
 uint8_t ZamkNapr(const TRec_Sekziya& s, uint8_t d) { return d == 1 ? s.f_zamk_n : s.f_zamk_ch; }
 
-TRec_Stanz* VybrannajaStanz() {
+TRec_Stanz* SelectedStation() {
     if (Tek_Stanz == 0 || Tek_Stanz >= Stanz.Count()) return nullptr;
     return Stanz.GetItem(Tek_Stanz);
 }
 
-void LampaStanz(uint8_t k, uint8_t zvet) {
+void SetPlateLamp(uint8_t k, uint8_t zvet) {
     uint32_t l = 8u * (k - 1u);
     if (k > 0 && l < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(l, zvet);
 }
@@ -37,26 +37,26 @@ void LampaStanz(uint8_t k, uint8_t zvet) {
 void ClearKeys() {
     Kl_Nach = Kl_Kon = 0;
     Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
-    for (uint8_t n = 17; n <= 20; ++n) UstLampManip(n, false);
+    for (uint8_t n = 17; n <= 20; ++n) SetKeypadLamp(n, false);
 }
 
 // Shunting after a train request of the opposite throat into the same place of the neighbouring
 // row would meet it head on.
-bool Konflikt(TRec_Stanz& st, uint8_t kl_kon, bool i_manevr) {
+bool RouteConflicts(TRec_Stanz& st, uint8_t kl_kon, bool i_manevr) {
     auto zanyat = [&](const TRec_ZadMarshr& z, uint8_t ryad) {
         bool vid = z.f_vid == 2 || (i_manevr && z.f_vid == 3);
-        return vid && RyadKl(z.f_kl_kon) == ryad && z.f_kl_kon % 10 == kl_kon % 10;
+        return vid && KeyRow(z.f_kl_kon) == ryad && z.f_kl_kon % 10 == kl_kon % 10;
     };
-    if (RyadKl(kl_kon) == 2 && zanyat(*st.f_zad_marsh2, 3)) return true;
-    if (RyadKl(kl_kon) == 3 && zanyat(*st.f_zad_marsh1, 2)) return true;
+    if (KeyRow(kl_kon) == 2 && zanyat(*st.f_zad_marsh2, 3)) return true;
+    if (KeyRow(kl_kon) == 3 && zanyat(*st.f_zad_marsh1, 2)) return true;
     return false;
 }
 
 enum class BezSign { Strelki, Otmena, Manevr };
 
 // The mode without signal for one route: throw its switches, or cancel it when it is set.
-BezSign RazborBezSign(const TRec_Marshr& m, int tabl, uint8_t d) {
-    if (!StrelkiNaMeste(m.f_strelki)) return BezSign::Strelki;
+BezSign ClassifyWithoutSignal(const TRec_Marshr& m, int tabl, uint8_t d) {
+    if (!SwitchesInPlace(m.f_strelki)) return BezSign::Strelki;
     uint16_t sv = NomLampSvetofor(m.f_sekz_nach, static_cast<uint8_t>(tabl), d);
     if (sv != 0 && sv < Lamp.Count() && Lamp.Rec(sv).f_zvet == (tabl == 0 ? 3 : 2)) return BezSign::Otmena;
     uint16_t s = m.f_sekz_nach;
@@ -76,29 +76,29 @@ BezSign RazborBezSign(const TRec_Marshr& m, int tabl, uint8_t d) {
 void PaintZM(uint8_t kod, uint8_t kl_nach, uint8_t zvet) {
     uint8_t i = VichIndStanz(kod);
     if (i == 0 || i >= Stanz.Count() || !Nastr.CheckBox_Use_Lamp_ZM) return;
-    uint32_t l = 8u * (i - 1u) + (RyadKl(kl_nach) % 2 == 0 ? 6u : 3u);
+    uint32_t l = 8u * (i - 1u) + (KeyRow(kl_nach) % 2 == 0 ? 6u : 3u);
     if (l >= static_cast<uint32_t>(Lamp.Count())) return;
     if (Lamp.Rec(l).f_zvet != 3) UstZvetLamp(l, zvet);
 }
 
 }  // namespace
 
-TRec_ZadMarshr& SlotMarsh(TRec_Stanz& st, uint8_t kl_nach) {
+TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t kl_nach) {
     return kl_nach >= 30 ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
 }
 
-TRec_ZadMarshr& DrugojSlot(TRec_Stanz& st, const TRec_ZadMarshr& z) {
+TRec_ZadMarshr& OtherSlot(TRec_Stanz& st, const TRec_ZadMarshr& z) {
     return &z == st.f_zad_marsh1.get() ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
 }
 
-const TRec_Marshr* NajtiMarshKl(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b) {
+const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b) {
     const auto& t = tabl == 0 ? st.f_marsh_p : st.f_marsh_m;
     for (const auto& m : t)
         if (m.f_kl_nach == a && m.f_kl_kon == b) return &m;
     return nullptr;
 }
 
-bool StrelkiNaMeste(const std::vector<uint8_t>& strelki) {
+bool SwitchesInPlace(const std::vector<uint8_t>& strelki) {
     for (uint8_t b : strelki) {
         if (b == 0) break;
         const TRec_Strelka* s = (b % 100) < Strelka.Count() ? Strelka.GetItem(b % 100) : nullptr;
@@ -107,7 +107,7 @@ bool StrelkiNaMeste(const std::vector<uint8_t>& strelki) {
     return true;
 }
 
-void UstLampManip(uint8_t n, bool on) {
+void SetKeypadLamp(uint8_t n, bool on) {
     if (n < 1 || n > 20) return;
     Lamp_Manip[n] = on;
     UstZvetLampManip(n, on);
@@ -116,16 +116,16 @@ void UstLampManip(uint8_t n, bool on) {
 void VybStanz(uint8_t k) {
     if (!Timer1_Enabled || k == 0 || k >= Stanz.Count()) return;
     if (k != Tek_Stanz && Vrem_Vybora > 0 && Tek_Stanz != 0) {
-        LampaStanz(Tek_Stanz, 0);
-        UstLampManip(Tek_Stanz, false);
+        SetPlateLamp(Tek_Stanz, 0);
+        SetKeypadLamp(Tek_Stanz, false);
     }
     Vrem_Vybora = 30;
     Metka_Vybora = Sek_Des;
     if (Podsvet == 1) PodsvetStanz(0, 1);
     ClearKeys();
     if (k != Tek_Stanz) {
-        LampaStanz(k, 2);
-        UstLampManip(k, true);
+        SetPlateLamp(k, 2);
+        SetKeypadLamp(k, true);
         Tek_Stanz = k;
     }
 }
@@ -133,8 +133,8 @@ void VybStanz(uint8_t k) {
 void EndSelection() {
     if (Podsvet == 1) PodsvetStanz(0, 1);
     if (Tek_Stanz != 0) {
-        LampaStanz(Tek_Stanz, 0);
-        UstLampManip(Tek_Stanz, false);
+        SetPlateLamp(Tek_Stanz, 0);
+        SetKeypadLamp(Tek_Stanz, false);
     }
     ClearKeys();
     Tek_Stanz = 0;
@@ -150,23 +150,23 @@ void SelectionTimeoutStep() {
 }
 
 const TRec_Marshr* NajtiMarsh(int tabl) {
-    TRec_Stanz* st = VybrannajaStanz();
-    return st ? NajtiMarshKl(*st, tabl, Kl_Nach, Kl_Kon) : nullptr;
+    TRec_Stanz* st = SelectedStation();
+    return st ? FindRouteByKeys(*st, tabl, Kl_Nach, Kl_Kon) : nullptr;
 }
 
 bool ProvSlotMarshSvob() {
-    TRec_Stanz* st = VybrannajaStanz();
+    TRec_Stanz* st = SelectedStation();
     if (!st || Kl_Nach == 30) return true;
-    return SlotMarsh(*st, Kl_Nach).f_sost == SlotState::Idle;
+    return SlotOfStartKey(*st, Kl_Nach).f_sost == SlotState::Idle;
 }
 
 void ObrKlVibMarsh(uint8_t kl) {
     if (!Timer1_Enabled) return;
-    TRec_Stanz* pst = VybrannajaStanz();
+    TRec_Stanz* pst = SelectedStation();
     if (!pst) return;
     if (Kl_Nach == 0) {
         Kl_Nach = kl;
-        UstLampManip(17, true);
+        SetKeypadLamp(17, true);
         return;
     }
     if (Kl_Kon != 0) {
@@ -175,12 +175,12 @@ void ObrKlVibMarsh(uint8_t kl) {
     }
     Kl_Kon = kl;
     TRec_Stanz& st = *pst;
-    const uint8_t a = Kl_Nach, b = Kl_Kon, d = NaprKl(a);
-    TRec_ZadMarshr& z = SlotMarsh(st, a);
+    const uint8_t a = Kl_Nach, b = Kl_Kon, d = KeyDirection(a);
+    TRec_ZadMarshr& z = SlotOfStartKey(st, a);
 
     if (Rejim_Otm_Zad == 1) {
         if (z.f_kl_nach == a && z.f_kl_kon == b && z.f_sost <= SlotState::Request) {
-            if (z.f_vid == 2 && KlOtpr(b)) Zad_Perev_Blokir(VichNomPer(st, b), d, HaulOp::DropDirectionChange);
+            if (z.f_vid == 2 && LeavesOntoHaul(b)) Zad_Perev_Blokir(VichNomPer(st, b), d, HaulOp::DropDirectionChange);
             z.f_sost = SlotState::Withdraw;
             z.f_vrem = 2;
             z.f_metka = Sek_Des;
@@ -189,7 +189,7 @@ void ObrKlVibMarsh(uint8_t kl) {
         if (ProvSlotMarshSvob()) {
             bool manevr = true;
             if (const TRec_Marshr* m = NajtiMarsh(0)) {
-                switch (RazborBezSign(*m, 0, d)) {
+                switch (ClassifyWithoutSignal(*m, 0, d)) {
                 case BezSign::Strelki: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); manevr = false; break;
                 case BezSign::Otmena:
                     ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Train, m->f_lamp_nach, m->f_lamp_kon);
@@ -200,7 +200,7 @@ void ObrKlVibMarsh(uint8_t kl) {
             }
             if (manevr) {
                 if (const TRec_Marshr* m = NajtiMarsh(1)) {
-                    if (RazborBezSign(*m, 1, d) == BezSign::Otmena)
+                    if (ClassifyWithoutSignal(*m, 1, d) == BezSign::Otmena)
                         ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Shunting, m->f_lamp_nach, m->f_lamp_kon);
                     else
                         UstManevrMarsh(st, a, b, SlotKind::SwitchesOnly);
@@ -208,20 +208,20 @@ void ObrKlVibMarsh(uint8_t kl) {
             }
         }
     } else if (Rejim_Manevr == 1) {
-        if (ProvSlotMarshSvob() && NajtiMarsh(1) && !Konflikt(st, b, false)) UstManevrMarsh(st, a, b, SlotKind::Shunting);
+        if (ProvSlotMarshSvob() && NajtiMarsh(1) && !RouteConflicts(st, b, false)) UstManevrMarsh(st, a, b, SlotKind::Shunting);
     } else if (a == 11 && b == 41) {
-        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && NajtiMarshKl(st, 0, 11, 21) &&
-            NajtiMarshKl(st, 0, 31, 41) && Zad_Perev_Blokir(VichNomPer(st, 41), 1, HaulOp::TestCanTake)) {
+        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && FindRouteByKeys(st, 0, 11, 21) &&
+            FindRouteByKeys(st, 0, 31, 41) && Zad_Perev_Blokir(VichNomPer(st, 41), 1, HaulOp::TestCanTake)) {
             UstPoezdMarsh(st, 11, 21, SlotKind::Train);
             UstPoezdMarsh(st, 31, 41, SlotKind::Train);
         }
     } else if (a == 41 && b == 11) {
-        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && NajtiMarshKl(st, 0, 41, 31) &&
-            NajtiMarshKl(st, 0, 21, 11) && Zad_Perev_Blokir(VichNomPer(st, 11), 0, HaulOp::TestCanTake)) {
+        if (st.f_zad_marsh1->f_sost == SlotState::Idle && st.f_zad_marsh2->f_sost == SlotState::Idle && FindRouteByKeys(st, 0, 41, 31) &&
+            FindRouteByKeys(st, 0, 21, 11) && Zad_Perev_Blokir(VichNomPer(st, 11), 0, HaulOp::TestCanTake)) {
             UstPoezdMarsh(st, 41, 31, SlotKind::Train);
             UstPoezdMarsh(st, 21, 11, SlotKind::Train);
         }
-    } else if (!Konflikt(st, b, true)) {
+    } else if (!RouteConflicts(st, b, true)) {
         UstPoezdMarsh(st, a, b, SlotKind::Train);
     }
     ClearKeys();
@@ -239,8 +239,8 @@ uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl) {
 
 bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, uint16_t lamp_a,
                uint16_t lamp_b) {
-    TRec_ZadMarshr& z = SlotMarsh(st, a);
-    const TRec_ZadMarshr& drug = DrugojSlot(st, z);
+    TRec_ZadMarshr& z = SlotOfStartKey(st, a);
+    const TRec_ZadMarshr& drug = OtherSlot(st, z);
     if (sost == 4 && (drug.f_sost == 4 || drug.f_sost == 5)) return false;
     if (z.f_sost != SlotState::Idle) return false;
     if (lamp_a != 0) UstMigLamp(lamp_a, 1);
@@ -255,10 +255,10 @@ bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, 
 }
 
 void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
-    const TRec_Marshr* m = NajtiMarshKl(st, 0, a, b);
+    const TRec_Marshr* m = FindRouteByKeys(st, 0, a, b);
     if (!m) return;
-    const uint8_t h = VichNomPer(st, b), d = NaprKl(a);
-    const bool otpr = vid == 2 && KlOtpr(b);
+    const uint8_t h = VichNomPer(st, b), d = KeyDirection(a);
+    const bool otpr = vid == 2 && LeavesOntoHaul(b);
     if (otpr && !Zad_Perev_Blokir(h, d, HaulOp::TestCanTake)) return;
     if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
     if (otpr) Zad_Perev_Blokir(h, d, HaulOp::Take);
@@ -268,7 +268,7 @@ void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
 
 // Takes its own keys: the automatic duty officers call it with keys of their own.
 void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
-    const TRec_Marshr* m = NajtiMarshKl(st, 1, a, b);
+    const TRec_Marshr* m = FindRouteByKeys(st, 1, a, b);
     if (!m) return;
     if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
     PerevStrelok(st, m->f_strelki);
@@ -293,7 +293,7 @@ void ObrKlavManip(int kod) {
         if (kod < Stanz.Count()) VybStanz(static_cast<uint8_t>(kod));
         return;
     }
-    TRec_Stanz* st = VybrannajaStanz();
+    TRec_Stanz* st = SelectedStation();
     if (!st) return;
     if (kod < 200) {
         const int k = kod - 100;
@@ -315,8 +315,8 @@ void ObrKlavManip(int kod) {
         break;
     }
     case 217:
-        LampaStanz(Tek_Stanz, 0);
-        UstLampManip(Tek_Stanz, false);
+        SetPlateLamp(Tek_Stanz, 0);
+        SetKeypadLamp(Tek_Stanz, false);
         Tek_Stanz = 0;
         Vrem_Vybora = Metka_Vybora = 0;
         ClearKeys();
@@ -329,7 +329,7 @@ void ObrKlavManip(int kod) {
         Rejim_Manevr = kod == 233;
         Rejim_BezSign = kod == 237;
         const uint8_t lamp = kod == 227 ? 19 : kod == 233 ? 18 : 20;
-        for (uint8_t n = 17; n <= 20; ++n) UstLampManip(n, n == lamp);
+        for (uint8_t n = 17; n <= 20; ++n) SetKeypadLamp(n, n == lamp);
         break;
     }
     case 247:

@@ -23,21 +23,21 @@ extern uint8_t Rejim_BezSign;  // mode without signal (control key 237, lamp 20)
 extern bool Lamp_Manip[21];
 
 // Keys: the row is the tens digit, the direction of a start key its row's parity.
-inline uint8_t RyadKl(uint8_t kl) { return kl / 10; }
-inline uint8_t NaprKl(uint8_t kl) { return (kl / 10) % 2; }
+inline uint8_t KeyRow(uint8_t kl) { return kl / 10; }
+inline uint8_t KeyDirection(uint8_t kl) { return (kl / 10) % 2; }
 // A train route whose end key is in row 1 or 4 leaves the station onto a haul.
-inline bool KlOtpr(uint8_t kl_kon) { return RyadKl(kl_kon) == 1 || RyadKl(kl_kon) == 4; }
+inline bool LeavesOntoHaul(uint8_t kl_kon) { return KeyRow(kl_kon) == 1 || KeyRow(kl_kon) == 4; }
 
 // The route slot of the throat of a start key: 1 below 30, 2 from 30.
-TRec_ZadMarshr& SlotMarsh(TRec_Stanz& st, uint8_t kl_nach);
-TRec_ZadMarshr& DrugojSlot(TRec_Stanz& st, const TRec_ZadMarshr& z);
+TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t kl_nach);
+TRec_ZadMarshr& OtherSlot(TRec_Stanz& st, const TRec_ZadMarshr& z);
 // The first route of a table (0 train, 1 shunting) with these keys; nullptr when none.
-const TRec_Marshr* NajtiMarshKl(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b);
+const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b);
 // Every switch of the position list (up to its first 0 byte) lies in its required position.
-bool StrelkiNaMeste(const std::vector<uint8_t>& strelki);
+bool SwitchesInPlace(const std::vector<uint8_t>& strelki);
 
 // Lights or puts out a keypad lamp (1..20) and tells the keypad window.
-void UstLampManip(uint8_t n, bool on);
+void SetKeypadLamp(uint8_t n, bool on);
 
 // Selects station k of Stanz for 30 seconds. Refused while the clock is paused.
 void VybStanz(uint8_t k);

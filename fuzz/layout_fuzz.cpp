@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TEkran ekran;
     ekran.monitory = {{1920, 1080}};
     const bool built = GuardEvent([&] {
-        SozdanieManip();
+        CreateKeypad();
         ProrisMnemoshemi(ekran, g_kavo);
         PerekrasitLampy();
         PaintClock();

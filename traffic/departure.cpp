@@ -222,7 +222,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         TRec_Stanz* st = VichStanz(c);
         if (st && st->f_tip != 1) {
             const TRec_ZadMarshr* z = d == 0 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
-            if (z && z->f_sost == 1) W = NaprKl(z->f_kl_nach) != d ? 2 : 101;
+            if (z && z->f_sost == 1) W = KeyDirection(z->f_kl_nach) != d ? 2 : 101;
         }
         if (st && st->f_upr > 0 && !Vsp_Zadan_DSP_otpr(c, d, X.st_nazn, 1, 0))
             return Reshenie_Otpr::Nelzya;

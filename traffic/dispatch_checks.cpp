@@ -98,9 +98,9 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     if (st) {
         const TRec_ZadMarshr* z1 = st->f_zad_marsh1.get();
         const TRec_ZadMarshr* z2 = st->f_zad_marsh2.get();
-        if (z1 && z1->f_sost == 1 && RyadKl(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
+        if (z1 && z1->f_sost == 1 && KeyRow(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
             receiving = true;
-        if (z2 && z2->f_sost == 1 && RyadKl(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
+        if (z2 && z2->f_sost == 1 && KeyRow(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
             receiving = true;
     }
     if (!receiving) {

@@ -22,8 +22,8 @@ namespace dnc {
 namespace {
 
 void runAction(const char* name) {
-    const int i = NajtiDejstvie(name);
-    if (i >= 0) GuardEvent([i] { VypolnitDejstvie(i); });
+    const int i = FindAction(name);
+    if (i >= 0) GuardEvent([i] { RunAction(i); });
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ NumberDialogWindow::NumberDialogWindow(TForm_Nomer& model, QWidget* parent)
     Edit_Nom->selectAll();
 }
 
-NumberDialogWindow::~NumberDialogWindow() { UstDejstvieVkl("ActionBkSp", true); }
+NumberDialogWindow::~NumberDialogWindow() { SetActionEnabled("ActionBkSp", true); }
 
 void NumberDialogWindow::Button_OKClick() {
     model_.Edit_Nom = Edit_Nom->text().toStdString();
@@ -86,7 +86,7 @@ void NumberDialogWindow::PokazatModalno() {
 
 void NumberDialogWindow::done(int r) {
     model_.FormClose();
-    UstDejstvieVkl("ActionBkSp", true);
+    SetActionEnabled("ActionBkSp", true);
     QDialog::done(r);
     if (Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
@@ -122,9 +122,9 @@ void NumberDialogWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
             OtklNekGorKlav();
-            UstDejstvieVkl("ActionBkSp", false);  // Backspace edits the number
+            SetActionEnabled("ActionBkSp", false);  // Backspace edits the number
         } else {
-            UstDejstvieVkl("ActionBkSp", true);
+            SetActionEnabled("ActionBkSp", true);
         }
     }
     QDialog::changeEvent(e);

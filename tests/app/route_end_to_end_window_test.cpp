@@ -24,9 +24,9 @@ namespace {
 
 // The keyboard key of a console key code, as the trainee would press it.
 Qt::Key klavishaDlya(uint16_t kod) {
-    for (const TDejstvie& d : ActionList1()) {
-        if (d.vid == VidDejstviya::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
-        if (d.vid == VidDejstviya::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
+    for (const HotKeyAction& d : ActionList1()) {
+        if (d.vid == HotKeyActionKind::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
+        if (d.vid == HotKeyActionKind::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
     }
     return Qt::Key_unknown;
 }
@@ -81,7 +81,7 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
             ticks.now += 100;
             TForm1::Timer1Event();
         }
-        const uint8_t d = NaprKl(m->f_kl_nach);
+        const uint8_t d = KeyDirection(m->f_kl_nach);
         const uint16_t svet = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
         EXPECT_EQ(Sekziya.Rec(m->f_sekz_kon).f_sost, 2);  // locked up to the route's end
         EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3);                // the start signal is green

@@ -237,9 +237,9 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 
     // Jump-scrolling from the keyboard, the main window active again.
     Aktivirovat(form.get());
-    EXPECT_TRUE(ObrGoryachKlav(vk::Right));
+    EXPECT_TRUE(HandleHotKey(vk::Right));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
-    EXPECT_TRUE(ObrGoryachKlav(vk::Left));
+    EXPECT_TRUE(HandleHotKey(vk::Left));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), 0);
 }
 
@@ -356,7 +356,7 @@ TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
     Postroit();
     ObrNajKlav(1);
-    OtpuskKlav();
+    ReleaseKey();
     ASSERT_EQ(Tek_Stanz, 1);
     auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
         QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);

@@ -41,49 +41,49 @@ TEST_F(KeyboardMapTest, ConsoleKeysGiveTheirCodes) {
         {190, 242}, {33, 247},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_TRUE(ObrGoryachKlav(c.shortcut)) << c.shortcut;
+        EXPECT_TRUE(HandleHotKey(c.shortcut)) << c.shortcut;
         EXPECT_EQ(test::HeldKey(), c.kod) << c.shortcut;
     }
     EXPECT_TRUE(zadan.empty());
 }
 
 TEST_F(KeyboardMapTest, ShiftStationKeysOpenTasksAndOthersDoNothing) {
-    EXPECT_TRUE(ObrGoryachKlav(vk::Shift + 118));  // Shift+F7
+    EXPECT_TRUE(HandleHotKey(vk::Shift + 118));  // Shift+F7
     EXPECT_EQ(zadan, std::vector<uint8_t>{7});
-    for (int f : {4, 6, 8, 9, 10}) EXPECT_FALSE(ObrGoryachKlav(uint16_t(vk::Shift + 111 + f))) << f;
+    for (int f : {4, 6, 8, 9, 10}) EXPECT_FALSE(HandleHotKey(uint16_t(vk::Shift + 111 + f))) << f;
     // Keys outside the list, and the keypad's 5 and 6, do nothing.
     for (uint16_t k : {uint16_t('5'), uint16_t('6'), uint16_t('Z'), uint16_t(vk::Ctrl + 'Q')})
-        EXPECT_FALSE(ObrGoryachKlav(k)) << k;
+        EXPECT_FALSE(HandleHotKey(k)) << k;
     EXPECT_EQ(test::HeldKey(), 0);
     EXPECT_EQ(zadan.size(), 1u);
 }
 
 TEST_F(KeyboardMapTest, RightClickFlagTurnsAStationKeyIntoItsTasks) {
     Prav_Klik = 1;
-    VypolnitDejstvie(NajtiDejstvie("Action_LP5"));
+    RunAction(FindAction("Action_LP5"));
     EXPECT_EQ(zadan, std::vector<uint8_t>{5});
     EXPECT_EQ(test::HeldKey(), 0);
 }
 
 TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
-    ObrGoryachKlav(187);  // =
-    ObrGoryachKlav(187);
+    HandleHotKey(187);  // =
+    HandleHotKey(187);
     EXPECT_EQ(Usk, 2);
-    ObrGoryachKlav(189);  // -
+    HandleHotKey(189);  // -
     EXPECT_EQ(Usk, 0);
-    ObrGoryachKlav(8);    // Backspace
+    HandleHotKey(8);    // Backspace
     EXPECT_EQ(Usk, 2);
-    ObrGoryachKlav('P');
+    HandleHotKey('P');
     EXPECT_FALSE(Timer1_Enabled);
-    ObrGoryachKlav(9);
-    ObrGoryachKlav(vk::Ctrl + 9);
-    ObrGoryachKlav(220);
-    ObrGoryachKlav(192);
+    HandleHotKey(9);
+    HandleHotKey(vk::Ctrl + 9);
+    HandleHotKey(220);
+    HandleHotKey(192);
     std::vector<std::string> toggles;
     for (const std::string& r : windows.requests)
         if (r.rfind("toggle", 0) == 0) toggles.push_back(r);
     EXPECT_EQ(toggles, (std::vector<std::string>{"toggle 0", "toggle 1", "toggle 2", "toggle 3"}));
-    for (int n = 1; n <= 4; ++n) ObrGoryachKlav(uint16_t(vk::Alt + 111 + n));
+    for (int n = 1; n <= 4; ++n) HandleHotKey(uint16_t(vk::Alt + 111 + n));
     std::vector<std::string> reports;
     for (const std::string& r : windows.requests)
         if (r.rfind("report", 0) == 0) reports.push_back(r);
@@ -91,25 +91,25 @@ TEST_F(KeyboardMapTest, ClockAndWindowKeys) {
 }
 
 TEST_F(KeyboardMapTest, ArrowsAskForAJumpScrollAndEscForTheClose) {
-    for (uint16_t k : {vk::Up, vk::Down, vk::Left, vk::Right, vk::Escape}) EXPECT_TRUE(ObrGoryachKlav(k)) << k;
+    for (uint16_t k : {vk::Up, vk::Down, vk::Left, vk::Right, vk::Escape}) EXPECT_TRUE(HandleHotKey(k)) << k;
     EXPECT_EQ(windows.asked(),
               (std::vector<std::string>{"scroll 0", "scroll 1", "scroll 2", "scroll 3", "close"}));
 }
 
 TEST_F(KeyboardMapTest, SecondaryWindowKeepsOnlyTheGlobalKeys) {
     OtklNekGorKlav();
-    EXPECT_FALSE(ObrGoryachKlav(112));     // F1
-    EXPECT_FALSE(ObrGoryachKlav('Q'));
-    EXPECT_FALSE(ObrGoryachKlav(27));      // Esc
-    EXPECT_FALSE(ObrGoryachKlav(vk::Alt + 115));  // Alt+F4 is the window's own close key
-    EXPECT_TRUE(ObrGoryachKlav(9));        // Tab
-    EXPECT_TRUE(ObrGoryachKlav(vk::Alt + 112));
-    EXPECT_TRUE(ObrGoryachKlav('P'));
+    EXPECT_FALSE(HandleHotKey(112));     // F1
+    EXPECT_FALSE(HandleHotKey('Q'));
+    EXPECT_FALSE(HandleHotKey(27));      // Esc
+    EXPECT_FALSE(HandleHotKey(vk::Alt + 115));  // Alt+F4 is the window's own close key
+    EXPECT_TRUE(HandleHotKey(9));        // Tab
+    EXPECT_TRUE(HandleHotKey(vk::Alt + 112));
+    EXPECT_TRUE(HandleHotKey('P'));
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(test::HeldKey(), 0);
-    VklVseDejstviya();
+    EnableAllActions();
     Timer1_Enabled = true;
-    EXPECT_TRUE(ObrGoryachKlav(112));
+    EXPECT_TRUE(HandleHotKey(112));
     EXPECT_EQ(test::HeldKey(), 1);
 }
 

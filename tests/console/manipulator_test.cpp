@@ -45,13 +45,13 @@ protected:
     }
     void press(uint16_t kod) {
         ObrNajKlav(kod);
-        OtpuskKlav();
+        ReleaseKey();
     }
     platform::ScriptedMessages msgs;
 };
 
 TEST_F(ManipTest, PausedClockTakesNoKey) {
-    SozdanieManip();
+    CreateKeypad();
     platform::Bitmap before = Image_Manip;
     Timer1_Enabled = false;
     ObrNajKlav(1);
@@ -62,7 +62,7 @@ TEST_F(ManipTest, PausedClockTakesNoKey) {
 }
 
 TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
-    SozdanieManip();
+    CreateKeypad();
     platform::Bitmap before = Image_Manip;
     ObrNajKlav(5);  // above the three stations: the look only
     EXPECT_EQ(Klav_Najata, 1);
@@ -70,17 +70,17 @@ TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
     EXPECT_EQ(Image_Manip.pixel(154 + 4 * 45 + 2, 371 + 6), 0u);  // on the octagon
     ObrNajKlav(1);
     EXPECT_EQ(Tek_Stanz, 0);
-    OtpuskKlav();
+    ReleaseKey();
     EXPECT_TRUE(Image_Manip == before);
     ObrNajKlav(1);
     EXPECT_EQ(Tek_Stanz, 1);
-    OtpuskKlav();
-    OtpuskKlav();  // with no key held nothing changes
+    ReleaseKey();
+    ReleaseKey();  // with no key held nothing changes
     EXPECT_EQ(Klav_Najata, 0);
 }
 
 TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
-    SozdanieManip();
+    CreateKeypad();
     press(111);
     EXPECT_EQ(Kl_Nach, 0);
     press(1);
@@ -95,7 +95,7 @@ TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
 }
 
 TEST_F(ManipTest, ModesAndTheirLamps) {
-    SozdanieManip();
+    CreateKeypad();
     Tek_Stanz = 1;
     Kl_Nach = 11;
     press(227);
@@ -133,7 +133,7 @@ TEST_F(ManipTest, ConsentKeys) {
         {1, 40, 0, 1, 242, 9}, {0, 40, 0, 0, 212, 0}, {1, 0, 0, 0, 242, 0},
         {1, 40, 2, 0, 212, 2},
     };
-    SozdanieManip();
+    CreateKeypad();
     for (const ConsentCase& c : cases) {
         TRec_Stanz& st = Stanz.Rec(2);
         st.f_upr = c.upr;
@@ -157,7 +157,7 @@ TEST_F(ManipTest, ConsentKeys) {
 }
 
 TEST_F(ManipTest, CancelDropsTheSelection) {
-    SozdanieManip();
+    CreateKeypad();
     for (int i = 0; i < 24; ++i) Lamp.Add();
     press(3);
     UstZvetLampManip(3, true);
@@ -171,16 +171,16 @@ TEST_F(ManipTest, CancelDropsTheSelection) {
 }
 
 TEST_F(ManipTest, HighlightWhileHeld) {
-    SozdanieManip();
+    CreateKeypad();
     Tek_Stanz = 1;
     ObrNajKlav(247);
     EXPECT_EQ(Podsvet, 1);
-    OtpuskKlav();
+    ReleaseKey();
     EXPECT_EQ(Podsvet, 0);
 }
 
 TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
-    SozdanieManip();
+    CreateKeypad();
     for (int lamp = 1; lamp <= 20; ++lamp) {
         platform::Bitmap before = Image_Manip;
         UstZvetLampManip(lamp, true);
@@ -193,7 +193,7 @@ TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
 // The lamp shades are per-channel means rounded half to even: truncation gives 0x30BFBF for the
 // lit shade, 0x9AAAA8 for the dark outer edge.
 TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
-    SozdanieManip();
+    CreateKeypad();
     struct Row { int y; platform::Colour off, on; };
     const Row rows[] = {
         {55, 0x9AAAA8, 0x78B3B0},  // outer edge
@@ -211,7 +211,7 @@ TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
 }
 
 TEST_F(ManipTest, HitTestOfTheKeys) {
-    SozdanieManip();
+    CreateKeypad();
     struct H { int x, y; uint16_t kod; };
     const H cases[] = {
         {58, 52, 211},   {74, 68, 211},  {75, 52, 0},     {566 + 8, 292 + 8, 247},
@@ -227,18 +227,18 @@ TEST_F(ManipTest, KeysWithUnitsZeroEightNineHaveNoPlace) {
     m.f_kl_nach = 20;
     m.f_kl_kon = 28;
     Stanz.Rec(3).f_marsh_p.push_back(m);
-    SozdanieManip();
+    CreateKeypad();
     int x, y;
-    EXPECT_FALSE(MestoKlav(120, x, y));
-    EXPECT_FALSE(MestoKlav(128, x, y));
-    EXPECT_FALSE(MestoKlav(139, x, y));
+    EXPECT_FALSE(KeyPlace(120, x, y));
+    EXPECT_FALSE(KeyPlace(128, x, y));
+    EXPECT_FALSE(KeyPlace(139, x, y));
     // The bottom place of column 2 is key 27's, which no route uses: nothing answers there.
     EXPECT_EQ(NomKlavManip(282 + 8, 292 + 8), 0);
     EXPECT_EQ(Image_Manip.pixel(282 + 8, 292 + 8), Image_Manip.pixel(0, 0));
 }
 
 TEST_F(ManipTest, NamesOnThePlates) {
-    SozdanieManip();
+    CreateKeypad();
     EXPECT_TRUE(msgs.shown.empty());
     // A painted name puts black glyph pixels on its plate; plate 4 has no station.
     auto ink = [](int n) {
@@ -275,7 +275,7 @@ TEST_F(ManipTest, NamesOnThePlates) {
 
 TEST_F(ManipTest, LongNameIsReportedAndTheRestGoesOn) {
     Mas_Strok = {"", "ПОЙКОВСКИЙ", "ДЕМЯНКА", "Б"};
-    SozdanieManip();
+    CreateKeypad();
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text,
               "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\rдлинное название РП (ПОЙКОВСКИЙ)");
@@ -288,7 +288,7 @@ TEST_F(ManipTest, LongNameIsReportedAndTheRestGoesOn) {
 
 TEST_F(ManipTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
     Stanz.Rec(2).f_marsh_m.clear();
-    SozdanieManip();
+    CreateKeypad();
     const auto fon = Image_Manip.pixel(150, 149);
     for (int y = 115; y <= 124; ++y)
         for (int x = 505; x <= 554; ++x) ASSERT_EQ(Image_Manip.pixel(x, y), fon) << x << "," << y;
@@ -307,7 +307,7 @@ namespace {
 // the captions "ЗАДАНИЕ", "ТЕЛ.ДСП" and "ПОДСВЕТ." differ in at least three pixels, so that Д is
 // no А and И no Н at the keypad's size.
 TEST(ManipGlyphs, LettersOfTheCaptionsAreToldApart) {
-    RisovatKartinuManip();
+    DrawKeypadArtwork();
     const std::map<std::string, int> left = {
         {"А", 180}, {"В", 188}, {"Д", 196}, {"Е", 200}, {"З", 210}, {"И", 214}, {"Л", 226},
         {"Н", 236}, {"О", 240}, {"П", 244}, {"С", 252}, {"Т", 256}, {".", 337}};

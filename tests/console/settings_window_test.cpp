@@ -57,9 +57,9 @@ TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     EXPECT_TRUE(f.flajok("CheckBox_Avtom_Formir")->isChecked());
 
     f.show();
-    EXPECT_FALSE(DejstvieVkl(NajtiDejstvie("ActionTab")));
-    EXPECT_FALSE(DejstvieVkl(NajtiDejstvie("Action_LP1")));
-    EXPECT_TRUE(DejstvieVkl(NajtiDejstvie("ActionP")));
+    EXPECT_FALSE(ActionEnabled(FindAction("ActionTab")));
+    EXPECT_FALSE(ActionEnabled(FindAction("Action_LP1")));
+    EXPECT_TRUE(ActionEnabled(FindAction("ActionP")));
     f.schetchik("SpinEdit_Fon_Blue")->setValue(33);
     f.flajok("CheckBox_Golos")->click();
     for (int i = 0; i < 5; ++i) {

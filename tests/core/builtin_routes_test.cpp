@@ -35,7 +35,7 @@ struct Put {
 };
 Put PutMarshruta(const TRec_Marshr& m) {
     Put p;
-    const uint8_t d = NaprKl(m.f_kl_nach);
+    const uint8_t d = KeyDirection(m.f_kl_nach);
     uint16_t cur = m.f_sekz_nach;
     for (int shag = 0; cur != m.f_sekz_kon && shag < 10; ++shag) {
         const TRec_Sekz_Napr& n = Sekziya.Rec(cur).f_po_napr[d];
@@ -85,12 +85,12 @@ protected:
 TEST_P(BuiltinRoutes, SetAndRelease) {
     const Sluchaj c = GetParam();
     TRec_Stanz& st = Stanz.Rec(c.ind);
-    const TRec_Marshr* m = NajtiMarshKl(st, 0, c.kl_nach, c.kl_kon);
+    const TRec_Marshr* m = FindRouteByKeys(st, 0, c.kl_nach, c.kl_kon);
     ASSERT_NE(m, nullptr);
     const Put put = PutMarshruta(*m);
     ASSERT_FALSE(put.sekzii.empty());
     ASSERT_EQ(put.sekzii.back(), m->f_sekz_kon);
-    const uint8_t d = NaprKl(c.kl_nach);
+    const uint8_t d = KeyDirection(c.kl_nach);
     const uint16_t svet = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
     ASSERT_NE(svet, 0);
 
@@ -100,7 +100,7 @@ TEST_P(BuiltinRoutes, SetAndRelease) {
     for (auto [n, pol] : put.strelki) EXPECT_EQ(Strelka.Rec(n).f_pol, pol) << "switch " << int(n);
     for (uint16_t s : put.sekzii) EXPECT_EQ(Sekziya.Rec(s).f_sost, 2) << "section " << s;
     EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3) << "signal " << svet;
-    EXPECT_EQ(SlotMarsh(st, c.kl_nach).f_sost, 0);
+    EXPECT_EQ(SlotOfStartKey(st, c.kl_nach).f_sost, 0);
 
     test::Klavishi({c.ind, 237, 100 + c.kl_nach, 100 + c.kl_kon});
     test::Takty(300);
@@ -109,7 +109,7 @@ TEST_P(BuiltinRoutes, SetAndRelease) {
         EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << "section " << s;
         EXPECT_EQ(Sekziya.Rec(s).f_zamk_ch + Sekziya.Rec(s).f_zamk_n, 0) << "section " << s;
     }
-    EXPECT_EQ(SlotMarsh(st, c.kl_nach).f_sost, 0);
+    EXPECT_EQ(SlotOfStartKey(st, c.kl_nach).f_sost, 0);
     EXPECT_TRUE(msgs.shown.empty()) << msgs.shown.front().box.text;
 }
 
