@@ -174,8 +174,11 @@ uint16_t NomLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
     uint16_t L = sk.f_po_napr[d].f_lamp_svet;
     if (sk.f_nom_put != 0) {
         if (const TRec_Data_Spar_Gr_Str* g = sparGr(sk.f_kod_stanz, d)) {
-            if (sk.f_nom_put == polGr(g->f_gr1)) L = g->f_lamp1;
-            else if (sk.f_nom_put == polGr(g->f_gr2)) L = g->f_lamp2;
+            const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
+            if (sk.f_nom_put == A) L = g->f_lamp1;
+            else if (sk.f_nom_put == B) L = g->f_lamp2;
+            // A track no group serves still faces the exit its next section leads to.
+            else if (L == 0) L = A != 0 && B == 0 ? g->f_lamp1 : g->f_lamp2;
         }
     }
     if (Var_Dannyh == 1 && k == 0 && (L == 281 || L == 283 || L == 338 || L == 340)) L = 0;

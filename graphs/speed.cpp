@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/clock.h"
 #include "core/text.h"
@@ -24,6 +25,19 @@ constexpr platform::Colour kGrey = 0x808080;
 bool g_loaded = false;  // Image_speed holds Speed.bmp read at start-up
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// What each band's label last put on the picture, so that a label unchanged since then is not
+// rendered again (at a high speed-up the labels are most of a step's cost). Forgotten whenever
+// the picture is made, moved or shifted, and per band when a point lands inside the label.
+struct DrawnLabel {
+    bool valid = false;
+    std::string text;
+    uint32_t colour = 0;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the area the text may have touched, ends excluded
+};
+std::vector<DrawnLabel> g_drawn;
+
+void forgetLabels() { g_drawn.clear(); }
 
 int bands() { return Poezd.KolPoezdov(0); }
 
@@ -75,6 +89,7 @@ void timeLabels(int from, int offset) {
 
 bool loadSavedSpeedPicture() {
     g_loaded = false;
+    forgetLabels();
     const int n = bands();
     if (n == 0 || !platform::fileExists("Speed.bmp")) return false;
     // Speed.bmp is written at the close only, the state at every automatic save too: a picture
@@ -106,6 +121,7 @@ void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t seku
 }
 
 void speedFormCreate() {
+    forgetLabels();
     speedFont();
     Speed_Sozdan = true;
     if (g_loaded) {
@@ -123,6 +139,7 @@ void speedFormCreate() {
 
 void Dob_setku_poezda() {
     if (!Speed_Sozdan) return;
+    forgetLabels();
     const int n = bands();
     Image_speed.resize(Image_speed.width(), 110 * n + 30, Image_speed.valueOf(kSilver));
     Canvas_Speed.fillRect(0, 110 * n - 80, Image_speed.width(), 110 * n + 30, kSilver);
@@ -134,6 +151,7 @@ void Ubr_setku_poezda(int32_t band) {
     const int n = bands();
     const int b = band + 1;
     if (b < 1 || b > n) return;  // not a train with a band
+    forgetLabels();
     const int w = Image_speed.width();
     if (b < n) {
         const int top = 110 * b + 20, bottom = 110 * n + 14;
@@ -146,6 +164,7 @@ void Ubr_setku_poezda(int32_t band) {
 void SdvigGrafSkorost() {
     // At or beyond the edge: a restored cursor may lie past it.
     if (!Speed_Sozdan || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    forgetLabels();
     const int n = bands();
     Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
     Image_speed.copyRect(Image_speed, 490, 0, 520, 20, 10, 0);
@@ -156,14 +175,26 @@ void SdvigGrafSkorost() {
 }
 
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
-    if (Speed_Sozdan) Image_speed.setPixel(x, y, colour);
+    if (!Speed_Sozdan) return;
+    Image_speed.setPixel(x, y, colour);
+    for (DrawnLabel& d : g_drawn)
+        if (d.valid && x >= d.x1 && x < d.x2 && y >= d.y1 && y < d.y2) d.valid = false;
 }
 
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
-    if (!Speed_Sozdan || !text) return;
-    Canvas_Speed.textOut(28, 110 * (band + 1) - 85, *text + std::string(16, ' '));
+    if (!Speed_Sozdan || !text || band < 0) return;
+    const int x = 28, y = 110 * (band + 1) - 85;
+    if (static_cast<size_t>(band) >= g_drawn.size()) g_drawn.resize(static_cast<size_t>(band) + 1);
+    DrawnLabel& d = g_drawn[static_cast<size_t>(band)];
+    if (d.valid && d.colour == colour && d.text == *text) return;
+    const std::string whole = *text + std::string(16, ' ');
+    Canvas_Speed.textOut(x, y, whole);
+    // The renderer's mask reaches at most 2 px past the text's cell on every side; the label runs
+    // across most of the picture, so its whole rows count.
+    const int h = platform::Bitmap::textSize(" ", Canvas_Speed.font).height;
+    d = DrawnLabel{true, *text, colour, 0, y - 3, Image_speed.width(), y + h + 3};
 }
 
 void saveSpeedPicture() {
@@ -176,6 +207,7 @@ void ResetSpeedGraphs() {
     Canvas_Speed.moveTo(0, 0);
     Speed_Sozdan = false;
     g_loaded = false;
+    forgetLabels();
     speedFont();
 }
 

@@ -342,14 +342,34 @@ void Bitmap::drawText(int x, int y, const std::string& utf8, const TextStyle& st
     if (utf8.empty()) return;
     TextMask m = textRenderer().render(style, utf8, angleTenths);
     if (m.cells.size() < static_cast<size_t>(m.width) * std::max(m.height, 0)) return;
-    for (int j = 0; j < m.height; ++j)
-        for (int i = 0; i < m.width; ++i) {
-            int px = x + m.x0 + i, py = y + m.y0 + j;
-            if (!inside(px, py)) continue;
-            uint8_t c = m.at(i, j);
-            if (c == TextMask::Ink) put(px, py, ink);
-            else if (c == TextMask::Cell && background) put(px, py, *background);
+    // Clipped once per row, written straight into the pixels, and the damage taken once: long
+    // texts (the speed labels) are written many times a step.
+    const int ox = x + m.x0, oy = y + m.y0;
+    const int i1 = std::max(0, -ox), i2 = std::min(m.width, w_ - ox);
+    const int j1 = std::max(0, -oy), j2 = std::min(m.height, h_ - oy);
+    int dx1 = i2, dx2 = i1 - 1, dy1 = j2, dy2 = j1 - 1;  // written pixels, inclusive
+    for (int j = j1; j < j2; ++j) {
+        const uint8_t* cells = m.cells.data() + static_cast<size_t>(j) * m.width;
+        const size_t row = static_cast<size_t>(oy + j) * w_ + ox;
+        bool wrote = false;
+        for (int i = i1; i < i2; ++i) {
+            const uint8_t c = cells[i];
+            uint32_t v;
+            if (c == TextMask::Ink) v = ink;
+            else if (c == TextMask::Cell && background) v = *background;
+            else continue;
+            if (f_ == PixelFormat::Rgb24) rgb_[row + i] = v & 0xFFFFFF;
+            else idx_[row + i] = static_cast<uint8_t>(v);
+            dx1 = std::min(dx1, i);
+            dx2 = std::max(dx2, i);
+            wrote = true;
         }
+        if (wrote) {
+            dy1 = std::min(dy1, j);
+            dy2 = j;
+        }
+    }
+    if (dx2 >= dx1 && dy2 >= dy1) touch(ox + dx1, oy + dy1, ox + dx2 + 1, oy + dy2 + 1);
 }
 
 TextSize Bitmap::textSize(const std::string& utf8, const TextStyle& style) {

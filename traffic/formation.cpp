@@ -1,5 +1,6 @@
 #include "traffic/formation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -373,12 +374,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
     p.f_koord = koord;
     p.f_stoyanka = 0;
     p.f_zapas_skor = static_cast<uint8_t>(5 + Rnd(18));
-    if (v0 > 0) {
-        const double v = v0 / 0.36;
-        p.f_skorost = static_cast<uint16_t>(std::nearbyint(v - VichZapasSkor(p, static_cast<int32_t>(std::nearbyint(v)))));
-    } else {
-        p.f_skorost = 0;
-    }
+    p.f_skorost = 0;  // the initial speed is given once the approach is lit, below
     p.f_zaderjka = 0;
     p.f_kateg = static_cast<uint8_t>(c.kateg);
     p.f_st_form = static_cast<uint8_t>(st_form);
@@ -400,6 +396,17 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
     if (lock_311) {
         UstSekz(311, 2, 0, 1, 0);
         if (const uint16_t l = NomLampSvetofor(312, 0, 0)) UstZvetLamp(l, 3);
+    }
+    if (v0 > 0) {
+        // A train placed close to a signal at stop may not run its full initial speed: it
+        // starts at no more than the movement will permit it there, or it would be speeding
+        // the moment it exists.
+        const int32_t permitted = std::min<int32_t>(
+            {static_cast<int32_t>(VichSkor(sekz, p.f_vid)), static_cast<int32_t>(p.f_dop_skor),
+             ScanFromHead(p).approach_cap});
+        const double v = std::min(v0 / 0.36, static_cast<double>(permitted));
+        p.f_skorost = static_cast<uint16_t>(std::max(
+            0.0, std::nearbyint(v - VichZapasSkor(p, static_cast<int32_t>(std::nearbyint(v))))));
     }
     res.poezd = &p;
     const uint8_t tip_lok = static_cast<uint8_t>(c.tip_lok);

@@ -45,24 +45,32 @@ void BM_RepaintSheet(benchmark::State& state) {
 // 40: the rectangle of one thread step; 0: a whole 1920 x 1000 viewport.
 BENCHMARK(BM_RepaintSheet)->Arg(40)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// One 100-ms step at x500 is 50 model seconds: one label per train and second.
+// One 100-ms step at x500 is 50 model seconds: one label per train and second. Moving trains
+// (second argument 1) change their label every second; standing ones (0) keep it.
 void BM_SpeedLabelsOfAStep(benchmark::State& state) {
     ResetModel();
     const int trains = static_cast<int>(state.range(0));
+    const bool moving = state.range(1) != 0;
     for (int i = 0; i < trains; ++i) Poezd.Dobav()->f_vid = 1;
     speedFormCreate();
     const std::string label(150, '7');
-    int s = 0;
+    long second = 0;
     for (auto _ : state)
-        for (int sec = 0; sec < 50; ++sec)
+        for (int sec = 0; sec < 50; ++sec, ++second)
             for (int b = 0; b < trains; ++b) {
                 std::string t = label;
-                t[0] = static_cast<char>('0' + (++s % 10));
+                const std::string n = std::to_string(moving ? second + b : b);
+                t.replace(0, n.size(), n);
                 Speed_Label(b, 0x0000FF, &t);
             }
     ResetModel();
 }
-BENCHMARK(BM_SpeedLabelsOfAStep)->Arg(30)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeedLabelsOfAStep)
+    ->Args({30, 1})
+    ->Args({150, 1})
+    ->Args({30, 0})
+    ->Args({150, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

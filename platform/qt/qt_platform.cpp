@@ -97,6 +97,13 @@ void QtSound::play(const std::string& file) {
     effect_->play();
 }
 
+namespace {
+QtTextRenderer* g_textImpl = nullptr;
+void releaseTextFonts() {
+    if (g_textImpl) g_textImpl->releaseFonts();
+}
+}  // namespace
+
 void installQtPlatform() {
     static QtMessages messagesImpl;
     static QtSound soundImpl;
@@ -104,6 +111,9 @@ void installQtPlatform() {
     setMessages(&messagesImpl);
     setSound(&soundImpl);
     setTextRenderer(&textImpl);
+    // The renderer outlives the application; the fonts it keeps go with the application.
+    g_textImpl = &textImpl;
+    qAddPostRoutine(releaseTextFonts);
 }
 
 }  // namespace dnc::platform::qt

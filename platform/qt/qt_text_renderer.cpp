@@ -38,14 +38,25 @@ std::string fontFamilyFor(const std::string& face) {
     return face;
 }
 
+const QtTextRenderer::Fonts& QtTextRenderer::fontsFor(const TextStyle& style) {
+    auto key = std::make_tuple(style.face, style.pixelSize, style.bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return *it->second;
+    if (fonts_.size() >= 64) fonts_.clear();  // faces come from the program, but stay bounded
+    QFont f = fontFor(style);
+    auto made = std::make_unique<Fonts>(Fonts{f, QFontMetrics(f)});
+    return *fonts_.emplace(std::move(key), std::move(made)).first->second;
+}
+
 TextSize QtTextRenderer::measure(const TextStyle& style, const std::string& utf8) {
-    QFontMetrics fm(fontFor(style));
+    const QFontMetrics& fm = fontsFor(style).metrics;
     return {fm.horizontalAdvance(QString::fromStdString(utf8)), fm.height()};
 }
 
 TextMask QtTextRenderer::render(const TextStyle& style, const std::string& utf8, int angleTenths) {
-    const QFont font = fontFor(style);
-    const QFontMetrics fm(font);
+    const Fonts& fonts = fontsFor(style);
+    const QFont& font = fonts.font;
+    const QFontMetrics& fm = fonts.metrics;
     const QString text = QString::fromStdString(utf8);
     const int w = fm.horizontalAdvance(text), h = fm.height();
     TextMask m;
@@ -73,15 +84,12 @@ TextMask QtTextRenderer::render(const TextStyle& style, const std::string& utf8,
     m.y0 = box.top();
     m.width = box.width();
     m.height = box.height();
-    m.cells.assign(static_cast<size_t>(m.width) * m.height, TextMask::Outside);
+    m.cells.resize(static_cast<size_t>(m.width) * m.height);
     for (int y = 0; y < m.height; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < m.width; ++x) {
-            uint8_t c = qRed(row[x]) >= 128    ? TextMask::Ink
-                        : qBlue(row[x]) >= 128 ? TextMask::Cell
-                                               : TextMask::Outside;
-            m.cells[static_cast<size_t>(y) * m.width + x] = c;
-        }
+        uint8_t* out = m.cells.data() + static_cast<size_t>(y) * m.width;
+        for (int x = 0; x < m.width; ++x)
+            out[x] = qRed(row[x]) >= 128 ? TextMask::Ink : qBlue(row[x]) >= 128 ? TextMask::Cell : TextMask::Outside;
     }
     return m;
 }

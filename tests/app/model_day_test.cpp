@@ -196,15 +196,14 @@ protected:
 
 }  // namespace
 
-// Disabled while it fails: every train that 41 receives from beyond (102, 104, 2002 and the
-// streams' trains) leaves its track 101..104 northwards onto 309 with no departure route set, so
-// switch group 4 is never set: the tail walk over 309 reports "Неверное положение группы
-// стрелкок №4" and "Ошибка при вычислении следующей секции" every second, and no train leaves the
-// line all day. Enable it when that exit is mended.
+// Disabled while it fails: no train leaves the line in the whole day. The trains the plan and the
+// streams form are received at 41 and sent north by their tasks, then wait at the entry signals
+// of 42 and 51: the scripted routes there are pressed but not set, and why is not found yet.
 TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     ::setenv("DNC_SEED", "1", 1);  // the start seeds the generator from it
     ASSERT_TRUE(CreateModel());
     ASSERT_TRUE(FreshStart());
+    Form_Zadan_DSP.FormCreate();  // the program makes the dialog's track buttons with its window
     ASSERT_TRUE(msgs.shown.empty()) << boxesByText();
     Timer1_Enabled = true;
     runUntil(24 * 3600 * 10);
@@ -228,7 +227,6 @@ TEST_F(ModelDay, DISABLED_TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     EXPECT_FALSE(platform::fileExists("save-err.sav")) << figures;
     EXPECT_EQ(Osh_Dannyh, 0) << figures;
     for (const auto& s : msgs.shown) {
-        EXPECT_FALSE(s.dialog) << s.box.text;
         EXPECT_NE(s.box.caption, "Ошибка данных") << s.box.text;
         if (most < 255) {
             EXPECT_EQ(s.box.text.find("Число поездов достигло предела"), std::string::npos) << s.box.text;

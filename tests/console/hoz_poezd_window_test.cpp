@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,7 +133,7 @@ namespace {
 
 class MaintenanceTrainRun : public test::BuiltinTrainTest {};
 
-TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsFormedAndSetOutOntoATrack) {
+TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves) {
     std::vector<std::string> said;
     msgs.whileOpen = [&] {
         const platform::Box& b = msgs.shown.back().box;
@@ -168,7 +171,25 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsFormedAndSetOutOntoATra
     EXPECT_GT(s.f_nom_put, 0);
     EXPECT_LT(s.f_nom_put, 100);
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
+    // Asked for its number there, it takes the proposal of its own range, leaves and stops at its
+    // first work point.
+    test::Takty(10 * 900);
+    ASSERT_EQ(Poezd.Count(), 1);
+    const int32_t nomer = Poezd.GetItem(0).f_nomer;
+    EXPECT_GE(nomer, 5101);
+    EXPECT_LE(nomer, 5109);
+    EXPECT_EQ(nomer % 2, 1);
+    EXPECT_EQ(Poezd.GetItem(0).f_nomer_str, std::to_string(nomer));
+    const std::string n = std::to_string(nomer);
+    for (const std::string& want :
+         {"Селектор: Диспетчер, " + n + "-й отправился с Нижневартовска-I в ",
+          "Рация: Диспетчер! Я, машинист поезда №" + n + ", остановился на 905 км 3 пк для выполнения работы на 15 мин."})
+        EXPECT_NE(std::find_if(said.begin(), said.end(), [&](const std::string& t) { return t.rfind(want, 0) == 0; }),
+                  said.end())
+            << want;
+    for (const std::string& t : said) EXPECT_EQ(t.find("Предупреждение"), std::string::npos) << t;
 }
 
 }  // namespace
 }  // namespace dnc
+

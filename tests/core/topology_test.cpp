@@ -11,6 +11,8 @@
 #include "support/temp_dir.h"
 #include "support/layout_fixture.h"
 #include "support/model_builder.h"
+#include "support/route_fixture.h"
+#include "support/train_fixture.h"
 
 namespace dnc {
 namespace {
@@ -209,6 +211,27 @@ TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
         EXPECT_EQ(VichSkor(1, 2), 222) << int(napr);
         Pol_Gr_Str[0] = 2;  // set towards track 2, off the straight reference
         EXPECT_EQ(VichSkor(1, 2), 111) << int(napr);
+    }
+    EXPECT_TRUE(internalErrors().empty());
+}
+
+// Tracks of 41 have no exit signal of their own: the paired groups give it. A track neither
+// group serves faces the exit its next section leads to, closed, so a train received there
+// stops instead of running out past no signal.
+TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
+    ASSERT_TRUE(test::ZagruzitMarshruty(msgs, test::BuiltinText()));
+    const uint16_t track101 = 301;
+    struct Case {
+        uint8_t river, north;  // groups 16 and 4
+        uint16_t lamp;
+    } cases[] = {{0, 0, 637}, {103, 0, 636}, {0, 103, 637}, {101, 0, 636}, {0, 101, 637}};
+    for (const Case& c : cases) {
+        Pol_Gr_Str[16] = c.river;
+        Pol_Gr_Str[4] = c.north;
+        EXPECT_EQ(NomLampSvetofor(track101, 0, 0), c.lamp) << int(c.river) << "/" << int(c.north);
+        if (c.river != 101 && c.north != 101) {
+            EXPECT_EQ(VichZvetLampSvetofor(track101, 0, 0), 0);
+        }
     }
     EXPECT_TRUE(internalErrors().empty());
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "app/model_reset.h"
 #include "core/clock.h"
@@ -110,6 +111,73 @@ TEST_F(SpeedGraphs, ShiftsAtTheEdgeOrBeyondAndOnlyAtTenthZero) {
         SdvigGrafSkorost();
         EXPECT_EQ(X_Graf_Skor, c.after) << c.cursor << " " << int(c.tenth);
     }
+}
+
+// A label is rendered again only when something could have changed it; the picture after every
+// step must be the one that drawing each label whole every time gives.
+TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
+    struct Step {
+        enum Kind { Label, Point, RemoveBand, Shift } kind;
+        int band = 0;
+        std::string text;
+        uint32_t colour = 0x0000FF;
+        int x = 0, y = 0;
+    };
+    // Blanks in the texts make their pictures differ under the test renderer.
+    const std::string a = "a a aa", b = "bb b b", longer = std::string(100, 'c') + " " + std::string(80, 'c') + " c";
+    const std::vector<Step> steps = {
+        {Step::Label, 0, a},
+        {Step::Label, 1, b},
+        {Step::Label, 2, a},
+        {Step::Label, 0, a},                       // unchanged
+        {Step::Label, 0, a, 0x00FF00},             // colour only
+        {Step::Label, 0, b},                       // text only
+        {Step::Point, 0, "", 0xFFFFFF, 30, 27},    // a point inside band 1's label
+        {Step::Label, 0, b},                       // wipes it
+        {Step::Point, 0, "", 0xFFFFFF, 40, 60},    // a point in the plot, not in a label
+        {Step::Label, 1, a},
+        {Step::RemoveBand, 0, ""},                 // band 2's label moves to band 1's place
+        {Step::Label, 0, b},                       // the text band 1 last had
+        {Step::Label, 1, a},
+        {Step::Label, 0, longer},
+        {Step::Shift, 0, ""},                      // the label's right half comes over its left
+        {Step::Label, 0, longer},
+        {Step::Label, 1, a},
+    };
+    auto run = [&](bool wholeEveryTime) {
+        ResetModel();
+        for (int i = 0; i < 3; ++i) train(1);
+        speedFormCreate();
+        std::vector<platform::Bitmap> pictures;
+        for (const Step& st : steps) {
+            switch (st.kind) {
+                case Step::Label:
+                    if (wholeEveryTime) {
+                        Canvas_Speed.brush = 0xC0C0C0;
+                        Canvas_Speed.fontColour = st.colour;
+                        Canvas_Speed.textOut(28, 110 * (st.band + 1) - 85, st.text + std::string(16, ' '));
+                    } else {
+                        Speed_Label(st.band, st.colour, &st.text);
+                    }
+                    break;
+                case Step::Point: Speed_Pixel(st.x, st.y, st.colour); break;
+                case Step::RemoveBand:
+                    Ubr_setku_poezda(st.band);
+                    Poezd.Udal(st.band);
+                    break;
+                case Step::Shift:
+                    X_Graf_Skor = 990;
+                    Sek_Des = 0;
+                    SdvigGrafSkorost();
+                    break;
+            }
+            pictures.push_back(Image_speed);
+        }
+        return pictures;
+    };
+    const std::vector<platform::Bitmap> expected = run(true), got = run(false);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << "after step " << i;
 }
 
 TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {

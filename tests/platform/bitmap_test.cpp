@@ -438,6 +438,41 @@ TEST(Bitmap, TextWritesInkAndOptionalBoxAsIndexes) {
                                                  "111111144", "111111111"}));
 }
 
+// Text clipped at every edge writes exactly the mask's pixels that fall inside, and reports just
+// them as changed, in both pixel formats.
+TEST(Bitmap, ClippedTextWritesTheMaskPixelsInsideAndTheirDamage) {
+    dnc::test::FakeTextRenderer r;
+    r.height = 4;
+    dnc::test::RendererScope scope(&r);
+    const std::string text = "а б";
+    const TextMask m = r.render(TextStyle{}, text, 0);
+    struct Case {
+        int x, y;
+        bool box;
+    };
+    const Case cases[] = {{1, 1, false}, {1, 1, true}, {-4, -2, true}, {7, 4, true},
+                          {-2, 3, false}, {20, 0, true}, {0, -4, true}, {3, -1, false}};
+    for (PixelFormat f : {PixelFormat::Indexed4, PixelFormat::Rgb24})
+        for (const Case& c : cases) {
+            Bitmap b(10, 6, f), want(10, 6, f);
+            b.fill(1);
+            want.fill(1);
+            const uint32_t ink = b.valueOf(0x0000FF), box = b.valueOf(0x00FF00);
+            b.takeDamage();
+            want.takeDamage();
+            for (int j = 0; j < m.height; ++j)
+                for (int i = 0; i < m.width; ++i) {
+                    const uint8_t k = m.at(i, j);
+                    if (k == TextMask::Ink) want.setValue(c.x + m.x0 + i, c.y + m.y0 + j, ink);
+                    else if (k == TextMask::Cell && c.box) want.setValue(c.x + m.x0 + i, c.y + m.y0 + j, box);
+                }
+            if (c.box) b.drawText(c.x, c.y, text, TextStyle{}, ink, box);
+            else b.drawText(c.x, c.y, text, TextStyle{}, ink);
+            EXPECT_TRUE(b == want) << c.x << " " << c.y << " " << c.box;
+            EXPECT_EQ(b.takeDamage(), want.takeDamage()) << c.x << " " << c.y << " " << c.box;
+        }
+}
+
 TEST(BmpCodec, ReadsTheLongerHeadersOfNewerWriters) {
     Bitmap b = pattern(6, 3, PixelFormat::Indexed4);
     std::string s = b.encodeBmp();

@@ -6,6 +6,7 @@
 #include "console/formation_menu.h"
 #include "core/data_file.h"
 #include "core/lamps.h"
+#include "core/clock.h"
 #include "core/layout.h"
 #include "core/topology.h"
 #include "platform/system.h"
@@ -70,8 +71,10 @@ TEST_F(Formation, FreightAt41GetsItsDestinationFromTheChooser) {
     EXPECT_GE(p.f_kol_pe, 56);
     EXPECT_LE(p.f_kol_pe, 68);
     EXPECT_EQ(p.f_nomer % 2, 0);  // even: toward 52
-    EXPECT_GT(p.f_skorost, 80);   // entered at 35 km/h less the margin
-    EXPECT_LT(p.f_skorost, 98);
+    // Entered at 35 km/h, but 611 at the end of 311 is at stop within 400 m: no faster than the
+    // 56 dm/s the approach permits, less the margin.
+    EXPECT_GE(p.f_skorost, 48);
+    EXPECT_LE(p.f_skorost, 54);
     // The approach is locked for shunting behind it and its signal lit.
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 2);
     EXPECT_EQ(Sekziya.Rec(311).f_manevr, 1);
@@ -80,6 +83,33 @@ TEST_F(Formation, FreightAt41GetsItsDestinationFromTheChooser) {
     EXPECT_EQ(Form_Stanz_Nazn.RB_Stanz.size(), 10u);
     EXPECT_FALSE(Order(41, 1, 0, 100, 0));
     EXPECT_EQ(LastText(), "Формирование невозможно, т.к. занят подход");
+}
+
+TEST_F(Formation, TrainFromBeyond41EntersAt35WhenItsEntryIsOpen) {
+    // The reception route is set: 611 open over 310 into track 101.
+    Pol_Gr_Str[5] = 101;
+    Pol_Gr_Str[7] = 3;
+    UstZvetLamp(611, 3);
+    ASSERT_EQ(VichZvetLampSvetofor(311, 0, 0), 1);
+    FormationResult r = Order(41, 1, 0, 100, 0);
+    ASSERT_TRUE(r.poezd) << shown();
+    EXPECT_GT(r.poezd->f_skorost, 80);  // 35 km/h less the margin
+    EXPECT_LT(r.poezd->f_skorost, 98);
+}
+
+TEST_F(Formation, TrainFromBeyond41RunsToItsTrackWithoutSpeeding) {
+    platform::SeedRandom(5);
+    FormationResult r = Order(41, 1, 0, 100, 0);
+    ASSERT_TRUE(r.poezd) << shown();
+    const uint16_t nomer = r.poezd->f_nomer;
+    msgs.shown.clear();
+    // It brakes for 611 and is then received (the request's default answer) onto track 110,
+    // where it stops at the track's end: no exit is set.
+    for (int i = 0; i < 10 * 600; ++i) TickBody();
+    for (const auto& m : msgs.shown) EXPECT_EQ(m.box.caption, "Селектор") << m.box.text;
+    ASSERT_EQ(Poezd.GetItem(0).f_nomer, nomer);
+    EXPECT_EQ(Poezd.GetItem(0).f_sek_gol, 307);
+    EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
 }
 
 TEST_F(Formation, TransferTrainAt41AsksTheRiverPortListAndHasNoNumber) {

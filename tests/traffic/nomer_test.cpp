@@ -81,6 +81,29 @@ TEST_F(NumberDialogTest, SixChecks) {
     EXPECT_EQ(d.f_nomer, 2010);
 }
 
+// The range shown and checked is the one of the train's own kind and category, so the proposal
+// for a train that is formed without a number (a trolley, a transfer train) is taken as it stands.
+TEST_F(NumberDialogTest, EveryKindTakesItsOwnProposal) {
+    Var_Dannyh = 1;
+    struct Case { uint8_t vid, kateg, form, nazn; int32_t low, high; const char* range; };
+    for (Case c : {Case{6, 20, 52, 41, 5101, 5109, "[5101 - 5198]"}, Case{6, 20, 41, 52, 5102, 5108, "[5101 - 5198]"},
+                   Case{6, 25, 52, 41, 5201, 5947, "[5201 - 5948]"}, Case{6, 31, 41, 52, 5952, 5958, "[5951 - 5998]"},
+                   Case{6, 33, 52, 41, 7901, 7909, "[7901 - 7998]"}, Case{4, 3, 52, 41, 4301, 4309, "[4301 - 4398]"},
+                   Case{1, 15, 41, 86, 3502, 3508, "[3501 - 3598]"}, Case{1, 11, 52, 41, 3001, 3009, "[3001 - 3398]"}}) {
+        msgs.clear();
+        TForm_Nomer d;
+        d.CopyData(c.vid, c.kateg, c.form, c.nazn);
+        EXPECT_EQ(d.Label_Diapazon, c.range) << int(c.vid) << "/" << int(c.kateg);
+        const int32_t proposal = std::stoi(d.Edit_Nom);
+        EXPECT_GE(proposal, c.low) << int(c.vid) << "/" << int(c.kateg);
+        EXPECT_LE(proposal, c.high) << int(c.vid) << "/" << int(c.kateg);
+        EXPECT_TRUE(d.Button_OKClick()) << int(c.vid) << "/" << int(c.kateg) << ": "
+                                        << (msgs.shown.empty() ? "" : msgs.last().box.text);
+        EXPECT_EQ(d.f_nomer, proposal);
+    }
+    Var_Dannyh = 0;
+}
+
 TEST_F(NumberDialogTest, ClosedWithoutNumberAndNested) {
     TForm_Nomer outer;
     {

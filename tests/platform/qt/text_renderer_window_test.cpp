@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QFont>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "platform/bitmap.h"
 #include "platform/qt/qt_platform.h"
@@ -154,4 +156,36 @@ TEST_F(QtText, QuarterTurnRunsUpward) {
     EXPECT_LT(k.y1, 80 - s.width + 10);  // reaches up nearly a text width
     EXPECT_LE(k.y2, 81);
     b.saveBmp("text_rotated_window_test.bmp");
+}
+
+// The renderer keeps its fonts between calls: texts of several styles drawn in turn by one
+// renderer must come out as a renderer made for each text draws them.
+TEST(QtTextKeptFonts, MasksAndSizesMatchAFreshRenderer) {
+    struct Case {
+        TextStyle style;
+        std::string text;
+        int angle;
+    };
+    const std::string label = "   № 2001   груз   длина 712 м  вес 3850 т   скорость 63 км/ч   полож 37,4 км"
+                              "   до след секции  412 м   задержка  0 сек   стоянка 0:00:00" + std::string(16, ' ');
+    const Case cases[] = {
+        {{"MS Sans Serif", pointsToPixels(9), false}, label, 0},
+        {{"MS Sans Serif", pointsToPixels(9), true}, label, 0},
+        {{"Microsoft Sans Serif", 16, false}, "Сургут", 900},
+        {{"Courier New", 14, false}, " Всего на участке: 0", 0},
+        {{"MS Sans Serif", pointsToPixels(9), false}, "00:16", 0},
+        {{"Times New Roman", 12, true}, "Нижневартовск-I", 450},
+        {{"MS Sans Serif", pointsToPixels(9), false}, label, 0},
+    };
+    qt::QtTextRenderer kept;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            qt::QtTextRenderer fresh;
+            const TextMask a = kept.render(c.style, c.text, c.angle), b = fresh.render(c.style, c.text, c.angle);
+            EXPECT_EQ(std::tie(a.x0, a.y0, a.width, a.height), std::tie(b.x0, b.y0, b.width, b.height)) << c.text;
+            EXPECT_TRUE(a.cells == b.cells) << c.text;
+            EXPECT_GT(a.width, 0) << c.text;
+            const TextSize m = kept.measure(c.style, c.text), n = fresh.measure(c.style, c.text);
+            EXPECT_EQ(std::tie(m.width, m.height), std::tie(n.width, n.height)) << c.text;
+        }
 }
