@@ -213,7 +213,7 @@ struct TRec_Data_Put {
     uint8_t f_vid = 0;  // 6: the section is not a station track
 };
 
-// The placement of a station on one diagram view (8 bytes in the layout file).
+// The placement of a station on one diagram view (an 8-byte record).
 struct TRec_Vid_Stanz {
     uint16_t f_x = 0;
     uint16_t f_y = 0;
