@@ -41,11 +41,11 @@ TGeometriyaOkna VichGeometriyuOkna(int32_t W, int32_t H, const TEkran& e, bool b
                                    bool ne_skrivat_menu) {
     TGeometriyaOkna g;
     const std::vector<TMonitor>& m = e.monitory;
-    if (m.size() > 1 && m[0].shirina == 1920 && m[0].vysota == 1080 && m[1].shirina == 1920 &&
-        m[1].vysota == 1080)
+    if (m.size() > 1 && m[0].width == 1920 && m[0].height == 1080 && m[1].width == 1920 &&
+        m[1].height == 1080)
         g.nom_monitor = 1;
     const TMonitor mon = m.size() > g.nom_monitor ? m[g.nom_monitor] : TMonitor{W, H + 1};
-    const int32_t MW = mon.shirina, MH = mon.vysota;
+    const int32_t MW = mon.width, MH = mon.height;
 
     g.ramka = !((MW == W && MH == H + 1) || bez_zagol);
     const int32_t dw = g.ramka ? 2 * e.ramka : 0;
@@ -53,37 +53,37 @@ TGeometriyaOkna VichGeometriyuOkna(int32_t W, int32_t H, const TEkran& e, bool b
 
     if (MW < W) {
         g.prokrutka_gor = true;
-        g.shirina = MW;
+        g.width = MW;
     } else {
-        g.shirina = W + dw;
+        g.width = W + dw;
         if (MW > W) g.left = okrugl((MW - W) / 2.0);
         else if (g.ramka) g.left = -e.ramka;
-        if (g.nom_monitor == 1) g.left += m[0].shirina;
+        if (g.nom_monitor == 1) g.left += m[0].width;
     }
 
     if (MH < H + 1) {
         g.prokrutka_vert = true;
-        g.vysota = MH;
+        g.height = MH;
     } else if (g.ramka && MH == H + 1) {
-        g.vysota = MH;
+        g.height = MH;
     } else {
-        g.vysota = H + dh;
+        g.height = H + dh;
         if (g.nom_monitor == 1) {
-            g.top = MH - g.vysota + (g.ramka ? e.ramka : 0);
+            g.top = MH - g.height + (g.ramka ? e.ramka : 0);
             g.fon = true;
             g.fon_left = 1920;
             g.fon_top = 0;
             g.fon_shirina = 1920;
-            g.fon_vysota = MH - g.vysota;
+            g.fon_vysota = MH - g.height;
         }
     }
 
     if (ne_skrivat_menu && g.ramka) {
         g.menu_postoyanno = true;
-        if (!g.prokrutka_vert && MH > H + 1) g.vysota += e.vis_menu;
+        if (!g.prokrutka_vert && MH > H + 1) g.height += e.vis_menu;
     }
-    g.client_shirina = g.shirina - dw;
-    g.client_vysota = g.vysota - dh - (g.menu_postoyanno ? e.vis_menu : 0);
+    g.client_shirina = g.width - dw;
+    g.client_vysota = g.height - dh - (g.menu_postoyanno ? e.vis_menu : 0);
     return g;
 }
 
@@ -151,8 +151,8 @@ int32_t ProrisNazvLP(const std::string& imya, int rejim, int x0, int y, int32_t 
     const std::string cp = platform::utf8ToCp1251(zagl);
     int32_t w = 1;
     for (unsigned char c : cp) {
-        TGlif g;
-        if (!NaitiGlif(c, g)) {
+        Glyph g;
+        if (!FindGlyph(c, g)) {
             if (soobshat)
                 platform::showBox("Ошибка!",
                                   "Ошибка в data.dat, блок DataS_RP_Name_Mnem\r\rнедопустимый символ в названии ЛП (" +
@@ -162,9 +162,9 @@ int32_t ProrisNazvLP(const std::string& imya, int rejim, int x0, int y, int32_t 
             return w;
         }
         if (rejim == 1)
-            Image_mnem.copyRect(Image_Zagr, g.a, g.y, g.shirina(), zagr::Vysota_Glifa,
+            Image_mnem.copyRect(Image_Zagr, g.a, g.y, g.width(), glyphStrip::GlyphHeight,
                                 x0 - polVniz(wn) + w, y);
-        w += g.shirina();
+        w += g.width();
     }
     return w;
 }
@@ -176,10 +176,10 @@ const TRec_Vid_Stanz* vidStanz(const TRec_Stanz& s) {
     return &s.f_vidy[static_cast<size_t>(Mnem_Vid - 1)];
 }
 
-void kopir(const TKusok& k, int dx, int dy) { KopirSprait(k.x1, k.y1, k.x2, k.y2, dx, dy, 0, 0, 0); }
+void kopir(const StripPiece& k, int dx, int dy) { KopirSprait(k.x1, k.y1, k.x2, k.y2, dx, dy, 0, 0, 0); }
 
 void proris_stanz(int i) {
-    using namespace zagr;
+    using namespace glyphStrip;
     const TRec_Stanz& st = Stanz.Rec(i);
     const TRec_Vid_Stanz* v = vidStanz(st);
     if (!v) return;
@@ -204,7 +204,7 @@ void proris_stanz(int i) {
     if (st.f_smesh_sprait > 0) {
         const int32_t s = st.f_smesh_sprait;
         const int o = s < 1000 ? s : -(s - 1000) - 9;
-        kopir(Znachok_EC, X0 - 7, Y0 + o);
+        kopir(EcBadge, X0 - 7, Y0 + o);
     }
 
     // The plate.
@@ -212,18 +212,18 @@ void proris_stanz(int i) {
     const int Y = Y0 - v->f_vysota - 88;
     const int32_t Wn = ProrisNazvLP(imya, 0, X0, Y, 0, true);
     const uint32_t L = 8u * static_cast<uint32_t>(i - 1);
-    if (Wn > Tablo_Imya_Shir) {
+    if (Wn > PlateNameWidth) {
         const int XL = X0 - polVniz(Wn) - 19;
         const int XR = X0 + polVverh(Wn) - 47;
-        kopir(Tablo_Lev, XL, Y - 4);
-        kopir(Tablo_Prav, XR, Y - 4);
+        kopir(PlateLeftHalf, XL, Y - 4);
+        kopir(PlateRightHalf, XR, Y - 4);
         UstMestoLampy(L, XL + 19, Y, Wn);
         UstMestoLampy(L + 1, XL, Y + 3, 11);
         UstMestoLampy(L + 2, XR + 55, Y + 3, 11);
     } else {
         const int XL = X0 - 42;
-        kopir(Tablo, XL, Y - 4);
-        UstMestoLampy(L, XL + 19, Y, Tablo_Imya_Shir);
+        kopir(Plate, XL, Y - 4);
+        UstMestoLampy(L, XL + 19, Y, PlateNameWidth);
         UstMestoLampy(L + 1, XL, Y + 3, 11);
         UstMestoLampy(L + 2, XL + 74, Y + 3, 11);
     }
@@ -234,7 +234,7 @@ void proris_stanz(int i) {
     if (st.f_tip != 1) {
         const int w = st.f_tip == 2 ? 84 : 67;
         const int XS = X0 - polVniz(w);
-        KopirSprait(Polosa.x1, Polosa.y1, Polosa.x1 + w - 1, Polosa.y2, XS, Y + 15, 0, 0, 0);
+        KopirSprait(IndicatorStrip.x1, IndicatorStrip.y1, IndicatorStrip.x1 + w - 1, IndicatorStrip.y2, XS, Y + 15, 0, 0, 0);
         const int n = st.f_tip / 2 + 3;
         for (int j = 0; j <= n && j < 5; ++j) UstMestoLampy(L + 3 + j, XS + 1 + 18 * j, Y + 22, 11);
     }
@@ -246,9 +246,9 @@ void proris_stanz(int i) {
         for (char c : t) Ln += c == '1' ? 3 : 5;
         int XE = X0 + polVverh(Ln);
         for (size_t k = t.size(); k-- > 0;) {
-            TKusok z = ZifraTablo(t[k] - '0');
-            kopir(z, XE - z.shirina(), Y - 10);
-            XE -= z.shirina() + 1;
+            StripPiece z = PlateDigit(t[k] - '0');
+            kopir(z, XE - z.width(), Y - 10);
+            XE -= z.width() + 1;
         }
     }
 
@@ -278,7 +278,7 @@ TGeometriyaOkna ProrisMnemoshemi(const TEkran& e, const platform::Bitmap& kavo) 
     Chasy_Top = 6;
     Chasy_Left = vr.f_x_chasov + 6;
 
-    Image_mnem.fill(static_cast<uint32_t>(Image_Zagr.index(zagr::Fon_X, zagr::Fon_Y)));
+    Image_mnem.fill(static_cast<uint32_t>(Image_Zagr.index(glyphStrip::BackgroundX, glyphStrip::BackgroundY)));
     for (int i = 1; i < Stanz.Count(); ++i) proris_stanz(i);
     ProrisPeregony(Nastr.CheckBox_Vse_Blok_Uch);
 

@@ -20,7 +20,7 @@ extern int32_t Chasy_Left, Chasy_Top; // place of the clock picture on the diagr
 // ---- Window geometry ----
 
 struct TMonitor {
-    int32_t shirina = 0, vysota = 0;
+    int32_t width = 0, height = 0;
 };
 
 // What the screen offers: the monitors in system order and the frame metrics of a bordered
@@ -38,7 +38,7 @@ struct TGeometriyaOkna {
     bool prokrutka_gor = false;        // horizontal scroll bar
     bool prokrutka_vert = false;
     int32_t left = 0, top = 0;         // outer frame
-    int32_t shirina = 0, vysota = 0;   // outer size, the menu included when it stays
+    int32_t width = 0, height = 0;   // outer size, the menu included when it stays
     int32_t client_shirina = 0, client_vysota = 0;  // the diagram's part of the window
     bool fon = false;                  // the black filler window above, on the second monitor
     int32_t fon_left = 0, fon_top = 0, fon_shirina = 0, fon_vysota = 0;

@@ -81,7 +81,7 @@ bool TScrollBox_mnem::eventFilter(QObject* obj, QEvent* e) {
     return QScrollArea::eventFilter(obj, e);
 }
 
-void TScrollBox_mnem::PodMenu(int vysota) { setViewportMargins(0, -vysota, 0, 0); }
+void TScrollBox_mnem::PodMenu(int height) { setViewportMargins(0, -height, 0, 0); }
 
 TForm_Fon::TForm_Fon(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form_Fon"));

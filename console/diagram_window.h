@@ -36,7 +36,7 @@ class TScrollBox_mnem : public QScrollArea {
     Q_OBJECT
 public:
     explicit TScrollBox_mnem(QWidget* parent = nullptr);
-    void PodMenu(int vysota);  // 0: the view starts below the menu bar again
+    void PodMenu(int height);  // 0: the view starts below the menu bar again
 
 protected:
     // The wheel scrolls only by the shell's rule (TForm1::AppMessage), never by itself.

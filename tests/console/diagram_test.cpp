@@ -401,8 +401,8 @@ TEST_P(WindowGeometry, ForTheMonitorsPresent) {
     EXPECT_EQ(g.prokrutka_vert, c.vert) << c.name;
     EXPECT_EQ(g.left, c.left) << c.name;
     EXPECT_EQ(g.top, c.top) << c.name;
-    EXPECT_EQ(g.shirina, c.shir) << c.name;
-    EXPECT_EQ(g.vysota, c.vys) << c.name;
+    EXPECT_EQ(g.width, c.shir) << c.name;
+    EXPECT_EQ(g.height, c.vys) << c.name;
     EXPECT_EQ(g.fon, c.fon) << c.name;
     EXPECT_EQ(g.menu_postoyanno, c.menu) << c.name;
 }

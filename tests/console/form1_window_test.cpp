@@ -484,10 +484,10 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
     Postroit();
     QMenuBar* bar = form->menuBar();
-    for (int shirina : {900, 1280, 1920}) {
-        SCOPED_TRACE(shirina);
-        form->applyMenu(VichMenu(1, false, false), shirina);
-        bar->setFixedWidth(shirina);
+    for (int width : {900, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        form->applyMenu(VichMenu(1, false, false), width);
+        bar->setFixedWidth(width);
         bar->show();
         obrabotat();
         const QString text = form->N_Pustoi->text();
@@ -495,10 +495,10 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
             if (!a->isVisible()) continue;
             const QRect r = bar->actionGeometry(a);
             EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
-            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), width - 1) << a->objectName().toStdString();
         }
         form->N_Pustoi->setText(text + ' ');
-        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), width - 1);
         form->N_Pustoi->setText(text);
     }
     bar->setMinimumWidth(0);
