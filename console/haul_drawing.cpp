@@ -25,8 +25,8 @@ int okrugl(double x) { return static_cast<int>(std::nearbyint(x)); }
 bool tochkaVida(int st, T& p) {
     if (st < 1 || st >= Stanz.Count()) return false;
     const TRec_Stanz& s = Stanz.Rec(st);
-    if (Mnem_Vid < 1 || static_cast<size_t>(Mnem_Vid) > s.f_vidy.size()) return false;
-    p = {s.f_vidy[size_t(Mnem_Vid - 1)].f_x, s.f_vidy[size_t(Mnem_Vid - 1)].f_y};
+    if (DiagramView < 1 || static_cast<size_t>(DiagramView) > s.f_vidy.size()) return false;
+    p = {s.f_vidy[size_t(DiagramView - 1)].f_x, s.f_vidy[size_t(DiagramView - 1)].f_y};
     return true;
 }
 
@@ -58,7 +58,7 @@ void uzkayaSekziya(int x, int cy, int w, uint16_t l) {
     const int lev = (w + 1) / 2, prav = w - lev;
     KopirSprait(SectionLampX, Put_Y1, SectionLampX + lev - 1, Put_Y2, x, cy - 2, 0, 0, 0);
     if (prav > 0) KopirSprait(SectionLampX + 11 - prav, Put_Y1, SectionLampX + 10, Put_Y2, x + lev, cy - 2, 0, 0, 0);
-    if (l != 0) UstMestoLampy(l, x, cy - 1, w);
+    if (l != 0) SetLampPlace(l, x, cy - 1, w);
 }
 
 // M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the

@@ -30,7 +30,7 @@ protected:
         for (TRec_Vid_Stanz v : {TRec_Vid_Stanz{uint16_t(x1), 100, 0, 0}, TRec_Vid_Stanz{uint16_t(x2), uint16_t(y2), 0, 0}})
             Stanz.Add().f_vidy = {v};
         for (int i = 0; i < 200; ++i) Lamp.Add();
-        Mnem_Vid = 1;
+        DiagramView = 1;
         Image_mnem = platform::Bitmap(W, H);
         Image_mnem.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
         Image_mnem.fill(Slot_Fon);
