@@ -34,18 +34,18 @@ TImage_mnem::TImage_mnem(QWidget* parent) : QWidget(parent) {
 QSize TImage_mnem::sizeHint() const { return {Image_mnem.width(), Image_mnem.height()}; }
 
 QImage TImage_mnem::Kartina() const {
-    QImage im = platform::qt::VQImage(Image_mnem).convertToFormat(QImage::Format_RGB32);
+    QImage im = platform::qt::ToQImage(Image_mnem).convertToFormat(QImage::Format_RGB32);
     if (im.isNull()) return im;
     QPainter p(&im);
-    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::VQImage(Image_Clock));
+    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::ToQImage(Image_Clock));
     return im;
 }
 
 void TImage_mnem::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    p.drawImage(0, 0, platform::qt::VQImage(Image_mnem));
-    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::VQImage(Image_Clock));
+    p.drawImage(0, 0, platform::qt::ToQImage(Image_mnem));
+    p.drawImage(Chasy_Left, Chasy_Top, platform::qt::ToQImage(Image_Clock));
 }
 
 // The widget is the diagram at its full size, so its own coordinates are diagram pixels

@@ -69,9 +69,9 @@ public:
     void setKeypadVisible(bool on) override {
         if (Form_Manip) Form_Manip->setVisible(on);
     }
-    void scrollDiagram(uint16_t kod) override {
+    void scrollDiagram(uint16_t which) override {
         if (!Form1) return;
-        switch (kod) {
+        switch (which) {
             case 0: Form1->ActionUpExecute(); break;
             case 1: Form1->ActionDownExecute(); break;
             case 2: Form1->ActionLeftExecute(); break;
@@ -81,11 +81,11 @@ public:
     void closeMainWindow() override {
         if (Form1) Form1->close();
     }
-    void showReport(uint16_t kod) override { Klav_SpravkaVypolnit(kod); }
+    void showReport(uint16_t which) override { Klav_SpravkaVypolnit(which); }
     // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
-    void toggleWindow(uint16_t kod) override {
+    void toggleWindow(uint16_t which) override {
         QWidget* w = nullptr;
-        switch (kod) {
+        switch (which) {
             case 0: w = Vtor_Okna.Form_GID; break;
             case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
             case 2: w = Vtor_Okna.Form_Speed; break;
@@ -189,7 +189,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // Under a box or modal dialog only the clock keys work, as long as their actions are on.
     if (QApplication::activeModalWidget()) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
-        const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+        const uint16_t sc = platform::qt::ShortcutFromEvent(*k);
         const int i = sc != 0 ? FindAction(sc) : -1;
         if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::Chasy && ActionEnabled(i)) {
             GuardEvent([i] { RunAction(i); });
@@ -205,7 +205,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
     if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
         return QMainWindow::eventFilter(obj, e);
-    uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+    uint16_t sc = platform::qt::ShortcutFromEvent(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
         GuardEvent([&] { ran = HandleHotKey(sc); });
@@ -353,7 +353,7 @@ bool TForm1::AppMessage(QEvent* e) {
     const auto* w = static_cast<QWheelEvent*>(e);
     const QPoint d = w->angleDelta();
     if (d.y() == 0 && d.x() != 0) return false;  // a sideways wheel is another message
-    const bool vverh = d.y() > 0;
+    const bool up = d.y() > 0;
     auto aktivno = [](const QPointer<QWidget>& p) { return p && p->isActiveWindow(); };
     OknaKolesa o;
     o.glavnoe_aktivno = isActiveWindow();
@@ -363,12 +363,12 @@ bool TForm1::AppMessage(QEvent* e) {
     o.gid = aktivno(Vtor_Okna.Form_GID);
     o.gid_dop = aktivno(Vtor_Okna.Form_GID_dop);
     o.est_stanz2 = Stanz2 != nullptr;
-    for (int okno : KudaKoleso(o)) {
-        if (okno == 0) {
-            if (vverh) ActionUpExecute();
+    for (int window : KudaKoleso(o)) {
+        if (window == 0) {
+            if (up) ActionUpExecute();
             else ActionDownExecute();
         } else if (Koleso_Okna) {
-            Koleso_Okna(okno, vverh);
+            Koleso_Okna(window, up);
         }
     }
     return false;

@@ -110,10 +110,10 @@ protected:
         Mysh(QEvent::MouseButtonPress, w, b);
         Mysh(QEvent::MouseButtonRelease, w, b);
     }
-    void Koleso(QWindow* okno, int delta) {
-        QWheelEvent e(QPointF(50, 50), okno->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
+    void Koleso(QWindow* window, int delta) {
+        QWheelEvent e(QPointF(50, 50), window->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(okno, &e);
+        QApplication::sendEvent(window, &e);
     }
     static void Aktivirovat(QWidget* w) {
         w->activateWindow();
@@ -226,7 +226,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     gid.show();
     Vtor_Okna.Form_GID = &gid;
     std::vector<std::pair<int, bool>> grafiki;
-    Koleso_Okna = [&](int okno, bool vverh) { grafiki.emplace_back(okno, vverh); };
+    Koleso_Okna = [&](int window, bool up) { grafiki.emplace_back(window, up); };
     Aktivirovat(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
@@ -302,9 +302,9 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     vs->setValue(0);
-    QMenu* spravka = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
-    ASSERT_NE(spravka, nullptr);
-    for (QMenu* m : {spravka, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
+    QMenu* referenceWindow = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
+    ASSERT_NE(referenceWindow, nullptr);
+    for (QMenu* m : {referenceWindow, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
         SCOPED_TRACE(m->objectName().toStdString());
         m->popup(form->mapToGlobal(QPoint(50, 50)));
         obrabotat();
@@ -508,13 +508,13 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Postroit();
-    QWidget nastr;
-    nastr.resize(100, 100);
-    form->Form_Nastr_Okno = &nastr;
+    QWidget settingsWindow;
+    settingsWindow.resize(100, 100);
+    form->Form_Nastr_Okno = &settingsWindow;
     auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
     punkt("N_Nastr")->trigger();
-    EXPECT_TRUE(nastr.isVisible());
-    nastr.hide();
+    EXPECT_TRUE(settingsWindow.isVisible());
+    settingsWindow.hide();
     form->Form_Nastr_Okno = nullptr;
 
     manip->show();
@@ -533,22 +533,22 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
     Postroit();
-    QWidget spravka, gid;
-    for (QWidget* w : {&spravka, &gid}) {
+    QWidget referenceWindow, gid;
+    for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
         w->show();
     }
-    Vtor_Okna.Form_Spravka = &spravka;
+    Vtor_Okna.Form_Spravka = &referenceWindow;
     Vtor_Okna.Form_GID = &gid;
     obrabotat();
     form->ActiveSpravka_GID_GDP(0);
     obrabotat();
-    EXPECT_TRUE(spravka.isActiveWindow());
+    EXPECT_TRUE(referenceWindow.isActiveWindow());
     form->ActiveSpravka_GID_GDP(1);
     obrabotat();
     EXPECT_TRUE(gid.isActiveWindow());
     gid.hide();
-    spravka.hide();
+    referenceWindow.hide();
     form->ActiveSpravka_GID_GDP(0);
     obrabotat();
     EXPECT_TRUE(form->isActiveWindow());
