@@ -15,7 +15,7 @@
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/avtom_formir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {

@@ -17,8 +17,8 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
