@@ -191,7 +191,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
         const uint16_t sc = platform::qt::ShortcutFromEvent(*k);
         const int i = sc != 0 ? FindAction(sc) : -1;
-        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::Chasy && ActionEnabled(i)) {
+        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::ClockAction && ActionEnabled(i)) {
             GuardEvent([i] { RunAction(i); });
             return true;
         }

@@ -146,10 +146,10 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
         EXPECT_EQ(Tek_Stanz, i);
         EXPECT_EQ(plata.f_zvet, 2) << "station " << i;
         EXPECT_EQ(Klav_Najata, 1);  // the station key is held on the keypad
-        ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+        ASSERT_FALSE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
         Mysh(QEvent::MouseButtonRelease, VOkne(p));
         EXPECT_EQ(Klav_Najata, 0);
-        EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y)) << "the key's picture comes back";
+        EXPECT_TRUE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY)) << "the key's picture comes back";
     }
     EXPECT_TRUE(prokrucheno);
     form->grab().save(QString::fromStdString(test::VFajlSborki("form1_station_clicked.png")));
@@ -161,14 +161,14 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
     const platform::Bitmap klaviatura = Image_Manip;
     ObrNajKlav(2);  // a key held from the keyboard
     ASSERT_EQ(Klav_Najata, 1);
-    ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+    ASSERT_FALSE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
     const uint8_t vybrana = Tek_Stanz;
     QPoint pusto(2, Image_mnem.height() - 2);
     ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), DiagramView), 0);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
     Klik(VOkne(pusto));
     EXPECT_EQ(Klav_Najata, 0);
-    EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
+    EXPECT_TRUE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
     EXPECT_EQ(Tek_Stanz, vybrana);
 }
 

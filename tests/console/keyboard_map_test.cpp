@@ -21,13 +21,13 @@ protected:
     void SetUp() override {
         ResetModel();
         Timer1_Enabled = true;
-        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        Klav_ZadanDSP = [this](uint8_t s) { tasks.push_back(s); };
     }
     void TearDown() override {
         Klav_ZadanDSP = nullptr;
         ResetModel();
     }
-    std::vector<uint8_t> zadan;
+    std::vector<uint8_t> tasks;
     test::ScriptedWindows windows;
 };
 
@@ -44,24 +44,24 @@ TEST_F(KeyboardMapTest, ConsoleKeysGiveTheirCodes) {
         EXPECT_TRUE(HandleHotKey(c.shortcut)) << c.shortcut;
         EXPECT_EQ(test::HeldKey(), c.kod) << c.shortcut;
     }
-    EXPECT_TRUE(zadan.empty());
+    EXPECT_TRUE(tasks.empty());
 }
 
 TEST_F(KeyboardMapTest, ShiftStationKeysOpenTasksAndOthersDoNothing) {
     EXPECT_TRUE(HandleHotKey(vk::Shift + 118));  // Shift+F7
-    EXPECT_EQ(zadan, std::vector<uint8_t>{7});
+    EXPECT_EQ(tasks, std::vector<uint8_t>{7});
     for (int f : {4, 6, 8, 9, 10}) EXPECT_FALSE(HandleHotKey(uint16_t(vk::Shift + 111 + f))) << f;
     // Keys outside the list, and the keypad's 5 and 6, do nothing.
     for (uint16_t k : {uint16_t('5'), uint16_t('6'), uint16_t('Z'), uint16_t(vk::Ctrl + 'Q')})
         EXPECT_FALSE(HandleHotKey(k)) << k;
     EXPECT_EQ(test::HeldKey(), 0);
-    EXPECT_EQ(zadan.size(), 1u);
+    EXPECT_EQ(tasks.size(), 1u);
 }
 
 TEST_F(KeyboardMapTest, RightClickFlagTurnsAStationKeyIntoItsTasks) {
     Prav_Klik = 1;
     RunAction(FindAction("Action_LP5"));
-    EXPECT_EQ(zadan, std::vector<uint8_t>{5});
+    EXPECT_EQ(tasks, std::vector<uint8_t>{5});
     EXPECT_EQ(test::HeldKey(), 0);
 }
 
