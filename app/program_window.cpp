@@ -91,18 +91,18 @@ int Start_Programmy(int argc, char** argv) {
 
     TForm_Spravka referenceWindow;
     Form_Spravka = &referenceWindow;
-    Vtor_Okna.Form_Spravka = &referenceWindow;
+    Secondaries.Form_Spravka = &referenceWindow;
 
     TForm_Manip keypadWindow;
     Form_Manip = &keypadWindow;
 
     TForm_Nastr settingsWindow;
     Form_Nastr = &settingsWindow;
-    settingsWindow.PokazatManip = [&keypadWindow](bool on) { keypadWindow.setVisible(on); };
-    settingsWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    settingsWindow.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
-    settingsWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    form1.Form_Nastr_Okno = &settingsWindow;
+    settingsWindow.ShowKeypad = [&keypadWindow](bool on) { keypadWindow.setVisible(on); };
+    settingsWindow.MouseOnDiagram = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    settingsWindow.KeepMenuShown = [&form1](bool on) { form1.KeepMenuShown(on); };
+    settingsWindow.NextWindow = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
+    form1.SettingsWindow = &settingsWindow;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool created = GuardEvent([&] {
@@ -116,7 +116,7 @@ int Start_Programmy(int argc, char** argv) {
         Osh_Dannyh = 1;
         delete Form_Fon;
         Form_Fon = nullptr;
-        form1.Form_Nastr_Okno = nullptr;
+        form1.SettingsWindow = nullptr;
         Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
         Driver_Dialog_Window = nullptr;
@@ -130,14 +130,14 @@ int Start_Programmy(int argc, char** argv) {
     speedFormCreate();
     TForm_Speed speed;
     Form_Speed = &speed;
-    Vtor_Okna.Form_Speed = &speed;
+    Secondaries.Form_Speed = &speed;
 
     TForm_Hoz_poezd maintenanceWindow;
     Form_Hoz_poezd = &maintenanceWindow;
-    Vtor_Okna.Form_Hoz_poezd = &maintenanceWindow;
-    maintenanceWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    maintenanceWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    maintenanceWindow.GlavnoeOkno = [&form1] {
+    Secondaries.Form_Hoz_poezd = &maintenanceWindow;
+    maintenanceWindow.MouseOnDiagram = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
+    maintenanceWindow.NextWindow = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
+    maintenanceWindow.MainWindow = [&form1] {
         form1.show();
         form1.raise();
         form1.activateWindow();
@@ -167,9 +167,9 @@ int Start_Programmy(int argc, char** argv) {
     Okno_GID = gid.get();
     Okno_GID_dop = secondGid.get();
     Okno_GDP = gdp.get();
-    Vtor_Okna.Form_GID = Okno_GID;
-    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-    Vtor_Okna.Form_GDP = Okno_GDP;
+    Secondaries.Form_GID = Okno_GID;
+    Secondaries.Form_GID_dop = Okno_GID_dop;
+    Secondaries.Form_GDP = Okno_GDP;
     // The settings window repaints the time lines in their colour and width.
     Nastr_LiniiVremeniGraf = [] {
         if (Okno_GID) Okno_GID->view()->update();
@@ -190,7 +190,7 @@ int Start_Programmy(int argc, char** argv) {
     // its hot keys come back after the date dialog took them.
     form1.activateWindow();
     EnableAllActions();
-    form1.PuskChasov();
+    form1.StartClock();
     int rc = app.exec();
     Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
@@ -202,7 +202,7 @@ int Start_Programmy(int argc, char** argv) {
     Okno_GDP = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
-    form1.Form_Nastr_Okno = nullptr;
+    form1.SettingsWindow = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
     Form_Nastr = nullptr;

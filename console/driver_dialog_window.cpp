@@ -84,7 +84,7 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(Button_OK, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_Mash.Button_OKClick(); }); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { hide(); });
-    Vtor_Okna.Form_Zadan_Mash = this;
+    Secondaries.Form_Zadan_Mash = this;
 }
 
 void DriverDialogWindow::FormCreate() {

@@ -143,14 +143,14 @@ void TForm_Hoz_poezd::Button_OkClick() {
     if (r == MaintenanceResult::Refused) return;
     if (r == MaintenanceResult::Formed) OchistkaPolei();
     hide();
-    if (GlavnoeOkno) GlavnoeOkno();
+    if (MainWindow) MainWindow();
 }
 
 void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
-        for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
+        for (QWidget* w : {Secondaries.Form_Zadan_DSP.data(), Secondaries.Form_Zadan_Mash.data()})
             if (w) w->hide();
-        if (MyshNaSheme) MyshNaSheme(100, 30);
+        if (MouseOnDiagram) MouseOnDiagram(100, 30);
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(e);
@@ -159,7 +159,7 @@ void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
 void TForm_Hoz_poezd::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || isMinimized() || Zakrytie == 1) return;
-    if (SledOkno) SledOkno(0);
+    if (NextWindow) NextWindow(0);
 }
 
 void TForm_Hoz_poezd::changeEvent(QEvent* e) {

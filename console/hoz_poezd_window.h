@@ -32,9 +32,9 @@ public:
     QPushButton* Button_Close = nullptr;
 
     // What the dialog asks of the main window; set by the program block.
-    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
-    std::function<void(int)> SledOkno;          // bring the next open window forward
-    std::function<void()> GlavnoeOkno;          // show and activate the main window
+    std::function<void(int, int)> MouseOnDiagram;  // a mouse move on the diagram
+    std::function<void(int)> NextWindow;          // bring the next open window forward
+    std::function<void()> MainWindow;          // show and activate the main window
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -76,9 +76,9 @@ void TForm_Spravka::changeEvent(QEvent* e) {
 void TForm_Spravka::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || Zakrytie == 1) return;
-    if (Vtor_Okna.Form_Speed && Vtor_Okna.Form_Speed->isVisible()) {
-        Vtor_Okna.Form_Speed->raise();
-        Vtor_Okna.Form_Speed->activateWindow();
+    if (Secondaries.Form_Speed && Secondaries.Form_Speed->isVisible()) {
+        Secondaries.Form_Speed->raise();
+        Secondaries.Form_Speed->activateWindow();
     } else if (Form1) {
         Form1->ActiveSpravka_GID_GDP(1);
     }

@@ -114,7 +114,7 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
     connect(ButtonOtmena, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOtmenaClick(); }); });
     connect(ButtonOk, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOkClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonCloseClick(); }); });
-    Vtor_Okna.Form_Zadan_DSP = this;
+    Secondaries.Form_Zadan_DSP = this;
 }
 
 void TaskDialogWindow::FormCreate() {

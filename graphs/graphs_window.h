@@ -5,7 +5,7 @@
 
 namespace dnc {
 
-// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
+// A graph window's own up (true) or down action for the wheel; okno as in WheelTargets
 // (1 normative, 2 speed, 3 executed, 4 second executed).
 inline std::function<void(int okno, bool vverh)> Koleso_Okna;
 // Redraws the time line of every graph window (its colour or width changed in the settings).

@@ -60,7 +60,7 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
         Form_Manip = &manip;
         manip.FormCreate();
         form1.show();
-        form1.PuskChasov();
+        form1.StartClock();
 
         // The first route of station 1 whose two keys are on the keyboard.
         const TRec_Marshr* m = nullptr;

@@ -42,14 +42,14 @@ using namespace dnc;
 namespace {
 
 // The 17 x 17 pixels of the key held at (x, y) are as in the picture before.
-bool KlavishaKakByla(const platform::Bitmap& do_, int x, int y) {
+bool KeyAsItWas(const platform::Bitmap& do_, int x, int y) {
     for (int dy = 0; dy < 17; ++dy)
         for (int dx = 0; dx < 17; ++dx)
             if (Image_Manip.pixel(x + dx, y + dy) != do_.pixel(x + dx, y + dy)) return false;
     return true;
 }
 
-void obrabotat() {
+void pumpEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -64,24 +64,24 @@ protected:
         platform::setTicks(&ticks);
         ResetModel();
     }
-    void Postroit() {
+    void build() {
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         form->FormCreate();
         ASSERT_EQ(Osh_Dannyh, 0);
-        manip = std::make_unique<TForm_Manip>();
-        Form_Manip = manip.get();
-        manip->FormCreate();
+        keypad = std::make_unique<TForm_Manip>();
+        Form_Manip = keypad.get();
+        keypad->FormCreate();
         PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
-        obrabotat();
+        pumpEvents();
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
         Koleso_Okna = nullptr;
-        Vtor_Okna = {};
-        manip.reset();
+        Secondaries = {};
+        keypad.reset();
         Form_Manip = nullptr;
         form.reset();
         Form1 = nullptr;
@@ -94,87 +94,87 @@ protected:
 
     // A diagram pixel where the window shows it now, in window coordinates, worked out from the
     // scroll bars rather than asked of the widgets.
-    QPoint VOkne(QPoint diag) const {
+    QPoint toWindow(QPoint diagramPoint) const {
         const QPoint view = ScrollBox_mnem->viewport()->mapTo(form.get(), QPoint(0, 0));
-        return view + diag - QPoint(ScrollBox_mnem->horizontalScrollBar()->value(),
+        return view + diagramPoint - QPoint(ScrollBox_mnem->horizontalScrollBar()->value(),
                                     ScrollBox_mnem->verticalScrollBar()->value());
     }
     // Mouse events as the window system hands them to the window.
-    void Mysh(QEvent::Type t, QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+    void mouse(QEvent::Type t, QPoint w, Qt::MouseButton b = Qt::LeftButton) {
         const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::NoButton;
         QMouseEvent e(t, w, w, form->mapToGlobal(w), t == QEvent::MouseMove ? Qt::NoButton : b, held,
                       Qt::NoModifier);
         QApplication::sendEvent(form->windowHandle(), &e);
     }
-    void Klik(QPoint w, Qt::MouseButton b = Qt::LeftButton) {
-        Mysh(QEvent::MouseButtonPress, w, b);
-        Mysh(QEvent::MouseButtonRelease, w, b);
+    void click(QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, w, b);
+        mouse(QEvent::MouseButtonRelease, w, b);
     }
-    void Koleso(QWindow* window, int delta) {
+    void wheel(QWindow* window, int delta) {
         QWheelEvent e(QPointF(50, 50), window->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &e);
     }
-    static void Aktivirovat(QWidget* w) {
+    static void activate(QWidget* w) {
         w->activateWindow();
-        obrabotat();
+        pumpEvents();
     }
 
     test::TempDir dir;
     platform::ScriptedMessages boxes;
     platform::FakeTickSource ticks;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm_Manip> manip;
+    std::unique_ptr<TForm_Manip> keypad;
 };
 
 // A press on a station's plate selects the station and lights the plate yellow; the release
 // lets the keypad key go. Stations beyond the window's width are reached by scrolling.
 TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
-    Postroit();
+    build();
     QScrollBar* hs = ScrollBox_mnem->horizontalScrollBar();
     ASSERT_TRUE(hs->isVisible()) << "the demo view is wider than the test screen";
-    const platform::Bitmap klaviatura = Image_Manip;
-    bool prokrucheno = false;
+    const platform::Bitmap keypadBefore = Image_Manip;
+    bool scrolled = false;
     for (int i = Stanz.Count() - 1; i >= 1; --i) {
-        const TRec_Lamp& plata = Lamp.Rec(8 * (i - 1));
-        const QPoint p(plata.f_x + plata.f_forma / 2, plata.f_y + 4);
-        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), DiagramView), i);
+        const TRec_Lamp& plate = Lamp.Rec(8 * (i - 1));
+        const QPoint p(plate.f_x + plate.f_forma / 2, plate.f_y + 4);
+        ASSERT_EQ(StationAtPoint(p.x(), p.y(), DiagramView), i);
         hs->setValue(p.x() - ScrollBox_mnem->viewport()->width() / 2);
-        prokrucheno = prokrucheno || hs->value() > 0;
+        scrolled = scrolled || hs->value() > 0;
 
-        Mysh(QEvent::MouseButtonPress, VOkne(p));
+        mouse(QEvent::MouseButtonPress, toWindow(p));
         EXPECT_EQ(Tek_Stanz, i);
-        EXPECT_EQ(plata.f_zvet, 2) << "station " << i;
+        EXPECT_EQ(plate.f_zvet, 2) << "station " << i;
         EXPECT_EQ(Klav_Najata, 1);  // the station key is held on the keypad
-        ASSERT_FALSE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
-        Mysh(QEvent::MouseButtonRelease, VOkne(p));
+        ASSERT_FALSE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+        mouse(QEvent::MouseButtonRelease, toWindow(p));
         EXPECT_EQ(Klav_Najata, 0);
-        EXPECT_TRUE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY)) << "the key's picture comes back";
+        EXPECT_TRUE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY)) << "the key's picture comes back";
     }
-    EXPECT_TRUE(prokrucheno);
+    EXPECT_TRUE(scrolled);
     form->grab().save(QString::fromStdString(test::VFajlSborki("form1_station_clicked.png")));
 
 }
 
 TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
-    Postroit();
-    const platform::Bitmap klaviatura = Image_Manip;
+    build();
+    const platform::Bitmap keypadBefore = Image_Manip;
     ObrNajKlav(2);  // a key held from the keyboard
     ASSERT_EQ(Klav_Najata, 1);
-    ASSERT_FALSE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
-    const uint8_t vybrana = Tek_Stanz;
-    QPoint pusto(2, Image_mnem.height() - 2);
-    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), DiagramView), 0);
+    ASSERT_FALSE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+    const uint8_t selected = Tek_Stanz;
+    QPoint emptyPoint(2, Image_mnem.height() - 2);
+    ASSERT_EQ(StationAtPoint(emptyPoint.x(), emptyPoint.y(), DiagramView), 0);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
-    Klik(VOkne(pusto));
+    click(toWindow(emptyPoint));
     EXPECT_EQ(Klav_Najata, 0);
-    EXPECT_TRUE(KlavishaKakByla(klaviatura, HeldKeyX, HeldKeyY));
-    EXPECT_EQ(Tek_Stanz, vybrana);
+    EXPECT_TRUE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+    EXPECT_EQ(Tek_Stanz, selected);
 }
 
 // Under a modal box the clock keys still work; the console keys do not.
 TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
-    Postroit();
+    build();
     Usk = 0;
     int routeKeys = -1;
     QDialog box(form.get());
@@ -193,50 +193,50 @@ TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
 }
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
-    Postroit();
-    std::vector<uint8_t> zadan;
-    Klav_ZadanDSP = [&](uint8_t s) { zadan.push_back(s); };
-    const TRec_Lamp& plata = Lamp.Rec(8);
+    build();
+    std::vector<uint8_t> tasks;
+    Klav_ZadanDSP = [&](uint8_t s) { tasks.push_back(s); };
+    const TRec_Lamp& plate = Lamp.Rec(8);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
-    Klik(VOkne({plata.f_x + 3, plata.f_y + 4}), Qt::RightButton);
+    click(toWindow({plate.f_x + 3, plate.f_y + 4}), Qt::RightButton);
     Klav_ZadanDSP = nullptr;
-    EXPECT_EQ(zadan, std::vector<uint8_t>{2});
+    EXPECT_EQ(tasks, std::vector<uint8_t>{2});
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_NE(Tek_Stanz, 2);
 }
 
 // The wheel over any window runs the active window's jump-scrolling.
 TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);  // small enough for both scroll bars
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
-    Aktivirovat(form.get());
+    activate(form.get());
     ASSERT_TRUE(form->isActiveWindow());
 
-    Koleso(form->windowHandle(), -120);
+    wheel(form->windowHandle(), -120);
     EXPECT_EQ(vs->value(), vs->maximum());
-    Koleso(form->windowHandle(), 120);
+    wheel(form->windowHandle(), 120);
     EXPECT_EQ(vs->value(), 0);
 
     // The executed graph active: its own action runs, the diagram stays where it is.
     QWidget gid;
     gid.resize(200, 100);
     gid.show();
-    Vtor_Okna.Form_GID = &gid;
-    std::vector<std::pair<int, bool>> grafiki;
-    Koleso_Okna = [&](int window, bool up) { grafiki.emplace_back(window, up); };
-    Aktivirovat(&gid);
+    Secondaries.Form_GID = &gid;
+    std::vector<std::pair<int, bool>> graphWindows;
+    Koleso_Okna = [&](int window, bool up) { graphWindows.emplace_back(window, up); };
+    activate(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
-    Koleso(form->windowHandle(), -120);
-    Koleso(gid.windowHandle(), 120);
+    wheel(form->windowHandle(), -120);
+    wheel(gid.windowHandle(), 120);
     EXPECT_EQ(vs->value(), 0);
-    EXPECT_EQ(grafiki, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+    EXPECT_EQ(graphWindows, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
 
     // Jump-scrolling from the keyboard, the main window active again.
-    Aktivirovat(form.get());
+    activate(form.get());
     EXPECT_TRUE(HandleHotKey(vk::Right));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
     EXPECT_TRUE(HandleHotKey(vk::Left));
@@ -245,9 +245,9 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 
 // The left edge shows the keypad in front, also when the main window has come over it since.
 TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
-    Postroit();
-    manip->show();
-    obrabotat();
+    build();
+    keypad->show();
+    pumpEvents();
     struct Count : QObject {
         int raised = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -255,50 +255,50 @@ TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
             return false;
         }
     } count;
-    manip->installEventFilter(&count);
+    keypad->installEventFilter(&count);
     form->raise();
     form->Image_mnemMouseMove(5, 300);
-    EXPECT_TRUE(manip->isVisible());
+    EXPECT_TRUE(keypad->isVisible());
     EXPECT_GE(count.raised, 1);
-    manip->removeEventFilter(&count);
+    keypad->removeEventFilter(&count);
 }
 
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
 TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     ASSERT_GT(vs->maximum(), 100);
     QWidget gid;
     gid.resize(200, 100);
     gid.show();
-    Aktivirovat(&gid);
+    activate(&gid);
     ASSERT_FALSE(form->isActiveWindow());
-    const int seredina = vs->maximum() / 2;
-    vs->setValue(seredina);
+    const int middle = vs->maximum() / 2;
+    vs->setValue(middle);
     for (int delta : {120, -120}) {
-        Koleso(form->windowHandle(), delta);
+        wheel(form->windowHandle(), delta);
         QWheelEvent e(QPointF(2, 20), vs->mapToGlobal(QPoint(2, 20)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vs, &e);
-        EXPECT_EQ(vs->value(), seredina) << delta;
+        EXPECT_EQ(vs->value(), middle) << delta;
     }
-    Aktivirovat(form.get());
+    activate(form.get());
     ASSERT_TRUE(form->isActiveWindow());
-    Koleso(form->windowHandle(), 120);
+    wheel(form->windowHandle(), 120);
     EXPECT_EQ(vs->value(), 0);
 }
 
 // While a menu of the main window is open its hot keys do nothing: Esc closes the menu, not the
 // program; Down does not scroll the diagram; F1 selects no station.
 TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     vs->setValue(0);
@@ -307,7 +307,7 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     for (QMenu* m : {referenceWindow, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
         SCOPED_TRACE(m->objectName().toStdString());
         m->popup(form->mapToGlobal(QPoint(50, 50)));
-        obrabotat();
+        pumpEvents();
         ASSERT_EQ(QApplication::activePopupWidget(), m);
         for (int k : {Qt::Key_Down, Qt::Key_F1}) {
             QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, 0, 0, 0);
@@ -317,29 +317,29 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
         EXPECT_EQ(Tek_Stanz, 0);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
         QApplication::sendEvent(m, &esc);
-        obrabotat();
+        pumpEvents();
         EXPECT_TRUE(form->isVisible());  // the main window did not close
         EXPECT_FALSE(m->isVisible());
     }
     // With the menus closed the keys are the main window's again.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
     QApplication::sendEvent(form.get(), &esc);
-    obrabotat();
+    pumpEvents();
     EXPECT_FALSE(form->isVisible());
 }
 
 // A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
 // Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
 TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
-    Postroit();
-    Aktivirovat(form.get());
+    build();
+    activate(form.get());
     auto esc = [](QWidget* w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
         QApplication::sendEvent(w, &e);
-        obrabotat();
+        pumpEvents();
     };
     form->menuBar()->setActiveAction(form->N_Spravka);
-    obrabotat();
+    pumpEvents();
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     esc(QApplication::activePopupWidget());
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -354,11 +354,11 @@ TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
 // The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
 // speed-up, keypad , and . no consent; the main keys do.
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
-    Postroit();
+    build();
     ObrNajKlav(1);
     ReleaseKey();
     ASSERT_EQ(Tek_Stanz, 1);
-    auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
+    auto pressKey = [&](int k, Qt::KeyboardModifiers m) {
         QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);
         QApplication::sendEvent(form.get(), &p);
         QKeyEvent r(QEvent::KeyRelease, k, m, 0, 0, 0);
@@ -367,12 +367,12 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
     const uint8_t sogl1 = Stanz.Rec(1).f_zad_marsh1->f_sost, sogl2 = Stanz.Rec(1).f_zad_marsh2->f_sost;
     for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Plus, Qt::Key_Minus,
                   Qt::Key_Comma, Qt::Key_Period})
-        klavisha(k, Qt::KeypadModifier);
+        pressKey(k, Qt::KeypadModifier);
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, sogl1);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh2->f_sost, sogl2);
-    klavisha(Qt::Key_Equal, Qt::NoModifier);
+    pressKey(Qt::Key_Equal, Qt::NoModifier);
     EXPECT_EQ(Usk, 1);
 }
 
@@ -381,49 +381,49 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
 TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    Postroit();
+    build();
     ASSERT_GT(Vis_Menu, 0);
-    EXPECT_FALSE(form->MenuPokazano());
-    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_FALSE(form->MenuShown());
+    const QPoint origin = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
-    Mysh(QEvent::MouseMove, VOkne({300, 2}));
-    obrabotat();
-    EXPECT_TRUE(form->MenuPokazano());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
+    mouse(QEvent::MouseMove, toWindow({300, 2}));
+    pumpEvents();
+    EXPECT_TRUE(form->MenuShown());
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
-    EXPECT_TRUE(form->MenuPokazano());
-    Mysh(QEvent::MouseMove, VOkne({300, Vis_Menu + 3}));
-    obrabotat();
-    EXPECT_FALSE(form->MenuPokazano());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_TRUE(form->MenuShown());
+    mouse(QEvent::MouseMove, toWindow({300, Vis_Menu + 3}));
+    pumpEvents();
+    EXPECT_FALSE(form->MenuShown());
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
     Nastr.CheckBox_Ne_skrivat_menu = true;
-    form->MenuPostoyanno(true);
-    obrabotat();
-    EXPECT_TRUE(form->MenuPokazano());
+    form->KeepMenuShown(true);
+    pumpEvents();
+    EXPECT_TRUE(form->MenuShown());
     EXPECT_EQ(form->height(), h + Vis_Menu);
     form->Image_mnemMouseMove(300, 200);
-    EXPECT_TRUE(form->MenuPokazano());
+    EXPECT_TRUE(form->MenuShown());
     Nastr.CheckBox_Ne_skrivat_menu = false;
-    form->MenuPostoyanno(false);
+    form->KeepMenuShown(false);
     EXPECT_EQ(form->height(), h);
-    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_FALSE(form->MenuShown());
 }
 
 TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
-    Postroit();
-    QStringList imena, zag;
+    build();
+    QStringList names, captions;
     for (QAction* a : form->menuBar()->actions()) {
-        imena << a->objectName();
-        zag << a->text();
+        names << a->objectName();
+        captions << a->text();
     }
-    EXPECT_EQ(imena, (QStringList{"N_GID", "N_GID_dop", "N_NGDP", "N_Spravka", "N_Sformirovat",
+    EXPECT_EQ(names, (QStringList{"N_GID", "N_GID_dop", "N_NGDP", "N_Spravka", "N_Sformirovat",
                                   "N_Nastr", "N_Help", "N_Pustoi", "N_Minimize", "N_Close"}));
-    EXPECT_EQ(zag.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
+    EXPECT_EQ(captions.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
                                           "Настройки", "?"}));
     auto punkt = [&](const char* imya) {
         for (QAction* a : form->findChildren<QAction*>())
@@ -446,7 +446,7 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
 // The bar holds the window's own items, in bar order, and nothing the build added; the build's
 // decisions for every variant and border reach those items.
 TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
-    Postroit();
+    build();
     const QList<QAction*> own = {form->N_GID,  form->N_GID_dop, form->N_NGDP,     form->N_Spravka,
                                  form->N_Sformirovat, form->N_Nastr, form->N_Help, form->N_Pustoi,
                                  form->N_Minimize, form->N_Close};
@@ -482,14 +482,14 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 // On a window without caption the spacer pushes "Свернуть" and "Закрыть" to the right end of a
 // one-line bar: every item fits in the bar, and one more space would not.
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
-    Postroit();
+    build();
     QMenuBar* bar = form->menuBar();
     for (int width : {900, 1280, 1920}) {
         SCOPED_TRACE(width);
         form->applyMenu(ComputeMenu(1, false, false), width);
         bar->setFixedWidth(width);
         bar->show();
-        obrabotat();
+        pumpEvents();
         const QString text = form->N_Pustoi->text();
         for (QAction* a : bar->actions()) {
             if (!a->isVisible()) continue;
@@ -507,50 +507,50 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
-    Postroit();
+    build();
     QWidget settingsWindow;
     settingsWindow.resize(100, 100);
-    form->Form_Nastr_Okno = &settingsWindow;
+    form->SettingsWindow = &settingsWindow;
     auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
     punkt("N_Nastr")->trigger();
     EXPECT_TRUE(settingsWindow.isVisible());
     settingsWindow.hide();
-    form->Form_Nastr_Okno = nullptr;
+    form->SettingsWindow = nullptr;
 
-    manip->show();
+    keypad->show();
     form->Image_mnemMouseMove(300, 1);
-    ASSERT_TRUE(form->MenuPokazano());
+    ASSERT_TRUE(form->MenuShown());
     punkt("N_Minimize")->trigger();
-    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_FALSE(form->MenuShown());
     EXPECT_TRUE(form->isMinimized());
-    EXPECT_TRUE(manip->isMinimized());  // the whole application goes
+    EXPECT_TRUE(keypad->isMinimized());  // the whole application goes
     form->showNormal();
-    obrabotat();
-    EXPECT_FALSE(manip->isMinimized());
+    pumpEvents();
+    EXPECT_FALSE(keypad->isMinimized());
 }
 
 // Hiding a secondary window brings the first open one of the list forward, the report window
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
-    Postroit();
+    build();
     QWidget referenceWindow, gid;
     for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
         w->show();
     }
-    Vtor_Okna.Form_Spravka = &referenceWindow;
-    Vtor_Okna.Form_GID = &gid;
-    obrabotat();
+    Secondaries.Form_Spravka = &referenceWindow;
+    Secondaries.Form_GID = &gid;
+    pumpEvents();
     form->ActiveSpravka_GID_GDP(0);
-    obrabotat();
+    pumpEvents();
     EXPECT_TRUE(referenceWindow.isActiveWindow());
     form->ActiveSpravka_GID_GDP(1);
-    obrabotat();
+    pumpEvents();
     EXPECT_TRUE(gid.isActiveWindow());
     gid.hide();
     referenceWindow.hide();
     form->ActiveSpravka_GID_GDP(0);
-    obrabotat();
+    pumpEvents();
     EXPECT_TRUE(form->isActiveWindow());
 }
 
@@ -561,7 +561,7 @@ TEST_F(Form1WindowTest, NextWindowForward) {
 TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    Postroit();
+    build();
     auto* l1 = form->findChild<QLabel*>(QStringLiteral("Label1"));
     auto* l2 = form->findChild<QLabel*>(QStringLiteral("Label2"));
     ASSERT_NE(l1, nullptr);
@@ -585,9 +585,9 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
 
     const QPoint m1 = l1->mapTo(form.get(), QPoint(0, 0)), m2 = l2->mapTo(form.get(), QPoint(0, 0));
-    Mysh(QEvent::MouseMove, VOkne({300, 2}));
-    obrabotat();
-    ASSERT_TRUE(form->MenuPokazano());
+    mouse(QEvent::MouseMove, toWindow({300, 2}));
+    pumpEvents();
+    ASSERT_TRUE(form->MenuShown());
     EXPECT_EQ(l1->mapTo(form.get(), QPoint(0, 0)), m1);
     EXPECT_EQ(l2->mapTo(form.get(), QPoint(0, 0)), m2);
     EXPECT_TRUE(l1->isHidden());

@@ -80,7 +80,7 @@ TEST_F(MaintenanceWindowTest, EditsTakeOnlyTheDigitsTheirFieldsHold) {
 TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
     TForm_Hoz_poezd f;
     int main_shown = 0;
-    f.GlavnoeOkno = [&] { ++main_shown; };
+    f.MainWindow = [&] { ++main_shown; };
     f.FormCreate();
     f.show();
     f.Button_Ok->click();

@@ -48,20 +48,20 @@ TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Настройки"));
     ASSERT_EQ(f.PageControl1->count(), 5);
     EXPECT_EQ(f.PageControl1->tabText(4), QStringLiteral("Дополнительно"));
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Red")->value(), 200);
-    EXPECT_EQ(f.schetchik("SpinEdit_Vid")->value(), 2);
-    EXPECT_EQ(f.Label_Razmer_Vida->text(), QStringLiteral("1280 x 1024"));
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Red")->value(), 200);
+    EXPECT_EQ(f.spinBox("SpinEdit_Vid")->value(), 2);
+    EXPECT_EQ(f.Label_View_Size->text(), QStringLiteral("1280 x 1024"));
     EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), 70);
-    EXPECT_EQ(f.Label_Yarkost->text(), QStringLiteral("70%"));
-    EXPECT_FALSE(f.flajok("CheckBox_Podskazki")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Avtom_Formir")->isChecked());
+    EXPECT_EQ(f.Label_Brightness->text(), QStringLiteral("70%"));
+    EXPECT_FALSE(f.checkBox("CheckBox_Podskazki")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Avtom_Formir")->isChecked());
 
     f.show();
     EXPECT_FALSE(ActionEnabled(FindAction("ActionTab")));
     EXPECT_FALSE(ActionEnabled(FindAction("Action_LP1")));
     EXPECT_TRUE(ActionEnabled(FindAction("ActionP")));
-    f.schetchik("SpinEdit_Fon_Blue")->setValue(33);
-    f.flajok("CheckBox_Golos")->click();
+    f.spinBox("SpinEdit_Fon_Blue")->setValue(33);
+    f.checkBox("CheckBox_Golos")->click();
     for (int i = 0; i < 5; ++i) {
         f.PageControl1->setCurrentIndex(i);
         f.grab().save(QString::fromStdString(
@@ -87,14 +87,14 @@ TEST_F(SettingsWindowTest, NothingIsWrittenWhileClosing) {
 TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
     TForm_Nastr f;
     std::vector<bool> asked;
-    f.PokazatManip = [&](bool on) { asked.push_back(on); };
+    f.ShowKeypad = [&](bool on) { asked.push_back(on); };
     f.FormCreate("Kavo.ini");
-    ASSERT_TRUE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    f.flajok("CheckBox_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Hide_Manip")->isChecked());
-    f.flajok("CheckBox_Not_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    ASSERT_TRUE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    f.checkBox("CheckBox_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
+    f.checkBox("CheckBox_Not_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
     EXPECT_EQ(asked, (std::vector<bool>{false, true}));
 }
 
@@ -104,12 +104,12 @@ TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     EXPECT_EQ(windows.count("background"), 1);  // once, by the creation
-    f.schetchik("SpinEdit_Fon_Red")->setValue(9);
+    f.spinBox("SpinEdit_Fon_Red")->setValue(9);
     EXPECT_EQ(windows.count("background"), 1);
     f.show();
     f.findChild<QPushButton*>("Button_Sbros")->click();
     EXPECT_GE(windows.count("background"), 2);
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Green")->value(), 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
     f.hide();
 }
@@ -123,7 +123,7 @@ TEST_F(SettingsWindowTest, MinimizingIsNoHiding) {
     TForm_Nastr f;
     f.FormCreate((dir.path() / "Kavo.ini").string());
     int sled = 0;
-    f.SledOkno = [&sled](int) { ++sled; };
+    f.NextWindow = [&sled](int) { ++sled; };
     f.show();
     QCoreApplication::processEvents();
     f.showMinimized();
@@ -149,7 +149,7 @@ TEST_F(SettingsWindowTest, BrightnessLabelFollowsTheFile) {
         TForm_Nastr f;
         f.FormCreate("Kavo.ini");
         EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), yarkost);
-        EXPECT_EQ(f.Label_Yarkost->text(), QString::number(yarkost) + "%");
+        EXPECT_EQ(f.Label_Brightness->text(), QString::number(yarkost) + "%");
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
         boxes.clear();
         TForm_Nastr f;
         int sled = 0;
-        f.SledOkno = [&sled](int) { ++sled; };
+        f.NextWindow = [&sled](int) { ++sled; };
         f.FormCreate("no-folder/Kavo.ini");
         Timer1_Enabled = c.chasy;
         f.show();
@@ -201,13 +201,13 @@ TEST_F(SettingsWindowTest, HintedControlsHoldTheHintPauseDown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     f.show();
-    QWidget* bez = f.flajok("CheckBox_Golos");
+    QWidget* withoutVoice = f.checkBox("CheckBox_Golos");
     QWidget* s = f.findChild<QPushButton*>("Button_Sbros");
-    ASSERT_TRUE(bez->toolTip().isEmpty());
+    ASSERT_TRUE(withoutVoice->toolTip().isEmpty());
     ASSERT_FALSE(s->toolTip().isEmpty());
     platform::qt::setHintPause(2500);
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(bez, &enter);
+    QCoreApplication::sendEvent(withoutVoice, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 2500);
     QCoreApplication::sendEvent(s, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 500);

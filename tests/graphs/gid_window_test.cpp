@@ -43,14 +43,14 @@ protected:
         Okno_GID = main_.get();
         Okno_GID_dop = second_.get();
         Okno_GDP = gdp_.get();
-        Vtor_Okna.Form_GID = Okno_GID;
-        Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-        Vtor_Okna.Form_GDP = Okno_GDP;
+        Secondaries.Form_GID = Okno_GID;
+        Secondaries.Form_GID_dop = Okno_GID_dop;
+        Secondaries.Form_GDP = Okno_GDP;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
     void TearDown() override {
-        Vtor_Okna = TVtorichnyeOkna{};
+        Secondaries = SecondaryWindows{};
         gdp_.reset();
         second_.reset();
         main_.reset();
