@@ -121,7 +121,7 @@ void TForm_Zadan_Mash::RadioButton_ManClick() {
     panels();
 }
 
-void TForm_Zadan_Mash::Otkryt(uint8_t kod) {
+void TForm_Zadan_Mash::Open(uint8_t kod) {
     Tag = kod;
     platform::windows().hideDriverDialog();
     FormShow();

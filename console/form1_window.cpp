@@ -147,17 +147,17 @@ public:
         Form1->activateWindow();
     }
     void showTaskDialog() override {
-        if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
+        if (Task_Dialog_Window) Task_Dialog_Window->ShowDialog();
     }
     void taskDialogChanged() override {
-        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Refresh();
     }
     void hideTaskDialog() override {
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
     void showDriverDialog() override {
-        if (Driver_Dialog_Window) Driver_Dialog_Window->Pokazat();
+        if (Driver_Dialog_Window) Driver_Dialog_Window->ShowDialog();
     }
     void hideDriverDialog() override {
         if (Driver_Dialog_Window) Driver_Dialog_Window->hide();

@@ -8,8 +8,8 @@
 namespace dnc {
 
 // One record of Data_Graph_Peregon (12 values) drawn on Image_mnem for the view DiagramView.
-void ProrisPeregon(const uint16_t v[12], bool vse_blok_uch);
+void DrawHaul(const uint16_t v[12], bool allBlockSections);
 // Every record of the block, in order, up to its terminator.
-void ProrisPeregony(bool vse_blok_uch);
+void DrawHauls(bool allBlockSections);
 
 }  // namespace dnc

@@ -15,7 +15,7 @@ public:
     ~TForm_Spravka() override;
 
     // The common frame of every report: hide, size, fill, centre and show.
-    void Pokazat(const TSpravka& r);
+    void ShowDialog(const TSpravka& r);
     QPlainTextEdit* Memo1 = nullptr;
 
 protected:

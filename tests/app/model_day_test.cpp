@@ -137,7 +137,7 @@ protected:
     void giveTask(uint8_t code, TaskChoice c, uint8_t track) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (track != 0)
             for (size_t b = 0; b < Form_Zadan_DSP.RB_Put.size(); ++b)
                 if (Form_Zadan_DSP.RB_Put[b].Tag == track && Form_Zadan_DSP.RB_Put[b].Enabled) Form_Zadan_DSP.PutClick(b);
