@@ -81,7 +81,7 @@ public:
     void closeMainWindow() override {
         if (Form1) Form1->close();
     }
-    void showReport(uint16_t which) override { Klav_SpravkaVypolnit(which); }
+    void showReport(uint16_t which) override { ShowReportWindow(which); }
     // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
     void toggleWindow(uint16_t which) override {
         QWidget* w = nullptr;
@@ -491,10 +491,10 @@ void TForm1::CreateMenu() {
     N_Sostav_Rechport = addItem(sf, "N_Sostav_Rechport", "состав по речпорту");
     N_Form_hoz_poezd = addItem(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
     N_Sformirovat = bar->addMenu(sf);
-    for (const TPunktFormir& p : PunktyFormir())
+    for (const FormationItem& p : FormationItems())
         for (QAction* a : sf->findChildren<QAction*>())
             if (a->objectName() == QLatin1String(p.imya))
-                connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { VypolnitPunktFormir(p); }); });
+                connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { RunFormationItem(p); }); });
     connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
         if (Secondaries.Form_Hoz_poezd) {
             Secondaries.Form_Hoz_poezd->show();

@@ -40,7 +40,7 @@ TForm_Spravka::~TForm_Spravka() {
     if (Form_Spravka == this) Form_Spravka = nullptr;
 }
 
-void TForm_Spravka::ShowDialog(const TSpravka& r) {
+void TForm_Spravka::ShowDialog(const ReportText& r) {
     // A menu or keypad shown by the mouse goes away first.
     if (Form1) Form1->Image_mnemMouseMove(20, 20);
     hide();
@@ -84,7 +84,7 @@ void TForm_Spravka::hideEvent(QHideEvent* e) {
     }
 }
 
-void Klav_SpravkaVypolnit(uint16_t kod) {
+void ShowReportWindow(uint16_t kod) {
     if (!Form_Spravka) return;
     const QScreen* sc = QGuiApplication::primaryScreen();
     const int h = sc ? sc->geometry().height() : 1080;

@@ -30,13 +30,13 @@ protected:
             s.f_fragm_y2 = 40;
             s.f_vidy.push_back({uint16_t(100 * i + (i == 3 ? -20 : 0)), 200, 20, 0});
         }
-        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        Klav_ZadanDSP = [this](uint8_t s) { tasks.push_back(s); };
     }
     void TearDown() override {
         Klav_ZadanDSP = nullptr;
         ResetModel();
     }
-    std::vector<uint8_t> zadan;
+    std::vector<uint8_t> tasks;
 };
 
 TEST_F(Form1Test, StationBoxes) {
@@ -60,7 +60,7 @@ TEST_F(Form1Test, ClicksSelectOrOpenTasksUpToStationSixteen) {
     Image_mnemMouseDown(DiagramButton::Right, 1410, 220, 1);
     Image_mnemMouseDown(DiagramButton::Left, 5000, 220, 1);
     EXPECT_EQ(test::HeldKey(), 0);
-    EXPECT_EQ(zadan, std::vector<uint8_t>{14});
+    EXPECT_EQ(tasks, std::vector<uint8_t>{14});
     EXPECT_EQ(Prav_Klik, 0);
 }
 
