@@ -487,7 +487,7 @@ void ObrNajKlav(uint16_t kod) {
         return;
     }
     if (kod == 247) {
-        PodsvetStanz(2, 1);
+        PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
     ObrKlavManip(kod);  // consent, cancel and the modes
@@ -498,7 +498,7 @@ void ReleaseKey() {
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
     if (Podsvet == 1) {
-        PodsvetStanz(0, 1);
+        PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     }
     izmenen();
 }
