@@ -2,6 +2,7 @@
 
 #include "app/tick_wiring.h"
 #include "core/clock_picture.h"
+#include "core/keypad_lamps.h"
 #include "console/diagram.h"
 #include "console/driver_dialog.h"
 #include "console/keyboard_map.h"
@@ -46,6 +47,7 @@ void ResetModel() {
     ResetPalette();
     ResetClockPicture();
     ResetDiagram();
+    ResetKeypadLamps();
     ResetKeypad();
     ResetKeyboardMap();
     ResetTaskDialog();

@@ -17,15 +17,15 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
 namespace {
 
 struct Istochnik {
-    int shirina;
+    int width;
     std::function<uint32_t()> znach;
 };
 std::map<int, Istochnik> g_istochniki;
@@ -315,11 +315,11 @@ std::string dveCifry(int k) {
 
 }  // namespace
 
-void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach) {
-    if (bajt < 0 || shirina < 1 || shirina > 2 || bajt + shirina > 31)
+void UstIstochnikSost(int bajt, int width, std::function<uint32_t()> znach) {
+    if (bajt < 0 || width < 1 || width > 2 || bajt + width > 31)
         throw std::out_of_range("UstIstochnikSost: байт " + std::to_string(bajt));
     if (znach)
-        g_istochniki[bajt] = {shirina, std::move(znach)};
+        g_istochniki[bajt] = {width, std::move(znach)};
     else
         g_istochniki.erase(bajt);
 }
@@ -347,7 +347,7 @@ void FillStateHeader() {
     Mas_Sost[17] = Nom_Prikaza;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
-        if (ist.shirina == 2) {
+        if (ist.width == 2) {
             Mas_Sost[bajt] = static_cast<uint8_t>(v >> 8);
             Mas_Sost[bajt + 1] = static_cast<uint8_t>(v);
         } else {

@@ -17,7 +17,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "traffic/avto_dsp.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 #include "traffic/zapros_priema.h"

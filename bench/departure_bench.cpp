@@ -14,7 +14,7 @@
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace {

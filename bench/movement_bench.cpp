@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 

@@ -10,7 +10,7 @@
 #include "core/program.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 

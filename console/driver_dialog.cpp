@@ -11,7 +11,7 @@
 #include "platform/window_hooks.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 
 namespace dnc {

@@ -62,16 +62,16 @@ public:
         Form1->Label_pause->adjustSize();  // grows to the right of its place, as its text does
         Form1->Label_pause->setVisible(visible);
     }
-    void diagramChanged() override { ObnovitSkhemu(); }
+    void diagramChanged() override { RefreshDiagram(); }
     void keypadChanged() override {
         if (Form_Manip) Form_Manip->update();
     }
     void setKeypadVisible(bool on) override {
         if (Form_Manip) Form_Manip->setVisible(on);
     }
-    void scrollDiagram(uint16_t kod) override {
+    void scrollDiagram(uint16_t which) override {
         if (!Form1) return;
-        switch (kod) {
+        switch (which) {
             case 0: Form1->ActionUpExecute(); break;
             case 1: Form1->ActionDownExecute(); break;
             case 2: Form1->ActionLeftExecute(); break;
@@ -81,11 +81,11 @@ public:
     void closeMainWindow() override {
         if (Form1) Form1->close();
     }
-    void showReport(uint16_t kod) override { Klav_SpravkaVypolnit(kod); }
+    void showReport(uint16_t which) override { Klav_SpravkaVypolnit(which); }
     // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
-    void toggleWindow(uint16_t kod) override {
+    void toggleWindow(uint16_t which) override {
         QWidget* w = nullptr;
-        switch (kod) {
+        switch (which) {
             case 0: w = Vtor_Okna.Form_GID; break;
             case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
             case 2: w = Vtor_Okna.Form_Speed; break;
@@ -189,7 +189,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // Under a box or modal dialog only the clock keys work, as long as their actions are on.
     if (QApplication::activeModalWidget()) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
-        const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+        const uint16_t sc = platform::qt::ShortcutFromEvent(*k);
         const int i = sc != 0 ? FindAction(sc) : -1;
         if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::Chasy && ActionEnabled(i)) {
             GuardEvent([i] { RunAction(i); });
@@ -205,7 +205,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
     if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
         return QMainWindow::eventFilter(obj, e);
-    uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+    uint16_t sc = platform::qt::ShortcutFromEvent(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
         GuardEvent([&] { ran = HandleHotKey(sc); });
@@ -266,7 +266,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
         case Qt::MiddleButton: k = KnopkaMyshi::Srednyaya; break;
         default: return;
     }
-    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), Mnem_Vid);
+    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), DiagramView);
     if (r.d == DejstvieKlika::Popup_IYa_Pokach) {
         PopupMenu_IYa_Pokach->popup(global);
         return;
@@ -275,7 +275,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
         PopupMenu_Rechport->popup(global);
         return;
     }
-    dnc::Image_mnemMouseDown(k, p.x(), p.y(), Mnem_Vid);
+    dnc::Image_mnemMouseDown(k, p.x(), p.y(), DiagramView);
     if (k != KnopkaMyshi::Pravaya || r.d != DejstvieKlika::Stanz) return;
     // The task dialog, then the driver's, stays in front of the diagram.
     for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
@@ -353,7 +353,7 @@ bool TForm1::AppMessage(QEvent* e) {
     const auto* w = static_cast<QWheelEvent*>(e);
     const QPoint d = w->angleDelta();
     if (d.y() == 0 && d.x() != 0) return false;  // a sideways wheel is another message
-    const bool vverh = d.y() > 0;
+    const bool up = d.y() > 0;
     auto aktivno = [](const QPointer<QWidget>& p) { return p && p->isActiveWindow(); };
     OknaKolesa o;
     o.glavnoe_aktivno = isActiveWindow();
@@ -363,12 +363,12 @@ bool TForm1::AppMessage(QEvent* e) {
     o.gid = aktivno(Vtor_Okna.Form_GID);
     o.gid_dop = aktivno(Vtor_Okna.Form_GID_dop);
     o.est_stanz2 = Stanz2 != nullptr;
-    for (int okno : KudaKoleso(o)) {
-        if (okno == 0) {
-            if (vverh) ActionUpExecute();
+    for (int window : KudaKoleso(o)) {
+        if (window == 0) {
+            if (up) ActionUpExecute();
             else ActionDownExecute();
         } else if (Koleso_Okna) {
-            Koleso_Okna(okno, vverh);
+            Koleso_Okna(window, up);
         }
     }
     return false;
@@ -543,16 +543,16 @@ void TForm1::SozdatMenu() {
 
 namespace {
 
-void apply(QAction* a, const TPunktMenu& p) {
-    a->setVisible(p.vidim);
-    a->setEnabled(p.dostupen);
-    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
+void apply(QAction* a, const MenuItemLayout& p) {
+    a->setVisible(p.visible);
+    a->setEnabled(p.available);
+    if (!p.caption.empty()) a->setText(QString::fromStdString(p.caption));
 }
 
 }  // namespace
 
-void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
-    const std::pair<QAction*, const TPunktMenu*> items[] = {
+void TForm1::applyMenu(const MenuLayout& m, int clientWidth) {
+    const std::pair<QAction*, const MenuItemLayout*> items[] = {
         {N_GID_dop, &m.N_GID_dop},   {N_Spravka, &m.N_Spravka},
         {N_Sformirovat, &m.N_Sformirovat}, {N_Nastr, &m.N_Nastr},
         {N_Pustoi, &m.N_Pustoi},     {N_Minimize, &m.N_Minimize},
@@ -561,7 +561,7 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
         {N_Sostav_Rechport, &m.N_Sostav_Rechport}, {N_Form_hoz_poezd, &m.N_Form_hoz_poezd},
         {N38, &m.N38}};
     for (const auto& [a, p] : items) apply(a, *p);
-    if (!m.N_Pustoi.vidim) return;
+    if (!m.N_Pustoi.visible) return;
     // The spacer grows by spaces while every item still stands on the one line of a bar as wide
     // as the client, so the last two items stand at its right end; one more space would push
     // "Закрыть" off the line.

@@ -13,7 +13,7 @@ namespace dnc {
 
 namespace {
 
-using namespace zagr;
+using namespace glyphStrip;
 
 struct T {
     int x = 0, y = 0;
@@ -25,8 +25,8 @@ int okrugl(double x) { return static_cast<int>(std::nearbyint(x)); }
 bool tochkaVida(int st, T& p) {
     if (st < 1 || st >= Stanz.Count()) return false;
     const TRec_Stanz& s = Stanz.Rec(st);
-    if (Mnem_Vid < 1 || static_cast<size_t>(Mnem_Vid) > s.f_vidy.size()) return false;
-    p = {s.f_vidy[size_t(Mnem_Vid - 1)].f_x, s.f_vidy[size_t(Mnem_Vid - 1)].f_y};
+    if (DiagramView < 1 || static_cast<size_t>(DiagramView) > s.f_vidy.size()) return false;
+    p = {s.f_vidy[size_t(DiagramView - 1)].f_x, s.f_vidy[size_t(DiagramView - 1)].f_y};
     return true;
 }
 
@@ -37,16 +37,16 @@ void bar(int x1, int x2, int cy, uint32_t v) { C().fillRect(x1, cy - 1, x2 + 1, 
 void kanal(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Chern); }
 
 // Track pieces with their lamp (0: none); top is the piece's top row.
-void S(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
-void J(int x, int top) { KopirSprait(Sekz_X2 + 1, Put_Y1, Styk2_X2, Put_Y2, x, top, 0, 0, 0); }
-void SJ(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Styk2_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
-void JS(int x, int top, uint16_t l) { KopirSprait(Styk1_X, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
+void S(int x, int top, uint16_t l) { KopirSprait(SectionX1, Put_Y1, SectionX2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
+void J(int x, int top) { KopirSprait(SectionX2 + 1, Put_Y1, Joint2X2, Put_Y2, x, top, 0, 0, 0); }
+void SJ(int x, int top, uint16_t l) { KopirSprait(SectionX1, Put_Y1, Joint2X2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
+void JS(int x, int top, uint16_t l) { KopirSprait(Joint1X, Put_Y1, SectionX2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
 void verh(int x, int y) {
-    const TKusok& k = Svetofor_Verh;
+    const StripPiece& k = SignalAbove;
     KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
 }
 void niz(int x, int y) {
-    const TKusok& k = Svetofor_Niz;
+    const StripPiece& k = SignalBelow;
     KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
 }
 
@@ -56,9 +56,9 @@ uint16_t L(int n) { return n < 0 || n > 65535 ? 0 : static_cast<uint16_t>(n); }
 // its left part and its right part, so that the shaded corners stay.
 void uzkayaSekziya(int x, int cy, int w, uint16_t l) {
     const int lev = (w + 1) / 2, prav = w - lev;
-    KopirSprait(Sekz_LX, Put_Y1, Sekz_LX + lev - 1, Put_Y2, x, cy - 2, 0, 0, 0);
-    if (prav > 0) KopirSprait(Sekz_LX + 11 - prav, Put_Y1, Sekz_LX + 10, Put_Y2, x + lev, cy - 2, 0, 0, 0);
-    if (l != 0) UstMestoLampy(l, x, cy - 1, w);
+    KopirSprait(SectionLampX, Put_Y1, SectionLampX + lev - 1, Put_Y2, x, cy - 2, 0, 0, 0);
+    if (prav > 0) KopirSprait(SectionLampX + 11 - prav, Put_Y1, SectionLampX + 10, Put_Y2, x + lev, cy - 2, 0, 0, 0);
+    if (l != 0) SetLampPlace(l, x, cy - 1, w);
 }
 
 // M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the
@@ -295,8 +295,8 @@ void ProrisPeregon(const HaulDrawingRecord& v, bool vse) {
 
     const int lift = vse && N > 1 ? 10 : 0;
     const bool dvaRyada = estB && P1.x > P2.x;  // the haul continues on B's row
-    const TKusok& ach = Strelka_Ch;
-    const TKusok& an = Strelka_N;
+    const StripPiece& ach = EvenArrow;
+    const StripPiece& an = OddArrow;
 
     // Even arrow.
     if (v.arrow_lamp_0) {
@@ -306,15 +306,15 @@ void ProrisPeregon(const HaulDrawingRecord& v, bool vse) {
         else p = {Pm.x - 11, Pm.y - 17};
         p.y -= lift;
         if (dvaRyada) {
-            KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v.arrow_lamp_0 + 1), Strelka_Ch_LX, Strelka_Ch_LY);
+            KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v.arrow_lamp_0 + 1), EvenArrowLampX, EvenArrowLampY);
             p = {21 - E, P2.y - 17 - lift};
         }
         if (estB && Stanz.Rec(v.right_station).f_lamp_sogl1 != 0) {
             const uint16_t ls = Stanz.Rec(v.right_station).f_lamp_sogl1;
-            KopirSprait(ach.x1, Sogl_Ch.y1, Sogl_Ch.x2, ach.y2, p.x, p.y - (ach.y1 - Sogl_Ch.y1), ls,
-                        Sogl_Ch_LX, Sogl_Ch_LY);
+            KopirSprait(ach.x1, EvenConsent.y1, EvenConsent.x2, ach.y2, p.x, p.y - (ach.y1 - EvenConsent.y1), ls,
+                        EvenConsentLampX, EvenConsentLampY);
         }
-        KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v.arrow_lamp_0), Strelka_Ch_LX, Strelka_Ch_LY);
+        KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v.arrow_lamp_0), EvenArrowLampX, EvenArrowLampY);
     }
     // Odd arrow.
     if (v.arrow_lamp_1) {
@@ -324,14 +324,14 @@ void ProrisPeregon(const HaulDrawingRecord& v, bool vse) {
         else p = {Pm.x - 9, Pm.y + 7};
         p.y += lift;
         if (dvaRyada)
-            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v.arrow_lamp_1 + 1), Strelka_N_LX,
-                        Strelka_N_LY);
+            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v.arrow_lamp_1 + 1), OddArrowLampX,
+                        OddArrowLampY);
         if (estA && Stanz.Rec(v.left_station).f_lamp_sogl2 != 0) {
             const uint16_t ls = Stanz.Rec(v.left_station).f_lamp_sogl2;
-            KopirSprait(Sogl_N.x1, an.y1, an.x2, Sogl_N.y2, p.x - (an.x1 - Sogl_N.x1), p.y, ls, Sogl_N_LX,
-                        Sogl_N_LY);
+            KopirSprait(OddConsent.x1, an.y1, an.x2, OddConsent.y2, p.x - (an.x1 - OddConsent.x1), p.y, ls, OddConsentLampX,
+                        OddConsentLampY);
         }
-        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v.arrow_lamp_1), Strelka_N_LX, Strelka_N_LY);
+        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v.arrow_lamp_1), OddArrowLampX, OddArrowLampY);
     }
 }
 

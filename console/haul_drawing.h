@@ -9,7 +9,7 @@
 
 namespace dnc {
 
-// One record of Data_Graph_Peregon drawn on Image_mnem for the view Mnem_Vid.
+// One record of Data_Graph_Peregon drawn on Image_mnem for the view DiagramView.
 void ProrisPeregon(const HaulDrawingRecord& v, bool vse_blok_uch);
 // Every record of the block, in order, up to its terminator.
 void ProrisPeregony(bool vse_blok_uch);

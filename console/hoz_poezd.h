@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -47,7 +47,7 @@ TForm_Hoz_poezd::TForm_Hoz_poezd(QWidget* parent) : QWidget(parent) {
     RadioButton_Drez = new QRadioButton(QStringLiteral("дрезину (мотовоз) и"), tipy);
     RadioButton_Drez->setChecked(true);
     Edit_platformy = pole(tipy, Maks_Cifr_Kol, 30);
-    auto* hoz = new QRadioButton(QStringLiteral("хозяйственный поезд  из"), tipy);
+    auto* maintenanceWindow = new QRadioButton(QStringLiteral("хозяйственный поезд  из"), tipy);
     Edit_vagony = pole(tipy, Maks_Cifr_Kol, 30);
     auto* sm = new QRadioButton(QStringLiteral("снегоуборочный поезд СМ-2М"), tipy);
     auto* sdpm = new QRadioButton(QStringLiteral("снегоочиститель СДПМ"), tipy);
@@ -57,13 +57,13 @@ TForm_Hoz_poezd::TForm_Hoz_poezd(QWidget* parent) : QWidget(parent) {
     tg->addWidget(RadioButton_Drez, 0, 0);
     tg->addWidget(Edit_platformy, 0, 1);
     tg->addWidget(l_pl, 0, 2);
-    tg->addWidget(hoz, 1, 0);
+    tg->addWidget(maintenanceWindow, 1, 0);
     tg->addWidget(Edit_vagony, 1, 1);
     tg->addWidget(l_vag, 1, 2);
     tg->addWidget(sm, 2, 0, 1, 3);
     tg->addWidget(sdpm, 3, 0, 1, 3);
     tg->addWidget(put, 4, 0, 1, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit_platformy, hoz, Edit_vagony, sm, sdpm, put, l_pl, l_vag})
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit_platformy, maintenanceWindow, Edit_vagony, sm, sdpm, put, l_pl, l_vag})
         w->setEnabled(false);
     v->addWidget(tipy);
 

@@ -14,7 +14,6 @@
 
 namespace dnc {
 
-platform::Bitmap Image_Manip(640, 480, platform::PixelFormat::Rgb24);
 platform::Bitmap Image_Dop(17, 17, platform::PixelFormat::Rgb24);
 bool Tab_Kl_Marsh[50] = {};
 bool HasShuntingRoute = false;
@@ -36,15 +35,6 @@ constexpr Colour kSeryjKlav = 0x4A4A4A;   // station keys
 constexpr Colour kKrasnyj = 0x2020D0;     // the cancel button
 constexpr Colour kSinij = 0xB06030;
 constexpr Colour kBlik = 0xE8E8E8;
-
-std::array<Colour, 5> g_vykl{}, g_vkl{};  // classes 1..5 at 0..4
-
-void stroitPalitry(Colour B, Colour F) {
-    const Colour Y = Zvet_Zheltyj;
-    Colour S = SrednZvet(F, B), T = SrednZvet(Y, B);
-    g_vykl = {F, 0x464646, S, SrednZvet(S, F), SrednZvet(S, B)};
-    g_vkl = {Y, SrednZvet(Y, SrednZvet(Y, kChernyj)), T, SrednZvet(T, Y), SrednZvet(T, B)};
-}
 
 // ---- The pixel font of the strips and captions: 7 rows, '#' ink ----
 // Three columns are few: letters that a reader could take for one another (Д and А, И and Н,
@@ -193,20 +183,6 @@ void pisatPoZentru(const std::string& t, int cx, int y, Colour ink) {
 constexpr int kStolbUpr[4] = {58, 104, 520, 566};
 constexpr int kMestoPoU[8] = {-1, 3, 2, 4, 1, 5, 0, 6};  // unit digit -> row from the top
 
-struct Pryam { int x1, y1, x2, y2; };
-Pryam pryamLampy(int lamp) {
-    if (lamp >= 1 && lamp <= 16) {
-        int c = (lamp - 1) % 8, r = (lamp - 1) / 8;
-        return {143 + 45 * c, 347 + 55 * r, 181 + 45 * c, 357 + 55 * r};
-    }
-    switch (lamp) {
-        case 17: return {152, 55, 190, 65};
-        case 18: return {450, 55, 488, 65};
-        case 19: return {137, 297, 160, 303};
-        default: return {480, 297, 503, 303};
-    }
-}
-
 struct Knopka { uint16_t kod; const char* nadpis; const char* podskazka; };
 const Knopka kKnopki[] = {
     {212, "Р.ОТПР.Ч", "Разрешение на отправление Ч \"<\""},
@@ -238,12 +214,12 @@ void risKlavishu(int x, int y, Colour fill) {
 }
 
 // A plate in the "off" colours of the lamp classes; the text rows stay plain fill.
-void risPlastinu(const Pryam& p) {
-    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
-    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
-    Image_Manip.fillRect(p.x1, p.y1 + 1, p.x2 + 1, p.y1 + 2, g_vykl[2]);
-    Image_Manip.fillRect(p.x1, p.y2 - 1, p.x2 + 1, p.y2, g_vykl[3]);
-    Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+void risPlastinu(const KeypadLampRect& p) {
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, KeypadLampsOff[0]);
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, KeypadLampsOff[4]);
+    Image_Manip.fillRect(p.x1, p.y1 + 1, p.x2 + 1, p.y1 + 2, KeypadLampsOff[2]);
+    Image_Manip.fillRect(p.x1, p.y2 - 1, p.x2 + 1, p.y2, KeypadLampsOff[3]);
+    Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, KeypadLampsOff[1]);
 }
 
 void izmenen() { platform::windows().keypadChanged(); }
@@ -310,15 +286,15 @@ std::string KeyHint(uint16_t kod) {
 }
 
 void DrawKeypadArtwork() {
-    stroitPalitry(kPanel, kPlastina);
+    SetKeypadLampShades(kPanel, kPlastina);
     Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Manip.fill(kPanel);
-    platform::Pen ramka{kRamka, 1};
-    Image_Manip.rectangle(4, 4, 636, 476, ramka, std::nullopt);
-    Image_Manip.rectangle(44, 24, 136, 322, ramka, std::nullopt);    // left control buttons
-    Image_Manip.rectangle(206, 24, 434, 322, ramka, std::nullopt);   // route-key field
-    Image_Manip.rectangle(504, 24, 596, 322, ramka, std::nullopt);   // right control buttons
-    Image_Manip.rectangle(134, 338, 506, 452, ramka, std::nullopt);  // station keys
+    platform::Pen frame{kRamka, 1};
+    Image_Manip.rectangle(4, 4, 636, 476, frame, std::nullopt);
+    Image_Manip.rectangle(44, 24, 136, 322, frame, std::nullopt);    // left control buttons
+    Image_Manip.rectangle(206, 24, 434, 322, frame, std::nullopt);   // route-key field
+    Image_Manip.rectangle(504, 24, 596, 322, frame, std::nullopt);   // right control buttons
+    Image_Manip.rectangle(134, 338, 506, 452, frame, std::nullopt);  // station keys
     // Control buttons: 211 white and 212 yellow are the route-key sprites as well.
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r) {
@@ -336,19 +312,19 @@ void DrawKeypadArtwork() {
                 if (k.kod == kod) pisatPoZentru(k.nadpis, x + 8, y - 17, kChernyj);
         }
     // Mode lamps and their plates.
-    risPlastinu(pryamLampy(17));
+    risPlastinu(KeypadLampPlace(17));
     pisatPoZentru("ЗАДАНИЕ", 171, 57, kChernyj);
-    risPlastinu(pryamLampy(18));
+    risPlastinu(KeypadLampPlace(18));
     pisatPoZentru("МАНЕВРЫ", 469, 57, kChernyj);
     for (int l : {19, 20}) {
-        Pryam p = pryamLampy(l);
-        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
-        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
-        Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+        KeypadLampRect p = KeypadLampPlace(l);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, KeypadLampsOff[0]);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, KeypadLampsOff[4]);
+        Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, KeypadLampsOff[1]);
     }
     // Station keys under their plates.
     for (int n = 1; n <= 16; ++n) {
-        risPlastinu(pryamLampy(n));
+        risPlastinu(KeypadLampPlace(n));
         int x, y;
         KeyPlace(uint16_t(n), x, y);
         risKlavishu(x, y, kSeryjKlav);
@@ -382,7 +358,7 @@ int RisNazvRP(const std::string& name, int pass, int n, int w) {
 
 void CreateKeypad() {
     DrawKeypadArtwork();
-    stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
+    SetKeypadLampShades(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     HasShuntingRoute = false;
     for (int i = 1; i < Stanz.Count(); ++i) {
@@ -432,24 +408,6 @@ void CreateKeypad() {
         Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
     }
     if (Tek_Stanz > 0) UstZvetLampManip(Tek_Stanz, true);
-    izmenen();
-}
-
-void UstZvetLampManip(int lamp, bool on) {
-    if (lamp < 1 || lamp > 19) lamp = 20;
-    Pryam p = pryamLampy(lamp);
-    const Colour B = Image_Manip.pixel(0, 0);
-    const auto& k = on ? g_vkl : g_vykl;
-    for (int y = p.y1; y <= p.y2; ++y)
-        for (int x = p.x1; x <= p.x2; ++x) {
-            Colour c = Image_Manip.pixel(x, y);
-            if (c == kChernyj || c == B) continue;
-            for (int i = 0; i < 5; ++i)
-                if (c == g_vykl[size_t(i)] || c == g_vkl[size_t(i)]) {
-                    Image_Manip.setPixel(x, y, k[size_t(i)]);
-                    break;
-                }
-        }
     izmenen();
 }
 
@@ -508,9 +466,6 @@ void ResetKeypad() {
     HasShuntingRoute = false;
     Klav_Najata = 0;
     Klav_X = Klav_Y = 0;
-    g_vykl = {};
-    g_vkl = {};
-    Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Dop = platform::Bitmap(17, 17, platform::PixelFormat::Rgb24);
 }
 

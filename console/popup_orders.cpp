@@ -7,7 +7,7 @@
 #include "traffic/avto_dsp.h"
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 
 namespace dnc {

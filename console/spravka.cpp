@@ -11,7 +11,7 @@
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

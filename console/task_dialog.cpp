@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "platform/window_hooks.h"
 #include "traffic/selektor.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 

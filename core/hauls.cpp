@@ -6,7 +6,7 @@
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -10,8 +10,8 @@
 #include "core/topology.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/ochered.h"
-#include "traffic/zadan_dsp.h"
+#include "core/ochered.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 

@@ -1,4 +1,4 @@
-#include "console/manipulator.h"
+#include "core/keypad_lamps.h"
 #include "core/settings.h"
 #include "core/routes.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

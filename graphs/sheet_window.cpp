@@ -54,8 +54,8 @@ void SheetView::paintEvent(QPaintEvent* e) {
     const QRect r = e->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
     if (r.isEmpty()) return;
     // Only the damaged rectangle is converted.
-    p.drawImage(r.topLeft(), platform::qt::VQImage(picture_).copy(r));
-    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::VQImage(*overlay_, true).copy(r));
+    p.drawImage(r.topLeft(), platform::qt::ToQImage(picture_).copy(r));
+    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::ToQImage(*overlay_, true).copy(r));
     // The time line: one or two dotted columns from y = 80, the sheet height less 140 long.
     if (timeLineX < 0) return;
     const QColor c(rgbOf(ZvetLiniiVremeni()));

@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "platform/files.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -11,7 +11,7 @@
 #include "core/data_file.h"
 #include "traffic/movement.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 
 namespace dnc {

@@ -14,7 +14,7 @@
 #include "traffic/departure.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 

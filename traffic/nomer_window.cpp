@@ -100,7 +100,7 @@ bool NumberDialogWindow::eventFilter(QObject* obj, QEvent* e) {
             runAction("ActionTab");
             return true;
         }
-        if (platform::qt::ShortcutIzSobytiya(*k) == vk::Oem3) {
+        if (platform::qt::ShortcutFromEvent(*k) == vk::Oem3) {
             runAction("ActionTilda");
             return true;
         }

@@ -13,7 +13,7 @@
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
 #include "traffic/speed_model.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 

@@ -27,7 +27,7 @@
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
 
 using namespace dnc;

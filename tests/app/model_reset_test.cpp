@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {

@@ -17,7 +17,7 @@
 #include "support/build_dir.h"
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {

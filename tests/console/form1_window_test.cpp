@@ -72,7 +72,7 @@ protected:
         manip = std::make_unique<TForm_Manip>();
         Form_Manip = manip.get();
         manip->FormCreate();
-        ProrisMnemoshemiOkna(*form, form->Label_pause);
+        PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
         obrabotat();
@@ -110,10 +110,10 @@ protected:
         Mysh(QEvent::MouseButtonPress, w, b);
         Mysh(QEvent::MouseButtonRelease, w, b);
     }
-    void Koleso(QWindow* okno, int delta) {
-        QWheelEvent e(QPointF(50, 50), okno->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
+    void Koleso(QWindow* window, int delta) {
+        QWheelEvent e(QPointF(50, 50), window->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(okno, &e);
+        QApplication::sendEvent(window, &e);
     }
     static void Aktivirovat(QWidget* w) {
         w->activateWindow();
@@ -138,7 +138,7 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
     for (int i = Stanz.Count() - 1; i >= 1; --i) {
         const TRec_Lamp& plata = Lamp.Rec(8 * (i - 1));
         const QPoint p(plata.f_x + plata.f_forma / 2, plata.f_y + 4);
-        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), Mnem_Vid), i);
+        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), DiagramView), i);
         hs->setValue(p.x() - ScrollBox_mnem->viewport()->width() / 2);
         prokrucheno = prokrucheno || hs->value() > 0;
 
@@ -164,7 +164,7 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
     ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
     const uint8_t vybrana = Tek_Stanz;
     QPoint pusto(2, Image_mnem.height() - 2);
-    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), Mnem_Vid), 0);
+    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), DiagramView), 0);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
     Klik(VOkne(pusto));
     EXPECT_EQ(Klav_Najata, 0);
@@ -226,7 +226,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     gid.show();
     Vtor_Okna.Form_GID = &gid;
     std::vector<std::pair<int, bool>> grafiki;
-    Koleso_Okna = [&](int okno, bool vverh) { grafiki.emplace_back(okno, vverh); };
+    Koleso_Okna = [&](int window, bool up) { grafiki.emplace_back(window, up); };
     Aktivirovat(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
@@ -302,9 +302,9 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     vs->setValue(0);
-    QMenu* spravka = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
-    ASSERT_NE(spravka, nullptr);
-    for (QMenu* m : {spravka, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
+    QMenu* referenceWindow = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
+    ASSERT_NE(referenceWindow, nullptr);
+    for (QMenu* m : {referenceWindow, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
         SCOPED_TRACE(m->objectName().toStdString());
         m->popup(form->mapToGlobal(QPoint(50, 50)));
         obrabotat();
@@ -384,12 +384,12 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Postroit();
     ASSERT_GT(Vis_Menu, 0);
     EXPECT_FALSE(form->MenuPokazano());
-    const QPoint mesto = Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0));
+    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
     Mysh(QEvent::MouseMove, VOkne({300, 2}));
     obrabotat();
     EXPECT_TRUE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
@@ -397,7 +397,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Mysh(QEvent::MouseMove, VOkne({300, Vis_Menu + 3}));
     obrabotat();
     EXPECT_FALSE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
@@ -452,11 +452,11 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                                  form->N_Minimize, form->N_Close};
     EXPECT_EQ(form->menuBar()->actions(), own);
     for (int var : {0, 1, 2})
-        for (bool ramka : {true, false}) {
-            SCOPED_TRACE(std::to_string(var) + (ramka ? " bordered" : " captionless"));
-            const TMenuMnem m = VichMenu(var, var == 2, ramka);
+        for (bool frame : {true, false}) {
+            SCOPED_TRACE(std::to_string(var) + (frame ? " bordered" : " captionless"));
+            const MenuLayout m = ComputeMenu(var, var == 2, frame);
             form->applyMenu(m, 1200);
-            const std::pair<QAction*, const TPunktMenu*> items[] = {
+            const std::pair<QAction*, const MenuItemLayout*> items[] = {
                 {form->N_GID_dop, &m.N_GID_dop}, {form->N_Spravka, &m.N_Spravka},
                 {form->N_Sformirovat, &m.N_Sformirovat}, {form->N_Nastr, &m.N_Nastr},
                 {form->N_Pustoi, &m.N_Pustoi}, {form->N_Minimize, &m.N_Minimize},
@@ -466,13 +466,13 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                 {form->N_Form_hoz_poezd, &m.N_Form_hoz_poezd}, {form->N38, &m.N38}};
             for (const auto& [a, p] : items) {
                 ASSERT_NE(a, nullptr);
-                EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
+                EXPECT_EQ(a->isVisible(), p->visible) << a->objectName().toStdString();
                 // A hidden action counts as disabled.
-                if (p->vidim) {
-                    EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                if (p->visible) {
+                    EXPECT_EQ(a->isEnabled(), p->available) << a->objectName().toStdString();
                 }
-                if (!p->zagolovok.empty() && a != form->N_Pustoi) {
-                    EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+                if (!p->caption.empty() && a != form->N_Pustoi) {
+                    EXPECT_EQ(a->text().toStdString(), p->caption);
                 }
             }
             EXPECT_EQ(form->menuBar()->actions(), own);
@@ -484,10 +484,10 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
     Postroit();
     QMenuBar* bar = form->menuBar();
-    for (int shirina : {900, 1280, 1920}) {
-        SCOPED_TRACE(shirina);
-        form->applyMenu(VichMenu(1, false, false), shirina);
-        bar->setFixedWidth(shirina);
+    for (int width : {900, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        form->applyMenu(ComputeMenu(1, false, false), width);
+        bar->setFixedWidth(width);
         bar->show();
         obrabotat();
         const QString text = form->N_Pustoi->text();
@@ -495,10 +495,10 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
             if (!a->isVisible()) continue;
             const QRect r = bar->actionGeometry(a);
             EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
-            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), width - 1) << a->objectName().toStdString();
         }
         form->N_Pustoi->setText(text + ' ');
-        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), width - 1);
         form->N_Pustoi->setText(text);
     }
     bar->setMinimumWidth(0);
@@ -508,13 +508,13 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Postroit();
-    QWidget nastr;
-    nastr.resize(100, 100);
-    form->Form_Nastr_Okno = &nastr;
+    QWidget settingsWindow;
+    settingsWindow.resize(100, 100);
+    form->Form_Nastr_Okno = &settingsWindow;
     auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
     punkt("N_Nastr")->trigger();
-    EXPECT_TRUE(nastr.isVisible());
-    nastr.hide();
+    EXPECT_TRUE(settingsWindow.isVisible());
+    settingsWindow.hide();
     form->Form_Nastr_Okno = nullptr;
 
     manip->show();
@@ -533,22 +533,22 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
     Postroit();
-    QWidget spravka, gid;
-    for (QWidget* w : {&spravka, &gid}) {
+    QWidget referenceWindow, gid;
+    for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
         w->show();
     }
-    Vtor_Okna.Form_Spravka = &spravka;
+    Vtor_Okna.Form_Spravka = &referenceWindow;
     Vtor_Okna.Form_GID = &gid;
     obrabotat();
     form->ActiveSpravka_GID_GDP(0);
     obrabotat();
-    EXPECT_TRUE(spravka.isActiveWindow());
+    EXPECT_TRUE(referenceWindow.isActiveWindow());
     form->ActiveSpravka_GID_GDP(1);
     obrabotat();
     EXPECT_TRUE(gid.isActiveWindow());
     gid.hide();
-    spravka.hide();
+    referenceWindow.hide();
     form->ActiveSpravka_GID_GDP(0);
     obrabotat();
     EXPECT_TRUE(form->isActiveWindow());
@@ -568,8 +568,8 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     ASSERT_NE(l2, nullptr);
     EXPECT_TRUE(l1->isHidden());
     EXPECT_TRUE(l2->isHidden());
-    EXPECT_EQ(l1->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 192));
-    EXPECT_EQ(l2->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 206));
+    EXPECT_EQ(l1->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 192));
+    EXPECT_EQ(l2->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 206));
 
     auto fon = [](QLabel* l) {
         const QColor c = l->palette().color(QPalette::Window);

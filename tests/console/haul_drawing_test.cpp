@@ -30,7 +30,7 @@ protected:
         for (TRec_Vid_Stanz v : {TRec_Vid_Stanz{uint16_t(x1), 100, 0, 0}, TRec_Vid_Stanz{uint16_t(x2), uint16_t(y2), 0, 0}})
             Stanz.Add().f_vidy = {v};
         for (int i = 0; i < 200; ++i) Lamp.Add();
-        Mnem_Vid = 1;
+        DiagramView = 1;
         Image_mnem = platform::Bitmap(W, H);
         Image_mnem.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
         Image_mnem.fill(Slot_Fon);
@@ -122,7 +122,7 @@ struct DlinnyjSluchaj {
     int N;
     int room;
     bool mesta;  // the middle lamps get places
-    int shirina; // their width when all alike, else 0
+    int width; // their width when all alike, else 0
 };
 void PrintTo(const DlinnyjSluchaj& c, std::ostream* os) { *os << "N " << c.N << ", room " << c.room; }
 
@@ -158,8 +158,8 @@ TEST_P(HaulDrawingLong, MiddleLampsFitBetweenTheEndPairs) {
         const int a = m.f_x, b = m.f_x + m.f_forma - 1;
         spany.push_back({a, b});
         if (!srednyaya) continue;
-        if (c.shirina) {
-            EXPECT_EQ(m.f_forma, c.shirina) << l;
+        if (c.width) {
+            EXPECT_EQ(m.f_forma, c.width) << l;
         }
         EXPECT_GE(a, g1) << l;
         EXPECT_LE(b, g2) << l;
@@ -313,7 +313,7 @@ struct ObernutyjSluchaj {
     const char* imya;
     int N, x1, x2;
     int mestA, mestB;  // middle lamps placed on A's and on B's row
-    int shirina;       // their width when all alike, else 0
+    int width;       // their width when all alike, else 0
 };
 void PrintTo(const ObernutyjSluchaj& c, std::ostream* os) { *os << c.imya; }
 
@@ -360,8 +360,8 @@ TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
         }
         ASSERT_GE(m.f_forma, 3) << l;
         ASSERT_LE(m.f_forma, 11) << l;
-        if (c.shirina) {
-            EXPECT_EQ(m.f_forma, c.shirina) << l;
+        if (c.width) {
+            EXPECT_EQ(m.f_forma, c.width) << l;
         }
         const bool naRyadeA = i < c.mestA;
         EXPECT_EQ(m.f_y, naRyadeA ? 99 : 199) << l;

@@ -9,7 +9,7 @@
 #include "support/generated_line.h"
 #include "support/scripted_windows.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

@@ -21,8 +21,8 @@
 #include "support/model_fixture.h"
 #include "traffic/avtom_formir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "support/fake_text_renderer.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {

@@ -15,7 +15,7 @@
 #include "support/generated_line.h"
 #include "support/temp_dir.h"
 #include "traffic/movement.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
 

@@ -8,7 +8,7 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc::test {
 

@@ -18,7 +18,7 @@
 #include "traffic/plan_form.h"
 #include "traffic/traffic.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "support/builtin_traffic.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

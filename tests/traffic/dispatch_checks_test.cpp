@@ -11,7 +11,7 @@
 #include "support/builtin_traffic.h"
 #include "support/model_builder.h"
 #include "traffic/departure.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

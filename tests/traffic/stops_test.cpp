@@ -13,7 +13,7 @@
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/consist_ops.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/lamps.h"
 #include "core/topology.h"
 #include "support/staff_fixture.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

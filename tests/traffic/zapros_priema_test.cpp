@@ -9,10 +9,10 @@
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
 #include "graphs/speed.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 #include "traffic/zapros_priema.h"
 
 namespace dnc {
