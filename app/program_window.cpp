@@ -103,7 +103,7 @@ int Start_Programmy(int argc, char** argv) {
         keypadWindow.FormCreate();
         const SettingsPaths ini = PutFajlaNastroek();
         settingsWindow.FormCreate(ini.read, ini.write);
-        ProrisMnemoshemiOkna(form1, form1.Label_pause);
+        PaintDiagramWindow(form1, form1.Label_pause);
         PaintClock();
     });
     if (!created) {

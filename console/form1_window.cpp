@@ -62,7 +62,7 @@ public:
         Form1->Label_pause->adjustSize();  // grows to the right of its place, as its text does
         Form1->Label_pause->setVisible(visible);
     }
-    void diagramChanged() override { ObnovitSkhemu(); }
+    void diagramChanged() override { RefreshDiagram(); }
     void keypadChanged() override {
         if (Form_Manip) Form_Manip->update();
     }
@@ -266,7 +266,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
         case Qt::MiddleButton: k = KnopkaMyshi::Srednyaya; break;
         default: return;
     }
-    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), Mnem_Vid);
+    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), DiagramView);
     if (r.d == DejstvieKlika::Popup_IYa_Pokach) {
         PopupMenu_IYa_Pokach->popup(global);
         return;
@@ -275,7 +275,7 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
         PopupMenu_Rechport->popup(global);
         return;
     }
-    dnc::Image_mnemMouseDown(k, p.x(), p.y(), Mnem_Vid);
+    dnc::Image_mnemMouseDown(k, p.x(), p.y(), DiagramView);
     if (k != KnopkaMyshi::Pravaya || r.d != DejstvieKlika::Stanz) return;
     // The task dialog, then the driver's, stays in front of the diagram.
     for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
@@ -543,16 +543,16 @@ void TForm1::SozdatMenu() {
 
 namespace {
 
-void apply(QAction* a, const TPunktMenu& p) {
-    a->setVisible(p.vidim);
-    a->setEnabled(p.dostupen);
-    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
+void apply(QAction* a, const MenuItemLayout& p) {
+    a->setVisible(p.visible);
+    a->setEnabled(p.available);
+    if (!p.caption.empty()) a->setText(QString::fromStdString(p.caption));
 }
 
 }  // namespace
 
-void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
-    const std::pair<QAction*, const TPunktMenu*> items[] = {
+void TForm1::applyMenu(const MenuLayout& m, int clientWidth) {
+    const std::pair<QAction*, const MenuItemLayout*> items[] = {
         {N_GID_dop, &m.N_GID_dop},   {N_Spravka, &m.N_Spravka},
         {N_Sformirovat, &m.N_Sformirovat}, {N_Nastr, &m.N_Nastr},
         {N_Pustoi, &m.N_Pustoi},     {N_Minimize, &m.N_Minimize},
@@ -561,7 +561,7 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
         {N_Sostav_Rechport, &m.N_Sostav_Rechport}, {N_Form_hoz_poezd, &m.N_Form_hoz_poezd},
         {N38, &m.N38}};
     for (const auto& [a, p] : items) apply(a, *p);
-    if (!m.N_Pustoi.vidim) return;
+    if (!m.N_Pustoi.visible) return;
     // The spacer grows by spaces while every item still stands on the one line of a bar as wide
     // as the client, so the last two items stand at its right end; one more space would push
     // "Закрыть" off the line.

@@ -11,7 +11,7 @@ class QMenu;
 
 namespace dnc {
 
-struct TMenuMnem;
+struct MenuLayout;
 
 // The secondary windows the shell brings forward, focuses and routes the wheel to. Each window
 // puts itself here when it is made; an empty slot is a window that does not exist.
@@ -73,7 +73,7 @@ public:
             *N_Sostav_Rechport = nullptr, *N_Form_hoz_poezd = nullptr;
     // Shows, enables and captions the items as m says; the spacer of a captionless window
     // takes what the bar leaves of clientWidth.
-    void applyMenu(const TMenuMnem& m, int clientWidth);
+    void applyMenu(const MenuLayout& m, int clientWidth);
 
     QMenu* PopupMenu_IYa_Pokach = nullptr;
     QMenu* PopupMenu_Rechport = nullptr;

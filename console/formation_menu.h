@@ -7,7 +7,7 @@ namespace dnc {
 
 struct TPunktFormir {
     const char* imya;  // object name of the item
-    const char* zagolovok;
+    const char* caption;
     int32_t kod, vid, kateg, st_form, st_nazn;  // Formir_sostav's first five arguments
 };
 

@@ -5,10 +5,12 @@
 // picture are marked in red or yellow.
 #include <cstdint>
 
+#include "core/data_file.h"
+
 namespace dnc {
 
-// One record of Data_Graph_Peregon (12 values) drawn on Image_mnem for the view Mnem_Vid.
-void ProrisPeregon(const uint16_t v[12], bool vse_blok_uch);
+// One record of Data_Graph_Peregon drawn on Image_mnem for the view DiagramView.
+void ProrisPeregon(const HaulDrawingRecord& v, bool vse_blok_uch);
 // Every record of the block, in order, up to its terminator.
 void ProrisPeregony(bool vse_blok_uch);
 

@@ -289,12 +289,12 @@ void DrawKeypadArtwork() {
     SetKeypadLampShades(kPanel, kPlastina);
     Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Manip.fill(kPanel);
-    platform::Pen ramka{kRamka, 1};
-    Image_Manip.rectangle(4, 4, 636, 476, ramka, std::nullopt);
-    Image_Manip.rectangle(44, 24, 136, 322, ramka, std::nullopt);    // left control buttons
-    Image_Manip.rectangle(206, 24, 434, 322, ramka, std::nullopt);   // route-key field
-    Image_Manip.rectangle(504, 24, 596, 322, ramka, std::nullopt);   // right control buttons
-    Image_Manip.rectangle(134, 338, 506, 452, ramka, std::nullopt);  // station keys
+    platform::Pen frame{kRamka, 1};
+    Image_Manip.rectangle(4, 4, 636, 476, frame, std::nullopt);
+    Image_Manip.rectangle(44, 24, 136, 322, frame, std::nullopt);    // left control buttons
+    Image_Manip.rectangle(206, 24, 434, 322, frame, std::nullopt);   // route-key field
+    Image_Manip.rectangle(504, 24, 596, 322, frame, std::nullopt);   // right control buttons
+    Image_Manip.rectangle(134, 338, 506, 452, frame, std::nullopt);  // station keys
     // Control buttons: 211 white and 212 yellow are the route-key sprites as well.
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r) {
@@ -445,7 +445,7 @@ void ObrNajKlav(uint16_t kod) {
         return;
     }
     if (kod == 247) {
-        PodsvetStanz(2, 1);
+        PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
     ObrKlavManip(kod);  // consent, cancel and the modes
@@ -456,7 +456,7 @@ void ReleaseKey() {
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
     if (Podsvet == 1) {
-        PodsvetStanz(0, 1);
+        PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     }
     izmenen();
 }

@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshModel();
     if (!LoadLayout(fuzz::bytes(data, size), false)) return 0;
-    TEkran ekran;
-    ekran.monitory = {{1920, 1080}};
+    Screen ekran;
+    ekran.monitors = {{1920, 1080}};
     const bool built = GuardEvent([&] {
         CreateKeypad();
         ProrisMnemoshemi(ekran, g_kavo);
-        PerekrasitLampy();
+        RepaintLamps();
         PaintClock();
     });
     if (!built) return 0;

@@ -74,7 +74,7 @@ protected:
         manip = std::make_unique<TForm_Manip>();
         Form_Manip = manip.get();
         manip->FormCreate();
-        ProrisMnemoshemiOkna(*form, form->Label_pause);
+        PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
         obrabotat();
@@ -139,7 +139,7 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
     for (int i = Stanz.Count() - 1; i >= 1; --i) {
         const TRec_Lamp& plata = Lamp.Rec(8 * (i - 1));
         const QPoint p(plata.f_x + plata.f_forma / 2, plata.f_y + 4);
-        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), Mnem_Vid), i);
+        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), DiagramView), i);
         hs->setValue(p.x() - ScrollBox_mnem->viewport()->width() / 2);
         prokrucheno = prokrucheno || hs->value() > 0;
 
@@ -165,7 +165,7 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
     ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
     const uint8_t vybrana = Tek_Stanz;
     QPoint pusto(2, Image_mnem.height() - 2);
-    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), Mnem_Vid), 0);
+    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), DiagramView), 0);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
     Klik(VOkne(pusto));
     EXPECT_EQ(Klav_Najata, 0);
@@ -391,12 +391,12 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Postroit();
     ASSERT_GT(Vis_Menu, 0);
     EXPECT_FALSE(form->MenuPokazano());
-    const QPoint mesto = Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0));
+    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
     Mysh(QEvent::MouseMove, VOkne({300, 2}));
     obrabotat();
     EXPECT_TRUE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
@@ -404,7 +404,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Mysh(QEvent::MouseMove, VOkne({300, Vis_Menu + 3}));
     obrabotat();
     EXPECT_FALSE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
@@ -459,11 +459,11 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                                  form->N_Minimize, form->N_Close};
     EXPECT_EQ(form->menuBar()->actions(), own);
     for (int var : {0, 1, 2})
-        for (bool ramka : {true, false}) {
-            SCOPED_TRACE(std::to_string(var) + (ramka ? " bordered" : " captionless"));
-            const TMenuMnem m = VichMenu(var, var == 2, ramka);
+        for (bool frame : {true, false}) {
+            SCOPED_TRACE(std::to_string(var) + (frame ? " bordered" : " captionless"));
+            const MenuLayout m = ComputeMenu(var, var == 2, frame);
             form->applyMenu(m, 1200);
-            const std::pair<QAction*, const TPunktMenu*> items[] = {
+            const std::pair<QAction*, const MenuItemLayout*> items[] = {
                 {form->N_GID_dop, &m.N_GID_dop}, {form->N_Spravka, &m.N_Spravka},
                 {form->N_Sformirovat, &m.N_Sformirovat}, {form->N_Nastr, &m.N_Nastr},
                 {form->N_Pustoi, &m.N_Pustoi}, {form->N_Minimize, &m.N_Minimize},
@@ -473,13 +473,13 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                 {form->N_Form_hoz_poezd, &m.N_Form_hoz_poezd}, {form->N38, &m.N38}};
             for (const auto& [a, p] : items) {
                 ASSERT_NE(a, nullptr);
-                EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
+                EXPECT_EQ(a->isVisible(), p->visible) << a->objectName().toStdString();
                 // A hidden action counts as disabled.
-                if (p->vidim) {
-                    EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                if (p->visible) {
+                    EXPECT_EQ(a->isEnabled(), p->available) << a->objectName().toStdString();
                 }
-                if (!p->zagolovok.empty() && a != form->N_Pustoi) {
-                    EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+                if (!p->caption.empty() && a != form->N_Pustoi) {
+                    EXPECT_EQ(a->text().toStdString(), p->caption);
                 }
             }
             EXPECT_EQ(form->menuBar()->actions(), own);
@@ -491,10 +491,10 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
     Postroit();
     QMenuBar* bar = form->menuBar();
-    for (int shirina : {900, 1280, 1920}) {
-        SCOPED_TRACE(shirina);
-        form->applyMenu(VichMenu(1, false, false), shirina);
-        bar->setFixedWidth(shirina);
+    for (int width : {900, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        form->applyMenu(ComputeMenu(1, false, false), width);
+        bar->setFixedWidth(width);
         bar->show();
         obrabotat();
         const QString text = form->N_Pustoi->text();
@@ -502,10 +502,10 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
             if (!a->isVisible()) continue;
             const QRect r = bar->actionGeometry(a);
             EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
-            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), width - 1) << a->objectName().toStdString();
         }
         form->N_Pustoi->setText(text + ' ');
-        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), width - 1);
         form->N_Pustoi->setText(text);
     }
     bar->setMinimumWidth(0);
@@ -575,8 +575,8 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     ASSERT_NE(l2, nullptr);
     EXPECT_TRUE(l1->isHidden());
     EXPECT_TRUE(l2->isHidden());
-    EXPECT_EQ(l1->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 192));
-    EXPECT_EQ(l2->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 206));
+    EXPECT_EQ(l1->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 192));
+    EXPECT_EQ(l2->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 206));
 
     auto fon = [](QLabel* l) {
         const QColor c = l->palette().color(QPalette::Window);
