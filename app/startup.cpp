@@ -102,7 +102,7 @@ std::vector<std::string> PicturesAtClose() {
 
 bool CloseModel() {
     if (Soobsh_Pokaz == 1) return false;
-    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Podsvet == 1) PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);

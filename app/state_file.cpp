@@ -206,7 +206,7 @@ void sohrStanz(const TStanz& list, StateWriter& z) {
 }
 
 void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
-    if (b[2] == 2 || b[2] > 9) formatOshibka();  // states 0, 1 and 3..9
+    if (b[2] == 2 || b[2] > SlotState::ConsentWithdrawn2) formatOshibka();  // 2 is no state
     if (!m) m = std::make_unique<TRec_ZadMarshr>();
     m->f_kl_nach = b[0];
     m->f_kl_kon = b[1];

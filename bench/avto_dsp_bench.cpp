@@ -47,12 +47,12 @@ void train(uint16_t s, uint8_t napr, uint16_t nomer, uint16_t skorost, uint16_t 
     p.f_zapas_do_ogr = 20;
     p.f_faza = static_cast<uint8_t>(nomer % 10);
     UstDinamikuPoezda(p, 2);
-    if (Sekziya.Rec(s).f_sost != 1) UstSekz(s, 1, napr, 0, 0);
+    if (Sekziya.Rec(s).f_sost != SectionState::Occupied) UstSekz(s, SectionRequest::Occupy, napr, 0, 0);
 }
 
 void placeTrains() {
     for (int i = 1; i < Sekziya.Count(); ++i)
-        if (TRec_Sekziya* s = Sekziya.GetItem(i); s && s->f_sost != 0) UstSekz(static_cast<uint16_t>(i), 0, 0, 0, 0);
+        if (TRec_Sekziya* s = Sekziya.GetItem(i); s && s->f_sost != SectionState::Free) UstSekz(static_cast<uint16_t>(i), SectionRequest::Release, 0, 0, 0);
     Poezd.Clear();
     Peregon.Rec(13).f_napr = 1;
     uint16_t n = 2001;

@@ -29,7 +29,7 @@ void Place(uint16_t s, uint8_t d, uint8_t vid, uint8_t form, uint8_t nazn, uint1
     p.f_st_form = form;
     p.f_st_nazn = nazn;
     p.f_nomer = nomer;
-    Sekziya.Rec(s).f_sost = 1;
+    Sekziya.Rec(s).f_sost = SectionState::Occupied;
     Sekziya.Rec(s).f_napr_sost = d;
 }
 

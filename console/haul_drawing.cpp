@@ -61,12 +61,12 @@ void narrowSection(int x, int cy, int w, uint16_t l) {
     if (l != 0) SetLampPlace(l, x, cy - 1, w);
 }
 
-// M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + span - 1 of the
-// row cy when full pieces do not fit (span >= 4M - 1): each gets a slot of its share less a
+// M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the
+// row cy when full pieces do not fit (mesto >= 4M - 1): each gets a slot of its share less a
 // one-pixel gap, its lamp as wide as the slot allows (at least 3 pixels), and a joint between
 // two lamps where they stand far enough apart.
-void narrowSections(int x0, int span, int M, int cy, int l0) {
-    auto start = [&](int k) { return x0 + k * (span + 1) / M; };
+void narrowSections(int x0, int mesto, int M, int cy, int l0) {
+    auto start = [&](int k) { return x0 + k * (mesto + 1) / M; };
     int previousEnd = 0;  // the last column of the previous lamp
     for (int k = 0; k < M; ++k) {
         const int a = start(k), s = start(k + 1) - 1 - a;
@@ -88,24 +88,24 @@ bool trackEnds(T p, bool fromLeft) {
 
 }  // namespace
 
-void DrawHaul(const uint16_t v[12], bool allBlockSections) {
+void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
     const int W = C().width();
     const int E = (C().width() == 1024 && C().height() == 599) ? 15 : 0;
-    const bool estA = v[0] != 0, estB = v[1] != 0;
+    const bool estA = v.left_station != 0, estB = v.right_station != 0;
     if (!estA && !estB) return;
     T P1, P2;
     if (estA) {
-        if (!viewPoint(v[0], P1)) return;
-        P1.x += offset(v[2]);
-        P1.y += offset(v[3]);
+        if (!viewPoint(v.left_station, P1)) return;
+        P1.x += offset(v.left_dx);
+        P1.y += offset(v.left_dy);
     }
     if (estB) {
-        if (!viewPoint(v[1], P2)) return;
-        P2.x += offset(v[4]);
-        P2.y += offset(v[5]);
+        if (!viewPoint(v.right_station, P2)) return;
+        P2.x += offset(v.right_dx);
+        P2.y += offset(v.right_dy);
     }
     const bool wrap = estA && estB && P2.x <= P1.x;
-    const int N = static_cast<int>(v[10]) - static_cast<int>(v[9]) + 1;
+    const int N = static_cast<int>(v.last_lamp) - static_cast<int>(v.first_lamp) + 1;
 
     // Geometry check.
     const int needed = N <= 1 ? 14 : N == 2 ? 32 : N == 3 ? 50 : N == 4 ? 68 : 73;
@@ -150,7 +150,7 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
             channel(0, P2.x, P2.y);
         }
     }
-    if (v[6] != 1) return;
+    if (v.with_lamps != 1) return;
 
     // A haul with one station drawn has its pieces on that station's row, with the diagram's
     // edge as its missing end.
@@ -163,54 +163,54 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
         Pm.y = P1.y;
     }
     const int y1 = P1.y - 2, y2 = P2.y - 2;
-    const int v9 = v[9], v10 = v[10];
+    const int first = v.first_lamp, last = v.last_lamp;  // lamps of the first and last haul section
 
     auto ends = [&](int KL, int KR) {  // block sections at both ends, toward the middle
         for (int k = 0; k < KL; ++k) {
-            SJ(P1.x + 6 + 18 * k, y1, L(v9 + k));
-            if (v[7]) above(P1.x + 9 + 18 * k, P1.y - 11);
-            if (v[8] && k > 0) below(P1.x + 3 + 18 * k, P1.y + 7);
+            SJ(P1.x + 6 + 18 * k, y1, L(first + k));
+            if (v.arrow_lamp_0) above(P1.x + 9 + 18 * k, P1.y - 11);
+            if (v.arrow_lamp_1 && k > 0) below(P1.x + 3 + 18 * k, P1.y + 7);
         }
         for (int k = 0; k < KR; ++k) {
             const int xk = P2.x - 18 * (k + 1);
-            JS(xk - 5, y2, L(v10 - k));
-            if (v[7] && k > 0) above(xk + 1, P2.y - 11);
-            if (v[8]) below(xk - 5, P2.y + 7);
+            JS(xk - 5, y2, L(last - k));
+            if (v.arrow_lamp_0 && k > 0) above(xk + 1, P2.y - 11);
+            if (v.arrow_lamp_1) below(xk - 5, P2.y + 7);
         }
     };
 
     if (!allBlockSections || N == 1) {
         switch (N) {
             case 1:
-                if (wrap || !estB) S(W - 20, y1, L(v9));
-                else S(Pm.x - 7, y1, L(v9));
+                if (wrap || !estB) S(W - 20, y1, L(first));
+                else S(Pm.x - 7, y1, L(first));
                 break;
             case 2:
-                S(P1.x, y1, L(v9));
-                S(P2.x - 14, y2, L(v10));
+                S(P1.x, y1, L(first));
+                S(P2.x - 14, y2, L(last));
                 J(wrap ? W - 6 : Pm.x - 1, y1);
                 break;
             case 3:
-                SJ(P1.x, y1, L(v9));
-                JS(P2.x - 17, y2, L(v10));
-                S(wrap ? W - 20 : Pm.x - 7, y1, L(v9 + 1));
+                SJ(P1.x, y1, L(first));
+                JS(P2.x - 17, y2, L(last));
+                S(wrap ? W - 20 : Pm.x - 7, y1, L(first + 1));
                 break;
             case 4:
-                SJ(P1.x, y1, L(v9));
-                S(P1.x + 18, y1, L(v9 + 1));
-                JS(P2.x - 17, y2, L(v10));
-                S(P2.x - 32, y2, L(v10 - 1));
+                SJ(P1.x, y1, L(first));
+                S(P1.x + 18, y1, L(first + 1));
+                JS(P2.x - 17, y2, L(last));
+                S(P2.x - 32, y2, L(last - 1));
                 J(wrap ? W - 6 : Pm.x - 1, y1);
                 break;
             default: {
                 if (N < 1) break;
                 if (estA) {
-                    SJ(P1.x, y1, L(v9));
-                    SJ(P1.x + 18, y1, L(v9 + 1));
+                    SJ(P1.x, y1, L(first));
+                    SJ(P1.x + 18, y1, L(first + 1));
                 }
                 if (estB) {
-                    JS(P2.x - 17, y2, L(v10));
-                    JS(P2.x - 35, y2, L(v10 - 1));
+                    JS(P2.x - 17, y2, L(last));
+                    JS(P2.x - 35, y2, L(last - 1));
                 }
                 // The middle sections get their own pieces between the end pairs, so that a train
                 // in the middle of a long haul stays visible: full pieces where there is room,
@@ -219,15 +219,15 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
                 const int stripWidth = 18 * M - 3;
                 if (!wrap) {
                     const int g1 = P1.x + 36, g2 = P2.x - 36;  // free columns, inclusive
-                    const int span = g2 - g1 + 1;
-                    if (span >= stripWidth) {
-                        const int x0 = g1 + (span - stripWidth) / 2;
+                    const int mesto = g2 - g1 + 1;
+                    if (mesto >= stripWidth) {
+                        const int x0 = g1 + (mesto - stripWidth) / 2;
                         for (int k = 0; k < M; ++k) {
-                            if (k < M - 1) SJ(x0 + 18 * k, y1, L(v9 + 2 + k));
-                            else S(x0 + 18 * k, y1, L(v9 + 2 + k));
+                            if (k < M - 1) SJ(x0 + 18 * k, y1, L(first + 2 + k));
+                            else S(x0 + 18 * k, y1, L(first + 2 + k));
                         }
-                    } else if (span >= 4 * M - 1) {
-                        narrowSections(g1, span, M, P1.y, v9 + 2);
+                    } else if (mesto >= 4 * M - 1) {
+                        narrowSections(g1, mesto, M, P1.y, first + 2);
                     }
                 } else {
                     // Full pieces fill A's row to the right edge first, the rest go on B's row
@@ -240,15 +240,15 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
                     const int fitA = roomA >= 3 ? (roomA + 1) / 4 : 0;
                     const int fitB = roomB >= 3 ? (roomB + 1) / 4 : 0;
                     if (rest == 0 || x0 >= 0 || fitA + fitB < M) {
-                        for (int k = 0; k < kA; ++k) SJ(xA + 18 * k, y1, L(v9 + 2 + k));
+                        for (int k = 0; k < kA; ++k) SJ(xA + 18 * k, y1, L(first + 2 + k));
                         if (rest > 0 && x0 >= 0)
-                            for (int j = 0; j < rest; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + kA + j));
+                            for (int j = 0; j < rest; ++j) JS(x0 + 18 * j, y2, L(first + 2 + kA + j));
                     } else {
                         // Shares in proportion to the rows' room, so the lamps come out alike.
                         const int mA = std::clamp(roundToInt(double(M) * (roomA + 1) / (roomA + roomB + 2)),
                                                   std::max(0, M - fitB), std::min(M, fitA));
-                        if (mA > 0) narrowSections(xA, roomA, mA, P1.y, v9 + 2);
-                        if (M - mA > 0) narrowSections(1, roomB, M - mA, P2.y, v9 + 2 + mA);
+                        if (mA > 0) narrowSections(xA, roomA, mA, P1.y, first + 2);
+                        if (M - mA > 0) narrowSections(1, roomB, M - mA, P2.y, first + 2 + mA);
                     }
                 }
                 break;
@@ -260,10 +260,10 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
             const int c = (N + 1) / 2, e = N % 2 ? 9 : 0;
             for (int k = 0; k < N; ++k) {
                 const int base = Pm.x + 18 * (k - c) + e;
-                if (k < N - 1) SJ(base + 2, y1, L(v9 + k));
-                else S(base + 2, y1, L(v9 + k));
-                if (v[7] && k < N - 1) above(base + 5, Pm.y - 11);
-                if (v[8] && k > 0) below(base - 1, Pm.y + 7);
+                if (k < N - 1) SJ(base + 2, y1, L(first + k));
+                else S(base + 2, y1, L(first + k));
+                if (v.arrow_lamp_0 && k < N - 1) above(base + 5, Pm.y - 11);
+                if (v.arrow_lamp_1 && k > 0) below(base - 1, Pm.y + 7);
             }
         } else {
             const int K = roundToInt((P2.x - P1.x - 27) / 2.0) / 18;
@@ -280,15 +280,15 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
             KR = N - KL;
             for (int k = 0; k < KL; ++k) {
                 const int xk = W - 18 * (k + 1);
-                SJ(xk - 2, y1, L(v9 + KL - 1 - k));
-                if (v[7]) above(xk + 1, P1.y - 11);
-                if (v[8] && k < KL - 1) below(xk - 5, P1.y + 7);
+                SJ(xk - 2, y1, L(first + KL - 1 - k));
+                if (v.arrow_lamp_0) above(xk + 1, P1.y - 11);
+                if (v.arrow_lamp_1 && k < KL - 1) below(xk - 5, P1.y + 7);
             }
             for (int k = 0; k < KR; ++k) {
-                if (k == 0) S(5, y2, L(v10 - (KR - 1 - k)));
-                else JS(18 * k + 2, y2, L(v10 - (KR - 1 - k)));
-                if (v[7] && k < KR - 1) above(18 * k + 8, P2.y - 11);
-                if (v[8]) below(18 * k + 2, P2.y + 7);
+                if (k == 0) S(5, y2, L(last - (KR - 1 - k)));
+                else JS(18 * k + 2, y2, L(last - (KR - 1 - k)));
+                if (v.arrow_lamp_0 && k < KR - 1) above(18 * k + 8, P2.y - 11);
+                if (v.arrow_lamp_1) below(18 * k + 2, P2.y + 7);
             }
         }
     }
@@ -299,49 +299,48 @@ void DrawHaul(const uint16_t v[12], bool allBlockSections) {
     const StripPiece& an = OddArrow;
 
     // Even arrow.
-    if (v[7]) {
+    if (v.arrow_lamp_0) {
         T p;
         if (!estA) p = {21 - E, P2.y - 17};
         else if (!estB || P1.x > P2.x) p = {W - 44 + E, P1.y - 17};
         else p = {Pm.x - 11, Pm.y - 17};
         p.y -= lift;
         if (twoRows) {
-            KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v[7] + 1), EvenArrowLampX, EvenArrowLampY);
+            KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v.arrow_lamp_0 + 1), EvenArrowLampX, EvenArrowLampY);
             p = {21 - E, P2.y - 17 - lift};
         }
-        if (estB && Stanz.Rec(v[1]).f_lamp_sogl1 != 0) {
-            const uint16_t ls = Stanz.Rec(v[1]).f_lamp_sogl1;
+        if (estB && Stanz.Rec(v.right_station).f_lamp_sogl1 != 0) {
+            const uint16_t ls = Stanz.Rec(v.right_station).f_lamp_sogl1;
             KopirSprait(evenArrow.x1, EvenConsent.y1, EvenConsent.x2, evenArrow.y2, p.x, p.y - (evenArrow.y1 - EvenConsent.y1), ls,
                         EvenConsentLampX, EvenConsentLampY);
         }
-        KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v[7]), EvenArrowLampX, EvenArrowLampY);
+        KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v.arrow_lamp_0), EvenArrowLampX, EvenArrowLampY);
     }
     // Odd arrow.
-    if (v[8]) {
+    if (v.arrow_lamp_1) {
         T p;
         if (!estA) p = {23 - E, P2.y + 7};
         else if (!estB || P1.x > P2.x) p = {W - 42 + E, P1.y + 7};
         else p = {Pm.x - 9, Pm.y + 7};
         p.y += lift;
         if (twoRows)
-            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v[8] + 1), OddArrowLampX,
+            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v.arrow_lamp_1 + 1), OddArrowLampX,
                         OddArrowLampY);
-        if (estA && Stanz.Rec(v[0]).f_lamp_sogl2 != 0) {
-            const uint16_t ls = Stanz.Rec(v[0]).f_lamp_sogl2;
+        if (estA && Stanz.Rec(v.left_station).f_lamp_sogl2 != 0) {
+            const uint16_t ls = Stanz.Rec(v.left_station).f_lamp_sogl2;
             KopirSprait(OddConsent.x1, an.y1, an.x2, OddConsent.y2, p.x - (an.x1 - OddConsent.x1), p.y, ls, OddConsentLampX,
                         OddConsentLampY);
         }
-        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v[8]), OddArrowLampX, OddArrowLampY);
+        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v.arrow_lamp_1), OddArrowLampX, OddArrowLampY);
     }
 }
 
 void DrawHauls(bool vse_blok_uch) {
     if (Nach_Data_Graph_Peregon == 0) return;
-    for (size_t n = Nach_Data_Graph_Peregon;; n += 12) {
+    for (size_t n = Nach_Data_Graph_Peregon;; n += HaulDrawingRecord::Values) {
         if (Chislo(n) == 65535) break;
-        uint16_t v[12];
-        for (size_t k = 0; k < 12; ++k) v[k] = Chislo(n + k);
-        DrawHaul(v, vse_blok_uch);
+        size_t k = n;
+        DrawHaul(HaulDrawingRecord::Read([&] { return Chislo(k++); }), vse_blok_uch);
     }
 }
 

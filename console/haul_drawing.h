@@ -5,10 +5,12 @@
 // picture are marked in red or yellow.
 #include <cstdint>
 
+#include "core/data_file.h"
+
 namespace dnc {
 
-// One record of Data_Graph_Peregon (12 values) drawn on Image_mnem for the view DiagramView.
-void DrawHaul(const uint16_t v[12], bool allBlockSections);
+// One record of Data_Graph_Peregon drawn on Image_mnem for the view DiagramView.
+void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections);
 // Every record of the block, in order, up to its terminator.
 void DrawHauls(bool allBlockSections);
 

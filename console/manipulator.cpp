@@ -445,7 +445,7 @@ void ObrNajKlav(uint16_t kod) {
         return;
     }
     if (kod == 247) {
-        PodsvetStanz(2, 1);
+        PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
     ObrKlavManip(kod);  // consent, cancel and the modes
@@ -456,7 +456,7 @@ void ReleaseKey() {
     Klav_Najata = 0;
     Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, HeldKeyX, HeldKeyY);
     if (Podsvet == 1) {
-        PodsvetStanz(0, 1);
+        PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     }
     changed();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The settings window: five tabs over the settings record; Kavo.ini is written at every hide.
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -28,12 +27,6 @@ public:
     QLabel* Label_View_Size = nullptr;
     QLabel* Label_Brightness = nullptr;
     QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
-
-    // What the window asks of the others; set by the program block.
-    std::function<void(bool)> ShowKeypad;     // show (true) or hide the keypad
-    std::function<void(bool)> KeepMenuShown;   // attach (true) or detach the main menu
-    std::function<void(int, int)> MouseOnDiagram;  // a mouse move on the diagram
-    std::function<void(int)> NextWindow;          // ActiveSpravka_GID_GDP
 
     QCheckBox* checkBox(const char* imya) const;
     QSpinBox* spinBox(const char* imya) const;

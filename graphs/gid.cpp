@@ -125,7 +125,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
     const int W = P.width(), H = P.height();
     Canvas c(P);
     const Colour fon = Zvet_Fona_Graf;
-    const int split = headerValue(6);
+    const int split = headerValue(LayoutHeader::SheetSplitHour);
     int r = 0, s = 144;
     if (mode == 0 || mode == 3) {
         c.fillRect(0, 0, W, H, fon);
@@ -147,7 +147,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
     else if (Var_Dannyh == 2)
         title += main() ? "на участке Сургут - Куть-Ях  Ольмарской ж.д."
                         : "на участке Сургут - Почекуйка  Ольмарской ж.д.";
-    const int Y = headerValue(8);
+    const int Y = headerValue(LayoutHeader::TimetableYear);
     if (executed) {
         std::string month;
         ConvertMesRod(Mesyaz, month);
@@ -289,7 +289,7 @@ void TForm_GID::Ris_Nit_Pass(uint8_t napr) {
     Bitmap& P = Image_GID;
     const uint32_t red = P.valueOf(kGraphRed);
     // The second part begins where the part blanking of the split hour begins.
-    const int border = 18 * (6 * headerValue(6) + 1) + 120;
+    const int border = 18 * (6 * headerValue(LayoutHeader::SheetSplitHour) + 1) + 120;
     auto dotted = [&](int x1, int y1, int x2, int y2) {
         Bitmap::walkLine(x1, y1, x2, y2, [&](int x, int y) {
             const bool part = Chast_GID == 0 || (Chast_GID == 1 && x < border) ||
@@ -414,7 +414,7 @@ bool TForm_GID::loadSavedSheet() {
     pendingSheet_ = false;
     if (!main() && !Stanz2) return false;
     if (!platform::fileExists(sheetFile())) return false;
-    Masshtab_Per = headerValue(5);
+    Masshtab_Per = headerValue(LayoutHeader::GraphScale);
     const int32_t h = layoutValue(0, 0);
     try {
         Bitmap b = Bitmap::loadBmp(sheetFile());
@@ -429,7 +429,7 @@ bool TForm_GID::loadSavedSheet() {
 }
 
 bool TForm_GID::FormCreate() {
-    Masshtab_Per = headerValue(5);
+    Masshtab_Per = headerValue(LayoutHeader::GraphScale);
     rowsBuilt_ = false;
     created = false;
     const int32_t h = layoutValue(0, 0);

@@ -53,7 +53,7 @@ constexpr uint8_t kDutyStations[] = {52, 50, 48, 46, 41};
 int stationIndex(uint8_t code) { return 53 - code; }
 
 const TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-bool free(uint16_t s) { return sekz(s).f_sost == 0; }
+bool free(uint16_t s) { return sekz(s).f_sost == SectionState::Free; }
 
 // The station a train on a haul is heading for, or the station it stands in; 0 for none.
 uint8_t stationAhead(const TRec_Poezd& p) {

@@ -21,7 +21,8 @@
 #include "console/form1.h"
 #include "console/form1_window.h"
 #include "console/task_dialog.h"
-#include "graphs/graphs_window.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -34,6 +35,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "support/build_dir.h"
+#include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/traffic.h"
 
@@ -64,7 +66,7 @@ protected:
         platform::setTicks(&ticks);
         ResetModel();
     }
-    void build() {
+    void Postroit() {
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         form->FormCreate();
@@ -79,7 +81,6 @@ protected:
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
-        Koleso_Okna = nullptr;
         Secondaries = {};
         keypad.reset();
         Form_Manip = nullptr;
@@ -130,7 +131,7 @@ protected:
 // A press on a station's plate selects the station and lights the plate yellow; the release
 // lets the keypad key go. Stations beyond the window's width are reached by scrolling.
 TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
-    build();
+    Postroit();
     QScrollBar* hs = ScrollBox_mnem->horizontalScrollBar();
     ASSERT_TRUE(hs->isVisible()) << "the demo view is wider than the test screen";
     const platform::Bitmap keypadBefore = Image_Manip;
@@ -157,7 +158,7 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
 }
 
 TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
-    build();
+    Postroit();
     const platform::Bitmap keypadBefore = Image_Manip;
     ObrNajKlav(2);  // a key held from the keyboard
     ASSERT_EQ(Klav_Najata, 1);
@@ -174,7 +175,7 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
 
 // Under a modal box the clock keys still work; the console keys do not.
 TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
-    build();
+    Postroit();
     Usk = 0;
     int routeKeys = -1;
     QDialog box(form.get());
@@ -193,21 +194,21 @@ TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
 }
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
-    build();
-    std::vector<uint8_t> tasks;
-    Klav_ZadanDSP = [&](uint8_t s) { tasks.push_back(s); };
+    Postroit();
+    test::ScriptedWindows windows;
+    Stanz.GetItem(2)->f_upr = 1;  // a duty officer works there: the task dialog opens
     const TRec_Lamp& plate = Lamp.Rec(8);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
     click(toWindow({plate.f_x + 3, plate.f_y + 4}), Qt::RightButton);
-    Klav_ZadanDSP = nullptr;
-    EXPECT_EQ(tasks, std::vector<uint8_t>{2});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, Stanz.GetItem(2)->f_kod);
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_NE(Tek_Stanz, 2);
 }
 
 // The wheel over any window runs the active window's jump-scrolling.
 TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
-    build();
+    Postroit();
     form->setFixedSize(600, 200);  // small enough for both scroll bars
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -221,19 +222,25 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(vs->value(), 0);
 
     // The executed graph active: its own action runs, the diagram stays where it is.
-    QWidget gid;
-    gid.resize(200, 100);
+    setGraphFont();
+    ASSERT_TRUE(Form_GID.FormCreate());
+    ExecutedGraphWindow gid(Form_GID);
+    gid.resize(400, 200);
     gid.show();
+    Okno_GID = &gid;
     Secondaries.Form_GID = &gid;
-    std::vector<std::pair<int, bool>> graphWindows;
-    Koleso_Okna = [&](int window, bool up) { graphWindows.emplace_back(window, up); };
     activate(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
+    QScrollBar* gs = gid.scrollArea()->verticalScrollBar();
+    ASSERT_GE(gs->maximum(), 50);
+    const int top = gs->value();
     wheel(form->windowHandle(), -120);
+    EXPECT_EQ(gs->value(), top + 50);
     wheel(gid.windowHandle(), 120);
+    EXPECT_EQ(gs->value(), top);
     EXPECT_EQ(vs->value(), 0);
-    EXPECT_EQ(graphWindows, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+    Okno_GID = nullptr;
 
     // Jump-scrolling from the keyboard, the main window active again.
     activate(form.get());
@@ -245,7 +252,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 
 // The left edge shows the keypad in front, also when the main window has come over it since.
 TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
-    build();
+    Postroit();
     keypad->show();
     pumpEvents();
     struct Count : QObject {
@@ -267,7 +274,7 @@ TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
 TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
-    build();
+    Postroit();
     form->setFixedSize(600, 200);
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -296,7 +303,7 @@ TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
 // While a menu of the main window is open its hot keys do nothing: Esc closes the menu, not the
 // program; Down does not scroll the diagram; F1 selects no station.
 TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
-    build();
+    Postroit();
     form->setFixedSize(600, 200);
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -331,7 +338,7 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
 // A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
 // Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
 TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
-    build();
+    Postroit();
     activate(form.get());
     auto esc = [](QWidget* w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
@@ -354,11 +361,11 @@ TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
 // The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
 // speed-up, keypad , and . no consent; the main keys do.
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
-    build();
+    Postroit();
     ObrNajKlav(1);
     ReleaseKey();
     ASSERT_EQ(Tek_Stanz, 1);
-    auto pressKey = [&](int k, Qt::KeyboardModifiers m) {
+    auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
         QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);
         QApplication::sendEvent(form.get(), &p);
         QKeyEvent r(QEvent::KeyRelease, k, m, 0, 0, 0);
@@ -367,12 +374,12 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
     const uint8_t sogl1 = Stanz.Rec(1).f_zad_marsh1->f_sost, sogl2 = Stanz.Rec(1).f_zad_marsh2->f_sost;
     for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Plus, Qt::Key_Minus,
                   Qt::Key_Comma, Qt::Key_Period})
-        pressKey(k, Qt::KeypadModifier);
+        klavisha(k, Qt::KeypadModifier);
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, sogl1);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh2->f_sost, sogl2);
-    pressKey(Qt::Key_Equal, Qt::NoModifier);
+    klavisha(Qt::Key_Equal, Qt::NoModifier);
     EXPECT_EQ(Usk, 1);
 }
 
@@ -381,15 +388,15 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
 TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    build();
+    Postroit();
     ASSERT_GT(Vis_Menu, 0);
     EXPECT_FALSE(form->MenuShown());
-    const QPoint origin = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
+    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
     mouse(QEvent::MouseMove, toWindow({300, 2}));
     pumpEvents();
     EXPECT_TRUE(form->MenuShown());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
@@ -397,7 +404,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     mouse(QEvent::MouseMove, toWindow({300, Vis_Menu + 3}));
     pumpEvents();
     EXPECT_FALSE(form->MenuShown());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
@@ -415,7 +422,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
 }
 
 TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
-    build();
+    Postroit();
     QStringList names, captions;
     for (QAction* a : form->menuBar()->actions()) {
         names << a->objectName();
@@ -446,7 +453,7 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
 // The bar holds the window's own items, in bar order, and nothing the build added; the build's
 // decisions for every variant and border reach those items.
 TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
-    build();
+    Postroit();
     const QList<QAction*> own = {form->N_GID,  form->N_GID_dop, form->N_NGDP,     form->N_Spravka,
                                  form->N_Sformirovat, form->N_Nastr, form->N_Help, form->N_Pustoi,
                                  form->N_Minimize, form->N_Close};
@@ -482,7 +489,7 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 // On a window without caption the spacer pushes "Свернуть" and "Закрыть" to the right end of a
 // one-line bar: every item fits in the bar, and one more space would not.
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
-    build();
+    Postroit();
     QMenuBar* bar = form->menuBar();
     for (int width : {900, 1280, 1920}) {
         SCOPED_TRACE(width);
@@ -507,7 +514,7 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
-    build();
+    Postroit();
     QWidget settingsWindow;
     settingsWindow.resize(100, 100);
     form->SettingsWindow = &settingsWindow;
@@ -532,7 +539,7 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
 // Hiding a secondary window brings the first open one of the list forward, the report window
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
-    build();
+    Postroit();
     QWidget referenceWindow, gid;
     for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
@@ -561,7 +568,7 @@ TEST_F(Form1WindowTest, NextWindowForward) {
 TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    build();
+    Postroit();
     auto* l1 = form->findChild<QLabel*>(QStringLiteral("Label1"));
     auto* l2 = form->findChild<QLabel*>(QStringLiteral("Label2"));
     ASSERT_NE(l1, nullptr);

@@ -40,10 +40,17 @@ protected:
     void TearDown() override {
         ResetModel();
     }
-    static void writeRecord(uint16_t v[12], uint16_t a, uint16_t b, uint16_t lamps, uint16_t ch, uint16_t n,
+    static void writeRecord(HaulDrawingRecord& v, uint16_t a, uint16_t b, uint16_t lamps, uint16_t ch, uint16_t n,
                       uint16_t l1, uint16_t l2) {
-        const uint16_t z[12] = {a, b, 0, 0, 0, 0, lamps, ch, n, l1, l2, 1};
-        std::copy(z, z + 12, v);
+        v = HaulDrawingRecord{};
+        v.left_station = a;
+        v.right_station = b;
+        v.with_lamps = lamps;
+        v.arrow_lamp_0 = ch;
+        v.arrow_lamp_1 = n;
+        v.first_lamp = l1;
+        v.last_lamp = l2;
+        v.first_section = 1;
     }
     const TRec_Lamp& lampAt(int i) { return Lamp.Rec(i); }
     int Ind(int x, int y) { return Image_mnem.index(x, y); }
@@ -51,7 +58,7 @@ protected:
 
 TEST_F(HaulDrawing, OneSectionFourteenApartIsCentred_ThirteenIsTheRedLine) {
     build(400, 200, 114, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 50, 50);
     DrawHaul(v, false);
     EXPECT_EQ(lampAt(50).f_x, 107 - 7 + 2);
@@ -67,7 +74,7 @@ TEST_F(HaulDrawing, OneSectionFourteenApartIsCentred_ThirteenIsTheRedLine) {
 
 TEST_F(HaulDrawing, FourSectionsNormalMode) {
     build(600, 200, 300, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 60, 63);
     DrawHaul(v, false);
     EXPECT_EQ(lampAt(60).f_x, 100 + 2);       // SJ at P1
@@ -85,7 +92,7 @@ TEST_F(HaulDrawing, FourSectionsNormalMode) {
 // between them instead of staying unplaced.
 TEST_F(HaulDrawing, SevenSectionsNormalModePlacesTheMiddleToo) {
     build(600, 200, 300, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 70, 76);
     DrawHaul(v, false);
     EXPECT_EQ(lampAt(70).f_x, 102);
@@ -125,7 +132,7 @@ TEST_P(HaulDrawingLong, MiddleLampsFitBetweenTheEndPairs) {
     const LongCase c = GetParam();
     const int x2 = 100 + 71 + c.room;
     build(600, 200, x2, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     const int l1 = 70, l2 = 70 + c.N - 1;
     writeRecord(v, 1, 2, 1, 0, 0, uint16_t(l1), uint16_t(l2));
     DrawHaul(v, false);
@@ -200,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Where the middle lamps stand close, a joint still marks each border between two of them.
 TEST_F(HaulDrawing, ShortRoomKeepsTheJointsBetweenMiddleLamps) {
     build(600, 200, 100 + 71 + 40, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 70, 76);
     DrawHaul(v, false);
     for (int l = 72; l < 74; ++l) {
@@ -217,7 +224,7 @@ TEST_F(HaulDrawing, ShortRoomKeepsTheJointsBetweenMiddleLamps) {
 // A narrow middle lamp lights its own pixels and none of its neighbours'.
 TEST_F(HaulDrawing, NarrowMiddleLampLightsOnlyItself) {
     build(600, 200, 100 + 71 + 23, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 70, 76);
     DrawHaul(v, false);
     const TRec_Lamp m = lampAt(73);
@@ -236,7 +243,7 @@ TEST_F(HaulDrawing, NarrowMiddleLampLightsOnlyItself) {
 
 TEST_F(HaulDrawing, SevenSectionsBlockModeWithRoomAndSignals) {
     build(600, 200, 300, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 90, 92, 70, 76);
     DrawHaul(v, true);
     // Centred on the middle point 200: c = 4, e = 9, base = 200 + 18 (k - 4) + 9.
@@ -253,7 +260,7 @@ TEST_F(HaulDrawing, SevenSectionsBlockModeWithRoomAndSignals) {
 TEST_F(HaulDrawing, WrappedHaulGetsTwoArrowsOfEachKind) {
     // B's row lower, B's view point left of A's end.
     build(400, 300, 60, 200, 300);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 90, 92, 70, 71);
     DrawHaul(v, false);
     // Channel to the right edge on A's row, from the left edge on B's row.
@@ -276,7 +283,7 @@ TEST_F(HaulDrawing, WrappedHaulGetsTwoArrowsOfEachKind) {
 // go on at B's row, each piece beside the next, none over B's end pair.
 TEST_F(HaulDrawing, WrappedLongHaulPlacesTheMiddleWithoutOverlap) {
     build(400, 300, 200, 200, 300);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 1, 2, 1, 0, 0, 70, 77);
     DrawHaul(v, false);
     for (int l = 70; l <= 77; ++l) EXPECT_EQ(lampAt(l).f_forma, 11) << l;
@@ -316,7 +323,7 @@ TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
     const WrappedCase c = GetParam();
     const int W = 400;
     build(W, 300, c.x2, 200, c.x1);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     const int l1 = 10, l2 = l1 + c.N - 1;
     writeRecord(v, 1, 2, 1, 150, 152, uint16_t(l1), uint16_t(l2));
     DrawHaul(v, false);
@@ -414,7 +421,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HaulDrawing, EdgeHaulMarksAndConsentLamp) {
     build(400, 200, 30, 100);
-    uint16_t v[12];
+    HaulDrawingRecord v;
     writeRecord(v, 0, 2, 0, 0, 0, 0, 0);
     DrawHaul(v, false);
     EXPECT_EQ(Ind(10, 100), Slot_Kras);  // less than 36 pixels from the edge

@@ -153,7 +153,7 @@ TEST_F(Formation, QueueHeadsDueSoonRefuseOrders) {
     for (uint16_t s : {3, 4}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText(), "Формирование невозможно, т.к. через 5 мин. будет выставлен поезд №2001");
-    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = 0;
+    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = SectionState::Free;
     for (uint16_t s : {11, 12}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText().rfind("Формирование невозможно, т.к. сейчас будет выставлен ", 0), 0u) << LastText();
