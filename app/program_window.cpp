@@ -164,24 +164,24 @@ int Start_Programmy(int argc, char** argv) {
             secondGid = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         if (gid && Form_GDP.FormCreate()) gdp = std::make_unique<NormativeGraphWindow>();
     });
-    Okno_GID = gid.get();
-    Okno_GID_dop = secondGid.get();
-    Okno_GDP = gdp.get();
-    Vtor_Okna.Form_GID = Okno_GID;
-    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-    Vtor_Okna.Form_GDP = Okno_GDP;
+    ExecutedWindow = gid.get();
+    SecondExecutedWindow = secondGid.get();
+    NormativeWindow = gdp.get();
+    Vtor_Okna.Form_GID = ExecutedWindow;
+    Vtor_Okna.Form_GID_dop = SecondExecutedWindow;
+    Vtor_Okna.Form_GDP = NormativeWindow;
     // The settings window repaints the time lines in their colour and width.
-    Nastr_LiniiVremeniGraf = [] {
-        if (Okno_GID) Okno_GID->view()->update();
-        if (Okno_GID_dop) Okno_GID_dop->view()->update();
-        if (Okno_GDP) Okno_GDP->view()->update();
+    RedrawGraphTimeLines = [] {
+        if (ExecutedWindow) ExecutedWindow->view()->update();
+        if (SecondExecutedWindow) SecondExecutedWindow->view()->update();
+        if (NormativeWindow) NormativeWindow->view()->update();
     };
     // The wheel over an executed graph runs its up and down keys.
     Koleso_Okna = [](int window, bool up) {
         const int d = up ? -50 : 50;
-        if (window == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
+        if (window == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
         if (window == 2 && Form_Speed) Form_Speed->scrollBy(d);
-        ExecutedGraphWindow* w = window == 3 ? Okno_GID : window == 4 ? Okno_GID_dop : nullptr;
+        ExecutedGraphWindow* w = window == 3 ? ExecutedWindow : window == 4 ? SecondExecutedWindow : nullptr;
         if (w) w->Scrolling(d, 1);
     };
 
@@ -197,9 +197,9 @@ int Start_Programmy(int argc, char** argv) {
     Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
     Koleso_Okna = nullptr;
-    Nastr_LiniiVremeniGraf = nullptr;
-    Okno_GID = Okno_GID_dop = nullptr;
-    Okno_GDP = nullptr;
+    RedrawGraphTimeLines = nullptr;
+    ExecutedWindow = SecondExecutedWindow = nullptr;
+    NormativeWindow = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
     form1.Form_Nastr_Okno = nullptr;

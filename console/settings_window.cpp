@@ -376,7 +376,7 @@ void TForm_Nastr::Line_Vrem_Shir() {
         for (int x = 0; x < 2; ++x)
             if (TochkaLiniiVremeni(x, y)) im.setPixel(x0 + x, y, c);
     Image_Time_Line->setPixmap(QPixmap::fromImage(im));
-    if (Nastr_LiniiVremeniGraf) Nastr_LiniiVremeniGraf();
+    if (RedrawGraphTimeLines) RedrawGraphTimeLines();
 }
 
 void TForm_Nastr::showEvent(QShowEvent* e) {

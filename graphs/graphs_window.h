@@ -5,10 +5,10 @@
 
 namespace dnc {
 
-// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
+// A graph window's own up (true) or down action for the wheel; window as in KudaKoleso
 // (1 normative, 2 speed, 3 executed, 4 second executed).
-inline std::function<void(int okno, bool vverh)> Koleso_Okna;
+inline std::function<void(int window, bool up)> Koleso_Okna;
 // Redraws the time line of every graph window (its colour or width changed in the settings).
-inline std::function<void()> Nastr_LiniiVremeniGraf;
+inline std::function<void()> RedrawGraphTimeLines;
 
 }  // namespace dnc
