@@ -30,7 +30,6 @@
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
-#include "graphs/graphs_window.h"
 #include "graphs/speed.h"
 #include "graphs/speed_window.h"
 #include "platform/qt/hint_pause.h"
@@ -83,7 +82,6 @@ int Start_Programmy(int argc, char** argv) {
     TaskDialogWindow taskWindow;
     Task_Dialog_Window = &taskWindow;
     taskWindow.FormCreate();
-    Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
     Form_Zadan_Mash.FormCreate();
     DriverDialogWindow driverWindow;
     Driver_Dialog_Window = &driverWindow;
@@ -98,10 +96,6 @@ int Start_Programmy(int argc, char** argv) {
 
     TForm_Nastr settingsWindow;
     Form_Nastr = &settingsWindow;
-    settingsWindow.PokazatManip = [&keypadWindow](bool on) { keypadWindow.setVisible(on); };
-    settingsWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    settingsWindow.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
-    settingsWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
     form1.Form_Nastr_Okno = &settingsWindow;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
@@ -117,7 +111,6 @@ int Start_Programmy(int argc, char** argv) {
         delete Form_Fon;
         Form_Fon = nullptr;
         form1.Form_Nastr_Okno = nullptr;
-        Klav_ZadanDSP = nullptr;
         Task_Dialog_Window = nullptr;
         Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
@@ -135,13 +128,6 @@ int Start_Programmy(int argc, char** argv) {
     TForm_Hoz_poezd maintenanceWindow;
     Form_Hoz_poezd = &maintenanceWindow;
     Vtor_Okna.Form_Hoz_poezd = &maintenanceWindow;
-    maintenanceWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    maintenanceWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    maintenanceWindow.GlavnoeOkno = [&form1] {
-        form1.show();
-        form1.raise();
-        form1.activateWindow();
-    };
     GuardEvent([&] { maintenanceWindow.FormCreate(); });
     QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &maintenanceWindow, [&maintenanceWindow] {
         maintenanceWindow.show();
@@ -170,20 +156,6 @@ int Start_Programmy(int argc, char** argv) {
     Vtor_Okna.Form_GID = ExecutedWindow;
     Vtor_Okna.Form_GID_dop = SecondExecutedWindow;
     Vtor_Okna.Form_GDP = NormativeWindow;
-    // The settings window repaints the time lines in their colour and width.
-    RedrawGraphTimeLines = [] {
-        if (ExecutedWindow) ExecutedWindow->view()->update();
-        if (SecondExecutedWindow) SecondExecutedWindow->view()->update();
-        if (NormativeWindow) NormativeWindow->view()->update();
-    };
-    // The wheel over an executed graph runs its up and down keys.
-    Koleso_Okna = [](int window, bool up) {
-        const int d = up ? -50 : 50;
-        if (window == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
-        if (window == 2 && Form_Speed) Form_Speed->scrollBy(d);
-        ExecutedGraphWindow* w = window == 3 ? ExecutedWindow : window == 4 ? SecondExecutedWindow : nullptr;
-        if (w) w->Scrolling(d, 1);
-    };
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
@@ -192,12 +164,9 @@ int Start_Programmy(int argc, char** argv) {
     EnableAllActions();
     form1.PuskChasov();
     int rc = app.exec();
-    Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
     Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
-    Koleso_Okna = nullptr;
-    RedrawGraphTimeLines = nullptr;
     ExecutedWindow = SecondExecutedWindow = nullptr;
     NormativeWindow = nullptr;
     Form_Date = nullptr;

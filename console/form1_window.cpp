@@ -367,8 +367,8 @@ bool TForm1::AppMessage(QEvent* e) {
         if (window == 0) {
             if (up) ActionUpExecute();
             else ActionDownExecute();
-        } else if (Koleso_Okna) {
-            Koleso_Okna(window, up);
+        } else {
+            GraphWheel(window, up);
         }
     }
     return false;

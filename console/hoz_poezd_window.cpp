@@ -143,14 +143,18 @@ void TForm_Hoz_poezd::Button_OkClick() {
     if (r == MaintenanceResult::Refused) return;
     if (r == MaintenanceResult::Formed) OchistkaPolei();
     hide();
-    if (GlavnoeOkno) GlavnoeOkno();
+    if (Form1) {
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
+    }
 }
 
 void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
         for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
             if (w) w->hide();
-        if (MyshNaSheme) MyshNaSheme(100, 30);
+        if (Form1) Form1->Image_mnemMouseMove(100, 30);
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(e);
@@ -159,7 +163,7 @@ void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
 void TForm_Hoz_poezd::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || isMinimized() || Zakrytie == 1) return;
-    if (SledOkno) SledOkno(0);
+    if (Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 void TForm_Hoz_poezd::changeEvent(QEvent* e) {

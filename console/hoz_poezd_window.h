@@ -3,7 +3,6 @@
 // destination with up to three work points.
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -30,11 +29,6 @@ public:
     QRadioButton* RadioButton_Drez = nullptr;
     QPushButton* Button_Ok = nullptr;
     QPushButton* Button_Close = nullptr;
-
-    // What the dialog asks of the main window; set by the program block.
-    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
-    std::function<void(int)> SledOkno;          // bring the next open window forward
-    std::function<void()> GlavnoeOkno;          // show and activate the main window
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -98,7 +98,7 @@ void DisableAllActions() { vkl().assign(ActionList1().size(), false); }
 
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
-        if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);
+        Form_Zadan_DSP.Vid_Form(stanz);
     } else {
         ObrNajKlav(stanz);
     }

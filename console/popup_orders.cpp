@@ -64,11 +64,11 @@ void N_Razresh_IYaClick() {
 }
 
 void N_Zadan_RechportClick() {
-    if (Klav_ZadanDSP) Klav_ZadanDSP(186);
+    Form_Zadan_DSP.Vid_Form(186);
 }
 
 void N_Zadan_Chern_MysClick() {
-    if (Klav_ZadanDSP) Klav_ZadanDSP(185);
+    Form_Zadan_DSP.Vid_Form(185);
 }
 
 }  // namespace dnc

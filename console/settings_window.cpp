@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include "console/diagram.h"
+#include "console/form1_window.h"
+#include "console/manipulator_window.h"
 #include "console/keyboard_map.h"
 #include "core/settings.h"
 #include "core/clock.h"
@@ -194,7 +196,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
                 [](bool on) { CheckBox_Use_Lamp_ZMClick(on); });
         connect(flajok("CheckBox_Ne_skrivat_menu"), &QCheckBox::clicked, this, [this](bool on) {
             // Only while the clock runs; a borderless window has no menu bar to keep.
-            if (Timer1_Enabled && MenuPostoyanno) MenuPostoyanno(on);
+            if (Timer1_Enabled && Form1) Form1->MenuPostoyanno(on);
         });
     }
     // Манипулятор
@@ -215,13 +217,13 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         connect(nh, &QCheckBox::clicked, this, [this](bool on) {
             bool pokaz = CheckBox_Not_Hide_ManipClick(on);
             IzNastr();
-            if (PokazatManip) PokazatManip(pokaz);
+            if (Form_Manip) Form_Manip->setVisible(pokaz);
         });
         connect(h, &QCheckBox::clicked, this, [this](bool on) {
             bool bylo = Nastr.CheckBox_Not_Hide_Manip;
             CheckBox_Hide_ManipClick(on);
             IzNastr();
-            if (bylo && !Nastr.CheckBox_Not_Hide_Manip && PokazatManip) PokazatManip(false);
+            if (bylo && !Nastr.CheckBox_Not_Hide_Manip && Form_Manip) Form_Manip->hide();
         });
     }
     // Графики
@@ -376,14 +378,14 @@ void TForm_Nastr::Line_Vrem_Shir() {
         for (int x = 0; x < 2; ++x)
             if (TochkaLiniiVremeni(x, y)) im.setPixel(x0 + x, y, c);
     Image_Time_Line->setPixmap(QPixmap::fromImage(im));
-    if (RedrawGraphTimeLines) RedrawGraphTimeLines();
+    RedrawGraphTimeLines();
 }
 
 void TForm_Nastr::showEvent(QShowEvent* e) {
     PageControl1->setCurrentIndex(0);
     OtklNekGorKlav();
     SetActionEnabled("ActionTab", false);
-    if (MyshNaSheme) MyshNaSheme(100, 100);
+    if (Form1) Form1->Image_mnemMouseMove(100, 100);
     QWidget::showEvent(e);
 }
 
@@ -396,7 +398,7 @@ void TForm_Nastr::hideEvent(QHideEvent* e) {
     // hiding's work there.
     GuardEvent([this] {
         if (Ini_Nastr) ZapisNastroek(*Ini_Nastr);
-        if (SledOkno) SledOkno(0);
+        if (Form1) Form1->ActiveSpravka_GID_GDP(0);
     });
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The settings window: five tabs over the settings record; Kavo.ini is written at every hide.
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -28,12 +27,6 @@ public:
     QLabel* Label_Razmer_Vida = nullptr;
     QLabel* Label_Yarkost = nullptr;
     QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
-
-    // What the window asks of the others; set by the program block.
-    std::function<void(bool)> PokazatManip;     // show (true) or hide the keypad
-    std::function<void(bool)> MenuPostoyanno;   // attach (true) or detach the main menu
-    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
-    std::function<void(int)> SledOkno;          // ActiveSpravka_GID_GDP
 
     QCheckBox* flajok(const char* imya) const;
     QSpinBox* schetchik(const char* imya) const;

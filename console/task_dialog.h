@@ -4,7 +4,6 @@
 // line, the list of current tasks and the cancel of all a station's tasks. The window shows this
 // state and hands every click back here.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,9 +80,5 @@ private:
 extern TForm_Zadan_DSP Form_Zadan_DSP;
 
 void ResetTaskDialog();
-
-// Opens a station's task dialog (the Shift variants of the station keys and right clicks); the
-// program installs Form_Zadan_DSP.Vid_Form.
-inline std::function<void(uint8_t stanz)> Klav_ZadanDSP;
 
 }  // namespace dnc

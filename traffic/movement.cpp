@@ -27,8 +27,6 @@
 
 namespace dnc {
 
-// The hooks this module calls until their owners land them.
-
 namespace {
 
 bool isTrain(uint8_t v) { return v >= 1 && v <= 6; }

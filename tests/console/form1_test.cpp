@@ -11,6 +11,8 @@
 #include "core/program.h"
 #include "console/task_dialog.h"
 #include "support/held_key.h"
+#include "support/model_builder.h"
+#include "support/scripted_windows.h"
 
 using namespace dnc;
 
@@ -30,13 +32,10 @@ protected:
             s.f_fragm_y2 = 40;
             s.f_vidy.push_back({uint16_t(100 * i + (i == 3 ? -20 : 0)), 200, 20, 0});
         }
-        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        test::DutyOfficers(14);
     }
-    void TearDown() override {
-        Klav_ZadanDSP = nullptr;
-        ResetModel();
-    }
-    std::vector<uint8_t> zadan;
+    void TearDown() override { ResetModel(); }
+    test::ScriptedWindows windows;
 };
 
 TEST_F(Form1Test, StationBoxes) {
@@ -60,7 +59,8 @@ TEST_F(Form1Test, ClicksSelectOrOpenTasksUpToStationSixteen) {
     Image_mnemMouseDown(KnopkaMyshi::Pravaya, 1410, 220, 1);
     Image_mnemMouseDown(KnopkaMyshi::Levaya, 5000, 220, 1);
     EXPECT_EQ(test::HeldKey(), 0);
-    EXPECT_EQ(zadan, std::vector<uint8_t>{14});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, 14);
     EXPECT_EQ(Prav_Klik, 0);
 }
 

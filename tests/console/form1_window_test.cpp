@@ -21,7 +21,8 @@
 #include "console/form1.h"
 #include "console/form1_window.h"
 #include "console/task_dialog.h"
-#include "graphs/graphs_window.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -34,6 +35,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "support/build_dir.h"
+#include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/traffic.h"
 
@@ -79,7 +81,6 @@ protected:
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
-        Koleso_Okna = nullptr;
         Vtor_Okna = {};
         manip.reset();
         Form_Manip = nullptr;
@@ -194,13 +195,13 @@ TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
     Postroit();
-    std::vector<uint8_t> zadan;
-    Klav_ZadanDSP = [&](uint8_t s) { zadan.push_back(s); };
+    test::ScriptedWindows windows;
+    Stanz.GetItem(2)->f_upr = 1;  // a duty officer works there: the task dialog opens
     const TRec_Lamp& plata = Lamp.Rec(8);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
     Klik(VOkne({plata.f_x + 3, plata.f_y + 4}), Qt::RightButton);
-    Klav_ZadanDSP = nullptr;
-    EXPECT_EQ(zadan, std::vector<uint8_t>{2});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, Stanz.GetItem(2)->f_kod);
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_NE(Tek_Stanz, 2);
 }
@@ -221,19 +222,25 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     EXPECT_EQ(vs->value(), 0);
 
     // The executed graph active: its own action runs, the diagram stays where it is.
-    QWidget gid;
-    gid.resize(200, 100);
+    setGraphFont();
+    ASSERT_TRUE(Form_GID.FormCreate());
+    ExecutedGraphWindow gid(Form_GID);
+    gid.resize(400, 200);
     gid.show();
+    ExecutedWindow = &gid;
     Vtor_Okna.Form_GID = &gid;
-    std::vector<std::pair<int, bool>> grafiki;
-    Koleso_Okna = [&](int window, bool up) { grafiki.emplace_back(window, up); };
     Aktivirovat(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
+    QScrollBar* gs = gid.scrollArea()->verticalScrollBar();
+    ASSERT_GE(gs->maximum(), 50);
+    const int top = gs->value();
     Koleso(form->windowHandle(), -120);
+    EXPECT_EQ(gs->value(), top + 50);
     Koleso(gid.windowHandle(), 120);
+    EXPECT_EQ(gs->value(), top);
     EXPECT_EQ(vs->value(), 0);
-    EXPECT_EQ(grafiki, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+    ExecutedWindow = nullptr;
 
     // Jump-scrolling from the keyboard, the main window active again.
     Aktivirovat(form.get());

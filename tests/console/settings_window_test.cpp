@@ -11,7 +11,9 @@
 #include <QTabWidget>
 
 #include "app/model_reset.h"
+#include "console/form1_window.h"
 #include "console/keyboard_map.h"
+#include "console/manipulator_window.h"
 #include "core/settings.h"
 #include "console/settings_window.h"
 #include "core/clock.h"
@@ -37,6 +39,28 @@ protected:
         ResetModel();
     }
     test::TempDir dir;
+};
+
+// A main window and an open report window behind it: hiding a window brings the report forward.
+struct NextWindow : QObject {
+    NextWindow() {
+        Form1 = &main;
+        report.show();
+        QCoreApplication::processEvents();
+        Vtor_Okna.Form_Spravka = &report;
+        report.installEventFilter(this);
+    }
+    ~NextWindow() override {
+        Vtor_Okna = {};
+        Form1 = nullptr;
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange) ++raised;
+        return false;
+    }
+    TForm1 main;
+    QWidget report;
+    int raised = 0;
 };
 
 TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
@@ -85,17 +109,20 @@ TEST_F(SettingsWindowTest, NothingIsWrittenWhileClosing) {
 }
 
 TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
+    TForm_Manip keypad;
+    Form_Manip = &keypad;
+    keypad.show();
     TForm_Nastr f;
-    std::vector<bool> asked;
-    f.PokazatManip = [&](bool on) { asked.push_back(on); };
     f.FormCreate("Kavo.ini");
     ASSERT_TRUE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
     f.flajok("CheckBox_Hide_Manip")->click();
     EXPECT_FALSE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
     EXPECT_TRUE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    EXPECT_FALSE(keypad.isVisible());
     f.flajok("CheckBox_Not_Hide_Manip")->click();
     EXPECT_FALSE(f.flajok("CheckBox_Hide_Manip")->isChecked());
-    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(keypad.isVisible());
+    Form_Manip = nullptr;
 }
 
 TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
@@ -122,18 +149,17 @@ TEST_F(SettingsWindowTest, MinimizingIsNoHiding) {
     Vid_Res.resize(1);
     TForm_Nastr f;
     f.FormCreate((dir.path() / "Kavo.ini").string());
-    int sled = 0;
-    f.SledOkno = [&sled](int) { ++sled; };
+    NextWindow next;
     f.show();
     QCoreApplication::processEvents();
     f.showMinimized();
     QCoreApplication::processEvents();
-    EXPECT_EQ(sled, 0);
+    EXPECT_EQ(next.raised, 0);
     EXPECT_FALSE(platform::fileExists((dir.path() / "Kavo.ini").string()));
     f.showNormal();
     QCoreApplication::processEvents();
     f.hide();
-    EXPECT_EQ(sled, 1);
+    EXPECT_EQ(next.raised, 1);
     EXPECT_TRUE(platform::fileExists((dir.path() / "Kavo.ini").string()));
 }
 
@@ -179,8 +205,7 @@ TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
         SCOPED_TRACE(c.zag);
         boxes.clear();
         TForm_Nastr f;
-        int sled = 0;
-        f.SledOkno = [&sled](int) { ++sled; };
+        NextWindow next;
         f.FormCreate("no-folder/Kavo.ini");
         Timer1_Enabled = c.chasy;
         f.show();
@@ -190,7 +215,7 @@ TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
         EXPECT_EQ(boxes.last().box.text.rfind("Unable to write to no-folder/Kavo.ini", 0), 0u)
             << boxes.last().box.text;
         EXPECT_FALSE(Timer1_Enabled);
-        EXPECT_EQ(sled, 0);
+        EXPECT_EQ(next.raised, 0);
     }
     platform::setMessages(nullptr);
 }
