@@ -227,7 +227,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     ExecutedGraphWindow gid(Form_GID);
     gid.resize(400, 200);
     gid.show();
-    Okno_GID = &gid;
+    ExecutedWindow = &gid;
     Vtor_Okna.Form_GID = &gid;
     Aktivirovat(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
@@ -240,7 +240,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     Koleso(gid.windowHandle(), 120);
     EXPECT_EQ(gs->value(), top);
     EXPECT_EQ(vs->value(), 0);
-    Okno_GID = nullptr;
+    ExecutedWindow = nullptr;
 
     // Jump-scrolling from the keyboard, the main window active again.
     Aktivirovat(form.get());
