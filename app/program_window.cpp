@@ -150,12 +150,12 @@ int Start_Programmy(int argc, char** argv) {
             secondGid = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         if (gid && Form_GDP.FormCreate()) gdp = std::make_unique<NormativeGraphWindow>();
     });
-    Okno_GID = gid.get();
-    Okno_GID_dop = secondGid.get();
-    Okno_GDP = gdp.get();
-    Secondaries.Form_GID = Okno_GID;
-    Secondaries.Form_GID_dop = Okno_GID_dop;
-    Secondaries.Form_GDP = Okno_GDP;
+    ExecutedWindow = gid.get();
+    SecondExecutedWindow = secondGid.get();
+    NormativeWindow = gdp.get();
+    Secondaries.Form_GID = ExecutedWindow;
+    Secondaries.Form_GID_dop = SecondExecutedWindow;
+    Secondaries.Form_GDP = NormativeWindow;
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
@@ -167,8 +167,8 @@ int Start_Programmy(int argc, char** argv) {
     Task_Dialog_Window = nullptr;
     Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
-    Okno_GID = Okno_GID_dop = nullptr;
-    Okno_GDP = nullptr;
+    ExecutedWindow = SecondExecutedWindow = nullptr;
+    NormativeWindow = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
     form1.SettingsWindow = nullptr;

@@ -64,7 +64,7 @@ void placeTrains(int n) {
         }
 }
 
-void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
+void BM_TickBodyBuiltinTrains(benchmark::State& state) {
     platform::ScriptedMessages msgs;
     platform::setMessages(&msgs);
     ResetModel();
@@ -91,6 +91,6 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     ResetModel();
     platform::setMessages(nullptr);
 }
-BENCHMARK(BM_TeloTaktaBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
+BENCHMARK(BM_TickBodyBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
 
 }  // namespace

@@ -23,7 +23,7 @@
 
 namespace dnc {
 
-NormativeGraphWindow* Okno_GDP = nullptr;
+NormativeGraphWindow* NormativeWindow = nullptr;
 
 namespace {
 
@@ -89,7 +89,7 @@ NormativeGraphWindow::NormativeGraphWindow(QWidget* parent)
 }
 
 NormativeGraphWindow::~NormativeGraphWindow() {
-    if (Okno_GDP == this) Okno_GDP = nullptr;
+    if (NormativeWindow == this) NormativeWindow = nullptr;
 }
 
 QWidget* NormativeGraphWindow::view() const { return view_; }

@@ -8,16 +8,16 @@ namespace dnc {
 
 void GraphWheel(int okno, bool vverh) {
     const int d = vverh ? -50 : 50;
-    if (okno == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
+    if (okno == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
     if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
-    ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
+    ExecutedGraphWindow* w = okno == 3 ? ExecutedWindow : okno == 4 ? SecondExecutedWindow : nullptr;
     if (w) w->Scrolling(d, 1);
 }
 
 void RedrawGraphTimeLines() {
-    if (Okno_GID) Okno_GID->view()->update();
-    if (Okno_GID_dop) Okno_GID_dop->view()->update();
-    if (Okno_GDP) Okno_GDP->view()->update();
+    if (ExecutedWindow) ExecutedWindow->view()->update();
+    if (SecondExecutedWindow) SecondExecutedWindow->view()->update();
+    if (NormativeWindow) NormativeWindow->view()->update();
 }
 
 }  // namespace dnc

@@ -366,7 +366,7 @@ Outcome trainSteps(int32_t& i, int32_t band) {
 
 void label(const TRec_Poezd& p, int32_t band) {
     // The text is built only for a picture to write it on: it measures its fields in the font.
-    if (Sek_Des == 0 && Speed_Sozdan) {
+    if (Sek_Des == 0 && SpeedGraphsCreated) {
         const std::string t = SpeedLabelText(p);
         Speed_Label(band, VichZvetPoezda(p), &t);
     } else {

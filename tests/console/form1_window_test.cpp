@@ -71,9 +71,9 @@ protected:
         Form1 = form.get();
         form->FormCreate();
         ASSERT_EQ(Osh_Dannyh, 0);
-        keypad = std::make_unique<TForm_Manip>();
-        Form_Manip = keypad.get();
-        keypad->FormCreate();
+        manip = std::make_unique<TForm_Manip>();
+        Form_Manip = manip.get();
+        manip->FormCreate();
         PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override {
         Secondaries = {};
-        keypad.reset();
+        manip.reset();
         Form_Manip = nullptr;
         form.reset();
         Form1 = nullptr;
@@ -125,7 +125,7 @@ protected:
     platform::ScriptedMessages boxes;
     platform::FakeTickSource ticks;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm_Manip> keypad;
+    std::unique_ptr<TForm_Manip> manip;
 };
 
 // A press on a station's plate selects the station and lights the plate yellow; the release
@@ -227,7 +227,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     ExecutedGraphWindow gid(Form_GID);
     gid.resize(400, 200);
     gid.show();
-    Okno_GID = &gid;
+    ExecutedWindow = &gid;
     Secondaries.Form_GID = &gid;
     activate(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
@@ -240,7 +240,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     wheel(gid.windowHandle(), 120);
     EXPECT_EQ(gs->value(), top);
     EXPECT_EQ(vs->value(), 0);
-    Okno_GID = nullptr;
+    ExecutedWindow = nullptr;
 
     // Jump-scrolling from the keyboard, the main window active again.
     activate(form.get());
@@ -253,7 +253,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 // The left edge shows the keypad in front, also when the main window has come over it since.
 TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
     Postroit();
-    keypad->show();
+    manip->show();
     pumpEvents();
     struct Count : QObject {
         int raised = 0;
@@ -262,12 +262,12 @@ TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
             return false;
         }
     } count;
-    keypad->installEventFilter(&count);
+    manip->installEventFilter(&count);
     form->raise();
     form->Image_mnemMouseMove(5, 300);
-    EXPECT_TRUE(keypad->isVisible());
+    EXPECT_TRUE(manip->isVisible());
     EXPECT_GE(count.raised, 1);
-    keypad->removeEventFilter(&count);
+    manip->removeEventFilter(&count);
 }
 
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
@@ -524,16 +524,16 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     settingsWindow.hide();
     form->SettingsWindow = nullptr;
 
-    keypad->show();
+    manip->show();
     form->Image_mnemMouseMove(300, 1);
     ASSERT_TRUE(form->MenuShown());
     punkt("N_Minimize")->trigger();
     EXPECT_FALSE(form->MenuShown());
     EXPECT_TRUE(form->isMinimized());
-    EXPECT_TRUE(keypad->isMinimized());  // the whole application goes
+    EXPECT_TRUE(manip->isMinimized());  // the whole application goes
     form->showNormal();
     pumpEvents();
-    EXPECT_FALSE(keypad->isMinimized());
+    EXPECT_FALSE(manip->isMinimized());
 }
 
 // Hiding a secondary window brings the first open one of the list forward, the report window

@@ -183,7 +183,7 @@ protected:
         Den = Mas_Sost[6]; Mesyaz = Mas_Sost[7]; Vrem_Vybora = Mas_Sost[9];
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
-        UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
+        SetSpeedGraphX(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
         UstSimIzZagolovka(Mas_Sost.data());
         Nom_Prikaza = Mas_Sost[17];

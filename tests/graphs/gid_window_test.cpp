@@ -40,12 +40,12 @@ protected:
         second_ = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         ASSERT_TRUE(Form_GDP.FormCreate());
         gdp_ = std::make_unique<NormativeGraphWindow>();
-        Okno_GID = main_.get();
-        Okno_GID_dop = second_.get();
-        Okno_GDP = gdp_.get();
-        Secondaries.Form_GID = Okno_GID;
-        Secondaries.Form_GID_dop = Okno_GID_dop;
-        Secondaries.Form_GDP = Okno_GDP;
+        ExecutedWindow = main_.get();
+        SecondExecutedWindow = second_.get();
+        NormativeWindow = gdp_.get();
+        Secondaries.Form_GID = ExecutedWindow;
+        Secondaries.Form_GID_dop = SecondExecutedWindow;
+        Secondaries.Form_GDP = NormativeWindow;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
