@@ -43,7 +43,7 @@ protected:
     platform::ScriptedMessages msgs;
     platform::Bitmap kavoBitmap;
     void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(kDemo / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(kDemo / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
     }
@@ -244,7 +244,7 @@ protected:
     platform::Bitmap kavoBitmap;
     void SetUp() override {
         const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(d / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(d / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
     }

@@ -28,9 +28,9 @@ protected:
         platform::setSound(&zvuk);
         zvuk.devices = 1;
         // Station 1 (1, 2), haul 1 (3, 4), station 2 (5, 6).
-        test::NovayaModel(6, 20, 0, 1, 2);
-        test::Cep(1, 6);
-        test::Peregon1(1, 3, 4, 10, 12, 14);
+        test::NewModel(6, 20, 0, 1, 2);
+        test::Chain(1, 6);
+        test::Haul1(1, 3, 4, 10, 12, 14);
     }
     void TearDown() override {
         Poezd.Clear();

@@ -553,7 +553,7 @@ TEST_F(StateTest, RequestOnScreenIsAskedAgainAfterRestore) {
 }
 
 TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), static_cast<int>(Gorl_Stanz.size()));
     EXPECT_EQ(Zadan_DSP.GetItem(1).f_kod_stanz, Gorl_Stanz[1].f_kod_stanz);
     ASSERT_EQ(Ochered_Form.size(), Podhod_Form.size());
@@ -561,7 +561,7 @@ TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
     Versiya = 2203;
     BuildStateImage();
     std::string img = Potok_Sost;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     Versiya = 2203;
     EXPECT_TRUE(ReadStateImage(img));
 }
