@@ -30,10 +30,10 @@ int SlotZvetaLampy(uint8_t kod) {
 namespace {
 
 bool kromkaTen(int i) {
-    return i == Slot_Ser_Ten || i == Slot_Jolt_Ten || i == Slot_Kras_Ten || i == Slot_Zel_Ten;
+    return i == Slot_GreyShade || i == Slot_YellowShade || i == Slot_RedShade || i == Slot_GreenShade;
 }
 bool kromkaFon(int i) {
-    return i == Slot_Ser_Fon || i == Slot_Jolt_Fon || i == Slot_Kras_Fon || i == Slot_Zel_Fon;
+    return i == Slot_GreyBackground || i == Slot_YellowBackground || i == Slot_RedBackground || i == Slot_GreenBackground;
 }
 
 TRec_Lamp* lampa(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
