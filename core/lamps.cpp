@@ -485,7 +485,7 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
         if (K == 2) return;
         const uint8_t h = sk.f_nom_per;
         const TRec_Peregon& per = Peregon.Rec(h);
-        if (!PeregonBezSekz(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
+        if (!HaulWithoutSections(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
             UstZvetLamp(static_cast<uint32_t>(per.f_lamp_perv) + (s - per.f_sekz_perv), K);
         if (N == SectionState::Free && per.f_podsvet == 1) K = HighlightMode::On;
         UstLampNaprPer(h, K);
