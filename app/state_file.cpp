@@ -17,15 +17,15 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
 namespace {
 
 struct Istochnik {
-    int shirina;
+    int width;
     std::function<uint32_t()> znach;
 };
 std::map<int, Istochnik> g_istochniki;
@@ -206,7 +206,7 @@ void sohrStanz(const TStanz& list, StateWriter& z) {
 }
 
 void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
-    if (b[2] == 2 || b[2] > 9) formatOshibka();  // states 0, 1 and 3..9
+    if (b[2] == 2 || b[2] > SlotState::ConsentWithdrawn2) formatOshibka();  // 2 is no state
     if (!m) m = std::make_unique<TRec_ZadMarshr>();
     m->f_kl_nach = b[0];
     m->f_kl_kon = b[1];
@@ -315,11 +315,11 @@ std::string dveCifry(int k) {
 
 }  // namespace
 
-void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach) {
-    if (bajt < 0 || shirina < 1 || shirina > 2 || bajt + shirina > 31)
+void UstIstochnikSost(int bajt, int width, std::function<uint32_t()> znach) {
+    if (bajt < 0 || width < 1 || width > 2 || bajt + width > 31)
         throw std::out_of_range("UstIstochnikSost: байт " + std::to_string(bajt));
     if (znach)
-        g_istochniki[bajt] = {shirina, std::move(znach)};
+        g_istochniki[bajt] = {width, std::move(znach)};
     else
         g_istochniki.erase(bajt);
 }
@@ -347,7 +347,7 @@ void FillStateHeader() {
     Mas_Sost[17] = Nom_Prikaza;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
-        if (ist.shirina == 2) {
+        if (ist.width == 2) {
             Mas_Sost[bajt] = static_cast<uint8_t>(v >> 8);
             Mas_Sost[bajt + 1] = static_cast<uint8_t>(v);
         } else {

@@ -11,7 +11,7 @@
 #include "platform/window_hooks.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 
 namespace dnc {
@@ -121,7 +121,7 @@ void TForm_Zadan_Mash::RadioButton_ManClick() {
     panels();
 }
 
-void TForm_Zadan_Mash::Otkryt(uint8_t kod) {
+void TForm_Zadan_Mash::Open(uint8_t kod) {
     Tag = kod;
     platform::windows().hideDriverDialog();
     FormShow();

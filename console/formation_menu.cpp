@@ -4,8 +4,8 @@
 
 namespace dnc {
 
-const std::vector<TPunktFormir>& PunktyFormir() {
-    static const std::vector<TPunktFormir> v = {
+const std::vector<FormationItem>& FormationItems() {
+    static const std::vector<FormationItem> v = {
         {"Menu_I1_1", "локомотив резервом", 52, 4, 3, 52, 41},
         {"Menu_I1_2", "груженый состав", 52, 1, 0, 52, 100},
         {"Menu_I1_3", "порожний состав", 52, 1, 1, 52, 100},
@@ -33,8 +33,8 @@ const std::vector<TPunktFormir>& PunktyFormir() {
     return v;
 }
 
-void VypolnitPunktFormir(const TPunktFormir& p) {
-    Formir_sostav(p.kod, p.vid, p.kateg, p.st_form, p.st_nazn, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+void RunFormationItem(const FormationItem& p) {
+    Formir_sostav(p.kod, p.vid, p.category, p.formStation, p.destStation, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
 }
 
 }  // namespace dnc

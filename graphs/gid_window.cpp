@@ -22,8 +22,8 @@
 
 namespace dnc {
 
-ExecutedGraphWindow* Okno_GID = nullptr;
-ExecutedGraphWindow* Okno_GID_dop = nullptr;
+ExecutedGraphWindow* ExecutedWindow = nullptr;
+ExecutedGraphWindow* SecondExecutedWindow = nullptr;
 
 namespace {
 
@@ -106,8 +106,8 @@ ExecutedGraphWindow::ExecutedGraphWindow(TForm_GID& model, QWidget* parent)
 QWidget* ExecutedGraphWindow::view() const { return view_; }
 
 ExecutedGraphWindow::~ExecutedGraphWindow() {
-    if (Okno_GID == this) Okno_GID = nullptr;
-    if (Okno_GID_dop == this) Okno_GID_dop = nullptr;
+    if (ExecutedWindow == this) ExecutedWindow = nullptr;
+    if (SecondExecutedWindow == this) SecondExecutedWindow = nullptr;
 }
 
 bool ExecutedGraphWindow::eventFilter(QObject* o, QEvent* e) {
@@ -129,13 +129,13 @@ void ExecutedGraphWindow::toggle() {
 
 void ExecutedGraphWindow::syncOthers(bool horizontalOnly, int verticalDelta) {
     const int h = area_->horizontalScrollBar()->value();
-    ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+    ExecutedGraphWindow* other = this == ExecutedWindow ? SecondExecutedWindow : ExecutedWindow;
     if (Stanz2 && other) {
         QScrollBar* b = other->scrollArea()->horizontalScrollBar();
         b->setValue(h);
         if (b->value() == 0) b->setValue(h);
     }
-    QScrollArea* gdp = areaOf(Vtor_Okna.Form_GDP);
+    QScrollArea* gdp = areaOf(Secondaries.Form_GDP);
     if (!gdp) return;
     gdp->horizontalScrollBar()->setValue(h);
     if (horizontalOnly) return;
@@ -180,9 +180,9 @@ void ExecutedGraphWindow::keyPressEvent(QKeyEvent* e) {
 void ExecutedGraphWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            for (QWidget* w : {Vtor_Okna.Form_Speed.data(), Vtor_Okna.Form_GDP.data()})
+            for (QWidget* w : {Secondaries.Form_Speed.data(), Secondaries.Form_GDP.data()})
                 if (w && w->isVisible()) w->hide();
-            ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+            ExecutedGraphWindow* other = this == ExecutedWindow ? SecondExecutedWindow : ExecutedWindow;
             if (Stanz2 && other && other->isVisible()) other->hide();
             OtklNekGorKlav();
             Posl_Mysh = Tochka_Podskazki = {0, 0};

@@ -13,11 +13,11 @@
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/task_engine.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -33,12 +33,12 @@ uint8_t R(int n) { return static_cast<uint8_t>(platform::R(n)); }
 const TRec_Sekziya* sekz(uint16_t s) { return s > 0 && s < Sekziya.Count() ? Sekziya.GetItem(s) : nullptr; }
 bool svob(uint16_t s) {
     const TRec_Sekziya* x = sekz(s);
-    return x && x->f_sost == 0;
+    return x && x->f_sost == SectionState::Free;
 }
 // Occupied, its last move in direction d.
 bool zanyata(uint16_t s, uint8_t d) {
     const TRec_Sekziya* x = sekz(s);
-    return x && x->f_sost == 1 && x->f_napr_sost == d;
+    return x && x->f_sost == SectionState::Occupied && x->f_napr_sost == d;
 }
 void lampa(uint16_t lamp, uint8_t kod) {
     if (lamp > 0 && lamp < Lamp.Count()) UstZvetLamp(lamp, kod);
@@ -94,16 +94,16 @@ void Zapis2Bolee100(int r, uint8_t napr) {
         if (!svob(1)) return;
         if (!VypZadanDSP_Marsh(r, 16, 8, 270, 1, 3, 9)) return;
         if (TRec_Sekziya* s = Sekziya.GetItem(16)) s->f_perv_sekz = 1;
-        UstSekz(1, 2, 0, 0, 0);
-        UstSekz(9, 2, 0, 0, 0);
+        UstSekz(1, SectionRequest::Lock, 0, 0, 0);
+        UstSekz(9, SectionRequest::Lock, 0, 0, 0);
         gr(8, 1);
         lampa(608, 3);
     } else {
         if (!svob(1) || !svob(9)) return;
         gr(0, 1);
         if (!VypZadanDSP_Podhod(r)) return;
-        UstSekz(1, 2, 1, 0, 0);
-        UstSekz(9, 2, 1, 0, 1);
+        UstSekz(1, SectionRequest::Lock, 1, 0, 0);
+        UstSekz(9, SectionRequest::Lock, 1, 0, 1);
         gr(8, 1);
         lampa(271, 3);
     }
@@ -183,7 +183,7 @@ bool Shag1() {
 
 void Shag2() {
     if (!zanyata(312, 0) || !svob(311) || !temnaya(613)) return;
-    UstSekz(311, 2, 0, 0, 1);
+    UstSekz(311, SectionRequest::Lock, 0, 0, 1);
     lampa(NomLampSvetofor(312, 0, 0), 3);
 }
 
@@ -273,7 +273,7 @@ TRec_Poezd* PodhodK53() {
     for (int k = 0; k < Maks_Shagov && s != 0; ++k) {
         const TRec_Sekziya* x = sekz(s);
         if (!x) return nullptr;
-        if (x->f_sost == 1)
+        if (x->f_sost == SectionState::Occupied)
             if (TRec_Poezd* p = poezdNa(s)) return p;
         s = VichSledSekz(s, 0);
     }
@@ -300,7 +300,7 @@ void Shag4() {
 
     auto zanyataK53 = [](uint16_t s) {
         const TRec_Sekziya* t = sekz(s);
-        return t && t->f_sost != 0 && t->f_napr_sost == 0;
+        return t && t->f_sost != SectionState::Free && t->f_napr_sost == 0;
     };
     const bool E = zanyataK53(322) || zanyataK53(321);
     if (E) marshrut(53, 11, uint8_t(20 + P));
@@ -440,7 +440,7 @@ void RabotaLoka15() {
     lampa(NomLampSvetofor(VichSledSekz(212, 0), 1, 1), 0);
     if (y.f_stoyanka <= 120) return;
     const TRec_Sekziya* put = sekz(Konv_Put_Sekz(z->f_kod_stanz, z->f_put));
-    if (!put || put->f_sost != 1) return;
+    if (!put || put->f_sost != SectionState::Occupied) return;
     const uint8_t t = z->f_put;
     const TRec_Poezd* was = &y;
     const uint16_t nomer = y.f_nomer;
@@ -478,16 +478,16 @@ void Obgon48(TRec_Poezd& y) {
         Poezd.Find_index_sekz(head, 1) >= 0) {
         gr(13, 0);
         gr(14, gol->f_nom_put);
-        UstSekz(112, 2, 0, 0, 1);
+        UstSekz(112, SectionRequest::Lock, 0, 0, 1);
         lampa(NomLampSvetofor(head, 0, 0), 4);
         y.f_rasst_ostan = VichDlinSekz(VichSledSekz(head, 0));
     }
     if (y.f_sek_gol == 112 && y.f_napr == 0) {
         const TRec_Sekziya* za = sekz(VichSledSekz(112, 1));
-        if (za && za->f_sost != 2 && VichSvobPut(48, 5, 0, 0, 0, 0) != 0) {
+        if (za && za->f_sost != SectionState::Locked && VichSvobPut(48, 5, 0, 0, 0, 0) != 0) {
             const uint8_t t = VichSvobPut(48, 5, 0, 0, 0, 0);
             gr(14, t);
-            if (uint16_t ts = Konv_Put_Sekz(48, t)) UstSekz(ts, 2, 1, 0, 1);
+            if (uint16_t ts = Konv_Put_Sekz(48, t)) UstSekz(ts, SectionRequest::Lock, 1, 0, 1);
         }
     }
     if (y.f_sek_gol == 112 && y.f_napr == 0 && y.f_stoyanka > 120) {

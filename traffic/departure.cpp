@@ -11,9 +11,9 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -23,7 +23,7 @@ bool Passenger(uint8_t vid) { return vid == Kody_Vid_Poezd::Pass || vid == Kody_
 
 bool Free(uint16_t s) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    return x && x->f_sost == 0;
+    return x && x->f_sost == SectionState::Free;
 }
 
 bool StationOfLine(uint16_t kod) { return kod > 0 && kod < 256 && VichIndStanz(static_cast<uint8_t>(kod)) > 0; }
@@ -42,8 +42,8 @@ uint16_t WalkToStandingTrain(uint16_t s, uint8_t d) {
         const TRec_Sekziya* sx = SectionOrNull(x);
         if (!sx) return 0;
         if (sx->f_nom_per > 0 && ++haul_sections > 2) return 0;
-        if (sx->f_sost == 1 && HeadOn(x)) return x;
-        if (sx->f_sost == 0 && sx->f_nom_per == 0) return 0;
+        if (sx->f_sost == SectionState::Occupied && HeadOn(x)) return x;
+        if (sx->f_sost == SectionState::Free && sx->f_nom_per == 0) return 0;
     }
     return 0;
 }
@@ -138,20 +138,20 @@ const TRec_Stanz* StationInEitherList(uint8_t c) {
 
 uint16_t VichSekzPoezdaNaPuti(uint16_t s, uint16_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    if (!x || x->f_sost == 0 || d > 1) return 0;
+    if (!x || x->f_sost == SectionState::Free || d > 1) return 0;
     const uint8_t dd = static_cast<uint8_t>(d);
     if (VichZvetLampSvetofor(s, 0, dd) == 1) return 0;
-    if (x->f_sost == 1) return HeadOn(s) && x->f_napr_sost == dd ? s : 0;
+    if (x->f_sost == SectionState::Occupied) return HeadOn(s) && x->f_napr_sost == dd ? s : 0;
     if (x->f_napr_sost != dd) return 0;
     return WalkToStandingTrain(s, dd);
 }
 
 uint16_t VichSekzOtprPoezda(uint16_t s, uint16_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    if (!x || x->f_sost == 0 || d > 1 || x->f_napr_sost != d) return 0;
+    if (!x || x->f_sost == SectionState::Free || d > 1 || x->f_napr_sost != d) return 0;
     const uint8_t dd = static_cast<uint8_t>(d);
     if (VichZvetLampSvetofor(s, 0, dd) != 1) return 0;
-    if (x->f_sost == 1) return s;
+    if (x->f_sost == SectionState::Occupied) return s;
     return WalkToStandingTrain(s, dd);
 }
 
@@ -222,7 +222,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         TRec_Stanz* st = VichStanz(c);
         if (st && st->f_tip != 1) {
             const TRec_ZadMarshr* z = d == 0 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
-            if (z && z->f_sost == 1) W = KeyDirection(z->f_kl_nach) != d ? 2 : 101;
+            if (z && z->f_sost == SlotState::Request) W = KeyDirection(z->f_kl_nach) != d ? 2 : 101;
         }
         if (st && st->f_upr > 0 && !Vsp_Zadan_DSP_otpr(c, d, X.st_nazn, 1, 0))
             return Reshenie_Otpr::Nelzya;
@@ -240,7 +240,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
             if (k >= 2) return Reshenie_Otpr::Nelzya;
             if (k == 1 && W != 102) {
                 const TRec_Sekziya* x2 = SectionOrNull(e2);
-                if (!(x2 && x2->f_sost == 2 && x2->f_napr_sost == back)) return Reshenie_Otpr::Nelzya;
+                if (!(x2 && x2->f_sost == SectionState::Locked && x2->f_napr_sost == back)) return Reshenie_Otpr::Nelzya;
             }
         }
         if (port) n = 0;  // straight to the train ahead
@@ -287,7 +287,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     if (W == 102 && e != 0) {
         const auto busy_ahead = [&](uint16_t x) {
             const TRec_Sekziya* sx = SectionOrNull(x);
-            return sx && sx->f_sost != 0 && sx->f_napr_sost == d;
+            return sx && sx->f_sost != SectionState::Free && sx->f_napr_sost == d;
         };
         if (busy_ahead(e) || busy_ahead(e2)) {
             uint16_t x = e2;
@@ -301,7 +301,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
                 platform::showBox("Ошибка!", "Невозможно вычислить секцию пути", platform::BoxIcon::Error);
                 return Reshenie_Otpr::Pozje;
             }
-            if (sx->f_sost == 1 && sx->f_napr_sost == d && (!HeadOn(x) || VichZvetLampSvetofor(x, 0, d) == 1))
+            if (sx->f_sost == SectionState::Occupied && sx->f_napr_sost == d && (!HeadOn(x) || VichZvetLampSvetofor(x, 0, d) == 1))
                 W = 1;
         }
     }
@@ -346,7 +346,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     TRec_Stanz* st = VichStanz(c);
     if (!st) return 0;
     const TRec_ZadMarshr* z = d == 1 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
-    if (z && z->f_sost > 0) return 0;
+    if (z && z->f_sost > SlotState::Idle) return 0;
     const auto cond = [&](uint8_t sc, int k, int32_t m) {
         return VichVozmOtprSostNaSt_u1(sc, static_cast<uint8_t>(k), m, o, dst);
     };
@@ -440,7 +440,7 @@ uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, 
             if (!KindAllowed(vid, pass, put.f_vid, P)) continue;
             const TRec_Sekziya* x = SectionOrNull(put.f_sekz);
             if (!x) continue;
-            const bool usable = x->f_sost == 0 || (M != 0 && x->f_sost == 1 && !HeadOn(put.f_sekz));
+            const bool usable = x->f_sost == SectionState::Free || (M != 0 && x->f_sost == SectionState::Occupied && !HeadOn(put.f_sekz));
             if (!usable) continue;
             if (Excluded(*st, c, vid, K, t)) continue;
             list.push_back(t);

@@ -14,7 +14,7 @@
 #include "traffic/departure.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -69,7 +69,7 @@ int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, 
         const TRec_Sekziya* sx = SectionOrNull(x);
         if (!sx) return true;
         if (x != s0 && sx->f_nom_put > 0) return true;
-        if (sx->f_nom_per == 0) return !(sx->f_sost == 2 && sx->f_napr_sost == d);
+        if (sx->f_nom_per == 0) return !(sx->f_sost == SectionState::Locked && sx->f_napr_sost == d);
         const TRec_Peregon* p = HaulOrNull(sx->f_nom_per);
         return !p || p->f_napr != d;
     });
@@ -98,9 +98,9 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     if (st) {
         const TRec_ZadMarshr* z1 = st->f_zad_marsh1.get();
         const TRec_ZadMarshr* z2 = st->f_zad_marsh2.get();
-        if (z1 && z1->f_sost == 1 && KeyRow(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
+        if (z1 && z1->f_sost == SlotState::Request && KeyRow(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
             receiving = true;
-        if (z2 && z2->f_sost == 1 && KeyRow(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
+        if (z2 && z2->f_sost == SlotState::Request && KeyRow(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
             receiving = true;
     }
     if (!receiving) {
@@ -110,7 +110,7 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     if (p->f_napr != d) return Net_Sobyt;
     const uint16_t entry = d == 0 ? p->f_sekz_perv : p->f_sekz_posl;
     const TRec_Sekziya* beyond = SectionOrNull(VichSledSekz(entry, d));
-    const bool reception_set = beyond && beyond->f_sost == 2 && beyond->f_napr_sost == d;
+    const bool reception_set = beyond && beyond->f_sost == SectionState::Locked && beyond->f_napr_sost == d;
     int32_t value = Net_Sobyt;
     bool first = true;
     ForHaulFromEntry(*p, d, [&](uint16_t s) {
@@ -143,7 +143,7 @@ bool HeadOn(uint16_t s) { return Poezd.Find_index_sekz(s, 0) >= 0; }
 
 bool OccupiedWithHead(uint16_t s, uint8_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    return x && x->f_sost == 1 && x->f_napr_sost == d && HeadOn(s);
+    return x && x->f_sost == SectionState::Occupied && x->f_napr_sost == d && HeadOn(s);
 }
 
 bool InMainList(uint8_t kod) {
@@ -240,14 +240,14 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     const auto count_section = [&](uint16_t s, uint8_t t) {
         const TRec_Sekziya* x = SectionOrNull(s);
         if (!x) return;
-        if (x->f_sost == 0) {
-            if (slot1 && slot1->f_sost == 1 && slot1->f_kl_kon / 10 == 2 && slot1->f_kl_kon % 10 == t) ++C1;
-            if (slot2 && slot2->f_sost == 1 && slot2->f_kl_kon / 10 == 3 && slot2->f_kl_kon % 10 == t) ++C0;
+        if (x->f_sost == SectionState::Free) {
+            if (slot1 && slot1->f_sost == SlotState::Request && slot1->f_kl_kon / 10 == 2 && slot1->f_kl_kon % 10 == t) ++C1;
+            if (slot2 && slot2->f_sost == SlotState::Request && slot2->f_kl_kon / 10 == 3 && slot2->f_kl_kon % 10 == t) ++C0;
             return;
         }
         const uint8_t dir = x->f_napr_sost;
         if (VichZvetLampSvetofor(s, 0, dir) == 1) return;
-        if (x->f_sost == 1) {
+        if (x->f_sost == SectionState::Occupied) {
             if (!HeadOn(s)) return;
             if (dir == 0) ++A, ++C0;
             else ++B, ++C1;
@@ -258,12 +258,12 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
         for (int steps = 0; y != 0 && steps < Sekziya.Count(); ++steps) {
             const TRec_Sekziya* sy = SectionOrNull(y);
             if (!sy) break;
-            if (sy->f_sost == 1 && HeadOn(y)) {
+            if (sy->f_sost == SectionState::Occupied && HeadOn(y)) {
                 if (sy->f_napr_sost == 0) ++A, ++C0;
                 else ++B, ++C1;
                 return;
             }
-            if (sy->f_sost == 0 || sy->f_nom_per > 0 || (Var_Dannyh == 1 && y == 233)) {
+            if (sy->f_sost == SectionState::Free || sy->f_nom_per > 0 || (Var_Dannyh == 1 && y == 233)) {
                 (dir == 0 ? C0 : C1) += 1;
                 return;
             }
@@ -401,7 +401,7 @@ bool ProvVozmPriemaNaSt(uint8_t vid, uint8_t per, uint8_t napr, uint8_t kod) {
         ForHaulFromEntry(*p, d, [&](uint16_t s) {
             const TRec_Sekziya* x = SectionOrNull(s);
             if (!x) return true;
-            if (x->f_sost == 2 && x->f_napr_sost == d) {
+            if (x->f_sost == SectionState::Locked && x->f_napr_sost == d) {
                 const uint16_t head = WalkBackToTrain(s, d, false, [](uint16_t) { return false; });
                 if (head) count(head);
             } else if (OccupiedWithHead(s, d)) {
@@ -432,7 +432,7 @@ uint16_t VichVremPribSPer(uint8_t per, uint8_t napr, uint8_t klass) {
     if (PeregonBezSekz(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
         return Net_Sobyt;
     const uint16_t far = napr == 0 ? p->f_sekz_posl : p->f_sekz_perv;
-    if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == 2)
+    if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == SectionState::Locked)
         return static_cast<uint16_t>(p->f_vrem_hoda + 2);
     uint16_t result = Net_Sobyt;
     ForHaulFromEntry(*p, napr, [&](uint16_t s) {
@@ -503,7 +503,7 @@ bool VozmOtprPervPoezd(uint8_t c, uint16_t sekz, uint8_t d, uint8_t o) {
     } else {
         uint16_t head = sekz;
         const TRec_Sekziya* x = SectionOrNull(sekz);
-        if (x && x->f_sost == 2 && x->f_napr_sost == d)
+        if (x && x->f_sost == SectionState::Locked && x->f_napr_sost == d)
             head = WalkBackToTrain(sekz, d, false, [](uint16_t) { return false; });
         const TRec_Poezd* p = head ? TrainOn(head) : nullptr;
         if (!p) {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "platform/window_hooks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -43,15 +43,6 @@ bool warn(const char* text) {
 }
 
 }  // namespace
-
-std::string FormNomerStr(uint16_t nomer, uint16_t osob) {
-    if (nomer == 0) return "----";
-    static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
-    std::string s = std::to_string(nomer);
-    for (int b = 0; b < 4; ++b)
-        if (osob & (1u << b)) s += bukvy[b];
-    return s;
-}
 
 TForm_Nomer::TForm_Nomer() {
     openDialogs().push_back(this);

@@ -5,11 +5,9 @@
 #include <functional>
 #include <string>
 
-namespace dnc {
+#include "core/poezd.h"
 
-// The number label: the decimal number and one letter group per special condition, in bit
-// order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
-std::string FormNomerStr(uint16_t nomer, uint16_t osob);
+namespace dnc {
 
 // A train number for a new train (mode 0: a free number of its window, with the parity of its
 // direction), or the first (mode 1) and last (mode 2) number of its range; 0 where there is none.

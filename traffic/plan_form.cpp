@@ -13,7 +13,7 @@
 #include "platform/system.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -16,10 +16,10 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -37,7 +37,7 @@ TRec_Zadan_DSP* rec(long r) {
 const TRec_Sekziya* sek(uint16_t s) { return SectionOrNull(s); }
 bool isFree(uint16_t s) {
     const TRec_Sekziya* x = sek(s);
-    return !x || x->f_sost == 0;
+    return !x || x->f_sost == SectionState::Free;
 }
 uint8_t state(uint16_t s) {
     const TRec_Sekziya* x = sek(s);
@@ -112,7 +112,7 @@ bool haulAllows(uint8_t H, uint8_t D, bool speak, bool silentRule) {
         if (silentRule) {
             const TRec_Sekziya* gs = sek(g);
             const int32_t k = VichKolZanSekzPer(*p);
-            if (gs && gs->f_sost != 0 && gs->f_napr_sost != D) {
+            if (gs && gs->f_sost != SectionState::Free && gs->f_napr_sost != D) {
                 if (k > 0) return false;
             } else if (k > 1) {
                 return false;
@@ -182,11 +182,11 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
 bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t T, const TaskDialogChoice& c) {
     const uint16_t sec = Konv_Put_Sekz(S, T);
     const TRec_Sekziya* x = sek(sec);
-    if (!x || x->f_sost == 0) {
+    if (!x || x->f_sost == SectionState::Free) {
         refuse("Нечего отправлять " + Put_Str(T, "с *-го"));
         return false;
     }
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         std::string t;
         if (x->f_manevr) t = Put_Str(T, "*-й") + " занят маневровым";
         else if (Poezd.Find_index_sekz(sec, 1) >= 0) t = Put_Str(T, "*-й") + " занят составом без локомотива";
@@ -198,7 +198,7 @@ bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t
             refuse(t);
             return false;
         }
-    } else if (x->f_sost == 2) {
+    } else if (x->f_sost == SectionState::Locked) {
         if (VichZvetLampSvetofor(sec, 0, D) == 1) {
             refuse("Маршрут " + Put_Str(T, "с *-го") + " уже открыт");
             return false;
@@ -217,13 +217,13 @@ bool trackTaken(uint8_t T, uint16_t sec, uint8_t d, const char* question) {
     const TRec_Sekziya* x = sek(sec);
     if (!x) return true;
     const std::string after = std::string("\r\n") + question;
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         if (x->f_manevr) return ask(Put_Str(T, "*-й") + " занят маневровым" + after);
         if (x->f_napr_sost == d) return ask(Put_Str(T, "*-й") + " занят" + after);
         refuse(Put_Str(T, "*-й") + " занят " + (d == 0 ? "не" : "") + "четным");
         return false;
     }
-    if (x->f_sost == 2) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
+    if (x->f_sost == SectionState::Locked) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
     return true;
 }
 
@@ -334,7 +334,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
         const std::string p = t->f_napr_sost == 1 ? "не" : "";
         const bool mayWait = VichZvetLampSvetofor(sec, 0, D) == 1 || !HeadOn(sec);
         const std::string after = "\r\nПринять состав напроход после его освобождения?";
-        if (t->f_sost == 1) {
+        if (t->f_sost == SectionState::Occupied) {
             if (t->f_manevr) {
                 if (!ask(Put_Str(T, "*-й") + " занят маневровым" + "\r\n" + kAfterFree)) return false;
             } else if (t->f_napr_sost == D && mayWait) {
@@ -343,7 +343,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
                 refuse(Put_Str(T, "*-й") + " занят " + p + "четным");
                 return false;
             }
-        } else if (t->f_sost == 2) {
+        } else if (t->f_sost == SectionState::Locked) {
             if (!mayWait) {
                 refuse(Put_Str(T, "*-й") + " под маршрутом");
                 return false;
@@ -476,7 +476,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                 else priem(port ? 10 : 11);
             } else if (ch == C::Dop) {
                 const TRec_Sekziya* s = sek(317);
-                const TRec_Poezd* p = s && s->f_sost == 1 && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
+                const TRec_Poezd* p = s && s->f_sost == SectionState::Occupied && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
                 if (p && p->f_st_nazn > 84 && T > 109)
                     refuse(ZaglavBukva(Put_Str(T, "с *-го")) + " невозможно будет отправить состав на речпорт.");
                 else
@@ -535,7 +535,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                 else priem(2);
             } else if (ch == C::Dop) {
                 const TRec_Sekziya* s19 = sek(19);
-                const TRec_Poezd* p19 = s19 && s19->f_sost == 1 && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
+                const TRec_Poezd* p19 = s19 && s19->f_sost == SectionState::Occupied && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
                 if (p19) {
                     if (T > 99) {
                         Vsp_Zadan_DSP_vist(0, 1, c);
@@ -554,7 +554,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     else Vsp_Zadan_DSP_vist(1, 1, c);
                 } else {
                     const TRec_Sekziya* s15 = sek(15);
-                    const TRec_Poezd* p15 = s15 && s15->f_sost == 1 && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
+                    const TRec_Poezd* p15 = s15 && s15->f_sost == SectionState::Occupied && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
                     if (p15) {
                         std::string t;
                         TextZadanPoezda(*p15, 3, t);
@@ -620,7 +620,7 @@ bool ProvZadanDSP(long r, uint8_t rejim) {
                 const int32_t s = odd ? int32_t(p->f_sekz_perv) + k : int32_t(p->f_sekz_posl) - k;
                 if (s <= 0 || s >= Sekziya.Count()) continue;
                 const TRec_Sekziya* x = sek(uint16_t(s));
-                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != 0 && rejim == 0) {
+                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != SectionState::Free && rejim == 0) {
                     refuse(odd ? "На подходе четный." : "На подходе нечетный.");
                     return false;
                 }
@@ -688,7 +688,7 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
         s = VichSledSekz(s, b);
         if (s == 0) return false;
         const TRec_Sekziya* x = sek(s);
-        if (x && x->f_sost == 1 && x->f_napr_sost == a) {
+        if (x && x->f_sost == SectionState::Occupied && x->f_napr_sost == a) {
             train = headTrain(s);
             break;
         }
@@ -728,9 +728,9 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
     if (m.group >= 0) Pol_Gr_Str[m.group] = m.pos;
     if (sA > 0) resetFlags(sA);
     if (g < 255 && groupIndex(g)) Pol_Gr_Str[g] = T;
-    UstSekz(sB, 2, a, 0, 1);
-    if (sA > 0) UstSekz(sA, 2, a, 0, 0);
-    UstSekz(ts, 2, a, 0, 0);
+    UstSekz(sB, SectionRequest::Lock, a, 0, 1);
+    if (sA > 0) UstSekz(sA, SectionRequest::Lock, a, 0, 0);
+    UstSekz(ts, SectionRequest::Lock, a, 0, 0);
     UstZvetLamp(L, 3);
     clearTask(*R0);
     listChanged();
@@ -753,12 +753,12 @@ bool VypZadanDSP_Podhod(long r) {
     const TRec_Sekziya* tx = sek(ts);
     if (!tx) return false;
     if (st->f_upr) {
-        if (tx->f_sost == 0) return false;
-        if (tx->f_sost == 1) {
+        if (tx->f_sost == SectionState::Free) return false;
+        if (tx->f_sost == SectionState::Occupied) {
             const TRec_Poezd* p = headTrain(ts);
             if (tx->f_manevr || tx->f_napr_sost != b || !p || p->f_nomer == 0) return false;
             if (p->f_treb_stoyanka > 0 && p->f_dokl_tip != 7) return false;
-        } else if (tx->f_sost == 2 && tx->f_napr_sost != b) {
+        } else if (tx->f_sost == SectionState::Locked && tx->f_napr_sost != b) {
             return false;
         }
         const TRec_Poezd* train = nullptr;
@@ -856,12 +856,12 @@ bool VypZadanDSP_Podhod(long r) {
     if (start) {
         resetFlags(start);
         if (groupIndex(k)) Pol_Gr_Str[k] = T;
-        UstSekz(start, 2, b, 0, 1);
-        UstSekz(eb, 2, b, 0, 0);
+        UstSekz(start, SectionRequest::Lock, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 0);
     } else {
-        UstSekz(eb, 2, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 1);
     }
-    UstSekz(e1, 2, b, 0, 0);
+    UstSekz(e1, SectionRequest::Lock, b, 0, 0);
     UstZvetLamp(NomLampSvetofor(ts, 0, b), 3);
     clearTask(*R0);
     if (sl) UstZvetLamp(sl, 0);

@@ -17,10 +17,10 @@
 #include "traffic/movement.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -33,7 +33,7 @@ uint16_t R(int n) { return static_cast<uint16_t>(platform::R(n)); }
 const TRec_Sekziya* sekz(uint16_t s) { return s > 0 && s < Sekziya.Count() ? Sekziya.GetItem(s) : nullptr; }
 bool svob(uint16_t s) {
     const TRec_Sekziya* x = sekz(s);
-    return x && x->f_sost == 0;
+    return x && x->f_sost == SectionState::Free;
 }
 TRec_Poezd* poezdNa(uint16_t s) {
     const int32_t i = Poezd.Find_index_sekz(s, 0);
@@ -84,7 +84,7 @@ bool usloviya(int n, uint8_t& K) {
         case 1: {
             if (!ProvSvobPer(1, 4)) return false;
             if (Zadan_DSP.Count() <= 2 || Zadan_DSP.GetItem(2).f_put > 100) return false;
-            if (const TRec_Sekziya* s = sekz(15); s && s->f_sost == 1 && poezdNa(15) && !ProvOtprRanshe(52, 15, 1))
+            if (const TRec_Sekziya* s = sekz(15); s && s->f_sost == SectionState::Occupied && poezdNa(15) && !ProvOtprRanshe(52, 15, 1))
                 return false;
             return true;
         }
@@ -172,7 +172,7 @@ void Sluchaj(int n) {
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(c.r);
     const uint8_t D = (z.f_napr & 1) ^ 1;
     const TRec_Sekziya* a = sekz(c.A);
-    if (!a || a->f_sost != 1 || a->f_napr_sost != D) return;
+    if (!a || a->f_sost != SectionState::Occupied || a->f_napr_sost != D) return;
     TRec_Poezd* x = poezdNa(c.A);
     if (!x) return;
 
@@ -206,7 +206,7 @@ void Sluchaj(int n) {
 
 // ---- Trains at their destination ----
 
-void zamknut(uint16_t s, uint8_t napr, uint8_t perv) { UstSekz(s, 2, napr, 0, perv); }
+void zamknut(uint16_t s, uint8_t napr, uint8_t perv) { UstSekz(s, SectionRequest::Lock, napr, 0, perv); }
 
 // The fixed exits of 41 and 52; false while a section they need is taken.
 bool Vyhod(TRec_Poezd& p, uint8_t S, uint8_t T) {
@@ -290,8 +290,8 @@ bool NaMeste(int i) {
         return true;
     }
     if (p.f_vid >= Kody_Vid_Poezd::BezLok) {
-        UstSekz(p.f_sek_gol, 0, 0, 0, 0);
-        if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, 0, 0, 0, 0);
+        UstSekz(p.f_sek_gol, SectionRequest::Release, 0, 0, 0);
+        if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, SectionRequest::Release, 0, 0, 0);
         Ubr_setku_poezda(BandOf(p));
         RisPoezdNaGID(p, 0, 2);
         if (p.f_nomer != 0) {

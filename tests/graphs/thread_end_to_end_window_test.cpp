@@ -14,7 +14,7 @@
 #include "platform/qt/qt_text_renderer.h"
 #include "support/build_dir.h"
 #include "support/train_fixture.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 
 namespace dnc {

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "support/builtin_traffic.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -101,7 +101,7 @@ TEST_F(Departure, TrainAtATrackAndTrainBeingSent) {
     Lock(374, 1);
     Train(373, 1, Gruz, 54, 100);
     EXPECT_EQ(VichSekzPoezdaNaPuti(321, 1), 373);
-    Sekziya.Rec(373).f_sost = 2;
+    Sekziya.Rec(373).f_sost = SectionState::Locked;
     Poezd.GetItem(1).f_sek_gol = 372;
     Occupy(372, 1);
     EXPECT_EQ(VichSekzPoezdaNaPuti(321, 1), 0);
@@ -143,7 +143,7 @@ TEST_F(Departure, TheTrainAheadOverTheSameExitAt53) {
     Train(321, 1, Gruz, 54, 100, 2203);
     EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje_Marsh);
     // Only the exit taken, by a train that is not ours to follow: not now, for another reason.
-    Sekziya.Rec(322).f_sost = 0;
+    Sekziya.Rec(322).f_sost = SectionState::Free;
     EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
@@ -175,7 +175,7 @@ TEST_F(Departure, ReceptionSearchDepth) {
     // At 53 from haul 13 the train may be three sections out (374, 373, 372).
     Train(372, 1, Gruz, 54, 100, 2203);
     EXPECT_EQ(VichPutPriema(53, 374, 1), 1);
-    Sekziya.Rec(372).f_sost = 0;
+    Sekziya.Rec(372).f_sost = SectionState::Free;
     Poezd.GetItem(0).f_sek_gol = 371;
     Occupy(371, 1);
     EXPECT_EQ(VichPutPriema(53, 374, 1), 0);
@@ -184,7 +184,7 @@ TEST_F(Departure, ReceptionSearchDepth) {
     TRec_Poezd& p = Train(21, 0, Gruz, 41, 52, 2202);
     const uint8_t t = VichPutPriema(52, 20, 0);
     EXPECT_TRUE(t == 3 || t == 4 || t == 101 || t == 102) << int(t);
-    Sekziya.Rec(21).f_sost = 0;
+    Sekziya.Rec(21).f_sost = SectionState::Free;
     p.f_sek_gol = 22;
     Occupy(22, 0);
     EXPECT_EQ(VichPutPriema(52, 20, 0), 0);

@@ -11,7 +11,7 @@
 #include "support/builtin_traffic.h"
 #include "support/model_builder.h"
 #include "traffic/departure.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 2, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 3, 0, 0), 1);
     // Without the train on the haul the route alone counts in C0, not in A: m + 0 + 1 - 5.
-    Sekziya.Rec(218).f_sost = 0;
+    Sekziya.Rec(218).f_sost = SectionState::Free;
     Poezd.Udal(0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 4, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 5, 0, 0), 1);
@@ -232,7 +232,7 @@ protected:
         test::Put(1, 1, 1, 0, 0);
         for (uint16_t s = 1; s <= 3; ++s) {
             Sekziya.Rec(s).f_kod_stanz = 1;
-            Sekziya.Rec(s).f_sost = 2;
+            Sekziya.Rec(s).f_sost = SectionState::Locked;
         }
         Sekziya.Rec(1).f_nom_put = 1;
         TRec_Peregon& h = Peregon.Rec(1);

@@ -168,7 +168,7 @@ TEST_F(Formation, QueueHeadsDueSoonRefuseOrders) {
     for (uint16_t s : {3, 4}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText(), "Формирование невозможно, т.к. через 5 мин. будет выставлен поезд №2001");
-    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = 0;
+    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = SectionState::Free;
     for (uint16_t s : {11, 12}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText().rfind("Формирование невозможно, т.к. сейчас будет выставлен ", 0), 0u) << LastText();
@@ -264,12 +264,12 @@ TEST(FormationMenu, ItemsOrderTheBuiltInLinesTrains) {
         {"Menu_I3_2", 41, 1, 0, 100, 0},  {"Menu_I3_3", 41, 1, 1, 100, 0},  {"Menu_I3_4", 41, 1, 4, 100, 0},
         {"Menu_I3_5", 41, 1, 7, 100, 0},  {"Menu_I3_6", 41, 1, 5, 100, 0},  {"Menu_I3_7", 41, 1, 6, 100, 0},
         {"N38", 41, 1, 15, 41, 0},        {"N_Sostav_Rechport", 0xF0C9, 17, 15, 86, 100}};
-    const auto& items = PunktyFormir();
+    const auto& items = FormationItems();
     ASSERT_EQ(items.size(), std::size(want));
     for (size_t i = 0; i < items.size(); ++i) {
-        const TPunktFormir& p = items[i];
+        const FormationItem& p = items[i];
         EXPECT_STREQ(p.imya, want[i].imya);
-        EXPECT_EQ((std::vector<int32_t>{p.kod, p.vid, p.kateg, p.st_form, p.st_nazn}),
+        EXPECT_EQ((std::vector<int32_t>{p.kod, p.vid, p.category, p.formStation, p.destStation}),
                   (std::vector<int32_t>{want[i].kod, want[i].vid, want[i].kateg, want[i].form, want[i].nazn}))
             << p.imya;
     }

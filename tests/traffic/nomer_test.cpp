@@ -6,7 +6,7 @@
 #include "support/model_fixture.h"
 #include "support/number_window.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/number_window.h"
 #include "traffic/nomer.h"
 #include "support/scripted_windows.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 

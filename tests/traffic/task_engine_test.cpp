@@ -10,7 +10,7 @@
 #include "core/lamps.h"
 #include "core/topology.h"
 #include "support/staff_fixture.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -105,7 +105,7 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
     for (const Case& c : cases) {
         for (int i = 0; i < Zadan_DSP.Count(); ++i) task(i, 0, 0, 0);
         Poezd.Clear();
-        for (int s = 1; s < Sekziya.Count(); ++s) Sekziya.Rec(s).f_sost = 0;
+        for (int s = 1; s < Sekziya.Count(); ++s) Sekziya.Rec(s).f_sost = SectionState::Free;
         Peregon.Rec(4).f_napr = 0;
         said.clear();
         c.setup();
@@ -201,7 +201,7 @@ TEST_F(TaskEngineTest, ThroatCheckAndCountdown) {
     Peregon.Rec(4).f_napr = 1;
     EXPECT_FALSE(ProvZadanDSP(5, 0));
     EXPECT_EQ(last(), "На подходе нечетный.");
-    Sekziya.Rec(h.f_sekz_posl).f_sost = 0;
+    Sekziya.Rec(h.f_sekz_posl).f_sost = SectionState::Free;
     EXPECT_TRUE(ProvZadanDSP(5, 0));
     // Mode 1 counts down at the stamp only, and not a suspended task.
     task(5, 11, 3, 0);

@@ -9,10 +9,10 @@
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
 #include "graphs/speed.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 #include "traffic/zapros_priema.h"
 
 namespace dnc {
@@ -136,7 +136,7 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
     EXPECT_EQ(Rec(12).f_vrem_zapros, Z::Net_Puti);
     Seconds(100);
     EXPECT_EQ(said.size(), 1u);
-    for (const TRec_Data_Put& p : st->f_puti) Sekziya.Rec(p.f_sekz).f_sost = 0;
+    for (const TRec_Data_Put& p : st->f_puti) Sekziya.Rec(p.f_sekz).f_sost = SectionState::Free;
     const int wait = UntilSaid(40);
     EXPECT_GE(wait, 10) << "idle again, then a fresh countdown of 10..20 s";
     EXPECT_LE(wait, 22);
@@ -243,7 +243,7 @@ TEST_F(ZaprosPriema, FixedExitsOf41) {
     Second();
     EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(y.f_treb_stoyanka, 10);
-    Sekziya.Rec(313).f_sost = 0;
+    Sekziya.Rec(313).f_sost = SectionState::Free;
     Second();
     EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(Pol_Gr_Str[6], 107);
