@@ -112,6 +112,21 @@ TEST_F(Formation, TrainFromBeyond41RunsToItsTrackWithoutSpeeding) {
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
 }
 
+TEST_F(Formation, TrainFromBeyond54RunsOnWithoutSpeeding) {
+    platform::SeedRandom(5);
+    FormationResult r = Order(54, 1, 0, 61, 100);
+    ASSERT_TRUE(r.poezd) << shown();
+    // 233 is free, so it enters moving; the signal at the end of 233 is at stop within 400 m.
+    EXPECT_GT(r.poezd->f_skorost, 0);
+    EXPECT_LE(r.poezd->f_skorost, 56);
+    const uint16_t nomer = r.poezd->f_nomer;
+    msgs.shown.clear();
+    for (int i = 0; i < 10 * 600; ++i) TickBody();
+    for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.find("Превышение скорости"), std::string::npos) << m.box.text;
+    ASSERT_EQ(Poezd.GetItem(0).f_nomer, nomer);
+    EXPECT_NE(Poezd.GetItem(0).f_sek_hv, 232);
+}
+
 TEST_F(Formation, TransferTrainAt41AsksTheRiverPortListAndHasNoNumber) {
     FormationResult r = Order(41, 1, 15, 41, 0);
     ASSERT_TRUE(r.poezd) << shown();
