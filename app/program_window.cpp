@@ -89,14 +89,14 @@ int Start_Programmy(int argc, char** argv) {
 
     TForm_Spravka referenceWindow;
     Form_Spravka = &referenceWindow;
-    Vtor_Okna.Form_Spravka = &referenceWindow;
+    Secondaries.Form_Spravka = &referenceWindow;
 
     TForm_Manip keypadWindow;
     Form_Manip = &keypadWindow;
 
     TForm_Nastr settingsWindow;
     Form_Nastr = &settingsWindow;
-    form1.Form_Nastr_Okno = &settingsWindow;
+    form1.SettingsWindow = &settingsWindow;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool created = GuardEvent([&] {
@@ -110,7 +110,7 @@ int Start_Programmy(int argc, char** argv) {
         Osh_Dannyh = 1;
         delete Form_Fon;
         Form_Fon = nullptr;
-        form1.Form_Nastr_Okno = nullptr;
+        form1.SettingsWindow = nullptr;
         Task_Dialog_Window = nullptr;
         Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
@@ -123,11 +123,11 @@ int Start_Programmy(int argc, char** argv) {
     speedFormCreate();
     TForm_Speed speed;
     Form_Speed = &speed;
-    Vtor_Okna.Form_Speed = &speed;
+    Secondaries.Form_Speed = &speed;
 
     TForm_Hoz_poezd maintenanceWindow;
     Form_Hoz_poezd = &maintenanceWindow;
-    Vtor_Okna.Form_Hoz_poezd = &maintenanceWindow;
+    Secondaries.Form_Hoz_poezd = &maintenanceWindow;
     GuardEvent([&] { maintenanceWindow.FormCreate(); });
     QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &maintenanceWindow, [&maintenanceWindow] {
         maintenanceWindow.show();
@@ -153,16 +153,16 @@ int Start_Programmy(int argc, char** argv) {
     ExecutedWindow = gid.get();
     SecondExecutedWindow = secondGid.get();
     NormativeWindow = gdp.get();
-    Vtor_Okna.Form_GID = ExecutedWindow;
-    Vtor_Okna.Form_GID_dop = SecondExecutedWindow;
-    Vtor_Okna.Form_GDP = NormativeWindow;
+    Secondaries.Form_GID = ExecutedWindow;
+    Secondaries.Form_GID_dop = SecondExecutedWindow;
+    Secondaries.Form_GDP = NormativeWindow;
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
     // its hot keys come back after the date dialog took them.
     form1.activateWindow();
     EnableAllActions();
-    form1.PuskChasov();
+    form1.StartClock();
     int rc = app.exec();
     Task_Dialog_Window = nullptr;
     Driver_Dialog_Window = nullptr;
@@ -171,7 +171,7 @@ int Start_Programmy(int argc, char** argv) {
     NormativeWindow = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
-    form1.Form_Nastr_Okno = nullptr;
+    form1.SettingsWindow = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
     Form_Nastr = nullptr;

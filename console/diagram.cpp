@@ -280,7 +280,7 @@ DiagramWindowGeometry ProrisMnemoshemi(const Screen& e, const platform::Bitmap& 
 
     Image_mnem.fill(static_cast<uint32_t>(Image_Zagr.index(glyphStrip::BackgroundX, glyphStrip::BackgroundY)));
     for (int i = 1; i < Stanz.Count(); ++i) paintStation(i);
-    ProrisPeregony(Nastr.CheckBox_Vse_Blok_Uch);
+    DrawHauls(Nastr.CheckBox_Vse_Blok_Uch);
 
     DiagramMenu = ComputeMenu(Var_Dannyh, Stanz2 != nullptr, g.frame);
     Vis_Menu = e.menuHeight;

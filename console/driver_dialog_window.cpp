@@ -69,11 +69,11 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : OrderDialogWindow(pare
     v->addWidget(bottom);
     connect(RadioButton_Poezd, &QRadioButton::clicked, this, [this] {
         Form_Zadan_Mash.RadioButton_PoezdClick();
-        Obnovit();
+        Refresh();
     });
     connect(RadioButton_Man, &QRadioButton::clicked, this, [this] {
         Form_Zadan_Mash.RadioButton_ManClick();
-        Obnovit();
+        Refresh();
     });
     connect(ListBox_Poezd, &QListWidget::currentRowChanged, this, [this](int r) {
         if (!refreshing_) Form_Zadan_Mash.ListBox_Poezd_ItemIndex = r;
@@ -83,7 +83,7 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : OrderDialogWindow(pare
     });
     connect(Button_OK, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_Mash.Button_OKClick(); }); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { hide(); });
-    Vtor_Okna.Form_Zadan_Mash = this;
+    Secondaries.Form_Zadan_Mash = this;
 }
 
 void DriverDialogWindow::FormCreate() {
@@ -92,7 +92,7 @@ void DriverDialogWindow::FormCreate() {
     ComboBox_Stanz->setCurrentIndex(-1);
 }
 
-void DriverDialogWindow::Obnovit() {
+void DriverDialogWindow::Refresh() {
     refreshing_ = true;
     const TForm_Zadan_Mash& f = Form_Zadan_Mash;
     ListBox_Poezd->clear();
@@ -118,9 +118,9 @@ void DriverDialogWindow::Obnovit() {
     refreshing_ = false;
 }
 
-void DriverDialogWindow::Pokazat() {
+void DriverDialogWindow::ShowDialog() {
     if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    Obnovit();
+    Refresh();
     if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
     show();
     raise();

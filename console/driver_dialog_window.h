@@ -17,8 +17,8 @@ public:
     explicit DriverDialogWindow(QWidget* parent = nullptr);
     void FormCreate();
     // Shows the model's state.
-    void Obnovit();
-    void Pokazat();
+    void Refresh();
+    void ShowDialog();
 
     QRadioButton* RadioButton_Poezd = nullptr;
     QListWidget* ListBox_Poezd = nullptr;

@@ -10,8 +10,8 @@
 namespace dnc {
 
 // One record of Data_Graph_Peregon drawn on Image_mnem for the view DiagramView.
-void ProrisPeregon(const HaulDrawingRecord& v, bool vse_blok_uch);
+void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections);
 // Every record of the block, in order, up to its terminator.
-void ProrisPeregony(bool vse_blok_uch);
+void DrawHauls(bool allBlockSections);
 
 }  // namespace dnc

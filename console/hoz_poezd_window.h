@@ -24,8 +24,8 @@ public:
     QComboBox* ComboBox_Stanz_form = nullptr;
     QComboBox* ComboBox_Stanz_nazn = nullptr;
     std::array<QLineEdit*, 3> Edit_km{}, Edit_pk{}, Edit_min{};
-    QLineEdit* Edit_vagony = nullptr;    // the disabled wagon count
-    QLineEdit* Edit_platformy = nullptr; // the disabled platform count
+    QLineEdit* Edit_Wagons = nullptr;    // the disabled wagon count
+    QLineEdit* Edit_Platforms = nullptr; // the disabled platform count
     QRadioButton* RadioButton_Drez = nullptr;
     QPushButton* Button_Ok = nullptr;
     QPushButton* Button_Close = nullptr;

@@ -19,17 +19,17 @@ public:
     void FormCreate(const std::string& iniPath, const std::string& writePath = {});
     // Puts the record's values into the controls; of their change handlers only those that
     // update the window itself run (the brightness and view size labels).
-    void IzNastr();
+    void FromSettings();
     void Line_Vrem_Shir();
     void Palitra_Line_Vrem();
 
     QTabWidget* PageControl1 = nullptr;
-    QLabel* Label_Razmer_Vida = nullptr;
-    QLabel* Label_Yarkost = nullptr;
+    QLabel* Label_View_Size = nullptr;
+    QLabel* Label_Brightness = nullptr;
     QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
 
-    QCheckBox* flajok(const char* imya) const;
-    QSpinBox* schetchik(const char* imya) const;
+    QCheckBox* checkBox(const char* imya) const;
+    QSpinBox* spinBox(const char* imya) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -38,10 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void primenitPalitru();
-    void razmerVida();
+    void applyPalette();
+    void viewSize();
     void showBrightness(int percent);
-    bool zapolnenie_ = false;
+    bool filling_ = false;
 };
 
 extern TForm_Nastr* Form_Nastr;

@@ -68,8 +68,8 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : OrderDialogWindow(parent) 
                 RadioButtonOtprNCh, RadioButtonProhNCh, RadioButtonDop};
     for (size_t i = 0; i < choices_.size(); ++i)
         connect(choices_[i], &QRadioButton::clicked, this, [this, i] {
-            GuardEvent([i] { Form_Zadan_DSP.VyborClick(TaskChoice(i)); });
-            Obnovit();
+            GuardEvent([i] { Form_Zadan_DSP.ChoiceClick(TaskChoice(i)); });
+            Refresh();
         });
     ComboBoxDop = new QComboBox(this);
     for (const char* t : TForm_Zadan_DSP::ComboBoxDop_Items) ComboBoxDop->addItem(QString::fromUtf8(t));
@@ -84,11 +84,11 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : OrderDialogWindow(parent) 
     RadioButtonStor2 = radio(f.RadioButtonStor2, Panel_Stor);
     connect(RadioButtonStor1, &QRadioButton::clicked, this, [this] {
         GuardEvent([] { Form_Zadan_DSP.Stor1Click(); });
-        Obnovit();
+        Refresh();
     });
     connect(RadioButtonStor2, &QRadioButton::clicked, this, [this] {
         GuardEvent([] { Form_Zadan_DSP.Stor2Click(); });
-        Obnovit();
+        Refresh();
     });
 
     Bevel1 = new QFrame(this);
@@ -113,7 +113,7 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : OrderDialogWindow(parent) 
     connect(ButtonOtmena, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOtmenaClick(); }); });
     connect(ButtonOk, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOkClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonCloseClick(); }); });
-    Vtor_Okna.Form_Zadan_DSP = this;
+    Secondaries.Form_Zadan_DSP = this;
 }
 
 void TaskDialogWindow::FormCreate() {
@@ -127,7 +127,7 @@ void TaskDialogWindow::FormCreate() {
         b->setGeometry(s(50 * c + 8), s(16 * r) + s(18), s(40), s(16));
         connect(b, &QRadioButton::clicked, this, [this, i] {
             GuardEvent([i] { Form_Zadan_DSP.PutClick(i); });
-            Obnovit();
+            Refresh();
         });
         RB_Put.push_back(b);
     }
@@ -164,12 +164,12 @@ void TaskDialogWindow::place() {
     setFixedSize(w, by + ButtonOk->height() + s(10));
 }
 
-void TaskDialogWindow::Obnovit() {
+void TaskDialogWindow::Refresh() {
     if (refreshing_) return;
     refreshing_ = true;
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
     setWindowTitle(q(f.Caption));
-    for (size_t i = 0; i < choices_.size(); ++i) apply(choices_[i], f.Vybor(TaskChoice(i)));
+    for (size_t i = 0; i < choices_.size(); ++i) apply(choices_[i], f.ChoiceButton(TaskChoice(i)));
     ComboBoxDop->setEnabled(f.ComboBoxDop_Enabled);
     ComboBoxDop->setCurrentIndex(f.ComboBoxDop_ItemIndex);
     QPalette p = ComboBoxDop->palette();
@@ -178,7 +178,7 @@ void TaskDialogWindow::Obnovit() {
     for (size_t i = 0; i < RB_Put.size() && i < f.RB_Put.size(); ++i) {
         apply(RB_Put[i], f.RB_Put[i]);
         const bool second = int(i) >= f.Max_Kol_Put;
-        RB_Put[i]->setVisible(!second || f.Vtoroj_Stolb_Visible);
+        RB_Put[i]->setVisible(!second || f.SecondColumnVisible);
     }
     Panel_Stor->setVisible(f.Panel_Stor_Visible);
     apply(RadioButtonStor1, f.RadioButtonStor1);
@@ -187,9 +187,9 @@ void TaskDialogWindow::Obnovit() {
     refreshing_ = false;
 }
 
-void TaskDialogWindow::Pokazat() {
+void TaskDialogWindow::ShowDialog() {
     if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    Obnovit();
+    Refresh();
     if (width() != shownWidth_ || !isVisible()) {
         shownWidth_ = width();
         if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());

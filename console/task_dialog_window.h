@@ -21,8 +21,8 @@ public:
     // Makes the track buttons of the loaded stations (after the model's FormCreate).
     void FormCreate();
     // Shows the model's state; re-centres when the width changed.
-    void Obnovit();
-    void Pokazat();
+    void Refresh();
+    void ShowDialog();
 
     QRadioButton* RadioButtonPriemCh = nullptr;
     QRadioButton* RadioButtonOtprCh = nullptr;

@@ -103,8 +103,8 @@ bool NormativeGraphWindow::eventFilter(QObject* o, QEvent* e) {
 
 void NormativeGraphWindow::syncExecuted(int verticalDelta) {
     const int h = area_->horizontalScrollBar()->value();
-    QScrollArea* gid = areaOf(Vtor_Okna.Form_GID);
-    QScrollArea* dop = Stanz2 ? areaOf(Vtor_Okna.Form_GID_dop) : nullptr;
+    QScrollArea* gid = areaOf(Secondaries.Form_GID);
+    QScrollArea* dop = Stanz2 ? areaOf(Secondaries.Form_GID_dop) : nullptr;
     if (dop) dop->horizontalScrollBar()->setValue(h);
     if (!gid) return;
     gid->horizontalScrollBar()->setValue(h);
@@ -136,11 +136,11 @@ void NormativeGraphWindow::keyPressEvent(QKeyEvent* e) {
 void NormativeGraphWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            if (Vtor_Okna.Form_Speed && Vtor_Okna.Form_Speed->isVisible()) Vtor_Okna.Form_Speed->hide();
-            if (Vtor_Okna.Form_GID && Vtor_Okna.Form_GID->isVisible() && !Nastr.CheckBox_Ne_Zakr_GID)
-                Vtor_Okna.Form_GID->hide();
-            if (Stanz2 && Vtor_Okna.Form_GID_dop && Vtor_Okna.Form_GID_dop->isVisible())
-                Vtor_Okna.Form_GID_dop->hide();
+            if (Secondaries.Form_Speed && Secondaries.Form_Speed->isVisible()) Secondaries.Form_Speed->hide();
+            if (Secondaries.Form_GID && Secondaries.Form_GID->isVisible() && !Nastr.CheckBox_Ne_Zakr_GID)
+                Secondaries.Form_GID->hide();
+            if (Stanz2 && Secondaries.Form_GID_dop && Secondaries.Form_GID_dop->isVisible())
+                Secondaries.Form_GID_dop->hide();
             OtklNekGorKlav();
             Posl_Mysh_GDP = Tochka_Podskazki_GDP = {0, 0};
         } else {

@@ -135,7 +135,7 @@ void ExecutedGraphWindow::syncOthers(bool horizontalOnly, int verticalDelta) {
         b->setValue(h);
         if (b->value() == 0) b->setValue(h);
     }
-    QScrollArea* gdp = areaOf(Vtor_Okna.Form_GDP);
+    QScrollArea* gdp = areaOf(Secondaries.Form_GDP);
     if (!gdp) return;
     gdp->horizontalScrollBar()->setValue(h);
     if (horizontalOnly) return;
@@ -173,7 +173,7 @@ void ExecutedGraphWindow::keyPressEvent(QKeyEvent* e) {
 void ExecutedGraphWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            for (QWidget* w : {Vtor_Okna.Form_Speed.data(), Vtor_Okna.Form_GDP.data()})
+            for (QWidget* w : {Secondaries.Form_Speed.data(), Secondaries.Form_GDP.data()})
                 if (w && w->isVisible()) w->hide();
             ExecutedGraphWindow* other = this == ExecutedWindow ? SecondExecutedWindow : ExecutedWindow;
             if (Stanz2 && other && other->isVisible()) other->hide();

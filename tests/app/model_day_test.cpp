@@ -120,11 +120,11 @@ protected:
                 if (p.f_st_nazn == code || p.f_skorost != 0) continue;
                 track = sekz(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
-                c = odd ? TaskChoice::OtprNCh : TaskChoice::OtprCh;
+                c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (p.f_st_nazn == code) {
-                c = odd ? TaskChoice::PriemNCh : TaskChoice::PriemCh;
+                c = odd ? TaskChoice::ReceiveOdd : TaskChoice::ReceiveEven;
             } else {
-                c = odd ? TaskChoice::ProhNCh : TaskChoice::ProhCh;
+                c = odd ? TaskChoice::PassOdd : TaskChoice::PassEven;
             }
             const std::string key = std::to_string(code) + "/" + std::to_string(p.f_nomer) + "/" +
                                     std::to_string(static_cast<int>(c)) + "/" + std::to_string(track);
@@ -137,7 +137,7 @@ protected:
     void giveTask(uint8_t code, TaskChoice c, uint8_t track) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (track != 0)
             for (size_t b = 0; b < Form_Zadan_DSP.RB_Put.size(); ++b)
                 if (Form_Zadan_DSP.RB_Put[b].Tag == track && Form_Zadan_DSP.RB_Put[b].Enabled) Form_Zadan_DSP.PutClick(b);

@@ -310,8 +310,8 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
             const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
             for (int dx : {0, 35, 70})
                 for (int dy : {0, 35, 70}) {
-                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, bottom - dy, view);
-                    EXPECT_EQ(k.d, DejstvieKlika::Popup_IYa_Pokach) << dx << " " << dy;
+                    const DiagramClick k = ClassifyClick(DiagramButton::Right, left + dx, bottom - dy, view);
+                    EXPECT_EQ(k.d, ClickAction::Popup_IYa_Pokach) << dx << " " << dy;
                 }
         }
         {
@@ -320,8 +320,8 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             for (int dx : {0, 30, 60})
                 for (int y : {v.f_y - 70, v.f_y - 45, v.f_y - 20}) {
-                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, y, view);
-                    EXPECT_EQ(k.d, DejstvieKlika::Popup_Rechport) << dx << " " << y;
+                    const DiagramClick k = ClassifyClick(DiagramButton::Right, left + dx, y, view);
+                    EXPECT_EQ(k.d, ClickAction::Popup_Rechport) << dx << " " << y;
                 }
         }
     }
@@ -358,8 +358,8 @@ TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
                     const TRec_Lamp& m = Lamp.Rec(long(l));
                     ASSERT_NE(m.f_forma, 0) << l;
                     const int x1 = m.f_x, x2 = m.f_x + m.f_forma - 1, y1 = m.f_y, y2 = m.f_y + 2;
-                    EXPECT_EQ(NomStanzPoTochke(x1, y1, view), b.station) << l;
-                    EXPECT_EQ(NomStanzPoTochke(x2, y2, view), b.station) << l;
+                    EXPECT_EQ(StationAtPoint(x1, y1, view), b.station) << l;
+                    EXPECT_EQ(StationAtPoint(x2, y2, view), b.station) << l;
                     if (!b.v_zone) continue;
                     if (b.station == 7) {
                         EXPECT_LE(x2, left + 70) << l;

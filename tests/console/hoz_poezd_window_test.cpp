@@ -60,8 +60,8 @@ TEST_F(MaintenanceWindowTest, ControlsAndLists) {
     EXPECT_EQ(f.ComboBox_Stanz_form->currentIndex(), -1);
     EXPECT_TRUE(f.RadioButton_Drez->isChecked());
     EXPECT_TRUE(f.RadioButton_Drez->isEnabled());
-    EXPECT_FALSE(f.Edit_vagony->isEnabled());
-    EXPECT_FALSE(f.Edit_platformy->isEnabled());
+    EXPECT_FALSE(f.Edit_Wagons->isEnabled());
+    EXPECT_FALSE(f.Edit_Platforms->isEnabled());
     EXPECT_EQ(f.Button_Ok->text(), QStringLiteral("ОК"));
     EXPECT_EQ(f.Button_Close->text(), QStringLiteral("Закрыть"));
 }

@@ -47,11 +47,11 @@ struct NextWindow : QObject {
         Form1 = &main;
         report.show();
         QCoreApplication::processEvents();
-        Vtor_Okna.Form_Spravka = &report;
+        Secondaries.Form_Spravka = &report;
         report.installEventFilter(this);
     }
     ~NextWindow() override {
-        Vtor_Okna = {};
+        Secondaries = {};
         Form1 = nullptr;
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -72,20 +72,20 @@ TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Настройки"));
     ASSERT_EQ(f.PageControl1->count(), 5);
     EXPECT_EQ(f.PageControl1->tabText(4), QStringLiteral("Дополнительно"));
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Red")->value(), 200);
-    EXPECT_EQ(f.schetchik("SpinEdit_Vid")->value(), 2);
-    EXPECT_EQ(f.Label_Razmer_Vida->text(), QStringLiteral("1280 x 1024"));
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Red")->value(), 200);
+    EXPECT_EQ(f.spinBox("SpinEdit_Vid")->value(), 2);
+    EXPECT_EQ(f.Label_View_Size->text(), QStringLiteral("1280 x 1024"));
     EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), 70);
-    EXPECT_EQ(f.Label_Yarkost->text(), QStringLiteral("70%"));
-    EXPECT_FALSE(f.flajok("CheckBox_Podskazki")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Avtom_Formir")->isChecked());
+    EXPECT_EQ(f.Label_Brightness->text(), QStringLiteral("70%"));
+    EXPECT_FALSE(f.checkBox("CheckBox_Podskazki")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Avtom_Formir")->isChecked());
 
     f.show();
     EXPECT_FALSE(ActionEnabled(FindAction("ActionTab")));
     EXPECT_FALSE(ActionEnabled(FindAction("Action_LP1")));
     EXPECT_TRUE(ActionEnabled(FindAction("ActionP")));
-    f.schetchik("SpinEdit_Fon_Blue")->setValue(33);
-    f.flajok("CheckBox_Golos")->click();
+    f.spinBox("SpinEdit_Fon_Blue")->setValue(33);
+    f.checkBox("CheckBox_Golos")->click();
     for (int i = 0; i < 5; ++i) {
         f.PageControl1->setCurrentIndex(i);
         f.grab().save(QString::fromStdString(
@@ -114,13 +114,13 @@ TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
     keypad.show();
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
-    ASSERT_TRUE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    f.flajok("CheckBox_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    ASSERT_TRUE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    f.checkBox("CheckBox_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
     EXPECT_FALSE(keypad.isVisible());
-    f.flajok("CheckBox_Not_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Hide_Manip")->isChecked());
+    f.checkBox("CheckBox_Not_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
     EXPECT_TRUE(keypad.isVisible());
     Form_Manip = nullptr;
 }
@@ -131,12 +131,12 @@ TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     EXPECT_EQ(windows.count("background"), 1);  // once, by the creation
-    f.schetchik("SpinEdit_Fon_Red")->setValue(9);
+    f.spinBox("SpinEdit_Fon_Red")->setValue(9);
     EXPECT_EQ(windows.count("background"), 1);
     f.show();
     f.findChild<QPushButton*>("Button_Sbros")->click();
     EXPECT_GE(windows.count("background"), 2);
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Green")->value(), 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
     f.hide();
 }
@@ -175,7 +175,7 @@ TEST_F(SettingsWindowTest, BrightnessLabelFollowsTheFile) {
         TForm_Nastr f;
         f.FormCreate("Kavo.ini");
         EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), yarkost);
-        EXPECT_EQ(f.Label_Yarkost->text(), QString::number(yarkost) + "%");
+        EXPECT_EQ(f.Label_Brightness->text(), QString::number(yarkost) + "%");
     }
 }
 
@@ -226,13 +226,13 @@ TEST_F(SettingsWindowTest, HintedControlsHoldTheHintPauseDown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     f.show();
-    QWidget* bez = f.flajok("CheckBox_Golos");
+    QWidget* withoutVoice = f.checkBox("CheckBox_Golos");
     QWidget* s = f.findChild<QPushButton*>("Button_Sbros");
-    ASSERT_TRUE(bez->toolTip().isEmpty());
+    ASSERT_TRUE(withoutVoice->toolTip().isEmpty());
     ASSERT_FALSE(s->toolTip().isEmpty());
     platform::qt::setHintPause(2500);
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(bez, &enter);
+    QCoreApplication::sendEvent(withoutVoice, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 2500);
     QCoreApplication::sendEvent(s, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 500);

@@ -26,9 +26,9 @@ namespace {
 
 class DialogHooks final : public platform::WindowHooks {
 public:
-    void showTaskDialog() override { Task_Dialog_Window->Pokazat(); }
+    void showTaskDialog() override { Task_Dialog_Window->ShowDialog(); }
     void taskDialogChanged() override {
-        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Refresh();
     }
     void hideTaskDialog() override { Task_Dialog_Window->hide(); }
     bool taskDialogVisible() override { return Task_Dialog_Window->isVisible(); }

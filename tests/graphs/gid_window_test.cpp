@@ -43,14 +43,14 @@ protected:
         ExecutedWindow = main_.get();
         SecondExecutedWindow = second_.get();
         NormativeWindow = gdp_.get();
-        Vtor_Okna.Form_GID = ExecutedWindow;
-        Vtor_Okna.Form_GID_dop = SecondExecutedWindow;
-        Vtor_Okna.Form_GDP = NormativeWindow;
+        Secondaries.Form_GID = ExecutedWindow;
+        Secondaries.Form_GID_dop = SecondExecutedWindow;
+        Secondaries.Form_GDP = NormativeWindow;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
     void TearDown() override {
-        Vtor_Okna = TVtorichnyeOkna{};
+        Secondaries = SecondaryWindows{};
         gdp_.reset();
         second_.reset();
         main_.reset();
