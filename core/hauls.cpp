@@ -6,7 +6,7 @@
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -25,17 +25,17 @@ bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
     const uint8_t nazad = static_cast<uint8_t>(1 - d);
     uint16_t e = s;
     const TRec_Sekziya* r = &Sekziya.Rec(e);
-    if (r->f_sost == 2 && r->f_napr_sost == d) {
+    if (r->f_sost == SectionState::Locked && r->f_napr_sost == d) {
         // Bounded: a ring of sections must not hang the tick.
         for (int shag = 0; shag < Sekziya.Count(); ++shag) {
             e = VichSledSekz(e, nazad);
             if (e == 0) return false;
             r = &Sekziya.Rec(e);
             if (r->f_nom_put != 0) break;
-            if (r->f_sost == 1 && r->f_napr_sost == d && golovaPoezda(e) >= 0) break;
+            if (r->f_sost == SectionState::Occupied && r->f_napr_sost == d && golovaPoezda(e) >= 0) break;
         }
     }
-    if (r->f_sost != 1 || r->f_napr_sost != d) return false;
+    if (r->f_sost != SectionState::Occupied || r->f_napr_sost != d) return false;
     const int32_t i = golovaPoezda(e);
     if (i < 0) return false;
     const uint8_t vid = Poezd.GetItem(i).f_vid;
@@ -120,10 +120,10 @@ void SmenaNapr(TPeregon& spisok) {
             continue;
         }
         const bool podsvet = Podsvet == 1;
-        if (podsvet) PodsvetStanz(0, 0);
+        if (podsvet) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
         p = spisok.GetItem(h);
         p->f_napr = p->f_napr_zad;
-        if (podsvet) PodsvetStanz(2, 0);
+        if (podsvet) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
         p = spisok.GetItem(h);
         p->f_napr_zad = 2;
         p->f_vrem_smen = 0;
@@ -141,9 +141,9 @@ void ZvonokPodhod(TPeregon& spisok) {
         if (!PeregonBezSekz(*p)) {
             const uint8_t d = p->f_napr != 0 ? 1 : 0;
             const uint16_t a = d == 1 ? p->f_sekz_posl : p->f_sekz_perv;
-            if (Sekziya.Rec(a).f_sost == 1) {
+            if (Sekziya.Rec(a).f_sost == SectionState::Occupied) {
                 const uint16_t dalee = VichSledSekz(a, d);
-                const bool vperedi = dalee != 0 && Sekziya.Rec(dalee).f_sost != 1;
+                const bool vperedi = dalee != 0 && Sekziya.Rec(dalee).f_sost != SectionState::Occupied;
                 uslovie = vperedi && NomLampSvetofor(a, 0, d) != 0 && VichZvetLampSvetofor(a, 0, d) == 0;
             }
         }

@@ -34,6 +34,33 @@ int SlotZvetaLampy(uint8_t kod);
 extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
 extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
 
+// Requests to UstSekz.
+namespace SectionRequest {
+inline constexpr uint8_t Release = 0;
+inline constexpr uint8_t Occupy = 1;
+inline constexpr uint8_t Lock = 2;                // lock for a direction
+inline constexpr uint8_t RepaintHighlighted = 3;  // the section's switch lamps only
+inline constexpr uint8_t RepaintPlain = 4;
+}  // namespace SectionRequest
+
+// Modes of PodsvetStanz; On is also the lamp code the highlight paints with (yellow).
+namespace HighlightMode {
+inline constexpr uint8_t Off = 0;
+inline constexpr uint8_t On = 2;
+}  // namespace HighlightMode
+
+// PodsvetStanz's second argument: keep the mode as the display state (Podsvet), or repaint only.
+namespace HighlightMemory {
+inline constexpr uint8_t RepaintOnly = 0;
+inline constexpr uint8_t Remember = 1;
+}  // namespace HighlightMemory
+
+// Modes of UstLampStrelok.
+namespace SwitchLampMode {
+inline constexpr uint8_t Plain = 0;
+inline constexpr uint8_t WithHighlight = 1;  // yellow while the section's station is highlighted
+}  // namespace SwitchLampMode
+
 // Stores the code and repaints the lamp; codes above 3 are stored only.
 void UstZvetLamp(uint32_t lamp, uint8_t kod);
 // Sets a colour through the blinking: a blinking lamp keeps it until it stops blinking.

@@ -172,7 +172,7 @@ void UstSimIzZagolovka(const uint8_t* h) {
 }
 
 void SozdanieNastroek(const std::string& path, const std::string& writePath) {
-    Zvet_Fona_Graf = Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 ? 0xC0C0C0 : 0xFFFFFF;
+    Zvet_Fona_Graf = Mas_Chisel.size() > LayoutHeader::GraphBackground && Mas_Chisel[LayoutHeader::GraphBackground] == 1 ? 0xC0C0C0 : 0xFFFFFF;
     // A restored state brings its own simulation options in its header.
     if (platform::fileExists("Save.sav")) {
         UstSimIzZagolovka(Mas_Sost.data());
@@ -252,10 +252,11 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked) {
             int stolb[2] = {stolb1, stolb2};
             for (int k = 0; k < 2; ++k) {
                 const TRec_ZadMarshr* m = sl[k];
-                if (!m || m->f_kl_nach / 10 != stolb[k] || (m->f_sost != 1 && m->f_sost != 2))
+                // 2 is no slot state; the rule names it all the same.
+                if (!m || m->f_kl_nach / 10 != stolb[k] || (m->f_sost != SlotState::Request && m->f_sost != 2))
                     continue;
-                if (m->f_vid == 2) return 3;
-                if (m->f_vid == 3) z = 2;
+                if (m->f_vid == SlotKind::Train) return 3;
+                if (m->f_vid == SlotKind::Shunting) z = 2;
             }
             return z;
         };

@@ -27,7 +27,7 @@ const char* const kAnew = "Нормативный график нарисова�
 }  // namespace
 
 platform::Colour normativeColour(uint8_t block, uint16_t N) {
-    if (block <= 1) return Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 && N > 950 ? 0x00FFFF : 0x0000FF;
+    if (block <= 1) return num(LayoutHeader::GraphBackground) == 1 && N > 950 ? 0x00FFFF : 0x0000FF;
     if (N > 5100) return 0x008080;
     if (N > 4000 && N < 5000) return 0x800080;
     if (N > 3000) return 0x808000;
@@ -37,7 +37,7 @@ platform::Colour normativeColour(uint8_t block, uint16_t N) {
 bool TForm_GDP::FormCreate() {
     created = false;
     rejected_ = false;
-    Masshtab_Per = Mas_Chisel.size() > 5 ? Mas_Chisel[5] : 0;
+    Masshtab_Per = Mas_Chisel.size() > LayoutHeader::GraphScale ? Mas_Chisel[LayoutHeader::GraphScale] : 0;
     const int32_t h = Form_GID.layoutValue(0, 4);
     if (h > kMaxSheetHeight) return false;  // the executed graph has reported it
     if (platform::fileExists(kFile)) {

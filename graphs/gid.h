@@ -65,7 +65,7 @@ public:
     // part, 3 the whole normative sheet.
     void RisPustGIDiGDP(platform::Bitmap& p, uint8_t mode);
     // The dotted planned threads of the even (0) or odd (1) timetable block on Image_GID.
-    void Ris_Nit_Pass(uint8_t napr);
+    void Ris_Nit_Pass(uint8_t direction);
     // Text along the segment (X1, Y1)..(X2, Y2), 19 px off it; "/" pieces go one line out.
     static void Text_s_naklonom(Canvas& c, int32_t X2, int32_t Y2, int32_t X1, int32_t Y1,
                                 const std::string& text);
@@ -75,7 +75,7 @@ public:
     // at its destination.
     void ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode);
     // A line from the pen to (x, y); categories 7..9 get a maroon companion line.
-    void Line_GID(int32_t x, int32_t y, uint8_t kateg);
+    void Line_GID(int32_t x, int32_t y, uint8_t category);
 
     // Start-up: reads the saved sheet (GID.bmp or GID_dop.bmp) into Image_GID; false when it is
     // missing, damaged or does not fit this layout (size, depth), which counts as missing.

@@ -9,14 +9,14 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "platform/files.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 uint16_t X_Graf_Skor = 0;
 platform::Bitmap Image_speed;
 Canvas Canvas_Speed{Image_speed};
-bool Speed_Sozdan = false;
+bool SpeedGraphsCreated = false;
 
 namespace {
 
@@ -117,20 +117,20 @@ bool loadSavedSpeedPicture() {
     return true;
 }
 
-void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t sekunda) {
-    X_Graf_Skor = restart ? static_cast<uint16_t>(sekunda + 29)
+void SetSpeedGraphX(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t second) {
+    X_Graf_Skor = restart ? static_cast<uint16_t>(second + 29)
                           : static_cast<uint16_t>(saved_hi << 8 | saved_lo);
     // A cursor outside the plot (a foreign or damaged header) starts the picture afresh.
     if (!restart && (X_Graf_Skor < 29 || X_Graf_Skor > 990)) {
         g_loaded = false;
-        X_Graf_Skor = static_cast<uint16_t>(sekunda + 29);
+        X_Graf_Skor = static_cast<uint16_t>(second + 29);
     }
 }
 
 void speedFormCreate() {
     forgetLabels();
     speedFont();
-    Speed_Sozdan = true;
+    SpeedGraphsCreated = true;
     if (g_loaded) {
         g_loaded = false;
         Image_speed.setPalette(kGraphPalette);
@@ -145,7 +145,7 @@ void speedFormCreate() {
 }
 
 void Dob_setku_poezda() {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     forgetLabels();
     const int n = bands();
     Image_speed.resize(Image_speed.width(), 110 * n + 30, Image_speed.valueOf(kSilver));
@@ -154,7 +154,7 @@ void Dob_setku_poezda() {
 }
 
 void Ubr_setku_poezda(int32_t band) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     const int n = bands();
     const int b = band + 1;
     if (b < 1 || b > n) return;  // not a train with a band
@@ -170,7 +170,7 @@ void Ubr_setku_poezda(int32_t band) {
 
 void SdvigGrafSkorost() {
     // At or beyond the edge: a restored cursor may lie past it.
-    if (!Speed_Sozdan || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
     forgetLabels();
     const int n = bands();
     Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
@@ -182,7 +182,7 @@ void SdvigGrafSkorost() {
 }
 
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     Image_speed.setPixel(x, y, colour);
     for (DrawnLabel& d : g_drawn)
         if (d.valid && x >= d.x1 && x < d.x2 && y >= d.y1 && y < d.y2) d.valid = false;
@@ -191,7 +191,7 @@ void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
-    if (!Speed_Sozdan || !text || band < 0) return;
+    if (!SpeedGraphsCreated || !text || band < 0) return;
     const int x = 28, y = 110 * (band + 1) - 85;
     if (static_cast<size_t>(band) >= g_drawn.size()) g_drawn.resize(static_cast<size_t>(band) + 1);
     DrawnLabel& d = g_drawn[static_cast<size_t>(band)];
@@ -205,14 +205,14 @@ void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
 }
 
 void saveSpeedPicture() {
-    if (Speed_Sozdan) Image_speed.saveBmp("Speed.bmp");
+    if (SpeedGraphsCreated) Image_speed.saveBmp("Speed.bmp");
 }
 
 void ResetSpeedGraphs() {
     X_Graf_Skor = 0;
     Image_speed = platform::Bitmap();
     Canvas_Speed.moveTo(0, 0);
-    Speed_Sozdan = false;
+    SpeedGraphsCreated = false;
     g_loaded = false;
     forgetLabels();
     speedFont();

@@ -5,7 +5,7 @@
 #include "core/layout.h"
 #include "platform/system.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

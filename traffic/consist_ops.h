@@ -3,7 +3,7 @@
 // locomotive (with units) into a record of its own, and coupling a train to the record ahead.
 #include <cstdint>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

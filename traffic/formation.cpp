@@ -34,7 +34,7 @@ int32_t Rnd(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(R(static_cast<
 
 bool Free(uint16_t s) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    return x && x->f_sost == 0;
+    return x && x->f_sost == SectionState::Free;
 }
 
 int32_t Len(uint16_t s) { return SectionOrNull(s) ? VichDlinSekz(s) : 0; }
@@ -168,10 +168,10 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                               int32_t nomer, int32_t osob, int32_t tip, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
                               const TRec_Poezd_Ochered* zap) {
     FormationResult res;
-    const bool prikaz = tip == Tip_Vyzova_Form::Prikaz;
-    const bool proverka = tip == Tip_Vyzova_Form::Proverka;
+    const bool prikaz = tip == FormationCall::Order;
+    const bool proverka = tip == FormationCall::Check;
     Consist c;
-    if (prikaz || (tip == Tip_Vyzova_Form::Zapis && !zap)) {
+    if (prikaz || (tip == FormationCall::Record && !zap)) {
         if (vid == 1 && kateg == 15)
             for (int32_t i = 0; i < Poezd.Count(); ++i) {
                 const TRec_Poezd& p = Poezd.GetItem(i);
@@ -215,7 +215,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
     bool lock_311 = false;
     int32_t place = kod;  // the station the train is formed at
     if (kod >= 0xF000) {
-        if (Var_Dannyh == 1 && kod == Tochka_Rechport) {
+        if (Var_Dannyh == 1 && kod == RechportPoint) {
             sekz = 201;
             napr = 1;
             koord = 115500;
@@ -257,7 +257,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                 if (proverka) return res;
                 platform::windows().hideMenuAndKeypad();
                 Form_Stanz_Nazn.SozdatRB(kateg == 15 ? 101 : 100);
-                Form_Stanz_Nazn.PokazatModalno();
+                Form_Stanz_Nazn.ShowModal();
                 st_nazn = Form_Stanz_Nazn.Tag;
                 if (st_nazn == 0) {
                     platform::windows().showMainWindow();
@@ -298,7 +298,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
         } else if (kod == 54) {
             if (prikaz) {
                 const TRec_Stanz* s54 = Stanz2 && Stanz2->Count() > 1 ? Stanz2->GetItem(1) : nullptr;
-                const bool slot_busy = s54 && s54->f_zad_marsh1 && s54->f_zad_marsh1->f_sost != 0;
+                const bool slot_busy = s54 && s54->f_zad_marsh1 && s54->f_zad_marsh1->f_sost != SlotState::Idle;
                 if (!Free(233) || slot_busy) {
                     Refuse(std::string(Ne_Mozhet) + "занят подход");
                     return res;
@@ -391,10 +391,10 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
         if (vid == Kody_Vid_Poezd::Hoz) p.f_hoz_rab = std::move(plan);
         Dob_setku_poezda();
     }
-    UstSekz(sekz, 1, napr, 0, 0);
+    UstSekz(sekz, SectionRequest::Occupy, napr, 0, 0);
     // The approach is locked and its signal lit only once the train exists.
     if (lock_311) {
-        UstSekz(311, 2, 0, 1, 0);
+        UstSekz(311, SectionRequest::Lock, 0, 1, 0);
         if (const uint16_t l = NomLampSvetofor(312, 0, 0)) UstZvetLamp(l, 3);
     }
     if (v0 > 0) {

@@ -5,11 +5,9 @@
 #include <functional>
 #include <string>
 
-namespace dnc {
+#include "core/poezd.h"
 
-// The number label: the decimal number and one letter group per special condition, in bit
-// order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
-std::string FormNomerStr(uint16_t nomer, uint16_t osob);
+namespace dnc {
 
 // A train number for a new train (mode 0: a free number of its window, with the parity of its
 // direction), or the first (mode 1) and last (mode 2) number of its range; 0 where there is none.
@@ -48,12 +46,12 @@ struct TForm_Nomer {
     // Closed by OK, "Закрыть", Esc or the close box: -1 unless a number was accepted.
     void FormClose();
     // Shown modally through the windows; without them it answers OK once with its proposal.
-    void PokazatModalno();
+    void ShowModal();
 };
 
 // The open number dialog (the innermost when questions nest), or null.
 extern TForm_Nomer* Form_Nomer;
 
-void ResetNomer();
+void ResetNumbering();
 
 }  // namespace dnc

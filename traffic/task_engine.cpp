@@ -16,10 +16,10 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -37,7 +37,7 @@ TRec_Zadan_DSP* rec(long r) {
 const TRec_Sekziya* sek(uint16_t s) { return SectionOrNull(s); }
 bool isFree(uint16_t s) {
     const TRec_Sekziya* x = sek(s);
-    return !x || x->f_sost == 0;
+    return !x || x->f_sost == SectionState::Free;
 }
 uint8_t state(uint16_t s) {
     const TRec_Sekziya* x = sek(s);
@@ -112,7 +112,7 @@ bool haulAllows(uint8_t H, uint8_t D, bool speak, bool silentRule) {
         if (silentRule) {
             const TRec_Sekziya* gs = sek(g);
             const int32_t k = VichKolZanSekzPer(*p);
-            if (gs && gs->f_sost != 0 && gs->f_napr_sost != D) {
+            if (gs && gs->f_sost != SectionState::Free && gs->f_napr_sost != D) {
                 if (k > 0) return false;
             } else if (k > 1) {
                 return false;
@@ -171,7 +171,7 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
         refuse(N(*p) + (p->f_skorost > 0 ? "-й прибывает на конечную станцию." : "-й находится на конечной станции."));
         return true;
     }
-    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::OtprCh || c.choice == TaskChoice::ProhCh)) {
+    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::DepartEven || c.choice == TaskChoice::PassEven)) {
         refuse(N(*p) + "-й должен следовать в нечетном направлении.");
         return true;
     }
@@ -182,11 +182,11 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
 bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t T, const TaskDialogChoice& c) {
     const uint16_t sec = Konv_Put_Sekz(S, T);
     const TRec_Sekziya* x = sek(sec);
-    if (!x || x->f_sost == 0) {
+    if (!x || x->f_sost == SectionState::Free) {
         refuse("Нечего отправлять " + Put_Str(T, "с *-го"));
         return false;
     }
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         std::string t;
         if (x->f_manevr) t = Put_Str(T, "*-й") + " занят маневровым";
         else if (Poezd.Find_index_sekz(sec, 1) >= 0) t = Put_Str(T, "*-й") + " занят составом без локомотива";
@@ -198,7 +198,7 @@ bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t
             refuse(t);
             return false;
         }
-    } else if (x->f_sost == 2) {
+    } else if (x->f_sost == SectionState::Locked) {
         if (VichZvetLampSvetofor(sec, 0, D) == 1) {
             refuse("Маршрут " + Put_Str(T, "с *-го") + " уже открыт");
             return false;
@@ -217,13 +217,13 @@ bool trackTaken(uint8_t T, uint16_t sec, uint8_t d, const char* question) {
     const TRec_Sekziya* x = sek(sec);
     if (!x) return true;
     const std::string after = std::string("\r\n") + question;
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         if (x->f_manevr) return ask(Put_Str(T, "*-й") + " занят маневровым" + after);
         if (x->f_napr_sost == d) return ask(Put_Str(T, "*-й") + " занят" + after);
         refuse(Put_Str(T, "*-й") + " занят " + (d == 0 ? "не" : "") + "четным");
         return false;
     }
-    if (x->f_sost == 2) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
+    if (x->f_sost == SectionState::Locked) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
     return true;
 }
 
@@ -290,7 +290,7 @@ bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
         const TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || (j.f_napr & 1) != A || j.f_put != T) continue;
         if (j.f_vid != Kody_Vid_Zadan::Marshrut && j.f_vid != Kody_Vid_Zadan::Vystavit) continue;
-        const bool odd = c.choice == TaskChoice::PriemNCh, even = c.choice == TaskChoice::PriemCh;
+        const bool odd = c.choice == TaskChoice::ReceiveOdd, even = c.choice == TaskChoice::ReceiveEven;
         if ((odd && j.f_napr_poezd == 0) || (even && j.f_napr_poezd == 1)) {
             refuse(j.f_vid == Kody_Vid_Zadan::Vystavit ? "На данный путь уже есть задание выставить состав."
                    : odd ? "На данный путь уже есть задание на прием четного."
@@ -334,7 +334,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
         const std::string p = t->f_napr_sost == 1 ? "не" : "";
         const bool mayWait = VichZvetLampSvetofor(sec, 0, D) == 1 || !HeadOn(sec);
         const std::string after = "\r\nПринять состав напроход после его освобождения?";
-        if (t->f_sost == 1) {
+        if (t->f_sost == SectionState::Occupied) {
             if (t->f_manevr) {
                 if (!ask(Put_Str(T, "*-й") + " занят маневровым" + "\r\n" + kAfterFree)) return false;
             } else if (t->f_napr_sost == D && mayWait) {
@@ -343,7 +343,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
                 refuse(Put_Str(T, "*-й") + " занят " + p + "четным");
                 return false;
             }
-        } else if (t->f_sost == 2) {
+        } else if (t->f_sost == SectionState::Locked) {
             if (!mayWait) {
                 refuse(Put_Str(T, "*-й") + " под маршрутом");
                 return false;
@@ -459,7 +459,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     auto otpr = [&](uint8_t d, uint8_t dst) { Vsp_Zadan_DSP_otpr(c.station, d, dst, 0, 0, &c); };
     auto priem = [&](long r) { Vsp_Zadan_DSP_priem(r, c); };
     auto proh = [&](long e, long x) { Vsp_Zadan_DSP_proh(e, x, c); };
-    if (ch == C::Dop && c.combo_item == 1) {
+    if (ch == C::Other && c.combo_item == 1) {
         switch (c.station) {
             case 41: case 46: case 48: case 50: case 52: case 86: Vsp_Zadan_DSP_pricepka_loka(c); break;
             default: break;
@@ -468,15 +468,15 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     }
     switch (c.station) {
         case 41:
-            if (ch == C::PriemCh) priem(12);
-            else if (ch == C::OtprCh || ch == C::PriemNCh) {
+            if (ch == C::ReceiveEven) priem(12);
+            else if (ch == C::DepartEven || ch == C::ReceiveOdd) {
                 const bool port = c.side == 1;
                 if (!ProvPeresech(port ? 11 : 10, port ? "север(а)" : "речпорт(а)", c)) return;
-                if (ch == C::OtprCh) otpr(0, port ? 85 : 42);
+                if (ch == C::DepartEven) otpr(0, port ? 85 : 42);
                 else priem(port ? 10 : 11);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 const TRec_Sekziya* s = sek(317);
-                const TRec_Poezd* p = s && s->f_sost == 1 && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
+                const TRec_Poezd* p = s && s->f_sost == SectionState::Occupied && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
                 if (p && p->f_st_nazn > 84 && T > 109)
                     refuse(ZaglavBukva(Put_Str(T, "с *-го")) + " невозможно будет отправить состав на речпорт.");
                 else
@@ -484,29 +484,29 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             }
             break;
         case 46:
-            if (ch == C::OtprNCh) otpr(1, 0);
-            else if (ch == C::PriemCh) priem(9);
-            else if (ch == C::Dop) refuse("Составы формируются только на п/о пути.");
+            if (ch == C::DepartOdd) otpr(1, 0);
+            else if (ch == C::ReceiveEven) priem(9);
+            else if (ch == C::Other) refuse("Составы формируются только на п/о пути.");
             else {
                 const bool side1 = c.side == 1;
                 if (!ProvPeresech(side1 ? 8 : 7, side1 ? "Ноябрьск(а)" : "Нижневартовск(а)", c)) return;
                 const long branch = side1 ? 7 : 8;
-                if (ch == C::OtprCh) otpr(0, side1 ? 47 : 53);
-                else if (ch == C::PriemNCh) priem(branch);
-                else if (ch == C::ProhCh) proh(9, branch);
-                else if (ch == C::ProhNCh) proh(branch, 9);
+                if (ch == C::DepartEven) otpr(0, side1 ? 47 : 53);
+                else if (ch == C::ReceiveOdd) priem(branch);
+                else if (ch == C::PassEven) proh(9, branch);
+                else if (ch == C::PassOdd) proh(branch, 9);
             }
             break;
         case 48:
         case 50: {
             const long odd = c.station == 48 ? 5 : 3, even = c.station == 48 ? 6 : 4;
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(odd); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(even); break;
-                case C::ProhCh: proh(even, odd); break;
-                case C::ProhNCh: proh(odd, even); break;
+                case C::DepartEven: otpr(0, 0); break;
+                case C::ReceiveOdd: priem(odd); break;
+                case C::DepartOdd: otpr(1, 0); break;
+                case C::ReceiveEven: priem(even); break;
+                case C::PassEven: proh(even, odd); break;
+                case C::PassOdd: proh(odd, even); break;
                 default:
                     if (c.station == 50) refuse("Составы формируются только на п/о пути.");
                     break;
@@ -514,7 +514,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             break;
         }
         case 52:
-            if (ch == C::OtprNCh) {
+            if (ch == C::DepartOdd) {
                 if (T > 100) {
                     if (state(1) == 1 && !ask("I-й путь занят\r\nОтправить состав после его освобождения?")) return;
                     if (state(1) == 2 && !ask("I-й путь под маршрутом\r\nОтправить состав после его освобождения?"))
@@ -525,7 +525,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     }
                 }
                 otpr(1, 0);
-            } else if (ch == C::PriemCh) {
+            } else if (ch == C::ReceiveEven) {
                 if (T == 1) refuse("На I-й путь принимать нельзя.");
                 else if (T > 100 && !isFree(1)) refuse("I-й путь занят.");
                 else if (T > 100 && rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::Net) busy(*rec(1));
@@ -533,9 +533,9 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                          VichSvobPut(52, 1, 0, 1, 0, 2) == 1)
                     refuse("Нужно сначала выставить состав в южный парк.");
                 else priem(2);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 const TRec_Sekziya* s19 = sek(19);
-                const TRec_Poezd* p19 = s19 && s19->f_sost == 1 && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
+                const TRec_Poezd* p19 = s19 && s19->f_sost == SectionState::Occupied && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
                 if (p19) {
                     if (T > 99) {
                         Vsp_Zadan_DSP_vist(0, 1, c);
@@ -554,7 +554,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     else Vsp_Zadan_DSP_vist(1, 1, c);
                 } else {
                     const TRec_Sekziya* s15 = sek(15);
-                    const TRec_Poezd* p15 = s15 && s15->f_sost == 1 && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
+                    const TRec_Poezd* p15 = s15 && s15->f_sost == SectionState::Occupied && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
                     if (p15) {
                         std::string t;
                         TextZadanPoezda(*p15, 3, t);
@@ -571,22 +571,22 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                 return;
             }
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(14); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(13); break;
-                case C::ProhCh: proh(13, 14); break;
-                case C::ProhNCh: proh(14, 13); break;
+                case C::DepartEven: otpr(0, 0); break;
+                case C::ReceiveOdd: priem(14); break;
+                case C::DepartOdd: otpr(1, 0); break;
+                case C::ReceiveEven: priem(13); break;
+                case C::PassEven: proh(13, 14); break;
+                case C::PassOdd: proh(14, 13); break;
                 default: break;
             }
             break;
         case 86:
-            if (ch == C::PriemCh) {
+            if (ch == C::ReceiveEven) {
                 if (T != 3) refuse("Прием возможен только на 3-й путь.");
                 else priem(15);
-            } else if (ch == C::OtprNCh) {
+            } else if (ch == C::DepartOdd) {
                 otpr(1, 0);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 refuse("Составы формируются только на п/о пути.");
             }
             break;
@@ -620,7 +620,7 @@ bool ProvZadanDSP(long r, uint8_t rejim) {
                 const int32_t s = odd ? int32_t(p->f_sekz_perv) + k : int32_t(p->f_sekz_posl) - k;
                 if (s <= 0 || s >= Sekziya.Count()) continue;
                 const TRec_Sekziya* x = sek(uint16_t(s));
-                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != 0 && rejim == 0) {
+                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != SectionState::Free && rejim == 0) {
                     refuse(odd ? "На подходе четный." : "На подходе нечетный.");
                     return false;
                 }
@@ -688,7 +688,7 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
         s = VichSledSekz(s, b);
         if (s == 0) return false;
         const TRec_Sekziya* x = sek(s);
-        if (x && x->f_sost == 1 && x->f_napr_sost == a) {
+        if (x && x->f_sost == SectionState::Occupied && x->f_napr_sost == a) {
             train = headTrain(s);
             break;
         }
@@ -728,9 +728,9 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
     if (m.group >= 0) Pol_Gr_Str[m.group] = m.pos;
     if (sA > 0) resetFlags(sA);
     if (g < 255 && groupIndex(g)) Pol_Gr_Str[g] = T;
-    UstSekz(sB, 2, a, 0, 1);
-    if (sA > 0) UstSekz(sA, 2, a, 0, 0);
-    UstSekz(ts, 2, a, 0, 0);
+    UstSekz(sB, SectionRequest::Lock, a, 0, 1);
+    if (sA > 0) UstSekz(sA, SectionRequest::Lock, a, 0, 0);
+    UstSekz(ts, SectionRequest::Lock, a, 0, 0);
     UstZvetLamp(L, 3);
     clearTask(*R0);
     listChanged();
@@ -753,12 +753,12 @@ bool VypZadanDSP_Podhod(long r) {
     const TRec_Sekziya* tx = sek(ts);
     if (!tx) return false;
     if (st->f_upr) {
-        if (tx->f_sost == 0) return false;
-        if (tx->f_sost == 1) {
+        if (tx->f_sost == SectionState::Free) return false;
+        if (tx->f_sost == SectionState::Occupied) {
             const TRec_Poezd* p = headTrain(ts);
             if (tx->f_manevr || tx->f_napr_sost != b || !p || p->f_nomer == 0) return false;
             if (p->f_treb_stoyanka > 0 && p->f_dokl_tip != 7) return false;
-        } else if (tx->f_sost == 2 && tx->f_napr_sost != b) {
+        } else if (tx->f_sost == SectionState::Locked && tx->f_napr_sost != b) {
             return false;
         }
         const TRec_Poezd* train = nullptr;
@@ -856,12 +856,12 @@ bool VypZadanDSP_Podhod(long r) {
     if (start) {
         resetFlags(start);
         if (groupIndex(k)) Pol_Gr_Str[k] = T;
-        UstSekz(start, 2, b, 0, 1);
-        UstSekz(eb, 2, b, 0, 0);
+        UstSekz(start, SectionRequest::Lock, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 0);
     } else {
-        UstSekz(eb, 2, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 1);
     }
-    UstSekz(e1, 2, b, 0, 0);
+    UstSekz(e1, SectionRequest::Lock, b, 0, 0);
     UstZvetLamp(NomLampSvetofor(ts, 0, b), 3);
     clearTask(*R0);
     if (sl) UstZvetLamp(sl, 0);

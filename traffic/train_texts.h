@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

@@ -27,7 +27,7 @@
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
 
 using namespace dnc;
@@ -53,7 +53,7 @@ constexpr uint8_t kDutyStations[] = {52, 50, 48, 46, 41};
 int stationIndex(uint8_t code) { return 53 - code; }
 
 const TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-bool free(uint16_t s) { return sekz(s).f_sost == 0; }
+bool free(uint16_t s) { return sekz(s).f_sost == SectionState::Free; }
 
 // The station a train on a haul is heading for, or the station it stands in; 0 for none.
 uint8_t stationAhead(const TRec_Poezd& p) {
@@ -120,11 +120,11 @@ protected:
                 if (p.f_st_nazn == code || p.f_skorost != 0) continue;
                 track = sekz(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
-                c = odd ? TaskChoice::OtprNCh : TaskChoice::OtprCh;
+                c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (p.f_st_nazn == code) {
-                c = odd ? TaskChoice::PriemNCh : TaskChoice::PriemCh;
+                c = odd ? TaskChoice::ReceiveOdd : TaskChoice::ReceiveEven;
             } else {
-                c = odd ? TaskChoice::ProhNCh : TaskChoice::ProhCh;
+                c = odd ? TaskChoice::PassOdd : TaskChoice::PassEven;
             }
             const std::string key = std::to_string(code) + "/" + std::to_string(p.f_nomer) + "/" +
                                     std::to_string(static_cast<int>(c)) + "/" + std::to_string(track);
@@ -137,7 +137,7 @@ protected:
     void giveTask(uint8_t code, TaskChoice c, uint8_t track) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (track != 0)
             for (size_t b = 0; b < Form_Zadan_DSP.RB_Put.size(); ++b)
                 if (Form_Zadan_DSP.RB_Put[b].Tag == track && Form_Zadan_DSP.RB_Put[b].Enabled) Form_Zadan_DSP.PutClick(b);

@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {
@@ -35,7 +35,6 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Prav_Klik = 1;
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
-    Klav_ZadanDSP = [](uint8_t) {};
     SetTickStep(TickStep::Plan_Form, [] {});
 
     ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
@@ -45,7 +44,6 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(FreshStart());
-    EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     ResetModel();
 }

@@ -26,7 +26,7 @@ namespace {
 Qt::Key klavishaDlya(uint16_t kod) {
     for (const HotKeyAction& d : ActionList1()) {
         if (d.vid == HotKeyActionKind::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
-        if (d.vid == HotKeyActionKind::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
+        if (d.vid == HotKeyActionKind::KeypadKey && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
     }
     return Qt::Key_unknown;
 }
@@ -60,7 +60,7 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
         Form_Manip = &manip;
         manip.FormCreate();
         form1.show();
-        form1.PuskChasov();
+        form1.StartClock();
 
         // The first route of station 1 whose two keys are on the keyboard.
         const TRec_Marshr* m = nullptr;

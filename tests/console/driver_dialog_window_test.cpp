@@ -17,7 +17,7 @@
 #include "support/build_dir.h"
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -25,7 +25,7 @@ namespace {
 
 class DriverHooks final : public platform::WindowHooks {
 public:
-    void showDriverDialog() override { Driver_Dialog_Window->Pokazat(); }
+    void showDriverDialog() override { Driver_Dialog_Window->ShowDialog(); }
     void hideDriverDialog() override { Driver_Dialog_Window->hide(); }
 };
 
@@ -52,7 +52,7 @@ TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
             p.f_koord = int32_t(10 * VichStanz(47)->f_ost_n) + 20000;
             p.f_treb_stoyanka = 60;
         }
-        Form_Zadan_Mash.Otkryt(47);
+        Form_Zadan_Mash.Open(47);
         ASSERT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Команда машинисту (составителю)"));
         ASSERT_EQ(w.ListBox_Poezd->count(), 3);

@@ -5,7 +5,7 @@
 #include "console/hoz_poezd.h"
 #include "core/layout.h"
 #include "support/generated_line.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {

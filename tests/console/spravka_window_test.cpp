@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ReportWindow, AltF1ToAltF4ShowTheirReports) {
-    Klav_SpravkaVypolnit(1);
+    ShowReportWindow(1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по составам"));
     const QStringList lines = window.Memo1->toPlainText().split(QLatin1Char('\n'));
@@ -37,14 +37,14 @@ TEST_F(ReportWindow, AltF1ToAltF4ShowTheirReports) {
     EXPECT_EQ(lines[4], QStringLiteral(" Всего на участке: 0"));
     EXPECT_TRUE(window.Memo1->isReadOnly());
     window.grab().save(QString::fromStdString(test::VFajlSborki("report_trains.png")));
-    Klav_SpravkaVypolnit(4);
+    ShowReportWindow(4);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка о хоз. работе"));
     EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего на участке: 0")));
-    Klav_SpravkaVypolnit(3);
+    ShowReportWindow(3);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Графики курсирования четных пассажирских поездов по ст. Сургут"));
     EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего поездов: 2")));
     window.grab().save(QString::fromStdString(test::VFajlSborki("report_calendars.png")));
-    Klav_SpravkaVypolnit(2);
+    ShowReportWindow(2);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по подходам"));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &esc);

@@ -19,16 +19,16 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
 
 class DialogHooks final : public platform::WindowHooks {
 public:
-    void showTaskDialog() override { Task_Dialog_Window->Pokazat(); }
+    void showTaskDialog() override { Task_Dialog_Window->ShowDialog(); }
     void taskDialogChanged() override {
-        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Refresh();
     }
     void hideTaskDialog() override { Task_Dialog_Window->hide(); }
     bool taskDialogVisible() override { return Task_Dialog_Window->isVisible(); }

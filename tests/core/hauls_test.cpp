@@ -1,4 +1,4 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "core/hauls.h"
 
 #include <gtest/gtest.h>
@@ -92,12 +92,12 @@ TEST_F(HaulTest, FreeHaulTurnsFourSecondsAfterTheRequest) {
 TEST_F(HaulTest, TurnWaitsUntilTheHaulIsFree) {
     P().f_napr = 1;
     ASSERT_TRUE(Zad_Perev_Blokir(1, 0, 0));
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     Tela(100);
     EXPECT_EQ(P().f_napr, 1);
     EXPECT_EQ(P().f_vrem_smen, 3);
     EXPECT_FALSE(Zad_Perev_Blokir(2 - 1, 1, 0));  // a second departure is refused meanwhile
-    Sekziya.Rec(4).f_sost = 0;
+    Sekziya.Rec(4).f_sost = SectionState::Free;
     Tela(39);
     EXPECT_EQ(P().f_napr, 1);
     Tela(1);
@@ -123,7 +123,7 @@ TEST_F(HaulTest, BellRingsAtOnceThenEveryMinute) {
     P().f_sekz_perv = 4;
     P().f_sekz_posl = 4;
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     std::vector<int> kogda;
     for (int t = 0; t < 1300; ++t) {
         size_t before = zvuk.played.size();
@@ -150,14 +150,14 @@ TEST_F(HaulTest, BellRingsAtOnceThenEveryMinute) {
 TEST_F(HaulTest, NoBellWhenTheSectionAheadIsOccupiedOrThereIsNoSignal) {
     P().f_sekz_perv = 4;
     P().f_sekz_posl = 4;
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     Tela(20);
     EXPECT_TRUE(zvuk.played.empty());  // no signal
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(5).f_sost = 1;
+    Sekziya.Rec(5).f_sost = SectionState::Occupied;
     Tela(20);
     EXPECT_TRUE(zvuk.played.empty());
-    Sekziya.Rec(5).f_sost = 2;
+    Sekziya.Rec(5).f_sost = SectionState::Locked;
     Tela(1);
     EXPECT_EQ(zvuk.played.size(), 1u);
 }
@@ -171,7 +171,7 @@ TEST_F(HaulTest, Variant1HaulsFrom13AndHaul12InDirection0NeverRing) {
         p.f_napr = 0;
     }
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     ZvonokPodhod(Peregon);
     EXPECT_TRUE(zvuk.played.empty());
     Peregon.Rec(12).f_napr = 1;
@@ -186,11 +186,11 @@ TEST_F(HaulTest, OccupancyChecks) {
     EXPECT_TRUE(ProvSvobPer(1, 0));
     EXPECT_TRUE(ProvSvobPer(1, 1));
     EXPECT_TRUE(ProvSvobPer(1, 2));
-    Sekziya.Rec(3).f_sost = 2;
+    Sekziya.Rec(3).f_sost = SectionState::Locked;
     EXPECT_TRUE(ProvSvobPer(1, 0));
     EXPECT_FALSE(ProvSvobPer(1, 1));
     EXPECT_FALSE(ProvSvobPer(1, 2));
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     EXPECT_FALSE(ProvSvobPer(1, 0));
     EXPECT_EQ(VichKolZanSekzPer(P()), 1);  // the occupied one has no train's head on it
     EXPECT_FALSE(ProvSvobPer(0, 0));
@@ -217,9 +217,9 @@ TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
     poezd.f_vid = 2;
     poezd.f_sek_gol = 6;  // elsewhere for now
     Sekziya.Rec(1).f_nom_put = 1;
-    Sekziya.Rec(1).f_sost = 1;
+    Sekziya.Rec(1).f_sost = SectionState::Occupied;
     for (uint16_t s = 2; s <= 4; ++s) {
-        Sekziya.Rec(s).f_sost = 2;
+        Sekziya.Rec(s).f_sost = SectionState::Locked;
         Sekziya.Rec(s).f_napr_sost = 0;
     }
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));  // no train yet

@@ -193,22 +193,22 @@ protected:
 };
 
 TEST_F(SekzTest, TrainThroughALockedSection) {
-    UstSekz(3, 2, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
     EXPECT_EQ(Z(3), 2);
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
     EXPECT_EQ(Z(3), 1);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 0);
     EXPECT_EQ(Z(3), 0);
 }
 
 TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
-    UstSekz(3, 2, 0, 0, 0);
-    UstSekz(3, 2, 1, 0, 0);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
@@ -216,35 +216,35 @@ TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
 }
 
 TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     Lamp.Rec(3).f_zvet = 9;
-    UstSekz(3, 2, 1, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
     EXPECT_EQ(Z(3), 9);
     // Freed, the lock left behind keeps it locked.
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
 }
 
 TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
-    UstSekz(3, 1, 0, 0, 0);
-    UstSekz(3, 1, 0, 1, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_TRUE(internalErrors().empty());
-    UstSekz(3, 1, 1, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 1, 0, 0);
     ASSERT_EQ(internalErrors().size(), 1u);
     EXPECT_EQ(internalErrors()[0], "Ошибка: Повторное замыкание секции №0003h при поездном движении");
     EXPECT_EQ(Sekziya.Rec(3).f_napr_sost, 0);  // unchanged
-    UstSekz(0, 1, 0, 0, 0);
+    UstSekz(0, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(internalErrors().back(), "п/п UstSekz - секция №0");
 }
 
 TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
     // Route 2..4 in direction 0 behind the signal of section 1 (lamp 20).
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
-    UstSekz(2, 2, 0, 0, 1);
-    UstSekz(3, 2, 0, 0, 0);
-    UstSekz(4, 2, 0, 0, 0);
+    UstSekz(2, SectionRequest::Lock, 0, 0, 1);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(4, SectionRequest::Lock, 0, 0, 0);
     UstZvetLamp(20, 3);
     // A pending cancellation of that route is dropped.
     TRec_Marshr m;
@@ -257,7 +257,7 @@ TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
     *Stanz.Rec(1).f_zad_marsh1 = TRec_ZadMarshr{21, 41, 4, 2, 5, 3};
     UstZvetLamp(30, 3);
     UstMigLamp(30, 1);
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(20), 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_kl_nach, 0);
@@ -267,9 +267,9 @@ TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
 
 TEST_F(SekzTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
-    UstSekz(2, 2, 0, 1, 1);
+    UstSekz(2, SectionRequest::Lock, 0, 1, 1);
     UstZvetLamp(20, 3);
-    UstSekz(2, 1, 0, 1, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(Z(20), 3);
 }
 
@@ -280,15 +280,15 @@ TEST_F(SekzTest, ShuntingSignalsAroundTheMoveClose) {
     UstZvetLamp(20, 2);
     UstZvetLamp(21, 2);
     UstZvetLamp(22, 3);
-    UstSekz(3, 1, 0, 1, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(Z(20), 0);
     EXPECT_EQ(Z(21), 0);
     EXPECT_EQ(Z(22), 3);
     // Freeing a section with an occupied one ahead closes its own shunting signal.
     Sekziya.Rec(3).f_po_napr[0].f_lamp_svet = 23;
     UstZvetLamp(23, 2);
-    UstSekz(4, 1, 0, 1, 0);
-    UstSekz(3, 0, 0, 1, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 1, 0);
+    UstSekz(3, SectionRequest::Release, 0, 1, 0);
     EXPECT_EQ(Z(23), 0);
 }
 
@@ -296,17 +296,17 @@ TEST_F(SekzTest, StationTrackLampsShowTheTrainsEnd) {
     test::Put(1, 5, 1, 10, 3);
     Mas_Chisel = {65535};
     auto lampy = [] { return std::string{char('0' + Z(10)), char('0' + Z(11)), char('0' + Z(12))}; };
-    UstSekz(5, 1, 1, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 1, 0, 0);
     EXPECT_EQ(lampy(), "011");
-    UstSekz(5, 0, 1, 0, 0);
+    UstSekz(5, SectionRequest::Release, 1, 0, 0);
     EXPECT_EQ(lampy(), "000");
-    UstSekz(5, 1, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(lampy(), "110");
-    UstSekz(5, 0, 0, 0, 0);
-    UstSekz(5, 1, 0, 1, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(lampy(), "111");
-    UstSekz(5, 0, 0, 0, 0);
-    UstSekz(5, 2, 0, 0, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
+    UstSekz(5, SectionRequest::Lock, 0, 0, 0);
     EXPECT_EQ(lampy(), "222");
 }
 
@@ -315,21 +315,21 @@ TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
     test::Peregon1(1, 4, 5, 10, 20, 22);
     Mas_Chisel = {65535};
     for (uint32_t l : {10, 11, 20, 21, 22, 23}) Lamp.Rec(l).f_zvet = 9;
-    UstSekz(5, 2, 0, 0, 0);  // locking: no lamp
+    UstSekz(5, SectionRequest::Lock, 0, 0, 0);  // locking: no lamp
     EXPECT_EQ(Sekziya.Rec(5).f_sost, 2);
     EXPECT_EQ(Z(11), 9);
     EXPECT_EQ(Z(20), 9);
-    UstSekz(5, 1, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(11), 1);
     EXPECT_EQ(Z(20), 1);
     EXPECT_EQ(Z(21), 1);
     EXPECT_EQ(Z(22), 9);  // the other direction's arrows
-    UstSekz(4, 1, 0, 0, 0);
-    UstSekz(5, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(11), 0);
     EXPECT_EQ(Z(20), 1);  // still occupied: grey arrows wait
     Peregon.Rec(1).f_podsvet = 1;
-    UstSekz(4, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(10), 0);
     EXPECT_EQ(Z(20), 2);
     EXPECT_EQ(Z(21), 2);
@@ -353,9 +353,9 @@ TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
     EXPECT_EQ(Z(32), 0);
     EXPECT_EQ(Z(20), 2);
     // A free section of the highlighted station is repainted highlighted.
-    UstSekz(2, 1, 0, 0, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(30), 1);
-    UstSekz(2, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(30), 2);
     PodsvetStanz(0, 1);
     EXPECT_EQ(Podsvet, 0);
@@ -409,7 +409,7 @@ TEST_F(GruppaTest, EachKindPaintsItsSections) {
         SetUp();
         Gruppa(c.vid);
         Pol(c.p1, c.p2);
-        UstSekz(c.s, 1, 0, 0, 0);
+        UstSekz(c.s, SectionRequest::Occupy, 0, 0, 0);
         EXPECT_EQ(Obsh(), c.want) << "kind " << int(c.vid) << " pos " << int(c.p1) << int(c.p2)
                                   << " section " << c.s;
     }
@@ -454,7 +454,7 @@ TEST_F(GruppaTest, GroupGatesByTheOtherSections) {
 TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
     Gruppa(1);
     Pol(1, 0);
-    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(31), 1);
     EXPECT_EQ(Z(21), 9);
     EXPECT_EQ(Z(22), 1);
@@ -463,15 +463,15 @@ TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
 
 TEST_F(GruppaTest, FreeingWaitsForThePartnerAndTakesItsLock) {
     Gruppa(1);
-    UstSekz(2, 1, 0, 0, 0);
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "11-");  // the partner is still occupied
-    UstSekz(2, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "00-");
-    UstSekz(2, 2, 0, 0, 0);
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "22-");
 }
 
@@ -479,15 +479,15 @@ TEST_F(GruppaTest, BothMinusFreeingDarkensTheOtherSection) {
     Gruppa(2);
     Pol(1, 1);
     Lamp.Rec(12).f_zvet = 1;
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "00-");
 }
 
 TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
     Gr_Str.push_back({1, 1, 4, 0});
     Timer1_Enabled = true;
-    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_FALSE(Timer1_Enabled);
     ASSERT_EQ(msgs.shown.size(), 2u);
     EXPECT_EQ(msgs.shown[1].box.caption, "Ошибка данных");
@@ -510,19 +510,19 @@ TEST_F(LampTest, FixtureSectionsPaintTheirPixels) {
     const uint32_t lampy[] = {16, 18, 21, 22, 23, 24};
     for (size_t i = 0; i < 6; ++i) Lampa(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
     auto px = [&](uint32_t l) { return h.index(Lamp.Rec(l).f_x + 5, Lamp.Rec(l).f_y + 1); };
-    UstSekz(3, 2, 1, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     EXPECT_EQ(px(18), slot::Jolt);
-    UstSekz(1, 1, 1, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
     EXPECT_EQ(px(16), slot::Kras);
-    UstSekz(4, 1, 0, 0, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(px(21), slot::Kras);
     EXPECT_EQ(px(22), slot::Ser);
     EXPECT_EQ(px(23), slot::Kras);
     EXPECT_EQ(px(24), slot::Kras);
-    UstSekz(4, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(px(21), slot::Ser);
     EXPECT_EQ(px(23), slot::Ser);
-    UstSekz(3, 0, 1, 0, 0);
+    UstSekz(3, SectionRequest::Release, 1, 0, 0);
     EXPECT_EQ(px(18), slot::Ser);
     EXPECT_TRUE(msgs.shown.empty());
 }

@@ -32,12 +32,12 @@ protected:
 
 TEST_F(Processing, GroupBlocksTheThrowWhileAnySectionIsTaken) {
     Gr_Str.push_back(TRec_Data_Gr_Str{1, 3, 1, 0});
-    UstSekz(1, 1, 1, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
     Komanda();
     test::Takty(100);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
     EXPECT_EQ(Strelka.Rec(1).f_vrem_perev, 4);
-    UstSekz(1, 0, 1, 0, 0);
+    UstSekz(1, SectionRequest::Release, 1, 0, 0);
     test::Takty(50);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);
     EXPECT_TRUE(msgs.shown.empty());
@@ -45,7 +45,7 @@ TEST_F(Processing, GroupBlocksTheThrowWhileAnySectionIsTaken) {
 
 TEST_F(Processing, TwoSectionGroupsIgnoreTheirThirdSection) {
     Gr_Str.push_back(TRec_Data_Gr_Str{2, 3, 3, 1});
-    UstSekz(1, 1, 1, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
     Komanda();
     test::Takty(50);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);
@@ -53,7 +53,7 @@ TEST_F(Processing, TwoSectionGroupsIgnoreTheirThirdSection) {
 
 TEST_F(Processing, ThreeSectionGroupsCountTheirThirdSection) {
     Gr_Str.push_back(TRec_Data_Gr_Str{4, 3, 3, 1});
-    UstSekz(1, 1, 1, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
     Komanda();
     test::Takty(50);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);

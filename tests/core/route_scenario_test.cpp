@@ -89,7 +89,7 @@ TEST_F(RouteScenario, CancelReleasesAfterSixSecondsWhenNothingApproaches) {
 TEST_F(RouteScenario, CancelWithATrainInFrontWaits211Seconds) {
     Klavishi({1, 111, 131});
     Takty(70);
-    UstSekz(4, 1, 1, 0, 0);  // a train stands in front of the signal
+    UstSekz(4, SectionRequest::Occupy, 1, 0, 0);  // a train stands in front of the signal
     Klavishi({1, 237, 111, 131});
     Takty(30);
     ASSERT_EQ(slot1().f_sost, 5);
@@ -123,7 +123,7 @@ TEST_F(RouteScenario, DepartureTurnsTheHaulFirst) {
 
 TEST_F(RouteScenario, WithdrawDropsTheTurnAndFreesTheHaul) {
     Peregon.Rec(1).f_napr = 1;
-    Sekziya.Rec(5).f_sost = 1;  // the haul is not free: the turn waits
+    Sekziya.Rec(5).f_sost = SectionState::Occupied;  // the haul is not free: the turn waits
     Klavishi({1, 121, 141});
     Takty(10);
     Klavishi({1, 227, 121, 141});
@@ -137,7 +137,7 @@ TEST_F(RouteScenario, WithdrawDropsTheTurnAndFreesTheHaul) {
 }
 
 TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
-    UstSekz(1, 1, 1, 1, 0);  // a shunting move stands on track 1
+    UstSekz(1, SectionRequest::Occupy, 1, 1, 0);  // a shunting move stands on track 1
     Klavishi({1, 233, 113, 133});
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(slot1().f_vid, 3);
@@ -173,7 +173,7 @@ TEST_F(RouteScenario, WithoutSignalCancelsASetShuntingRoute) {
 }
 
 TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
-    Sekziya.Rec(1).f_sost = 2;
+    Sekziya.Rec(1).f_sost = SectionState::Locked;
     Sekziya.Rec(1).f_zamk_ch = 1;
     Klavishi({1, 233, 113, 133});
     Takty(100);
@@ -182,12 +182,12 @@ TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
 }
 
 TEST_F(RouteScenario, OccupiedSectionHoldsTheRouteUntilFree) {
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     Klavishi({1, 121, 141});
     Takty(100);
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(zvet(28), 0);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     Takty(30);  // the stamp serve that finds it free, then the countdown of 2
     EXPECT_EQ(sost(3), 2);
     EXPECT_EQ(zvet(28), 3);
@@ -274,11 +274,11 @@ TEST_F(RouteScenario, ConsentRefusedWithoutDutyOfficerOrLamp) {
 }
 
 TEST_F(RouteScenario, SwitchBlockedByItsOccupiedSectionKeepsItsCountdown) {
-    UstSekz(3, 1, 1, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 1, 0, 0);
     Klavishi({1, 111, 131});
     Takty(100);
     EXPECT_EQ(Strelka.Rec(1).f_vrem_perev, 4);
-    UstSekz(3, 0, 1, 0, 0);
+    UstSekz(3, SectionRequest::Release, 1, 0, 0);
     Takty(49);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
     Takty(1);
@@ -306,12 +306,12 @@ TEST_F(RouteScenario, UnwalkableRouteIsReportedOnceAndDropped) {
 // An occupied section makes the route wait before its broken end is looked for.
 TEST_F(RouteScenario, UnwalkableRouteWaitsWhileASectionOnItIsOccupied) {
     Sekziya.Rec(3).f_po_napr[0].f_sl_sekz_pr = 0;
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     Klavishi({1, 121, 141});
     Takty(100);
     EXPECT_TRUE(msgs.shown.empty());
     EXPECT_EQ(slot1().f_sost, 1);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     Takty(10);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text, "Невозможно вычислить конец маршрута");

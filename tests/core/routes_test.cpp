@@ -85,7 +85,7 @@ TEST_P(KeyTable, PairLeaves) {
     const Sluchaj& c = GetParam();
     TRec_Stanz& a = Stanz.Rec(1);
     if (c.zadan) {
-        for (int s : {3, 4}) UstSekz(s, 2, 0, 0, s == 3);
+        for (int s : {3, 4}) UstSekz(s, SectionRequest::Lock, 0, 0, s == 3);
         UstZvetLamp(28, 3);
     }
     *a.f_zad_marsh1 = c.pred1;

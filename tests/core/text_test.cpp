@@ -9,7 +9,7 @@
 #include "app/model_reset.h"
 #include "core/data_file.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 using namespace dnc;
 

@@ -21,7 +21,7 @@
 #include "platform/files.h"
 #include "support/generated_line.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {

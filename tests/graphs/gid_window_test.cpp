@@ -40,17 +40,17 @@ protected:
         second_ = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         ASSERT_TRUE(Form_GDP.FormCreate());
         gdp_ = std::make_unique<NormativeGraphWindow>();
-        Okno_GID = main_.get();
-        Okno_GID_dop = second_.get();
-        Okno_GDP = gdp_.get();
-        Vtor_Okna.Form_GID = Okno_GID;
-        Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-        Vtor_Okna.Form_GDP = Okno_GDP;
+        ExecutedWindow = main_.get();
+        SecondExecutedWindow = second_.get();
+        NormativeWindow = gdp_.get();
+        Secondaries.Form_GID = ExecutedWindow;
+        Secondaries.Form_GID_dop = SecondExecutedWindow;
+        Secondaries.Form_GDP = NormativeWindow;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
     void TearDown() override {
-        Vtor_Okna = TVtorichnyeOkna{};
+        Secondaries = SecondaryWindows{};
         gdp_.reset();
         second_.reset();
         main_.reset();

@@ -35,13 +35,13 @@ TRec_Poezd& BuiltinTrafficTest::Train(uint16_t s, uint8_t d, uint8_t vid, uint8_
 
 void BuiltinTrafficTest::Lock(uint16_t s, uint8_t d) {
     TRec_Sekziya& x = Sekziya.Rec(s);
-    x.f_sost = 2;
+    x.f_sost = SectionState::Locked;
     x.f_napr_sost = d;
 }
 
 void BuiltinTrafficTest::Occupy(uint16_t s, uint8_t d) {
     TRec_Sekziya& x = Sekziya.Rec(s);
-    x.f_sost = 1;
+    x.f_sost = SectionState::Occupied;
     x.f_napr_sost = d;
 }
 

@@ -5,7 +5,7 @@
 
 #include "support/model_fixture.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc::test {
 

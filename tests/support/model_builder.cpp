@@ -1,6 +1,9 @@
 #include "support/model_builder.h"
 
+#include <string>
+
 #include "app/model_reset.h"
+#include "core/data_file.h"
 #include "core/lamps.h"
 #include "core/program.h"
 #include "core/topology.h"
@@ -26,6 +29,18 @@ void NovayaModel(int sekz, int lamp, int strelok, int peregonov, int stanz) {
         st.f_est_puti = 1;
         st.f_zad_marsh1 = std::make_unique<TRec_ZadMarshr>();
         st.f_zad_marsh2 = std::make_unique<TRec_ZadMarshr>();
+    }
+}
+
+void DutyOfficers(int n) {
+    if (Stanz.Count() == 0) Stanz.AddEmpty();
+    while (Stanz.Count() <= n) Stanz.Add();
+    Nach_DataS_Stanz_Name = static_cast<uint16_t>(Mas_Strok.size());
+    for (int i = 1; i <= n; ++i) {
+        TRec_Stanz& st = Stanz.Rec(i);
+        st.f_kod = static_cast<uint8_t>(i);
+        st.f_upr = 1;
+        Mas_Strok.push_back("Станция " + std::to_string(i));
     }
 }
 

@@ -68,7 +68,7 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
         p.f_rasst_hv = static_cast<uint16_t>(left);
     }
     for (auto it = covered.rbegin(); it != covered.rend(); ++it)
-        UstSekz(*it, 1, s.napr, s.vid == 5 ? 1 : 0, 0);
+        UstSekz(*it, SectionRequest::Occupy, s.napr, s.vid == 5 ? 1 : 0, 0);
     return p;
 }
 

@@ -12,9 +12,9 @@
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -47,7 +47,7 @@ protected:
     void ReceiveAt46(uint8_t track) {
         TaskDialogChoice c;
         c.station = 46;
-        c.choice = TaskChoice::PriemNCh;
+        c.choice = TaskChoice::ReceiveOdd;
         c.side = 2;
         c.track = track;
         ButtonOkClick(c);

@@ -18,7 +18,7 @@
 #include "traffic/plan_form.h"
 #include "traffic/traffic.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -125,13 +125,13 @@ TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[0], 0) << "nothing while 9 is taken";
 
-    Sekziya.Rec(9).f_sost = 0;
+    Sekziya.Rec(9).f_sost = SectionState::Free;
     Occupy(1, 0);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[0], 1) << "set before 1 is looked at";
     EXPECT_EQ(Sekziya.Rec(9).f_sost, 0);
 
-    Sekziya.Rec(1).f_sost = 0;
+    Sekziya.Rec(1).f_sost = SectionState::Free;
     Train(VichSledSekz(8, 1), 0, 2002);
     Avto_DSP();
     EXPECT_EQ(Zadan_DSP.GetItem(2).f_vid, 0) << "the route is set";
@@ -152,13 +152,13 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Pol_Gr_Str[7], 0);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0) << "the signal of 312 waits with record 12";
 
-    Sekziya.Rec(310).f_sost = 0;
+    Sekziya.Rec(310).f_sost = SectionState::Free;
     Occupy(313, 1);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 3);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);
 
-    Sekziya.Rec(313).f_sost = 0;
+    Sekziya.Rec(313).f_sost = SectionState::Free;
     Pol_Gr_Str[6] = 9;
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[6], 0);
@@ -169,7 +169,7 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Zadan_DSP.GetItem(12).f_vid, 0) << "the train on 312 was received";
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 3);
 
-    Sekziya.Rec(310).f_sost = 0;
+    Sekziya.Rec(310).f_sost = SectionState::Free;
     Task(12, Kody_Vid_Zadan::Vystavit, 0, 101);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 4);
@@ -402,7 +402,7 @@ TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
     EXPECT_EQ(lok.f_rasst_ostan, Sekziya.Rec(112).f_dlina_pr);
 
     // On 112: a free track is locked for the way back, and after two minutes it turns.
-    Sekziya.Rec(112).f_sost = 1;
+    Sekziya.Rec(112).f_sost = SectionState::Occupied;
     lok.f_sek_gol = lok.f_sek_hv = 112;
     lok.f_rasst_ostan = 0;
     Avto_DSP();

@@ -17,7 +17,7 @@
 #include "support/staff_fixture.h"
 #include "traffic/nomer.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {

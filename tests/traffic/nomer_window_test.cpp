@@ -19,7 +19,7 @@
 #include "support/number_window.h"
 #include "traffic/nomer.h"
 #include "support/scripted_windows.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 
@@ -121,7 +121,7 @@ TEST_F(NumberDialogWindowTest, ModalShowLetsTheClockRun) {
     int ticks = 0;
     platform::qt::setModalTick([&] { ++ticks; });
     QTimer::singleShot(50, &w, [&] { w.Button_OK->click(); });
-    w.PokazatModalno();
+    w.ShowModal();
     platform::qt::setModalTick(nullptr);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(d.f_nomer, 2002);

@@ -116,8 +116,8 @@ TEST_F(Queues, HeadIsPlacedAtDue0OrWaits8Minutes) {
     Minute(q);
     EXPECT_EQ(Dues(q), (std::vector<int>{8}));
     EXPECT_EQ(q.GetItem(0).f_sost_zaderj, 3);
-    Sekziya.Rec(15).f_sost = 0;
-    Sekziya.Rec(19).f_sost = 0;
+    Sekziya.Rec(15).f_sost = SectionState::Free;
+    Sekziya.Rec(19).f_sost = SectionState::Free;
     for (int m = 0; m < 8; ++m) Minute(q);
     EXPECT_EQ(Dues(q), (std::vector<int>{0}));
     Minute(q);

@@ -1,4 +1,4 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 #include <gtest/gtest.h>
 
