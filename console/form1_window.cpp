@@ -131,13 +131,13 @@ public:
     bool numberDialog(TForm_Nomer& d) override {
         if (platform::nonInteractive()) return false;
         NumberDialogWindow w(d, Form1);
-        w.PokazatModalno();
+        w.ShowModal();
         return true;
     }
     bool destinationChooser(TForm_Stanz_Nazn& d) override {
         if (platform::nonInteractive()) return false;
         DestinationChooserWindow w(d, Form1);
-        w.PokazatModalno();
+        w.ShowModal();
         return true;
     }
     void showMainWindow() override {

@@ -28,13 +28,13 @@ const std::vector<FormationItem>& FormationItems() {
         {"Menu_I3_6", "груженую вертушку из платформ с щебнем", 41, 1, 5, 100, 0},
         {"Menu_I3_7", "груженую вертушку из полувагонов с трубами", 41, 1, 6, 100, 0},
         {"N38", "вывозной", 41, 1, 15, 41, 0},
-        {"N_Sostav_Rechport", "состав по речпорту", Tochka_Rechport, 17, 15, 86, 100},
+        {"N_Sostav_Rechport", "состав по речпорту", RechportPoint, 17, 15, 86, 100},
     };
     return v;
 }
 
 void RunFormationItem(const FormationItem& p) {
-    Formir_sostav(p.kod, p.vid, p.category, p.formStation, p.destStation, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+    Formir_sostav(p.kod, p.vid, p.category, p.formStation, p.destStation, 0, 0, FormationCall::Order, nullptr, nullptr);
 }
 
 }  // namespace dnc

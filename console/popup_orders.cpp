@@ -43,7 +43,7 @@ void N_Razresh_PokClick() {
         const int32_t i = Poezd.Find_index_sekz(s, 0);
         if (i < 0) continue;
         TRec_Poezd& p = Poezd.GetItem(i);
-        p.f_dokl_tip = Kody_Dokl_Avto::Net;
+        p.f_dokl_tip = AutoReport::Net;
         p.f_dokl_sek = 0;
     }
 }
@@ -54,8 +54,8 @@ void N_Razresh_IYaClick() {
         const int32_t i = Poezd.Find_index_sekz(s, 0);
         if (i < 0) continue;
         TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_napr != 1 || p.f_dokl_tip != Kody_Dokl_Avto::Zaderjan) continue;
-        p.f_dokl_tip = Kody_Dokl_Avto::Soglasovano;
+        if (p.f_napr != 1 || p.f_dokl_tip != AutoReport::Held) continue;
+        p.f_dokl_tip = AutoReport::Agreed;
         p.f_dokl_sek = static_cast<uint8_t>(5 + platform::R(15));
         released = true;
     }

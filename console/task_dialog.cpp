@@ -113,12 +113,12 @@ std::string junction46() {
 
 TRadioButton& TForm_Zadan_DSP::ChoiceButton(TaskChoice c) {
     switch (c) {
-        case TaskChoice::PriemCh: return RadioButtonPriemCh;
-        case TaskChoice::OtprCh: return RadioButtonOtprCh;
-        case TaskChoice::ProhCh: return RadioButtonProhCh;
-        case TaskChoice::PriemNCh: return RadioButtonPriemNCh;
-        case TaskChoice::OtprNCh: return RadioButtonOtprNCh;
-        case TaskChoice::ProhNCh: return RadioButtonProhNCh;
+        case TaskChoice::ReceiveEven: return RadioButtonPriemCh;
+        case TaskChoice::DepartEven: return RadioButtonOtprCh;
+        case TaskChoice::PassEven: return RadioButtonProhCh;
+        case TaskChoice::ReceiveOdd: return RadioButtonPriemNCh;
+        case TaskChoice::DepartOdd: return RadioButtonOtprNCh;
+        case TaskChoice::PassOdd: return RadioButtonProhNCh;
         default: return RadioButtonDop;
     }
 }
@@ -220,7 +220,7 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
         }
     }
     RadioButtonPriemCh.Enabled = true;
-    ChoiceClick(TaskChoice::PriemCh);
+    ChoiceClick(TaskChoice::ReceiveEven);
 
     const bool twoCols = SecondColumnVisible;
     Panel_Put_Width = twoCols ? 147 : 97;
@@ -275,17 +275,17 @@ void TForm_Zadan_DSP::ChoiceClick(TaskChoice c) {
     if (!ChoiceButton(c).Enabled) return;
     check(c);
     switch (c) {
-        case TaskChoice::OtprCh:
-        case TaskChoice::PriemNCh:
-        case TaskChoice::ProhCh:
-        case TaskChoice::ProhNCh:
+        case TaskChoice::DepartEven:
+        case TaskChoice::ReceiveOdd:
+        case TaskChoice::PassEven:
+        case TaskChoice::PassOdd:
             ComboBoxDop_White = false;
             RadioButtonStor1.Enabled = RadioButtonStor2.Enabled = true;
             if (Tag == 41 && RadioButtonStor1.Checked) sideRestriction(1);
             if (Tag == 46 && RadioButtonStor2.Checked) sideRestriction(2);
             break;
         default:
-            ComboBoxDop_White = c == TaskChoice::Dop;
+            ComboBoxDop_White = c == TaskChoice::Other;
             RadioButtonStor1.Enabled = RadioButtonStor2.Enabled = false;
             if (Tag == 41) sideRestriction(2);
             if (Tag == 46) sideRestriction(1);

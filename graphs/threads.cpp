@@ -33,7 +33,7 @@ int charCount(const std::string& s) {
 // gives no time elsewhere, and a train without a thread has no lateness.
 bool inPassengerThread(uint16_t number, uint8_t code) {
     if (number == 0) return false;
-    const int32_t rec = NajtiNitGrafika(true, number);
+    const int32_t rec = FindThread(true, number);
     if (rec < 0) return false;
     const size_t end = Mas_Chisel.size();
     const uint16_t last = size_t(rec) + 4 < end ? Mas_Chisel[size_t(rec) + 4] : 0;

@@ -8,12 +8,12 @@
 namespace dnc {
 
 // Departure decisions.
-namespace Reshenie_Otpr {
-inline constexpr uint8_t Nelzya = 0;     // may not leave
-inline constexpr uint8_t Pozje_Marsh = 1;  // not now: a route the same way, or the train ahead
-inline constexpr uint8_t Pozje = 2;      // not now: stop, another train first, exits busy
-inline constexpr uint8_t Mojno = 3;      // leave now
-}  // namespace Reshenie_Otpr
+namespace DepartureDecision {
+inline constexpr uint8_t Never = 0;     // may not leave
+inline constexpr uint8_t LaterRoute = 1;  // not now: a route the same way, or the train ahead
+inline constexpr uint8_t Later = 2;      // not now: stop, another train first, exits busy
+inline constexpr uint8_t Now = 3;      // leave now
+}  // namespace DepartureDecision
 
 uint16_t VichSekzPoezdaNaPuti(uint16_t s, uint16_t d);
 uint16_t VichSekzOtprPoezda(uint16_t s, uint16_t d);

@@ -73,14 +73,14 @@ int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, 
         const TRec_Peregon* p = HaulOrNull(sx->f_nom_per);
         return !p || p->f_napr != d;
     });
-    if (head == 0) return Net_Sobyt;
+    if (head == 0) return NoEvent;
     const TRec_Poezd* tp = TrainOn(head);
-    if (!tp) return Net_Sobyt;
+    if (!tp) return NoEvent;
     const TRec_Poezd& T = *tp;
-    if (c == T.f_st_nazn) return Net_Sobyt;
+    if (c == T.f_st_nazn) return NoEvent;
     if (n != 255 && SledStVNapr(c, VichNaprDvij(T.f_st_form, T.f_st_nazn), T.f_st_nazn) != n)
-        return Net_Sobyt;
-    if (!Passenger(T.f_vid) || T.f_dokl_tip == 9 || T.f_dokl_tip == 19) return Bez_Vremeni;
+        return NoEvent;
+    if (!Passenger(T.f_vid) || T.f_dokl_tip == 9 || T.f_dokl_tip == 19) return NoTime;
     if (rejim == 4 && T.f_skorost == 0 && VichStanzPutPoSekz(T.f_sek_gol, 1) == c) {
         if (const auto left = StopLeft(T)) return *left;
         return VichVremStoyanki(c, T.f_vid, T.f_nomer, 2);
@@ -92,7 +92,7 @@ int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, 
 // The arrival value of haul h at station c: see VichVremDoSobyt.
 int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     const TRec_Peregon* p = HaulOrNull(h);
-    if (!p || HaulWithoutSections(*p)) return Net_Sobyt;
+    if (!p || HaulWithoutSections(*p)) return NoEvent;
     TRec_Stanz* st = VichStanz(c);
     bool receiving = false;
     if (st) {
@@ -105,13 +105,13 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     }
     if (!receiving) {
         const uint8_t other = d == 0 ? p->f_kod_stanz_n : p->f_kod_stanz_ch;
-        if (VichVozmOtprSostNaSt_u1(c, static_cast<uint8_t>(d + 4), 0, other, n) == 0) return Net_Sobyt;
+        if (VichVozmOtprSostNaSt_u1(c, static_cast<uint8_t>(d + 4), 0, other, n) == 0) return NoEvent;
     }
-    if (p->f_napr != d) return Net_Sobyt;
+    if (p->f_napr != d) return NoEvent;
     const uint16_t entry = d == 0 ? p->f_sekz_perv : p->f_sekz_posl;
     const TRec_Sekziya* beyond = SectionOrNull(VichSledSekz(entry, d));
     const bool reception_set = beyond && beyond->f_sost == SectionState::Locked && beyond->f_napr_sost == d;
-    int32_t value = Net_Sobyt;
+    int32_t value = NoEvent;
     bool first = true;
     ForHaulFromEntry(*p, d, [&](uint16_t s) {
         if (!OccupiedWithHead(s, d)) return true;
@@ -121,8 +121,8 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
         }
         first = false;
         int32_t v = DepartureValue(c, n, d, t, s, 4);
-        if (v > Bez_Vremeni) return true;
-        if (t == 0 && v < Bez_Vremeni) {
+        if (v > NoTime) return true;
+        if (t == 0 && v < NoTime) {
             const int32_t lower = DepartureValue(c, n, d, t, s, 5) + VichVremPribSPer(h, d, 1);
             v = std::max(v, lower);
         }
@@ -427,14 +427,14 @@ bool ProvVozmPriemaNaSt(uint8_t vid, uint8_t per, uint8_t napr, uint8_t kod) {
 
 uint16_t VichVremPribSPer(uint8_t per, uint8_t napr, uint8_t klass) {
     const TRec_Peregon* p = HaulOrNull(per);
-    if (!p || p->f_napr != napr) return Net_Sobyt;
+    if (!p || p->f_napr != napr) return NoEvent;
     // A haul without sections of its own (or of no length) has no trains to time.
     if (HaulWithoutSections(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
-        return Net_Sobyt;
+        return NoEvent;
     const uint16_t far = napr == 0 ? p->f_sekz_posl : p->f_sekz_perv;
     if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == SectionState::Locked)
         return static_cast<uint16_t>(p->f_vrem_hoda + 2);
-    uint16_t result = Net_Sobyt;
+    uint16_t result = NoEvent;
     ForHaulFromEntry(*p, napr, [&](uint16_t s) {
         if (!OccupiedWithHead(s, napr)) return true;
         const TRec_Poezd* t = TrainOn(s);
@@ -454,16 +454,16 @@ uint16_t VichVremPribSPer(uint8_t per, uint8_t napr, uint8_t klass) {
 }
 
 int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
-    int32_t best = Net_Sobyt;
+    int32_t best = NoEvent;
     const auto take = [&](int32_t v) { best = std::min(best, v); };
     if (Var_Dannyh == 1 && c == kApproachOf54 && d == 1) {
         const TRec_Poezd_Ochered* q = HeadOfQueue5();
         if (q && Passenger(q->f_vid) && q->f_vrem_do >= 25 && q->f_vrem_do <= 50)
             return VichVremStoyanki(54, q->f_vid, q->f_nomer, 6) - 25;
-        return Net_Sobyt;
+        return NoEvent;
     }
     if (Var_Dannyh == 1 && c == 54) {
-        if (d == 1 && Zapret_Pok == 1) return Net_Sobyt;
+        if (d == 1 && Zapret_Pok == 1) return NoEvent;
         for (uint16_t s : {uint16_t{375}, uint16_t{376}, uint16_t{377}}) take(DepartureValue(c, n, d, t, s, 4));
         if (d == 1 && VichVozmOtprSostNaSt_u1(54, 5, 0, 0, 0) > 0) {
             for (uint16_t s : {uint16_t{232}, uint16_t{233}}) take(DepartureValue(c, n, d, t, s, 4));
@@ -480,10 +480,10 @@ int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
         return best;
     }
     const TRec_Stanz* st = VichStanz(c);
-    if (!st) return Net_Sobyt;
-    const std::vector<TRec_Data_Put> puti = st->f_puti;
+    if (!st) return NoEvent;
+    const std::vector<TRec_Data_Put> tracks = st->f_puti;
     const std::vector<TRec_Stanz_Per> pers = st->f_peregony;
-    for (const TRec_Data_Put& put : puti) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
+    for (const TRec_Data_Put& put : tracks) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
     for (const TRec_Stanz_Per& sp : pers)
         if (sp.f_storona == d) take(ArrivalValue(c, n, d, t, sp.f_per));
     return best;
@@ -553,9 +553,9 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         if (const auto left = StopLeft(t)) return *left;
         return VichVremStoyanki(c, t.f_vid, t.f_nomer, 2);
     };
-    int32_t H = Net_Sobyt;
-    const std::vector<TRec_Data_Put> puti = st->f_puti;
-    for (const TRec_Data_Put& put : puti) {
+    int32_t H = NoEvent;
+    const std::vector<TRec_Data_Put> tracks = st->f_puti;
+    for (const TRec_Data_Put& put : tracks) {
         const uint16_t h = VichSekzPoezdaNaPuti(put.f_sekz, d);
         if (h == 0 || h == sekz) continue;
         const TRec_Poezd* q = TrainOn(h);
@@ -565,7 +565,7 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         if (x > 0 && SledStVNapr(c, d, q->f_st_nazn) != x) continue;
         int32_t v;
         if (q->f_dokl_tip == 17) v = 0;
-        else if (!Passenger(q->f_vid) || q->f_dokl_tip == 9 || q->f_dokl_tip == 19) v = Bez_Vremeni;
+        else if (!Passenger(q->f_vid) || q->f_dokl_tip == 9 || q->f_dokl_tip == 19) v = NoTime;
         else v = own_minutes(*q);
         H = std::min(H, v);
     }
@@ -574,7 +574,7 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         case Kody_Vid_Poezd::Rezerv:
         case Kody_Vid_Poezd::Hoz: {
             const TRec_Sekziya* s = SectionOrNull(sekz);
-            if (H < Bez_Vremeni && s && s->f_nom_per > 0) {
+            if (H < NoTime && s && s->f_nom_per > 0) {
                 const int32_t diff = H - VichVremPribSPer(s->f_nom_per, d, 0);
                 if (diff >= -5 && diff <= 15) return false;
             }

@@ -13,8 +13,8 @@
 namespace dnc {
 
 // Minutes of the checks: no such event, and a train that is there but has no timetable time.
-inline constexpr int32_t Net_Sobyt = 65535;
-inline constexpr int32_t Bez_Vremeni = 65520;
+inline constexpr int32_t NoEvent = 65535;
+inline constexpr int32_t NoTime = 65520;
 
 // The ban on odd departures from station 54 (the popup order sets it; header byte 30).
 extern uint8_t Zapret_Pok;

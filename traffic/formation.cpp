@@ -168,10 +168,10 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                               int32_t nomer, int32_t osob, int32_t tip, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
                               const TRec_Poezd_Ochered* zap) {
     FormationResult res;
-    const bool prikaz = tip == Tip_Vyzova_Form::Prikaz;
-    const bool proverka = tip == Tip_Vyzova_Form::Proverka;
+    const bool prikaz = tip == FormationCall::Order;
+    const bool proverka = tip == FormationCall::Check;
     Consist c;
-    if (prikaz || (tip == Tip_Vyzova_Form::Zapis && !zap)) {
+    if (prikaz || (tip == FormationCall::Record && !zap)) {
         if (vid == 1 && kateg == 15)
             for (int32_t i = 0; i < Poezd.Count(); ++i) {
                 const TRec_Poezd& p = Poezd.GetItem(i);
@@ -215,7 +215,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
     bool lock_311 = false;
     int32_t place = kod;  // the station the train is formed at
     if (kod >= 0xF000) {
-        if (Var_Dannyh == 1 && kod == Tochka_Rechport) {
+        if (Var_Dannyh == 1 && kod == RechportPoint) {
             sekz = 201;
             napr = 1;
             koord = 115500;
@@ -257,7 +257,7 @@ FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t s
                 if (proverka) return res;
                 platform::windows().hideMenuAndKeypad();
                 Form_Stanz_Nazn.SozdatRB(kateg == 15 ? 101 : 100);
-                Form_Stanz_Nazn.PokazatModalno();
+                Form_Stanz_Nazn.ShowModal();
                 st_nazn = Form_Stanz_Nazn.Tag;
                 if (st_nazn == 0) {
                     platform::windows().showMainWindow();

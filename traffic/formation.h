@@ -10,14 +10,14 @@
 namespace dnc {
 
 // How Formir_sostav is called.
-namespace Tip_Vyzova_Form {
-inline constexpr int32_t Zapis = 0;     // make a queue record, or place the record given
-inline constexpr int32_t Prikaz = 1;    // the trainee's order
-inline constexpr int32_t Proverka = 2;  // may the record given be placed now?
-}  // namespace Tip_Vyzova_Form
+namespace FormationCall {
+inline constexpr int32_t Record = 0;     // make a queue record, or place the record given
+inline constexpr int32_t Order = 1;    // the trainee's order
+inline constexpr int32_t Check = 2;  // may the record given be placed now?
+}  // namespace FormationCall
 
 // The forming point of the river port.
-inline constexpr int32_t Tochka_Rechport = 0xF0C9;
+inline constexpr int32_t RechportPoint = 0xF0C9;
 
 // What a formation gives: a new queue record (call 0 without a record), the placed train (call
 // 0 with a record, call 1), or the record checked (call 2); nothing on a refusal.

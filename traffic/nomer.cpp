@@ -93,7 +93,7 @@ void TForm_Nomer::FormClose() {
     forget(this);
 }
 
-void TForm_Nomer::PokazatModalno() {
+void TForm_Nomer::ShowModal() {
     if (!platform::windows().numberDialog(*this)) {
         if (platform::nonInteractive()) {
             const std::string line = platform::nonInteractiveLine(Caption, Label_Text) + "\n";
@@ -162,7 +162,7 @@ uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_
     const int32_t want = napr == 0 ? 0 : 1;
     if (window.first % 2 != want) ++window.first;
     if (window.last % 2 != want) --window.last;
-    const std::vector<uint16_t> plan = NomeraPlana();
+    const std::vector<uint16_t> plan = PlanNumbers();
     for (;;) {
         std::vector<int32_t> free;
         for (int32_t n = window.first; n <= window.last; n += 2) {
@@ -198,7 +198,7 @@ uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn) {
     return 0;
 }
 
-void ResetNomer() {
+void ResetNumbering() {
     openDialogs().clear();
     Form_Nomer = nullptr;
 }

@@ -46,12 +46,12 @@ struct TForm_Nomer {
     // Closed by OK, "Закрыть", Esc or the close box: -1 unless a number was accepted.
     void FormClose();
     // Shown modally through the windows; without them it answers OK once with its proposal.
-    void PokazatModalno();
+    void ShowModal();
 };
 
 // The open number dialog (the innermost when questions nest), or null.
 extern TForm_Nomer* Form_Nomer;
 
-void ResetNomer();
+void ResetNumbering();
 
 }  // namespace dnc

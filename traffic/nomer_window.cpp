@@ -79,7 +79,7 @@ void NumberDialogWindow::Button_OKClick() {
     if (accepted) accept();
 }
 
-void NumberDialogWindow::PokazatModalno() {
+void NumberDialogWindow::ShowModal() {
     platform::qt::ModalTickGuard guard;
     exec();
 }

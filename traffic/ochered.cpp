@@ -37,7 +37,7 @@ int32_t SluchZaderj(int32_t x) {
 }
 
 int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r) {
-    for (size_t z : ZapisiPlana()) {
+    for (size_t z : PlanRecords()) {
         if (Mas_Chisel[z + 1] != r.f_nomer) continue;
         const uint16_t hhmm = Mas_Chisel[z];
         const int32_t plan = hhmm / 100 * 60 + hhmm % 100;
@@ -58,7 +58,7 @@ bool TOchered_Form::Dobav(uint16_t nomer, uint16_t osob, uint16_t uderj, uint16_
         // The record is made first: the formation may show a box, and the queue may change then.
         const int32_t vid = nomer != 0 ? VichKategPoNom(nomer) : kateg == Kody_Kateg_Poezd::Lok ? 4 : 1;
         FormationResult f = Formir_sostav(f_kod_stanz, vid, kateg, st_form, st_nazn, nomer, osob,
-                                          Tip_Vyzova_Form::Zapis, std::move(plan), nullptr);
+                                          FormationCall::Record, std::move(plan), nullptr);
         if (!f.zapis) return false;
         zapis = std::move(f.zapis);
     }
@@ -174,7 +174,7 @@ void TOchered_Form::Obr() {
                 // A full train list makes the queue wait, silently.
                 const bool placed = TrainListHasRoom() &&
                                     Formir_sostav(f_kod_stanz, z.f_vid, z.f_kateg, z.f_st_form, z.f_st_nazn,
-                                                  z.f_nomer, z.f_osob, Tip_Vyzova_Form::Zapis,
+                                                  z.f_nomer, z.f_osob, FormationCall::Record,
                                                   std::move(r->f_hoz_rab), r)
                                         .poezd != nullptr;
                 const int32_t at = index_of(r);
@@ -191,7 +191,7 @@ void TOchered_Form::Obr() {
             } else if (r->f_vrem_do <= 8) {
                 const bool can = static_cast<bool>(Formir_sostav(f_kod_stanz, r->f_vid, r->f_kateg, r->f_st_form,
                                                                  r->f_st_nazn, r->f_nomer, r->f_osob,
-                                                                 Tip_Vyzova_Form::Proverka, nullptr, r));
+                                                                 FormationCall::Check, nullptr, r));
                 const int32_t at = index_of(r);
                 if (at < 0) return;
                 i = at;
@@ -222,7 +222,7 @@ void TOchered_Form::Obr() {
                 const int32_t at = index_of(r);
                 if (at < 0) return;
                 i = at;
-                wait = d < Reshenie_Otpr::Mojno;
+                wait = d < DepartureDecision::Now;
             }
             if (!wait) {
                 --r->f_vrem_do;

@@ -96,7 +96,7 @@ int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t
 
 }  // namespace
 
-std::vector<size_t> ZapisiPlana() {
+std::vector<size_t> PlanRecords() {
     std::vector<size_t> recs;
     if (!Est_Bloka[22]) return recs;
     const size_t end = std::min<size_t>(Kol_Chisel, Mas_Chisel.size());
@@ -118,13 +118,13 @@ std::vector<size_t> ZapisiPlana() {
     }
 }
 
-std::vector<uint16_t> NomeraPlana() {
+std::vector<uint16_t> PlanNumbers() {
     std::vector<uint16_t> v;
-    for (size_t r : ZapisiPlana()) v.push_back(Mas_Chisel[r + 1]);
+    for (size_t r : PlanRecords()) v.push_back(Mas_Chisel[r + 1]);
     return v;
 }
 
-int32_t NajtiNitGrafika(bool pass, uint16_t nomer) {
+int32_t FindThread(bool pass, uint16_t nomer) {
     const Block b = TimetableBlock(pass, nomer % 2 == 1);
     size_t i = b.start;
     for (;;) {
@@ -160,7 +160,7 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
     if (vid >= 1 && vid <= 3) {
         const bool pass = vid != 1;
         // Number 0 is no train's number: the unused number slots of a thread hold 0.
-        const int32_t rec = nomer == 0 ? -1 : NajtiNitGrafika(pass, nomer);
+        const int32_t rec = nomer == 0 ? -1 : FindThread(pass, nomer);
         if (rec < 0 && pass) {
             DataError(CaptionDataError,
                           "При вычислении времени стоянки/прибытия/проследования\r\nу поезда " +
@@ -265,7 +265,7 @@ void Obr_Plan_Form() {
             return;
         }
     const int32_t now = ModelMinutes();
-    for (size_t rec : ZapisiPlana()) {
+    for (size_t rec : PlanRecords()) {
         // Values copied: queuing can show a box, and the clock runs on meanwhile.
         const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
         const uint16_t oborot = Mas_Chisel[rec + 3], form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5];
@@ -305,7 +305,7 @@ void Obr_Plan_Form() {
 void Formir_Oborot(int32_t a) {
     const uint8_t vid = VichKategPoNom(a);
     if (vid != Kody_Vid_Poezd::Pass && vid != Kody_Vid_Poezd::Prigor) return;
-    for (size_t rec : ZapisiPlana()) {
+    for (size_t rec : PlanRecords()) {
         if (Mas_Chisel[rec + 3] != a) continue;
         const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
         const uint16_t form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5], kateg = Mas_Chisel[rec + 6];

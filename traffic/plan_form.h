@@ -17,13 +17,13 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
 // The thread of a train number in a timetable block: the index of its first value, or -1. A
 // walk that reaches the next block's start without the block's end mark is the block's data
 // error (clock stopped, error dialog) and gives -1.
-int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
+int32_t FindThread(bool pass, uint16_t nomer);
 
 // The start index of every record of the formation plan, in order. A record that runs past the
 // numbers of the file is the block's data error (clock stopped, error dialog); the walk ends there.
-std::vector<size_t> ZapisiPlana();
+std::vector<size_t> PlanRecords();
 // The train numbers of the plan's records.
-std::vector<uint16_t> NomeraPlana();
+std::vector<uint16_t> PlanNumbers();
 // Every 10 model minutes (tenth 1 of second 0): the jam check, then the plan's trains due within
 // 12 hours queued (passenger and suburban trains on their running days only).
 void Obr_Plan_Form();

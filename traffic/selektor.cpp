@@ -71,11 +71,11 @@ struct OpenMessage {
 }  // namespace
 
 std::string SelectorCaption(uint8_t speaker) {
-    return speaker == Kody_Selektor::Raziya ? "Рация" : "Селектор";
+    return speaker == Kody_Selektor::Radio ? "Рация" : "Селектор";
 }
 
 std::string SelectorAddress(uint8_t speaker) {
-    if (speaker == 0 || speaker >= Kody_Selektor::Raziya) return "";
+    if (speaker == 0 || speaker >= Kody_Selektor::Radio) return "";
     if (speaker < 100) return "Диспетчер, ";
     const uint8_t kod = speaker - 100;
     const TRec_Stanz* s = VichStanz(kod);
@@ -182,7 +182,7 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
         std::string body = NormaliseBreaks(text);
         const std::string address = SelectorAddress(speaker);
         // Without an address a report that continues one starts with its own words.
-        if (address.empty() && speaker >= 100 && speaker < Kody_Selektor::Raziya &&
+        if (address.empty() && speaker >= 100 && speaker < Kody_Selektor::Radio &&
             (body.rfind(", ", 0) == 0 || body.rfind(". ", 0) == 0))
             body.erase(0, 2);
         const std::string caption = SelectorCaption(speaker);
@@ -195,7 +195,7 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
             platform::BoxIcon icon = platform::BoxIcon::Information;
             platform::BoxButtons buttons = platform::BoxButtons::Ok;
             if (mode == 0) {
-                if (speaker == Kody_Selektor::Raziya) icon = platform::BoxIcon::Exclamation;
+                if (speaker == Kody_Selektor::Radio) icon = platform::BoxIcon::Exclamation;
                 else if (sound == 2) icon = platform::BoxIcon::Error;
             } else if (mode == 1) {
                 buttons = platform::BoxButtons::OkCancel;
@@ -209,8 +209,8 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
         } else if (dialog) {
             dialog->Label_Text = full;
             dialog->Caption = caption;
-            dialog->f_ikonka = speaker == Kody_Selektor::Raziya ? 1 : 2;
-            dialog->PokazatModalno();
+            dialog->f_ikonka = speaker == Kody_Selektor::Radio ? 1 : 2;
+            dialog->ShowModal();
             result = dialog->f_nomer > 0;
         }
     }

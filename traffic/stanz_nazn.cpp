@@ -21,12 +21,12 @@ std::string NameOr(uint8_t kod) {
 }  // namespace
 
 void TForm_Stanz_Nazn::DobavRB(uint8_t kod, bool enabled) {
-    TRadioStanz rb;
+    DestinationButton rb;
     rb.Tag = kod;
     rb.Caption = NameOr(kod);
     rb.Enabled = enabled;
     bool ticked = false;
-    for (const TRadioStanz& r : RB_Stanz) ticked = ticked || r.Checked;
+    for (const DestinationButton& r : RB_Stanz) ticked = ticked || r.Checked;
     rb.Checked = enabled && !ticked;
     RB_Stanz.push_back(rb);
 }
@@ -51,15 +51,15 @@ void TForm_Stanz_Nazn::SozdatRB(uint8_t kod) {
 }
 
 void TForm_Stanz_Nazn::Button_OKClick() {
-    for (const TRadioStanz& r : RB_Stanz)
+    for (const DestinationButton& r : RB_Stanz)
         if (r.Checked) Tag = r.Tag;
 }
 
-void TForm_Stanz_Nazn::PokazatModalno() {
+void TForm_Stanz_Nazn::ShowModal() {
     if (!platform::windows().destinationChooser(*this)) Button_OKClick();
 }
 
-void ResetStanzNazn() {
+void ResetDestinationChooser() {
     Form_Stanz_Nazn.RB_Stanz.clear();
     Form_Stanz_Nazn.Tag = 0;
 }

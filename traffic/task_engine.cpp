@@ -171,7 +171,7 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
         refuse(N(*p) + (p->f_skorost > 0 ? "-й прибывает на конечную станцию." : "-й находится на конечной станции."));
         return true;
     }
-    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::OtprCh || c.choice == TaskChoice::ProhCh)) {
+    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::DepartEven || c.choice == TaskChoice::PassEven)) {
         refuse(N(*p) + "-й должен следовать в нечетном направлении.");
         return true;
     }
@@ -290,7 +290,7 @@ bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
         const TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || (j.f_napr & 1) != A || j.f_put != T) continue;
         if (j.f_vid != Kody_Vid_Zadan::Marshrut && j.f_vid != Kody_Vid_Zadan::Vystavit) continue;
-        const bool odd = c.choice == TaskChoice::PriemNCh, even = c.choice == TaskChoice::PriemCh;
+        const bool odd = c.choice == TaskChoice::ReceiveOdd, even = c.choice == TaskChoice::ReceiveEven;
         if ((odd && j.f_napr_poezd == 0) || (even && j.f_napr_poezd == 1)) {
             refuse(j.f_vid == Kody_Vid_Zadan::Vystavit ? "На данный путь уже есть задание выставить состав."
                    : odd ? "На данный путь уже есть задание на прием четного."
@@ -459,7 +459,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     auto otpr = [&](uint8_t d, uint8_t dst) { Vsp_Zadan_DSP_otpr(c.station, d, dst, 0, 0, &c); };
     auto priem = [&](long r) { Vsp_Zadan_DSP_priem(r, c); };
     auto proh = [&](long e, long x) { Vsp_Zadan_DSP_proh(e, x, c); };
-    if (ch == C::Dop && c.combo_item == 1) {
+    if (ch == C::Other && c.combo_item == 1) {
         switch (c.station) {
             case 41: case 46: case 48: case 50: case 52: case 86: Vsp_Zadan_DSP_pricepka_loka(c); break;
             default: break;
@@ -468,13 +468,13 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     }
     switch (c.station) {
         case 41:
-            if (ch == C::PriemCh) priem(12);
-            else if (ch == C::OtprCh || ch == C::PriemNCh) {
+            if (ch == C::ReceiveEven) priem(12);
+            else if (ch == C::DepartEven || ch == C::ReceiveOdd) {
                 const bool port = c.side == 1;
                 if (!ProvPeresech(port ? 11 : 10, port ? "север(а)" : "речпорт(а)", c)) return;
-                if (ch == C::OtprCh) otpr(0, port ? 85 : 42);
+                if (ch == C::DepartEven) otpr(0, port ? 85 : 42);
                 else priem(port ? 10 : 11);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 const TRec_Sekziya* s = sek(317);
                 const TRec_Poezd* p = s && s->f_sost == SectionState::Occupied && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
                 if (p && p->f_st_nazn > 84 && T > 109)
@@ -484,29 +484,29 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             }
             break;
         case 46:
-            if (ch == C::OtprNCh) otpr(1, 0);
-            else if (ch == C::PriemCh) priem(9);
-            else if (ch == C::Dop) refuse("Составы формируются только на п/о пути.");
+            if (ch == C::DepartOdd) otpr(1, 0);
+            else if (ch == C::ReceiveEven) priem(9);
+            else if (ch == C::Other) refuse("Составы формируются только на п/о пути.");
             else {
                 const bool side1 = c.side == 1;
                 if (!ProvPeresech(side1 ? 8 : 7, side1 ? "Ноябрьск(а)" : "Нижневартовск(а)", c)) return;
                 const long branch = side1 ? 7 : 8;
-                if (ch == C::OtprCh) otpr(0, side1 ? 47 : 53);
-                else if (ch == C::PriemNCh) priem(branch);
-                else if (ch == C::ProhCh) proh(9, branch);
-                else if (ch == C::ProhNCh) proh(branch, 9);
+                if (ch == C::DepartEven) otpr(0, side1 ? 47 : 53);
+                else if (ch == C::ReceiveOdd) priem(branch);
+                else if (ch == C::PassEven) proh(9, branch);
+                else if (ch == C::PassOdd) proh(branch, 9);
             }
             break;
         case 48:
         case 50: {
             const long odd = c.station == 48 ? 5 : 3, even = c.station == 48 ? 6 : 4;
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(odd); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(even); break;
-                case C::ProhCh: proh(even, odd); break;
-                case C::ProhNCh: proh(odd, even); break;
+                case C::DepartEven: otpr(0, 0); break;
+                case C::ReceiveOdd: priem(odd); break;
+                case C::DepartOdd: otpr(1, 0); break;
+                case C::ReceiveEven: priem(even); break;
+                case C::PassEven: proh(even, odd); break;
+                case C::PassOdd: proh(odd, even); break;
                 default:
                     if (c.station == 50) refuse("Составы формируются только на п/о пути.");
                     break;
@@ -514,7 +514,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             break;
         }
         case 52:
-            if (ch == C::OtprNCh) {
+            if (ch == C::DepartOdd) {
                 if (T > 100) {
                     if (state(1) == 1 && !ask("I-й путь занят\r\nОтправить состав после его освобождения?")) return;
                     if (state(1) == 2 && !ask("I-й путь под маршрутом\r\nОтправить состав после его освобождения?"))
@@ -525,7 +525,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     }
                 }
                 otpr(1, 0);
-            } else if (ch == C::PriemCh) {
+            } else if (ch == C::ReceiveEven) {
                 if (T == 1) refuse("На I-й путь принимать нельзя.");
                 else if (T > 100 && !isFree(1)) refuse("I-й путь занят.");
                 else if (T > 100 && rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::Net) busy(*rec(1));
@@ -533,7 +533,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                          VichSvobPut(52, 1, 0, 1, 0, 2) == 1)
                     refuse("Нужно сначала выставить состав в южный парк.");
                 else priem(2);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 const TRec_Sekziya* s19 = sek(19);
                 const TRec_Poezd* p19 = s19 && s19->f_sost == SectionState::Occupied && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
                 if (p19) {
@@ -571,22 +571,22 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                 return;
             }
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(14); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(13); break;
-                case C::ProhCh: proh(13, 14); break;
-                case C::ProhNCh: proh(14, 13); break;
+                case C::DepartEven: otpr(0, 0); break;
+                case C::ReceiveOdd: priem(14); break;
+                case C::DepartOdd: otpr(1, 0); break;
+                case C::ReceiveEven: priem(13); break;
+                case C::PassEven: proh(13, 14); break;
+                case C::PassOdd: proh(14, 13); break;
                 default: break;
             }
             break;
         case 86:
-            if (ch == C::PriemCh) {
+            if (ch == C::ReceiveEven) {
                 if (T != 3) refuse("Прием возможен только на 3-й путь.");
                 else priem(15);
-            } else if (ch == C::OtprNCh) {
+            } else if (ch == C::DepartOdd) {
                 otpr(1, 0);
-            } else if (ch == C::Dop) {
+            } else if (ch == C::Other) {
                 refuse("Составы формируются только на п/о пути.");
             }
             break;

@@ -8,12 +8,12 @@
 namespace dnc {
 
 // The dialog's choices, in the order it shows them.
-enum class TaskChoice { PriemCh, OtprCh, ProhCh, PriemNCh, OtprNCh, ProhNCh, Dop, Count };
+enum class TaskChoice { ReceiveEven, DepartEven, PassEven, ReceiveOdd, DepartOdd, PassOdd, Other, Count };
 
 // What the trainee chose in the task dialog.
 struct TaskDialogChoice {
     uint8_t station = 0;      // code
-    TaskChoice choice = TaskChoice::PriemCh;
+    TaskChoice choice = TaskChoice::ReceiveEven;
     uint8_t side = 0;         // 1 or 2 at the junctions 41 and 46; 0 elsewhere
     uint8_t combo_item = 0;   // additional work: 0 set out a consist, 1 attach a locomotive
     uint8_t track = 0;        // 0 none chosen

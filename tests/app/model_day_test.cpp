@@ -120,11 +120,11 @@ protected:
                 if (p.f_st_nazn == code || p.f_skorost != 0) continue;
                 track = section(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
-                c = odd ? TaskChoice::OtprNCh : TaskChoice::OtprCh;
+                c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (p.f_st_nazn == code) {
-                c = odd ? TaskChoice::PriemNCh : TaskChoice::PriemCh;
+                c = odd ? TaskChoice::ReceiveOdd : TaskChoice::ReceiveEven;
             } else {
-                c = odd ? TaskChoice::ProhNCh : TaskChoice::ProhCh;
+                c = odd ? TaskChoice::PassOdd : TaskChoice::PassEven;
             }
             const std::string key = std::to_string(code) + "/" + std::to_string(p.f_nomer) + "/" +
                                     std::to_string(static_cast<int>(c)) + "/" + std::to_string(track);

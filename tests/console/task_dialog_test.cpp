@@ -123,7 +123,7 @@ TEST_F(TaskDialogTest, SideRestrictions) {
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
     f.Vid_Form(12);
     EXPECT_FALSE(f.RadioButtonStor1.Enabled);
-    f.ChoiceClick(TaskChoice::OtprCh);
+    f.ChoiceClick(TaskChoice::DepartEven);
     EXPECT_TRUE(f.RadioButtonStor1.Enabled);
     f.PutClick(7);  // 11А
     f.Stor1Click();
@@ -133,14 +133,14 @@ TEST_F(TaskDialogTest, SideRestrictions) {
     f.Stor2Click();
     for (size_t k = 6; k <= 9; ++k) EXPECT_TRUE(f.RB_Put[k].Enabled) << k;
     f.Stor1Click();
-    f.ChoiceClick(TaskChoice::PriemCh);  // no side: every track back
+    f.ChoiceClick(TaskChoice::ReceiveEven);  // no side: every track back
     for (size_t k = 6; k <= 9; ++k) EXPECT_TRUE(f.RB_Put[k].Enabled) << k;
-    f.ChoiceClick(TaskChoice::OtprCh);  // side 1 still chosen: applied again
+    f.ChoiceClick(TaskChoice::DepartEven);  // side 1 still chosen: applied again
     EXPECT_FALSE(f.RB_Put[6].Enabled);
 
     f.Vid_Form(7);  // Ульт-Ягун: 8 6 4 2 I 3 5 7
     EXPECT_TRUE(f.RadioButtonStor1.Checked);
-    f.ChoiceClick(TaskChoice::OtprCh);
+    f.ChoiceClick(TaskChoice::DepartEven);
     f.PutClick(1);  // 6
     f.Stor2Click();
     for (size_t k = 0; k <= 3; ++k) EXPECT_FALSE(f.RB_Put[k].Enabled) << k;

@@ -47,7 +47,7 @@ protected:
     void ReceiveAt46(uint8_t track) {
         TaskDialogChoice c;
         c.station = 46;
-        c.choice = TaskChoice::PriemNCh;
+        c.choice = TaskChoice::ReceiveOdd;
         c.side = 2;
         c.track = track;
         ButtonOkClick(c);

@@ -110,19 +110,19 @@ TEST_F(Departure, TrainAtATrackAndTrainBeingSent) {
 TEST_F(Departure, DecisionForAnOddTrainAt53) {
     Peregon.Rec(12).f_napr = 1;
     Train(322, 1, Gruz, 54, 100, 2203);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Now);
     Poezd.GetItem(0).f_st_form = 53;  // formed here: it may leave only toward its destination
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 0), Reshenie_Otpr::Nelzya);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 0), DepartureDecision::Never);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Now);
     Poezd.GetItem(0).f_st_form = 54;
     Peregon.Rec(12).f_zanyat = 1;  // another departure has taken haul 12
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     Peregon.Rec(12).f_zanyat = 0;
     Poezd.GetItem(0).f_treb_stoyanka = 60;  // a required stop pending
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     Poezd.GetItem(0).f_treb_stoyanka = 0;
     Poezd.GetItem(0).f_st_nazn = 53;  // at its destination
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
@@ -141,31 +141,31 @@ TEST_F(Departure, TheTrainAheadOverTheSameExitAt53) {
     Occupy(324, 1);
     Occupy(322, 1);
     Train(321, 1, Gruz, 54, 100, 2203);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje_Marsh);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), DepartureDecision::LaterRoute);
     // Only the exit taken, by a train that is not ours to follow: not now, for another reason.
     Sekziya.Rec(322).f_sost = SectionState::Free;
-    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), DepartureDecision::Later);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(Departure, DecisionForTheHeadOfQueue5) {
     TRec_Poezd_Ochered& q = Queued(kQueueOf54, Gruz, 0, 0, 70, 100);
-    EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &q), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &q), DepartureDecision::Now);
     // Two even trains at 54 and a third coming over haul 13: no room for an odd one.
     Peregon.Rec(13).f_napr = 0;
     Train(360, 0, Gruz, 41, 70);
     Train(375, 0, Gruz, 41, 70);
     Train(376, 0, Gruz, 41, 70);
     EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &Ochered_Form[kQueueOf54].GetItem(0)),
-              Reshenie_Otpr::Nelzya);
+              DepartureDecision::Never);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(Departure, DecisionForAnEvenTrainAt54) {
     Train(375, 0, Gruz, 41, 70, 2202);
-    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), DepartureDecision::Now);
     Occupy(233, 0);  // the exit beyond 54 is taken
-    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), Reshenie_Otpr::Pozje);
+    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), DepartureDecision::Later);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 

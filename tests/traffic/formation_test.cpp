@@ -24,7 +24,7 @@ namespace {
 class Formation : public test::BuiltinTrafficTest {
 protected:
     FormationResult Order(int32_t kod, int32_t vid, int32_t kateg, int32_t form, int32_t nazn) {
-        return Formir_sostav(kod, vid, kateg, form, nazn, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+        return Formir_sostav(kod, vid, kateg, form, nazn, 0, 0, FormationCall::Order, nullptr, nullptr);
     }
     std::string LastText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };
@@ -112,6 +112,21 @@ TEST_F(Formation, TrainFromBeyond41RunsToItsTrackWithoutSpeeding) {
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
 }
 
+TEST_F(Formation, TrainFromBeyond54RunsOnWithoutSpeeding) {
+    platform::SeedRandom(5);
+    FormationResult r = Order(54, 1, 0, 61, 100);
+    ASSERT_TRUE(r.poezd) << shown();
+    // 233 is free, so it enters moving; the signal at the end of 233 is at stop within 400 m.
+    EXPECT_GT(r.poezd->f_skorost, 0);
+    EXPECT_LE(r.poezd->f_skorost, 56);
+    const uint16_t nomer = r.poezd->f_nomer;
+    msgs.shown.clear();
+    for (int i = 0; i < 10 * 600; ++i) TickBody();
+    for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.find("Превышение скорости"), std::string::npos) << m.box.text;
+    ASSERT_EQ(Poezd.GetItem(0).f_nomer, nomer);
+    EXPECT_NE(Poezd.GetItem(0).f_sek_hv, 232);
+}
+
 TEST_F(Formation, TransferTrainAt41AsksTheRiverPortListAndHasNoNumber) {
     FormationResult r = Order(41, 1, 15, 41, 0);
     ASSERT_TRUE(r.poezd) << shown();
@@ -126,7 +141,7 @@ TEST_F(Formation, TransferTrainAt41AsksTheRiverPortListAndHasNoNumber) {
 }
 
 TEST_F(Formation, RiverPortConsistHasNoLocomotiveNorNumber) {
-    FormationResult r = Order(Tochka_Rechport, 17, 15, 86, 100);
+    FormationResult r = Order(RechportPoint, 17, 15, 86, 100);
     ASSERT_TRUE(r.poezd) << shown();
     EXPECT_EQ(r.poezd->f_sek_gol, 201);
     EXPECT_EQ(r.poezd->f_napr, 1);
@@ -179,14 +194,14 @@ TEST_F(Formation, AFullTrainListRefusesBeforeAnythingIsTouched) {
     TRec_Poezd_Ochered rec;
     rec.f_vid = 1;
     rec.f_dlina = 8000;
-    EXPECT_FALSE(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, Tip_Vyzova_Form::Proverka, nullptr, &rec));
+    EXPECT_FALSE(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec));
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     Poezd.Udal(0);
-    EXPECT_EQ(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, Tip_Vyzova_Form::Proverka, nullptr, &rec).proverka, &rec);
+    EXPECT_EQ(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec).proverka, &rec);
 }
 
 TEST_F(Formation, AQueueRecordIsMadeWithoutPlacing) {
-    FormationResult r = Formir_sostav(52, 1, 4, 52, 100, 0, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
+    FormationResult r = Formir_sostav(52, 1, 4, 52, 100, 0, 0, FormationCall::Record, nullptr, nullptr);
     ASSERT_TRUE(r.zapis);
     EXPECT_EQ(r.zapis->f_vid, 1);
     EXPECT_EQ(r.zapis->f_kateg, 4);
@@ -197,7 +212,7 @@ TEST_F(Formation, AQueueRecordIsMadeWithoutPlacing) {
     EXPECT_GE(r.zapis->f_ves, r.zapis->f_kol_pe * 79);
     EXPECT_EQ(Poezd.Count(), 0);
     // Placed from the record: its length and weight, no wagons and no locomotive.
-    FormationResult t = Formir_sostav(52, 1, 4, 52, 100, r.zapis->f_nomer, 0, Tip_Vyzova_Form::Zapis, nullptr,
+    FormationResult t = Formir_sostav(52, 1, 4, 52, 100, r.zapis->f_nomer, 0, FormationCall::Record, nullptr,
                                       r.zapis.get());
     ASSERT_TRUE(t.poezd) << shown();
     EXPECT_EQ(t.poezd->f_dlina, r.zapis->f_dlina);
@@ -209,14 +224,14 @@ TEST_F(Formation, AQueueRecordIsMadeWithoutPlacing) {
 TEST_F(Formation, PassengerCars) {
     for (int seed = 0; seed < 20; ++seed) {
         platform::SeedRandom(static_cast<uint64_t>(seed));
-        FormationResult r = Formir_sostav(41, 2, 12, 41, 84, 104, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
+        FormationResult r = Formir_sostav(41, 2, 12, 41, 84, 104, 0, FormationCall::Record, nullptr, nullptr);
         ASSERT_TRUE(r.zapis);
         EXPECT_GE(r.zapis->f_kol_pe, 10);
         EXPECT_LE(r.zapis->f_kol_pe, 14);
         EXPECT_EQ(r.zapis->f_ves, r.zapis->f_kol_pe * 50);
         EXPECT_EQ(r.zapis->f_kateg, 2);
     }
-    FormationResult r = Formir_sostav(41, 2, 10, 41, 84, 104, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
+    FormationResult r = Formir_sostav(41, 2, 10, 41, 84, 104, 0, FormationCall::Record, nullptr, nullptr);
     EXPECT_EQ(r.zapis->f_kol_pe, 10);
 }
 
@@ -225,13 +240,13 @@ class FormationDemo : public test::ModelTest {};
 TEST_F(FormationDemo, OtherVariantsPlaceOnlyAtRealFormingPoints) {
     test::NewModel(3, 2);
     Var_Dannyh = 0;
-    EXPECT_FALSE(Formir_sostav(0xF000 + 201, 17, 15, 1, 2, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr));
+    EXPECT_FALSE(Formir_sostav(0xF000 + 201, 17, 15, 1, 2, 0, 0, FormationCall::Order, nullptr, nullptr));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text.rfind("п/п Formir_sostav - не прописаны секции для ст.(рзд) ", 0), 0u);
-    EXPECT_FALSE(Formir_sostav(54, 4, 3, 61, 41, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr));
+    EXPECT_FALSE(Formir_sostav(54, 4, 3, 61, 41, 0, 0, FormationCall::Order, nullptr, nullptr));
     EXPECT_EQ(msgs.last().box.text, "п/п Formir_sostav - не прописаны секции для ст.(рзд) 54");
     Sekziya.Rec(2).f_dlina_pr = 5000;
-    FormationResult r = Formir_sostav(0xF000 + 2, 4, 3, 1, 2, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+    FormationResult r = Formir_sostav(0xF000 + 2, 4, 3, 1, 2, 0, 0, FormationCall::Order, nullptr, nullptr);
     ASSERT_TRUE(r.poezd) << msgs.last().box.text;
     EXPECT_EQ(r.poezd->f_sek_gol, 2);
     EXPECT_EQ(r.poezd->f_napr, 0);

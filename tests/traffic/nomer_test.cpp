@@ -115,7 +115,7 @@ TEST_F(NumberDialogTest, ClosedWithoutNumberAndNested) {
     }
     EXPECT_EQ(Form_Nomer, &outer);
     outer.CopyData(1, 0, 41, 52);
-    outer.PokazatModalno();  // no windows: OK once with the proposal
+    outer.ShowModal();  // no windows: OK once with the proposal
     EXPECT_EQ(outer.f_nomer, 2002);
     EXPECT_EQ(Form_Nomer, nullptr);
 }

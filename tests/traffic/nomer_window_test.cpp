@@ -121,7 +121,7 @@ TEST_F(NumberDialogWindowTest, ModalShowLetsTheClockRun) {
     int ticks = 0;
     platform::qt::setModalTick([&] { ++ticks; });
     QTimer::singleShot(50, &w, [&] { w.Button_OK->click(); });
-    w.PokazatModalno();
+    w.ShowModal();
     platform::qt::setModalTick(nullptr);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(d.f_nomer, 2002);

@@ -18,7 +18,7 @@
 namespace dnc {
 namespace {
 
-namespace Z = Sost_Zapros;
+namespace Z = RequestState;
 
 class ZaprosPriema : public test::StaffTest {
 protected:
@@ -118,10 +118,10 @@ TEST_F(ZaprosPriema, RefusedTrainIsAskedAgainAfterItsWait) {
     ASSERT_GT(UntilSaid(30), 0);
     EXPECT_EQ(Rec(12).f_vid, 0);
     const uint16_t s = Rec(12).f_vrem_zapros;
-    ASSERT_GE(s, Z::Otkaz + 900);
-    ASSERT_LE(s, Z::Otkaz + 1199);
+    ASSERT_GE(s, Z::Refused + 900);
+    ASSERT_LE(s, Z::Refused + 1199);
     const int wait = UntilSaid(1300);
-    EXPECT_EQ(wait, s - Z::Otkaz);
+    EXPECT_EQ(wait, s - Z::Refused);
     EXPECT_EQ(said.size(), 2u);
 }
 
@@ -133,7 +133,7 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
     ASSERT_GT(UntilSaid(30), 0);
     EXPECT_EQ(said[0].text, "Диспетчер, 2002-й на 3-м пути по Сургуту, принимать некуда.");
     EXPECT_EQ(said[0].mode, 0);
-    EXPECT_EQ(Rec(12).f_vrem_zapros, Z::Net_Puti);
+    EXPECT_EQ(Rec(12).f_vrem_zapros, Z::NoTrack);
     Seconds(100);
     EXPECT_EQ(said.size(), 1u);
     for (const TRec_Data_Put& p : st->f_puti) Sekziya.Rec(p.f_sekz).f_sost = SectionState::Free;
@@ -146,7 +146,7 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
 
 TEST_F(ZaprosPriema, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
     Train(311, 0, 2002).f_st_nazn = 41;
-    Rec(12).f_vrem_zapros = Z::Na_Ekrane;
+    Rec(12).f_vrem_zapros = Z::OnScreen;
     Rec(12).f_metka = 3;
     std::string image;
     StateWriter z(image);
