@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +19,7 @@ namespace dnc {
 
 DriverDialogWindow* Driver_Dialog_Window = nullptr;
 
-DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
+DriverDialogWindow::DriverDialogWindow(QWidget* parent) : OrderDialogWindow(parent) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromUtf8(TForm_Zadan_Mash::Caption));
@@ -134,29 +133,6 @@ void DriverDialogWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void DriverDialogWindow::keyReleaseEvent(QKeyEvent* e) {
-    if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    QDialog::keyReleaseEvent(e);
-}
-
-void DriverDialogWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            OtklNekGorKlav();
-            SetActionEnabled("ActionTab", false);
-        } else {
-            SetActionEnabled("ActionTab", true);
-        }
-    }
-    QDialog::changeEvent(e);
-}
-
-void DriverDialogWindow::hideEvent(QHideEvent* e) {
-    QDialog::hideEvent(e);
-    SetActionEnabled("ActionTab", true);
-    if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 }  // namespace dnc

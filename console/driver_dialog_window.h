@@ -1,7 +1,7 @@
 #pragma once
 // The driver command dialog on screen: the trains near the station, the order "Тех. стоянка
 // отменяется. Переносится на" with its station list, OK and "Закрыть".
-#include <QDialog>
+#include "console/order_dialog_window.h"
 
 class QComboBox;
 class QListWidget;
@@ -11,7 +11,7 @@ class QWidget;
 
 namespace dnc {
 
-class DriverDialogWindow : public QDialog {
+class DriverDialogWindow : public OrderDialogWindow {
     Q_OBJECT
 public:
     explicit DriverDialogWindow(QWidget* parent = nullptr);
@@ -34,9 +34,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     bool refreshing_ = false;

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QFrame>
-#include <QHideEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,7 +42,7 @@ int TaskDialogWindow::s(int x) const {
     return int(std::nearbyint(x * dpi / 96.0));
 }
 
-TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
+TaskDialogWindow::TaskDialogWindow(QWidget* parent) : OrderDialogWindow(parent) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Задание для ДСП"));
@@ -206,29 +205,6 @@ void TaskDialogWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void TaskDialogWindow::keyReleaseEvent(QKeyEvent* e) {
-    if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    QDialog::keyReleaseEvent(e);
-}
-
-void TaskDialogWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            OtklNekGorKlav();
-            SetActionEnabled("ActionTab", false);
-        } else {
-            SetActionEnabled("ActionTab", true);
-        }
-    }
-    QDialog::changeEvent(e);
-}
-
-void TaskDialogWindow::hideEvent(QHideEvent* e) {
-    QDialog::hideEvent(e);
-    SetActionEnabled("ActionTab", true);
-    if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 }  // namespace dnc

@@ -123,21 +123,13 @@ void NormativeGraphWindow::Scrolling(int delta, int direction) {
 }
 
 void NormativeGraphWindow::keyPressEvent(QKeyEvent* e) {
-    const int picW = view_->width(), picH = view_->height();
-    const int cw = area_->viewport()->width(), ch = area_->viewport()->height();
-    switch (e->key()) {
-        case Qt::Key_Escape: hide(); return;
-        case Qt::Key_QuoteLeft: hide(); return;
-        case Qt::Key_Down: Scrolling(50, 1); return;
-        case Qt::Key_Up: Scrolling(-50, 1); return;
-        case Qt::Key_Right: Scrolling(50, 0); return;
-        case Qt::Key_Left: Scrolling(-50, 0); return;
-        case Qt::Key_PageDown: Scrolling(nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_PageUp: Scrolling(-nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_End: Scrolling(nearest((picW - cw) / 2.0), 0); return;
-        case Qt::Key_Home: Scrolling(-nearest((picW - cw) / 2.0), 0); return;
-        default: break;
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_QuoteLeft) {
+        hide();
+        return;
     }
+    if (ScrollKey(e->key(), view_->size(), area_->viewport()->size(),
+                  [this](int delta, int direction) { Scrolling(delta, direction); }))
+        return;
     QWidget::keyPressEvent(e);
 }
 

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "platform/qt/bitmap_qimage.h"
@@ -76,6 +77,21 @@ void SheetView::mouseMoveEvent(QMouseEvent* e) {
 }
 void SheetView::mouseReleaseEvent(QMouseEvent* e) {
     if (onRelease) onRelease(e);
+}
+
+bool ScrollKey(int key, QSize picture, QSize client, const std::function<void(int, int)>& scroll) {
+    auto half = [](int hidden) { return static_cast<int>(std::nearbyint(hidden / 2.0)); };
+    switch (key) {
+        case Qt::Key_Down: scroll(50, 1); return true;
+        case Qt::Key_Up: scroll(-50, 1); return true;
+        case Qt::Key_Right: scroll(50, 0); return true;
+        case Qt::Key_Left: scroll(-50, 0); return true;
+        case Qt::Key_PageDown: scroll(half(picture.height() - client.height()), 1); return true;
+        case Qt::Key_PageUp: scroll(-half(picture.height() - client.height()), 1); return true;
+        case Qt::Key_End: scroll(half(picture.width() - client.width()), 0); return true;
+        case Qt::Key_Home: scroll(-half(picture.width() - client.width()), 0); return true;
+        default: return false;
+    }
 }
 
 }  // namespace dnc
