@@ -37,8 +37,8 @@ protected:
         };
     }
     static int Now() { return Chas * 3600 + Minuta * 60 + Sekunda; }
-    TRec_Poezd& Odd(uint16_t head, uint16_t nomer) {
-        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = head, .to_end = 1000, .dlina = 8000, .nomer = nomer});
+    TRec_Poezd& Odd(uint16_t head, uint16_t number) {
+        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = head, .to_end = 1000, .dlina = 8000, .nomer = number});
         p.f_st_form = 61;
         p.f_st_nazn = 41;
         return p;
@@ -52,9 +52,9 @@ protected:
         c.track = track;
         ButtonOkClick(c);
     }
-    static const TRec_Poezd* Train(uint16_t nomer) {
+    static const TRec_Poezd* Train(uint16_t number) {
         for (int i = 0; i < Poezd.Count(); ++i)
-            if (Poezd.GetItem(i).f_nomer == nomer && Poezd.GetItem(i).f_vid < 16) return &Poezd.GetItem(i);
+            if (Poezd.GetItem(i).f_nomer == number && Poezd.GetItem(i).f_vid < 16) return &Poezd.GetItem(i);
         return nullptr;
     }
     static uint8_t StationOf(const TRec_Poezd* p) {

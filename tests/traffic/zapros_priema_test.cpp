@@ -181,8 +181,8 @@ TEST_F(ZaprosPriema, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
 }
 
 TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
-    auto consist = [this](uint16_t s, uint16_t nomer) -> TRec_Poezd& {
-        TRec_Poezd& p = Train(s, 0, nomer, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    auto consist = [this](uint16_t s, uint16_t number) -> TRec_Poezd& {
+        TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
         p.f_st_nazn = 48;
         p.f_treb_stoyanka = 100;
         p.f_stoyanka = 101;
