@@ -303,7 +303,7 @@ TEST_F(BuiltinLine, NamedSections) {
     // The flag of 48 leads to the siding when set; the reserved lamps are no signals.
     EXPECT_EQ(Sekziya.Rec(112).f_po_napr[0].f_sl_sekz_nab, 113);
     for (int i = 1; i < Sekziya.Count(); ++i)
-        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr)
+        for (const SectionDirection& n : Sekziya.Rec(i).f_po_napr)
             for (uint16_t l : {281, 283, 338, 340}) EXPECT_NE(n.f_lamp_svet, l) << i;
 }
 
@@ -312,7 +312,7 @@ TEST_F(BuiltinLine, NamedSections) {
 TEST_F(BuiltinLine, GroupReferences) {
     std::vector<int> grupp;
     for (int i = 1; i < Sekziya.Count(); ++i)
-        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr) {
+        for (const SectionDirection& n : Sekziya.Rec(i).f_po_napr) {
             if (n.f_str < 100) continue;
             EXPECT_LT(n.f_str % 100, 19) << i;
             if (n.f_str >= 200) continue;
@@ -396,15 +396,15 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     // Plan: 10 values a record, queues below 6, never queue 4.
     size_t p = Nach_Data_Plan_Form;
     int zap = 0;
-    while (Chislo(p) != 65535) {
-        EXPECT_LT(Chislo(p + 2), 6);
-        EXPECT_NE(Chislo(p + 2), 4);
-        EXPECT_EQ(Chislo(p + 9), 0);
+    while (NumberAt(p) != 65535) {
+        EXPECT_LT(NumberAt(p + 2), 6);
+        EXPECT_NE(NumberAt(p + 2), 4);
+        EXPECT_EQ(NumberAt(p + 9), 0);
         p += 10;
         ++zap;
     }
     EXPECT_EQ(zap, 6);
-    EXPECT_EQ(Chislo(Nach_Data_Num_Poezd), 2202);
+    EXPECT_EQ(NumberAt(Nach_Data_Num_Poezd), 2202);
     // Names of every code a message shows.
     auto imya = [](int kod) { return Stroka(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
     EXPECT_EQ(imya(52), "Нижневартовск(/у/е/а)-I");
@@ -522,22 +522,22 @@ TEST_F(BuiltinLine, SpeedsOfTheFormingSections) {
 
 // The lamp block starts after the twelve plates; the haul block holds the fifteen hauls in order.
 TEST_F(BuiltinLine, LampAndHaulBlocks) {
-    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp), 96);
-    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp + 1), 595);
+    EXPECT_EQ(NumberAt(Nach_Data_Graph_Lamp), 96);
+    EXPECT_EQ(NumberAt(Nach_Data_Graph_Lamp + 1), 595);
     int k = 0;
-    for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-        if (Chislo(r + 11) == 0) continue;
+    for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+        if (NumberAt(r + 11) == 0) continue;
         ++k;
         ASSERT_LE(k, 15);
-        EXPECT_EQ(Chislo(r + 11), Peregon.Rec(k).f_sekz_perv) << k;
-        EXPECT_EQ(Chislo(r + 10) - Chislo(r + 9), Peregon.Rec(k).f_sekz_posl - Peregon.Rec(k).f_sekz_perv) << k;
+        EXPECT_EQ(NumberAt(r + 11), Peregon.Rec(k).f_sekz_perv) << k;
+        EXPECT_EQ(NumberAt(r + 10) - NumberAt(r + 9), Peregon.Rec(k).f_sekz_posl - Peregon.Rec(k).f_sekz_perv) << k;
     }
     EXPECT_EQ(k, 15);
     // Hauls 1..11 are drawn from station k to station k + 1.
     size_t r = Nach_Data_Graph_Peregon;
     for (int h = 1; h <= 11; ++h, r += 12) {
-        EXPECT_EQ(Chislo(r), h);
-        EXPECT_EQ(Chislo(r + 1), h + 1);
+        EXPECT_EQ(NumberAt(r), h);
+        EXPECT_EQ(NumberAt(r + 1), h + 1);
     }
 }
 

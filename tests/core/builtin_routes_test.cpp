@@ -38,7 +38,7 @@ Put PutMarshruta(const TRec_Marshr& m) {
     const uint8_t d = KeyDirection(m.f_kl_nach);
     uint16_t cur = m.f_sekz_nach;
     for (int shag = 0; cur != m.f_sekz_kon && shag < 10; ++shag) {
-        const TRec_Sekz_Napr& n = Sekziya.Rec(cur).f_po_napr[d];
+        const SectionDirection& n = Sekziya.Rec(cur).f_po_napr[d];
         uint16_t sl = n.f_sl_sekz_pr;
         if (n.f_str != 0)
             for (uint8_t b : m.f_strelki)

@@ -145,7 +145,7 @@ TEST_F(ReaderTest, ArraysAndBlockStarts) {
     EXPECT_EQ(Mas_Chisel[Nach_Data_Sekz], 3);
     EXPECT_EQ(Mas_Chisel[Nach_Data_Num_Poezd + 3], 2999);
     EXPECT_EQ(Mas_Chisel.size(), 1000u);
-    EXPECT_EQ(Kol_Chisel, Nach_DataS_RP_Name_Mnem);
+    EXPECT_EQ(NumberCount, Nach_DataS_RP_Name_Mnem);
     EXPECT_EQ(Nach_DataS_RP_Name_Manip, 2);
     EXPECT_EQ(Nach_DataS_Stanz_Name, 4);
     ASSERT_EQ(Mas_Strok.size(), 7u);
