@@ -55,8 +55,6 @@ void ResetModel() {
     // Subsystem 4.
     ResetGraphs();
     ResetSpeedGraphs();
-    // The one hook left starts empty; the program installs it.
-    Klav_ZadanDSP = nullptr;
     WireTickSteps();
 }
 

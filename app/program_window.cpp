@@ -30,7 +30,6 @@
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
-#include "graphs/graphs_window.h"
 #include "graphs/speed.h"
 #include "graphs/speed_window.h"
 #include "platform/qt/hint_pause.h"
@@ -83,7 +82,6 @@ int Start_Programmy(int argc, char** argv) {
     TaskDialogWindow taskWindow;
     Task_Dialog_Window = &taskWindow;
     taskWindow.FormCreate();
-    Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
     Form_Zadan_Mash.FormCreate();
     DriverDialogWindow driverWindow;
     Driver_Dialog_Window = &driverWindow;
@@ -91,23 +89,19 @@ int Start_Programmy(int argc, char** argv) {
 
     TForm_Spravka referenceWindow;
     Form_Spravka = &referenceWindow;
-    Vtor_Okna.Form_Spravka = &referenceWindow;
+    Secondaries.Form_Spravka = &referenceWindow;
 
     TForm_Manip keypadWindow;
     Form_Manip = &keypadWindow;
 
     TForm_Nastr settingsWindow;
     Form_Nastr = &settingsWindow;
-    settingsWindow.PokazatManip = [&keypadWindow](bool on) { keypadWindow.setVisible(on); };
-    settingsWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    settingsWindow.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
-    settingsWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    form1.Form_Nastr_Okno = &settingsWindow;
+    form1.SettingsWindow = &settingsWindow;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool created = GuardEvent([&] {
         keypadWindow.FormCreate();
-        const SettingsPaths ini = PutFajlaNastroek();
+        const SettingsPaths ini = SettingsFilePaths();
         settingsWindow.FormCreate(ini.read, ini.write);
         PaintDiagramWindow(form1, form1.Label_pause);
         PaintClock();
@@ -116,8 +110,7 @@ int Start_Programmy(int argc, char** argv) {
         Osh_Dannyh = 1;
         delete Form_Fon;
         Form_Fon = nullptr;
-        form1.Form_Nastr_Okno = nullptr;
-        Klav_ZadanDSP = nullptr;
+        form1.SettingsWindow = nullptr;
         Task_Dialog_Window = nullptr;
         Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
@@ -130,18 +123,11 @@ int Start_Programmy(int argc, char** argv) {
     speedFormCreate();
     TForm_Speed speed;
     Form_Speed = &speed;
-    Vtor_Okna.Form_Speed = &speed;
+    Secondaries.Form_Speed = &speed;
 
     TForm_Hoz_poezd maintenanceWindow;
     Form_Hoz_poezd = &maintenanceWindow;
-    Vtor_Okna.Form_Hoz_poezd = &maintenanceWindow;
-    maintenanceWindow.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    maintenanceWindow.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    maintenanceWindow.GlavnoeOkno = [&form1] {
-        form1.show();
-        form1.raise();
-        form1.activateWindow();
-    };
+    Secondaries.Form_Hoz_poezd = &maintenanceWindow;
     GuardEvent([&] { maintenanceWindow.FormCreate(); });
     QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &maintenanceWindow, [&maintenanceWindow] {
         maintenanceWindow.show();
@@ -164,45 +150,28 @@ int Start_Programmy(int argc, char** argv) {
             secondGid = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         if (gid && Form_GDP.FormCreate()) gdp = std::make_unique<NormativeGraphWindow>();
     });
-    Okno_GID = gid.get();
-    Okno_GID_dop = secondGid.get();
-    Okno_GDP = gdp.get();
-    Vtor_Okna.Form_GID = Okno_GID;
-    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-    Vtor_Okna.Form_GDP = Okno_GDP;
-    // The settings window repaints the time lines in their colour and width.
-    Nastr_LiniiVremeniGraf = [] {
-        if (Okno_GID) Okno_GID->view()->update();
-        if (Okno_GID_dop) Okno_GID_dop->view()->update();
-        if (Okno_GDP) Okno_GDP->view()->update();
-    };
-    // The wheel over an executed graph runs its up and down keys.
-    Koleso_Okna = [](int window, bool up) {
-        const int d = up ? -50 : 50;
-        if (window == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
-        if (window == 2 && Form_Speed) Form_Speed->scrollBy(d);
-        ExecutedGraphWindow* w = window == 3 ? Okno_GID : window == 4 ? Okno_GID_dop : nullptr;
-        if (w) w->Scrolling(d, 1);
-    };
+    ExecutedWindow = gid.get();
+    SecondExecutedWindow = secondGid.get();
+    NormativeWindow = gdp.get();
+    Secondaries.Form_GID = ExecutedWindow;
+    Secondaries.Form_GID_dop = SecondExecutedWindow;
+    Secondaries.Form_GDP = NormativeWindow;
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
     // its hot keys come back after the date dialog took them.
     form1.activateWindow();
     EnableAllActions();
-    form1.PuskChasov();
+    form1.StartClock();
     int rc = app.exec();
-    Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
     Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
-    Koleso_Okna = nullptr;
-    Nastr_LiniiVremeniGraf = nullptr;
-    Okno_GID = Okno_GID_dop = nullptr;
-    Okno_GDP = nullptr;
+    ExecutedWindow = SecondExecutedWindow = nullptr;
+    NormativeWindow = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
-    form1.Form_Nastr_Okno = nullptr;
+    form1.SettingsWindow = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
     Form_Nastr = nullptr;

@@ -70,7 +70,7 @@ bool CreateModel() {
     Sch_Mig = Mas_Sost[12];
     // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
     // missing or does not belong to the restored trains, decided once here.
-    UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
+    SetSpeedGraphX(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
     Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
@@ -102,7 +102,7 @@ std::vector<std::string> PicturesAtClose() {
 
 bool CloseModel() {
     if (Soobsh_Pokaz == 1) return false;
-    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Podsvet == 1) PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);

@@ -253,7 +253,7 @@ void paintStation(int i) {
     }
 
     // The separator above the station.
-    if (v->f_razdel == 1) Image_mnem.fillRect(0, Y - 17, Image_mnem.width(), Y - 16, Slot_Ser);
+    if (v->f_razdel == 1) Image_mnem.fillRect(0, Y - 17, Image_mnem.width(), Y - 16, Slot_Grey);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ DiagramWindowGeometry ProrisMnemoshemi(const Screen& e, const platform::Bitmap& 
     Image_Fragm = kavo;
     Image_mnem = platform::Bitmap(W, H < 1 ? 1 : H, platform::PixelFormat::Indexed4);
     if (Image_Fragm.indexed() && Image_Fragm.paletteSize() == 16) Image_mnem.setPalette(Image_Fragm.palette());
-    else Image_mnem.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
+    else Image_mnem.setPalette(PaletteForBackground(Colour_InitialBackground));
     Canvas_mnem = &Image_mnem;
 
     ClockTop = 6;
@@ -280,7 +280,7 @@ DiagramWindowGeometry ProrisMnemoshemi(const Screen& e, const platform::Bitmap& 
 
     Image_mnem.fill(static_cast<uint32_t>(Image_Zagr.index(glyphStrip::BackgroundX, glyphStrip::BackgroundY)));
     for (int i = 1; i < Stanz.Count(); ++i) paintStation(i);
-    ProrisPeregony(Nastr.CheckBox_Vse_Blok_Uch);
+    DrawHauls(Nastr.CheckBox_Vse_Blok_Uch);
 
     DiagramMenu = ComputeMenu(Var_Dannyh, Stanz2 != nullptr, g.frame);
     Vis_Menu = e.menuHeight;

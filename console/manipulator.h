@@ -16,7 +16,7 @@ extern platform::Bitmap Image_Dop;    // the 17 x 17 pixels under the held key
 extern bool Tab_Kl_Marsh[50];         // route keys some route uses
 extern bool HasShuntingRoute;         // some shunting route exists
 extern uint8_t Klav_Najata;           // a key is held: no other key is taken
-extern int Klav_X, Klav_Y;            // the held key's place
+extern int HeldKeyX, HeldKeyY;            // the held key's place
 
 // Draws the panel artwork (buttons, captions, plates, bars and the two strips).
 void DrawKeypadArtwork();

@@ -17,7 +17,7 @@ void ResetTraffic() {
     ResetDispatchChecks();
     ResetAutomaticFreight();
     ResetSelector();
-    ResetNomer();
+    ResetNumbering();
     // Each traffic module adds its own reset here.
 }
 

@@ -57,12 +57,12 @@ constexpr uint8_t kDutyStations[] = {52, 50, 48, 46, 41};
 
 int stationIndex(uint8_t code) { return 53 - code; }
 
-const TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-bool free(uint16_t s) { return sekz(s).f_sost == 0; }
+const TRec_Sekziya& section(uint16_t s) { return Sekziya.Rec(s); }
+bool free(uint16_t s) { return section(s).f_sost == SectionState::Free; }
 
 // The station a train on a haul is heading for, or the station it stands in; 0 for none.
 uint8_t stationAhead(const TRec_Poezd& p) {
-    const TRec_Sekziya& s = sekz(p.f_sek_gol);
+    const TRec_Sekziya& s = section(p.f_sek_gol);
     if (s.f_kod_stanz != 0) return s.f_kod_stanz;
     if (s.f_nom_per == 0 || s.f_nom_per >= Peregon.Count()) return 0;
     const TRec_Peregon& h = Peregon.Rec(s.f_nom_per);
@@ -92,8 +92,8 @@ protected:
             if (p.f_sek_gol == st.t1 || p.f_sek_gol == st.t2) {
                 const int track = p.f_sek_gol == st.t1 ? 1 : 2;
                 const uint16_t exit = odd ? st.hf : st.hl;
-                if (free(exit) && haulClear(sekz(exit).f_nom_per, p.f_napr)) press(st.code, odd ? 30 + track : 20 + track, odd ? 41 : 11);
-            } else if (sekz(p.f_sek_gol).f_kod_stanz == 0) {
+                if (free(exit) && haulClear(section(exit).f_nom_per, p.f_napr)) press(st.code, odd ? 30 + track : 20 + track, odd ? 41 : 11);
+            } else if (section(p.f_sek_gol).f_kod_stanz == 0) {
                 for (int track : {1, 2}) {
                     const uint16_t t = track == 1 ? st.t1 : st.t2;
                     if (!free(t)) continue;
@@ -146,7 +146,7 @@ protected:
             const TRec_Poezd& p = Poezd.Rec(i);
             if (p.f_vid < 1 || p.f_vid > 6 || stationAhead(p) != code) continue;
             const bool odd = p.f_napr == 1;
-            const bool inside = sekz(p.f_sek_gol).f_kod_stanz == code;
+            const bool inside = section(p.f_sek_gol).f_kod_stanz == code;
             // A train for beyond the line's end leaves through its exit once received.
             const bool through = p.f_st_nazn != code && exitHaul(code, p) != 0;
             const bool clear = through && haulClear(exitHaul(code, p), p.f_napr);
@@ -154,21 +154,21 @@ protected:
             uint8_t track = 0;
             if (inside) {
                 if (!through || p.f_skorost != 0 || !clear) continue;
-                track = sekz(p.f_sek_gol).f_nom_put;
+                track = section(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
-                c = odd ? TaskChoice::OtprNCh : TaskChoice::OtprCh;
+                c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (!through || !clear) {
                 // Received on a free track: at its destination, or to wait there for the
                 // opposing train the haul ahead is kept for.
-                c = odd ? TaskChoice::PriemNCh : TaskChoice::PriemCh;
+                c = odd ? TaskChoice::ReceiveOdd : TaskChoice::ReceiveEven;
                 track = freeTrack(code, c, side(code, p));
                 if (track == 0) continue;
             } else {
-                c = odd ? TaskChoice::ProhNCh : TaskChoice::ProhCh;
+                c = odd ? TaskChoice::PassOdd : TaskChoice::PassEven;
             }
             // A task accepted is not given again: a train once let through or sent is left to
             // the duty officer; one received to wait is sent on later.
-            const bool go = c != TaskChoice::PriemCh && c != TaskChoice::PriemNCh;
+            const bool go = c != TaskChoice::ReceiveEven && c != TaskChoice::ReceiveOdd;
             const std::string train = std::to_string(code) + "/" + std::to_string(p.f_nomer);
             if (accepted.count(train + "/go") || (!go && accepted.count(train + "/in"))) continue;
             const std::string key = train + "/" + std::to_string(static_cast<int>(c)) + "/" + std::to_string(track);
@@ -189,7 +189,7 @@ protected:
     // never go while the train is on the haul: the trainee cancels the station's tasks and gives
     // them again.
     void clearThroat(uint8_t code, const TRec_Poezd& p) {
-        const uint8_t h = sekz(p.f_sek_gol).f_nom_per;
+        const uint8_t h = section(p.f_sek_gol).f_nom_per;
         if (h == 0) return;
         bool stuck = false;
         for (int r = 0; r < Zadan_DSP.Count(); ++r) {
@@ -229,7 +229,7 @@ protected:
         for (int i = 0; i < Poezd.Count(); ++i) {
             const TRec_Poezd& q = Poezd.Rec(i);
             if (q.f_vid < 1 || q.f_vid > 6 || q.f_napr == d) continue;
-            if (sekz(q.f_sek_gol).f_nom_per == h) return false;
+            if (section(q.f_sek_gol).f_nom_per == h) return false;
         }
         for (int r = 0; r < Zadan_DSP.Count(); ++r) {
             const TRec_Zadan_DSP& z = Zadan_DSP.Rec(r);
@@ -243,7 +243,7 @@ protected:
     uint8_t freeTrack(uint8_t code, TaskChoice c, int side) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return 0;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (side == 1) Form_Zadan_DSP.Stor1Click();
         if (side == 2) Form_Zadan_DSP.Stor2Click();
         uint8_t t = 0;
@@ -259,7 +259,7 @@ protected:
     // The side of a junction station a train comes from or goes to: at 41 the river port (1) or
     // the north (2), at 46 Нижневартовск (1) or the branch (2); 0 elsewhere.
     static int side(uint8_t code, const TRec_Poezd& p) {
-        const uint8_t haul = sekz(p.f_sek_gol).f_nom_per;
+        const uint8_t haul = section(p.f_sek_gol).f_nom_per;
         if (code == 41) return haul == 14 || (p.f_napr == 0 && p.f_st_nazn >= 85) ? 1 : 2;
         if (code == 46) return haul == 12 || (p.f_napr == 0 && p.f_st_nazn > 52) ? 2 : 1;
         return 0;
@@ -267,7 +267,7 @@ protected:
     void giveTask(uint8_t code, TaskChoice c, uint8_t track, int side) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (side == 1) Form_Zadan_DSP.Stor1Click();
         if (side == 2) Form_Zadan_DSP.Stor2Click();
         if (track != 0)

@@ -23,11 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltin = test::PapkaLinii("builtin");
+const fs::path kBuiltin = test::LineDataFolder("builtin");
 
 class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -604,7 +604,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin");
+    test::CheckGenerator("builtin");
 }
 
 }  // namespace

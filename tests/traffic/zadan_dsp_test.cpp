@@ -9,12 +9,12 @@ namespace {
 
 class ZadanTest : public test::ModelTest {
 protected:
-    static TRec_Zadan_DSP& gorl(uint8_t kod, uint8_t napr, uint8_t vid, uint8_t put,
+    static TRec_Zadan_DSP& gorl(uint8_t code, uint8_t direction, uint8_t kind, uint8_t put,
                                uint8_t napr_poezd) {
         TRec_Zadan_DSP& z = Zadan_DSP.Add();
-        z.f_kod_stanz = kod;
-        z.f_napr = napr;
-        z.f_vid = vid;
+        z.f_kod_stanz = code;
+        z.f_napr = direction;
+        z.f_vid = kind;
         z.f_put = put;
         z.f_napr_poezd = napr_poezd;
         return z;
@@ -28,21 +28,21 @@ TEST_F(ZadanTest, EstLooksAtKindTrackAndDirection) {
     gorl(54, 1, 11, 3, 0);     // attach a locomotive on track 3
     gorl(55, 0, 10, 5, 0);
     gorl(56, 0, 12, 1, 0);
-    struct Case { uint8_t kod, vid, put, napr; bool want; };
+    struct Case { uint8_t code, kind, put, direction; bool want; };
     for (Case c : {Case{52, 1, 2, 1, true}, Case{52, 1, 2, 0, false}, Case{52, 1, 3, 1, false},
                    Case{53, 1, 4, 1, false}, Case{53, 1, 4, 0, false}, Case{54, 11, 3, 0, true},
                    Case{54, 11, 3, 1, true}, Case{54, 11, 2, 0, false}, Case{54, 1, 3, 1, false},
                    Case{55, 10, 5, 0, false}, Case{56, 12, 1, 0, false}, Case{57, 1, 2, 1, false}})
-        EXPECT_EQ(Zadan_DSP.Est(c.kod, c.vid, c.put, c.napr), c.want)
-            << int(c.kod) << " " << int(c.vid) << " " << int(c.put) << " " << int(c.napr);
+        EXPECT_EQ(Zadan_DSP.Est(c.code, c.kind, c.put, c.direction), c.want)
+            << int(c.code) << " " << int(c.kind) << " " << int(c.put) << " " << int(c.direction);
 }
 
 TEST(ZadanTexts, BusyThroatRefusalByKind) {
-    for (int vid = 0; vid < 256; ++vid) {
-        bool manevr = vid == 12 || vid == 14 || vid == 16 || vid == 18;
-        EXPECT_EQ(TekstOtkazaZanyato(uint8_t(vid)),
+    for (int kind = 0; kind < 256; ++kind) {
+        bool manevr = kind == 12 || kind == 14 || kind == 16 || kind == 18;
+        EXPECT_EQ(TekstOtkazaZanyato(uint8_t(kind)),
                   manevr ? "Выполняется маневровая работа." : "Задание уже выполняется.")
-            << vid;
+            << kind;
     }
 }
 
