@@ -53,7 +53,7 @@ uint16_t WalkBackToTrain(uint16_t s, uint8_t d, bool from_s, Stop stop) {
 // (first to last for direction 0, last to first for direction 1).
 template <class Fn>
 void ForHaulFromEntry(const TRec_Peregon& p, uint8_t d, Fn fn) {
-    if (PeregonBezSekz(p) || p.f_sekz_perv == 0 || p.f_sekz_posl < p.f_sekz_perv) return;
+    if (HaulWithoutSections(p) || p.f_sekz_perv == 0 || p.f_sekz_posl < p.f_sekz_perv) return;
     if (d == 0) {
         for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s)
             if (!fn(static_cast<uint16_t>(s))) return;
@@ -92,7 +92,7 @@ int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, 
 // The arrival value of haul h at station c: see VichVremDoSobyt.
 int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     const TRec_Peregon* p = HaulOrNull(h);
-    if (!p || PeregonBezSekz(*p)) return NoEvent;
+    if (!p || HaulWithoutSections(*p)) return NoEvent;
     TRec_Stanz* st = VichStanz(c);
     bool receiving = false;
     if (st) {
@@ -429,7 +429,7 @@ uint16_t VichVremPribSPer(uint8_t per, uint8_t direction, uint8_t trainClass) {
     const TRec_Peregon* p = HaulOrNull(per);
     if (!p || p->f_napr != direction) return NoEvent;
     // A haul without sections of its own (or of no length) has no trains to time.
-    if (PeregonBezSekz(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
+    if (HaulWithoutSections(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
         return NoEvent;
     const uint16_t far = direction == 0 ? p->f_sekz_posl : p->f_sekz_perv;
     if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == SectionState::Locked)

@@ -52,12 +52,12 @@ constexpr uint8_t kDutyStations[] = {52, 50, 48, 46, 41};
 
 int stationIndex(uint8_t code) { return 53 - code; }
 
-const TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-bool free(uint16_t s) { return sekz(s).f_sost == SectionState::Free; }
+const TRec_Sekziya& section(uint16_t s) { return Sekziya.Rec(s); }
+bool free(uint16_t s) { return section(s).f_sost == SectionState::Free; }
 
 // The station a train on a haul is heading for, or the station it stands in; 0 for none.
 uint8_t stationAhead(const TRec_Poezd& p) {
-    const TRec_Sekziya& s = sekz(p.f_sek_gol);
+    const TRec_Sekziya& s = section(p.f_sek_gol);
     if (s.f_kod_stanz != 0) return s.f_kod_stanz;
     if (s.f_nom_per == 0 || s.f_nom_per >= Peregon.Count()) return 0;
     const TRec_Peregon& h = Peregon.Rec(s.f_nom_per);
@@ -88,7 +88,7 @@ protected:
                 const int track = p.f_sek_gol == st.t1 ? 1 : 2;
                 const uint16_t exit = odd ? st.hf : st.hl;
                 if (free(exit)) press(st.code, odd ? 30 + track : 20 + track, odd ? 41 : 11);
-            } else if (sekz(p.f_sek_gol).f_kod_stanz == 0) {
+            } else if (section(p.f_sek_gol).f_kod_stanz == 0) {
                 for (int track : {1, 2}) {
                     const uint16_t t = track == 1 ? st.t1 : st.t2;
                     if (!free(t)) continue;
@@ -113,12 +113,12 @@ protected:
             const TRec_Poezd& p = Poezd.Rec(i);
             if (p.f_vid < 1 || p.f_vid > 6 || stationAhead(p) != code) continue;
             const bool odd = p.f_napr == 1;
-            const bool inside = sekz(p.f_sek_gol).f_kod_stanz == code;
+            const bool inside = section(p.f_sek_gol).f_kod_stanz == code;
             TaskChoice c;
             uint8_t track = 0;
             if (inside) {
                 if (p.f_st_nazn == code || p.f_skorost != 0) continue;
-                track = sekz(p.f_sek_gol).f_nom_put;
+                track = section(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
                 c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (p.f_st_nazn == code) {

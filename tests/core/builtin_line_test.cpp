@@ -22,11 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltin = test::PapkaLinii("builtin");
+const fs::path kBuiltin = test::LineDataFolder("builtin");
 
 class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -593,7 +593,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin");
+    test::CheckGenerator("builtin");
 }
 
 }  // namespace

@@ -429,7 +429,7 @@ class AvtoDspDemo : public test::GeneratedLineTest {};
 
 TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
     ResetTraffic();
-    Zagruzit("demo");
+    LoadLine("demo");
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
     const std::vector<uint8_t> gr = Pol_Gr_Str;
     Avto_DSP();

@@ -226,9 +226,9 @@ class BoundedWalks : public test::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        test::NovayaModel(3, 4, 0, 1, 1);
-        test::Cep(1, 3);
-        test::Svyaz(3, 1);
+        test::NewModel(3, 4, 0, 1, 1);
+        test::Chain(1, 3);
+        test::Link(3, 1);
         test::Put(1, 1, 1, 0, 0);
         for (uint16_t s = 1; s <= 3; ++s) {
             Sekziya.Rec(s).f_kod_stanz = 1;

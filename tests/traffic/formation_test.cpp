@@ -238,7 +238,7 @@ TEST_F(Formation, PassengerCars) {
 class FormationDemo : public test::ModelTest {};
 
 TEST_F(FormationDemo, OtherVariantsPlaceOnlyAtRealFormingPoints) {
-    test::NovayaModel(3, 2);
+    test::NewModel(3, 2);
     Var_Dannyh = 0;
     EXPECT_FALSE(Formir_sostav(0xF000 + 201, 17, 15, 1, 2, 0, 0, FormationCall::Order, nullptr, nullptr));
     ASSERT_EQ(msgs.shown.size(), 1u);
@@ -330,7 +330,7 @@ TEST_F(Numbers, MissingStationsAndKindByNumber) {
 }
 
 TEST(DestinationChooser, ListsOfTheBuiltInLineAndOfOtherLines) {
-    test::NovayaModel(1, 1, 0, 0, 3);
+    test::NewModel(1, 1, 0, 0, 3);
     Var_Dannyh = 1;
     TForm_Stanz_Nazn f;
     f.SozdatRB(101);

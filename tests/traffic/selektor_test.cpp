@@ -28,7 +28,7 @@ class SelectorTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
         ResetTraffic();
-        Zagruzit("builtin");
+        LoadLine("builtin");
         ResetSettings();
         platform::setMessages(&msgs);
         platform::setSound(&snd);

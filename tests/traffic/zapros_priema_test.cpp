@@ -284,7 +284,7 @@ class ZaprosPriemaDemo : public test::GeneratedLineTest {};
 
 TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
     ResetTraffic();
-    Zagruzit("demo");
+    LoadLine("demo");
     platform::setMessages(&msgs);
     TRec_Poezd& p = Poezd.Add();
     p.f_vid = Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz;
