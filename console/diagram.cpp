@@ -253,7 +253,7 @@ void paintStation(int i) {
     }
 
     // The separator above the station.
-    if (v->f_razdel == 1) Image_mnem.fillRect(0, Y - 17, Image_mnem.width(), Y - 16, Slot_Ser);
+    if (v->f_razdel == 1) Image_mnem.fillRect(0, Y - 17, Image_mnem.width(), Y - 16, Slot_Grey);
 }
 
 }  // namespace
@@ -272,7 +272,7 @@ DiagramWindowGeometry ProrisMnemoshemi(const Screen& e, const platform::Bitmap& 
     Image_Fragm = kavo;
     Image_mnem = platform::Bitmap(W, H < 1 ? 1 : H, platform::PixelFormat::Indexed4);
     if (Image_Fragm.indexed() && Image_Fragm.paletteSize() == 16) Image_mnem.setPalette(Image_Fragm.palette());
-    else Image_mnem.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
+    else Image_mnem.setPalette(PaletteForBackground(Colour_InitialBackground));
     Canvas_mnem = &Image_mnem;
 
     ClockTop = 6;

@@ -43,7 +43,7 @@ protected:
     platform::ScriptedMessages msgs;
     platform::Bitmap kavoBitmap;
     void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(kDemo / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(kDemo / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
     }
@@ -108,7 +108,7 @@ TEST_F(DemoDiagram, EveryLampHasAPlaceAndAShapeInBothViews) {
                 const int bh = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
                 int grey = 0;
                 for (int y = r.f_y; y < r.f_y + bh; ++y)
-                    for (int x = r.f_x; x < r.f_x + bw; ++x) grey += Image_mnem.index(x, y) == Slot_Ser;
+                    for (int x = r.f_x; x < r.f_x + bw; ++x) grey += Image_mnem.index(x, y) == Slot_Grey;
                 EXPECT_GT(grey, 0) << "view " << view << " lamp " << l;
             }
         }
@@ -124,7 +124,7 @@ TEST_F(DemoDiagram, SizeFromTheViewAndTheClockPlace) {
     build(2);
     EXPECT_EQ(Image_mnem.width(), 1024);
     EXPECT_EQ(Image_mnem.height(), 599);
-    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Fon);
+    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Background);
 }
 
 // The one-piece plate of "ЗАРЕЧНАЯ": name field lamp 47 wide at X0 - 23, the indicators beside
@@ -144,22 +144,22 @@ TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Ser) << x << "," << y;
-            black += p == Slot_Chern;
-            grey += p == Slot_Ser;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Grey) << x << "," << y;
+            black += p == Slot_Black;
+            grey += p == Slot_Grey;
         }
     EXPECT_GT(black, 60);
     EXPECT_GT(grey, black);
     // Background around the plate, the rounded ends in grey and its shades.
-    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Fon);
-    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Ser);
-    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_Ser_Ten);
+    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Background);
+    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Grey);
+    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_GreyShade);
     // Lit yellow, the letters stay black.
     UstZvetLamp(0, 2);
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Jolt) << x << "," << y;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Yellow) << x << "," << y;
         }
 }
 
@@ -177,7 +177,7 @@ TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
     const int Y = v.f_y - v.f_vysota - 88;
     for (int x = firstLamp.f_x; x < firstLamp.f_x + Wn; ++x) {
         int p = Image_mnem.index(x, Y);
-        EXPECT_TRUE(p == Slot_Ser || p == Slot_Chern) << x;
+        EXPECT_TRUE(p == Slot_Grey || p == Slot_Black) << x;
     }
 }
 
@@ -189,15 +189,15 @@ TEST_F(DemoDiagram, PlateNumberWidth) {
     int leftmost = 99999, rightmost = -1;
     for (int y = Y - 10; y <= Y - 5; ++y)
         for (int x = X0 - 30; x <= X0 + 30; ++x)
-            if (Image_mnem.index(x, y) == Slot_Chern) {
+            if (Image_mnem.index(x, y) == Slot_Black) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
     EXPECT_EQ(rightmost - leftmost + 1, 10);
     EXPECT_EQ(leftmost, X0 - 5);
     for (int x = X0 - 30; x <= X0 + 30; ++x) {
-        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Fon);
-        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Fon);
+        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Background);
+        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Background);
     }
 }
 
@@ -232,8 +232,8 @@ TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
     const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[1];
     ASSERT_EQ(v.f_razdel, 1);
     const int y = v.f_y - v.f_vysota - 88 - 17;
-    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Ser) << x;
-    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Fon);
+    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Grey) << x;
+    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Background);
 }
 
 // ---- The built-in line ----
@@ -244,7 +244,7 @@ protected:
     platform::Bitmap kavoBitmap;
     void SetUp() override {
         const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(d / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(d / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
     }
@@ -274,7 +274,7 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
             for (int y = 0; y < Image_mnem.height(); ++y)
                 for (int x = 0; x < Image_mnem.width(); ++x) {
                     const uint32_t c = Image_mnem.index(x, y);
-                    labels += c == Slot_Kras || c == Slot_Jolt;
+                    labels += c == Slot_Red || c == Slot_Yellow;
                 }
             EXPECT_EQ(labels, 0);
             for (int i = 1; i < Stanz.Count(); ++i) {

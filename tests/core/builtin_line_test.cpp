@@ -16,17 +16,18 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
+#include "traffic/plan_form.h"
 
 namespace dnc {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltin = test::PapkaLinii("builtin");
+const fs::path kBuiltin = test::LineDataFolder("builtin");
 
 class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -419,6 +420,16 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
 }
 
+// A train ends its run at 41 or 52 through the fixed exit, which comes only once its required
+// stop there has been stood: a freight train must have a stop at both ends, or a freight train
+// received there stands on its track for good.
+TEST_F(BuiltinLine, FreightTrainsStandAtBothEndsOfTheLine) {
+    for (uint8_t kod : {41, 52}) {
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3001, 0), 0) << int(kod);
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3002, 0), 0) << int(kod);
+    }
+}
+
 // The kilometre posts the code hard-wires, computed from the section lengths: walking the
 // straight references in direction 0 from the end of 41's tracks, every place where the code
 // checks or sets a coordinate must come out at its value.
@@ -593,7 +604,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin");
+    test::CheckGenerator("builtin");
 }
 
 }  // namespace

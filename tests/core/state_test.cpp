@@ -88,7 +88,7 @@ void state() {
     Tek_Stanz = 2; Migan = 1;
     const uint8_t sim[31] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                              0, 0, 1, 2, 5, 2, 5, 2, 5, 1};
-    UstSimIzZagolovka(sim);  // the simulation options of the settings window
+    ReadOptionsFromHeader(sim);  // the simulation options of the settings window
     TRec_Lamp& l0 = *Lamp.GetItem(0);
     l0.f_mig = 1; l0.f_zvet_mig = 2; l0.f_zvet = 3;
     Lamp.GetItem(1)->f_zvet = 1;
@@ -185,7 +185,7 @@ protected:
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
         SetSpeedGraphX(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
-        UstSimIzZagolovka(Mas_Sost.data());
+        ReadOptionsFromHeader(Mas_Sost.data());
         Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
@@ -553,7 +553,7 @@ TEST_F(StateTest, RequestOnScreenIsAskedAgainAfterRestore) {
 }
 
 TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), static_cast<int>(Gorl_Stanz.size()));
     EXPECT_EQ(Zadan_DSP.GetItem(1).f_kod_stanz, Gorl_Stanz[1].f_kod_stanz);
     ASSERT_EQ(Ochered_Form.size(), Podhod_Form.size());
@@ -561,7 +561,7 @@ TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
     Versiya = 2203;
     BuildStateImage();
     std::string img = Potok_Sost;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     Versiya = 2203;
     EXPECT_TRUE(ReadStateImage(img));
 }

@@ -37,7 +37,7 @@ protected:
         test::GeneratedLineTest::TearDown();
     }
     void load(const char* line) {
-        Zagruzit(line);
+        LoadLine(line);
         platform::setMessages(&msgs);
         Masshtab_Per = Mas_Chisel[5];
     }
@@ -227,7 +227,7 @@ TEST_F(GraphLine, DamagedOrMisfitPictureIsToldAndKeptAside) {
 
 TEST_F(GraphLine, MisfitSheetRestartsTheThreadsAtStartUp) {
     for (const char* f : {"Data.dat", "Kavo.bmp"})
-        std::filesystem::copy_file(test::PapkaLinii("builtin") / f, dir.path() / f);
+        std::filesystem::copy_file(test::LineDataFolder("builtin") / f, dir.path() / f);
     ResetModel();
     ASSERT_TRUE(CreateModel());
     TRec_Poezd* p = Poezd.Dobav();
