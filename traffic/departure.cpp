@@ -403,10 +403,10 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
                                   VichSvobPut(c, Kody_Vid_Poezd::Rezerv, d, K, 2, 1) > 1;
                 if (!keep) P = 1;
             } else if (const uint8_t h = VichPerOtpr(asTrain, c); h > 0 && a == 1 && b == 1) {
-                const int32_t arr = VichVremPribSPer(h, back, 1);
-                if (arr >= 1 && arr <= 250) {
+                const int32_t arrival = VichVremPribSPer(h, back, 1);
+                if (arrival >= 1 && arrival <= 250) {
                     const int32_t t1 = VichVremDoSobyt(c, 255, back, 1);
-                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arr > 0) P = 1;
+                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arrival > 0) P = 1;
                 }
                 if (!ProvOtprSPer(c, h, back)) P = 1;
             }

@@ -316,11 +316,11 @@ void Formir_Oborot(int32_t a) {
             else if (form == 70) t_min = 660;
             else if (form == 84) t_min = 1440;
         }
-        const int32_t arr = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
+        const int32_t stay = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
                                              static_cast<uint16_t>(a), 1);
-        int32_t T = Minutes(hhmm) - arr;
+        int32_t T = Minutes(hhmm) - stay;
         while (T < t_min) T += 1440;
-        int32_t L = ModelMinutes() - arr;
+        int32_t L = ModelMinutes() - stay;
         while (L < -180) L += 1440;
         while (L > 1260) L -= 1440;
         int32_t D = std::max(T - L, t_min);

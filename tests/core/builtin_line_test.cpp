@@ -16,6 +16,7 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
+#include "traffic/plan_form.h"
 
 namespace dnc {
 namespace {
@@ -417,6 +418,16 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(imya(kod), "-") << kod;
     EXPECT_EQ(Stroka(0), "НИЖНЕВАРТОВСК-I");
     EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
+}
+
+// A train ends its run at 41 or 52 through the fixed exit, which comes only once its required
+// stop there has been stood: a freight train must have a stop at both ends, or a freight train
+// received there stands on its track for good.
+TEST_F(BuiltinLine, FreightTrainsStandAtBothEndsOfTheLine) {
+    for (uint8_t kod : {41, 52}) {
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3001, 0), 0) << int(kod);
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3002, 0), 0) << int(kod);
+    }
 }
 
 // The kilometre posts the code hard-wires, computed from the section lengths: walking the

@@ -47,7 +47,7 @@ protected:
             if (c == '\r' || c == '\n') c = ' ';
         return t;
     }
-    std::string Opis(const TRec_Poezd& p) {
+    std::string Describe(const TRec_Poezd& p) {
         std::string t;
         OpisPoezda(p, t);
         return t;
@@ -92,9 +92,9 @@ TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
         Task(c.r, Kody_Vid_Zadan::Marshrut, c.direction, T);
         Zadan_DSP.GetItem(c.r).f_vrem = 0;
         Zadan_DSP.GetItem(c.r).f_metka = 0;
-        const uint16_t na_podhode = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
-        ASSERT_NE(na_podhode, 0);
-        Train(na_podhode, c.direction, 2001);
+        const uint16_t approaching = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
+        ASSERT_NE(approaching, 0);
+        Train(approaching, c.direction, 2001);
         Avto_DSP();
         EXPECT_EQ(Lamp.GetItem(c.L)->f_zvet, 3);
         EXPECT_EQ(Sekziya.Rec(c.sB).f_sost, 2);
@@ -259,7 +259,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Отправить напроход до Ульт-Ягуна?");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Describe(x)) + "  Отправить напроход до Ульт-Ягуна?");
     EXPECT_EQ(said[0].mode, 2);
     EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_GE(x.f_dokl_sek, 5);
@@ -274,7 +274,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Принимаю на 2-й путь");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Describe(x)) + "  Принимаю на 2-й путь");
     EXPECT_EQ(said[0].mode, 0);
     EXPECT_EQ(x.f_dokl_tip, 0);
     EXPECT_EQ(Routes(53), "11-22");
@@ -389,8 +389,8 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
-    TRec_Poezd& sostav = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
-    sostav.f_faza = 5;
+    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    consist.f_faza = 5;
     TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
     loco.f_tip_lok1 = 2;
     loco.f_stoyanka = 11;

@@ -55,7 +55,7 @@ TEST_F(ConsistOps, LocomotiveCouplesHeadOnToAConsist) {
 }
 
 TEST_F(ConsistOps, RefusedCouplings) {
-    struct Case { uint8_t a_lok, a_pe, b_lok2, b_pe; bool split; const char* text; };
+    struct Case { uint8_t a_loco, a_pe, b_loco2, b_pe; bool split; const char* text; };
     for (Case c : {Case{50, 0, 0, 0, false, CoupleLocoText},     // two locomotives
                    {2, 10, 0, 40, false, CoupleLocoText},        // a train hauled from the front
                    {50, 0, 2, 40, false, CoupleLocoText},        // a locomotive at the facing end
@@ -65,9 +65,9 @@ TEST_F(ConsistOps, RefusedCouplings) {
         ActionPExecute();
         TRec_Poezd& b = rec(17, 0, 5000, 2000);
         b.f_kol_pe = c.b_pe;
-        b.f_tip_lok2 = c.b_lok2;
+        b.f_tip_lok2 = c.b_loco2;
         TRec_Poezd& a = rec(5, 0, 180, 7000);
-        a.f_tip_lok1 = c.a_lok;
+        a.f_tip_lok1 = c.a_loco;
         a.f_kol_pe = c.a_pe;
         if (c.split) a.f_sek_hv = 2;
         EXPECT_EQ(Pricepka(a, 0), 0);

@@ -147,11 +147,11 @@ TEST_F(DispatchChecks, Station54CountsQueue5WhileItsHeadsAreDueWithin25Minutes) 
 TEST_F(DispatchChecks, NextStationAndDepartureHaul) {
     struct Case {
         uint8_t code, direction, destination;
-        uint8_t sled;
+        uint8_t next;
     };
     for (Case c : {Case{46, 0, 54, 53}, Case{52, 0, 100, 0}, Case{53, 1, 100, 46}, Case{41, 1, 100, 0},
                    Case{47, 0, 52, 48}, Case{47, 0, 47, 0}, Case{54, 0, 70, 55}})
-        EXPECT_EQ(SledStVNapr(c.code, c.direction, c.destination), c.sled) << int(c.code);
+        EXPECT_EQ(SledStVNapr(c.code, c.direction, c.destination), c.next) << int(c.code);
     TRec_Poezd p;
     p.f_napr = 0;
     p.f_st_nazn = 54;

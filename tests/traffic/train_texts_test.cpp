@@ -69,12 +69,12 @@ TEST(ConsistPhrase, OfATrain) {
     EXPECT_EQ(t, "выставить дрезину");
 }
 
-TRec_Poezd Train(uint8_t kind, uint8_t category, uint16_t number, const char* nomer_str) {
+TRec_Poezd Train(uint8_t kind, uint8_t category, uint16_t number, const char* number_text) {
     TRec_Poezd p;
     p.f_vid = kind;
     p.f_kateg = category;
     p.f_nomer = number;
-    p.f_nomer_str = nomer_str;
+    p.f_nomer_str = number_text;
     return p;
 }
 

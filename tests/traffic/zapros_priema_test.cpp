@@ -67,11 +67,11 @@ TEST_F(ZaprosPriema, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     const int wait = Rec(0).f_vrem_zapros;
     EXPECT_EQ(UntilSaid(30), wait);
     ASSERT_EQ(said.size(), 1u);
-    std::string tzp;
-    TextZadanPoezda(x, 0, tzp);
+    std::string taskText;
+    TextZadanPoezda(x, 0, taskText);
     const uint8_t T = Rec(0).f_put;
     ASSERT_GT(T, 100) << "a north-park track";
-    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + tzp + " " + Put_Str(T, "на *-й") +
+    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + taskText + " " + Put_Str(T, "на *-й") +
                                  ".\r\rВес 3400, условных 58."));
     EXPECT_EQ(said[0].mode, 1);
     EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::Vystavit);
