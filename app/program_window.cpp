@@ -101,7 +101,7 @@ int Start_Programmy(int argc, char** argv) {
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
     bool created = GuardEvent([&] {
         keypadWindow.FormCreate();
-        const SettingsPaths ini = PutFajlaNastroek();
+        const SettingsPaths ini = SettingsFilePaths();
         settingsWindow.FormCreate(ini.read, ini.write);
         PaintDiagramWindow(form1, form1.Label_pause);
         PaintClock();

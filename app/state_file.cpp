@@ -355,7 +355,7 @@ void FillStateHeader() {
     Mas_Sost[12] = Sch_Mig;
     Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
     Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
-    ZapisSimVZagolovok(Mas_Sost.data());
+    WriteOptionsToHeader(Mas_Sost.data());
     for (int b = 26; b <= 29; ++b) Mas_Sost[b] = Kol_Avt_Form[b - 26];
     Mas_Sost[30] = Zapret_Pok;
     Mas_Sost[16] = 0;  // the order number, two bytes

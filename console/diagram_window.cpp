@@ -144,8 +144,8 @@ void PaintDiagramWindow(TForm1& form, QLabel* label_pause) {
 
     if (label_pause) {
         label_pause->adjustSize();
-        label_pause->move(PauseLabelLeft(ClockLeft, Shirina_Chasov, label_pause->width()),
-                          PauseLabelTop(ClockTop, Vysota_Chasov));
+        label_pause->move(PauseLabelLeft(ClockLeft, ClockWidth, label_pause->width()),
+                          PauseLabelTop(ClockTop, ClockHeight));
     }
 
     if (g.filler && !Form_Fon) {

@@ -123,7 +123,7 @@ void drawLabel(platform::Bitmap& b, int x, int y, const std::string& t) {
         for (const Mini& m : Mini_Shrift) {
             std::string s = m.letter;
             if (t.compare(i, s.size(), s) == 0) {
-                drawArt(b, x, y, m.rows, 5, Slot_Chern);
+                drawArt(b, x, y, m.rows, 5, Slot_Black);
                 x += static_cast<int>(std::string(m.rows[0]).size()) + 1;
                 i += s.size();
                 goto next;
@@ -136,15 +136,15 @@ void drawLabel(platform::Bitmap& b, int x, int y, const std::string& t) {
 
 // An 11 x 3 lamp bar in the lamp grey, its corners in the edge shade matching what surrounds it.
 void drawLamp(platform::Bitmap& b, int x, int y, bool onBackground) {
-    b.fillRect(x, y, x + 11, y + 3, Slot_Ser);
-    uint32_t e = onBackground ? Slot_Ser_Fon : Slot_Ser_Ten;
+    b.fillRect(x, y, x + 11, y + 3, Slot_Grey);
+    uint32_t e = onBackground ? Slot_GreyBackground : Slot_GreyShade;
     for (int dx : {0, 10})
         for (int dy : {0, 2}) b.setValue(x + dx, y + dy, e);
 }
 
 platform::Pen stripPen() {
     platform::Pen p;
-    p.value = Slot_Chern;
+    p.value = Slot_Black;
     return p;
 }
 
@@ -153,8 +153,8 @@ void fillBox(platform::Bitmap& b, int x1, int y1, int x2, int y2, uint32_t v) {
 }
 
 void drawFont(platform::Bitmap& b, int y, const int* edges, const Art* glyphs, int n) {
-    fillBox(b, 0, y, edges[n] - 1, y + glyphStrip::GlyphHeight - 1, Slot_Ser);
-    for (int k = 0; k < n; ++k) drawArt(b, edges[k], y, glyphs[k], 9, Slot_Chern);
+    fillBox(b, 0, y, edges[n] - 1, y + glyphStrip::GlyphHeight - 1, Slot_Grey);
+    for (int k = 0; k < n; ++k) drawArt(b, edges[k], y, glyphs[k], 9, Slot_Black);
 }
 
 }  // namespace
@@ -187,13 +187,13 @@ StripPiece PlateDigit(int d) {
 platform::Bitmap MakeGlyphStrip() {
     using namespace glyphStrip;
     platform::Bitmap b(StripWidth, StripHeight, platform::PixelFormat::Indexed4);
-    b.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
-    b.fill(Slot_Fon);
+    b.setPalette(PaletteForBackground(Colour_InitialBackground));
+    b.fill(Slot_Background);
 
     // Plate digits.
     for (int d = 0; d <= 9; ++d) {
         StripPiece k = PlateDigit(d);
-        drawArt(b, k.x1, 0, DigitArt[d], 6, Slot_Chern);
+        drawArt(b, k.x1, 0, DigitArt[d], 6, Slot_Black);
     }
 
     // Even arrow: a black arrow pointing left with its lamp in the shaft.
@@ -202,14 +202,14 @@ platform::Bitmap MakeGlyphStrip() {
         const int cy = EvenArrowLampY + 1;
         for (int x = a.x1; x <= a.x1 + 6; ++x) {
             int h = std::min(x - a.x1, 5);
-            fillBox(b, x, cy - h, x, cy + h, Slot_Chern);
+            fillBox(b, x, cy - h, x, cy + h, Slot_Black);
         }
-        fillBox(b, a.x1 + 6, cy - 3, a.x2, cy + 3, Slot_Chern);
+        fillBox(b, a.x1 + 6, cy - 3, a.x2, cy + 3, Slot_Black);
         drawLamp(b, EvenArrowLampX, EvenArrowLampY, false);
     }
     // Even consent block: "РОЧ" over a lamp in a black box.
     drawLabel(b, EvenConsent.x1 + 2, EvenConsent.y1 + 1, "РОЧ");
-    fillBox(b, EvenConsentLampX - 1, EvenConsentLampY - 1, EvenConsent.x2, EvenConsentLampY + 3, Slot_Chern);
+    fillBox(b, EvenConsentLampX - 1, EvenConsentLampY - 1, EvenConsent.x2, EvenConsentLampY + 3, Slot_Black);
     drawLamp(b, EvenConsentLampX, EvenConsentLampY, false);
 
     // Odd arrow, pointing right.
@@ -218,37 +218,37 @@ platform::Bitmap MakeGlyphStrip() {
         const int cy = OddArrowLampY + 1;
         for (int x = a.x2 - 6; x <= a.x2; ++x) {
             int h = std::min(a.x2 - x, 5);
-            fillBox(b, x, cy - h, x, cy + h, Slot_Chern);
+            fillBox(b, x, cy - h, x, cy + h, Slot_Black);
         }
-        fillBox(b, a.x1, cy - 3, a.x2 - 6, cy + 3, Slot_Chern);
+        fillBox(b, a.x1, cy - 3, a.x2 - 6, cy + 3, Slot_Black);
         drawLamp(b, OddArrowLampX, OddArrowLampY, false);
     }
     // Odd consent block: a lamp with "РОН" under it.
-    fillBox(b, OddConsentLampX, OddConsentLampY - 1, OddConsentLampX + 11, OddConsentLampY + 3, Slot_Chern);
+    fillBox(b, OddConsentLampX, OddConsentLampY - 1, OddConsentLampX + 11, OddConsentLampY + 3, Slot_Black);
     drawLamp(b, OddConsentLampX, OddConsentLampY, false);
     drawLabel(b, OddConsent.x1 + 1, OddConsentLampY + 5, "РОН");
 
     // Block signals: a head on a short arm and a mast that meets the track.
     {
         const StripPiece& s = SignalAbove;  // above the track: mast at the bottom right
-        b.ellipse(s.x1, s.y1, s.x1 + 5, s.y1 + 5, stripPen(), Slot_Ser);
-        fillBox(b, s.x1 + 5, s.y1 + 2, s.x2, s.y1 + 2, Slot_Chern);
-        fillBox(b, s.x2, s.y1 + 2, s.x2, s.y2, Slot_Chern);
-        fillBox(b, s.x2 - 1, s.y1, s.x2 - 1, s.y1 + 4, Slot_Chern);
+        b.ellipse(s.x1, s.y1, s.x1 + 5, s.y1 + 5, stripPen(), Slot_Grey);
+        fillBox(b, s.x1 + 5, s.y1 + 2, s.x2, s.y1 + 2, Slot_Black);
+        fillBox(b, s.x2, s.y1 + 2, s.x2, s.y2, Slot_Black);
+        fillBox(b, s.x2 - 1, s.y1, s.x2 - 1, s.y1 + 4, Slot_Black);
     }
     {
         const StripPiece& s = SignalBelow;  // below the track: mast at the top left
-        b.ellipse(s.x2 - 4, s.y1, s.x2 + 1, s.y1 + 5, stripPen(), Slot_Ser);
-        fillBox(b, s.x1, s.y1 + 2, s.x2 - 5, s.y1 + 2, Slot_Chern);
-        fillBox(b, s.x1, s.y1, s.x1, s.y1 + 2, Slot_Chern);
-        fillBox(b, s.x1 + 1, s.y1, s.x1 + 1, s.y1 + 4, Slot_Chern);
+        b.ellipse(s.x2 - 4, s.y1, s.x2 + 1, s.y1 + 5, stripPen(), Slot_Grey);
+        fillBox(b, s.x1, s.y1 + 2, s.x2 - 5, s.y1 + 2, Slot_Black);
+        fillBox(b, s.x1, s.y1, s.x1, s.y1 + 2, Slot_Black);
+        fillBox(b, s.x1 + 1, s.y1, s.x1 + 1, s.y1 + 4, Slot_Black);
     }
 
     // Haul track row: joint, section with its lamp, joint. The joints are cut by a shade line.
-    fillBox(b, Joint1X, Put_Y1, Joint2X2, Put_Y2, Slot_Chern);
+    fillBox(b, Joint1X, Put_Y1, Joint2X2, Put_Y2, Slot_Black);
     drawLamp(b, SectionLampX, SectionLampY, false);
-    fillBox(b, Joint1X + 1, Put_Y1, Joint1X + 1, Put_Y2, Slot_Fon_Ten);
-    fillBox(b, Joint2X2 - 1, Put_Y1, Joint2X2 - 1, Put_Y2, Slot_Fon_Ten);
+    fillBox(b, Joint1X + 1, Put_Y1, Joint1X + 1, Put_Y2, Slot_BackgroundShade);
+    fillBox(b, Joint2X2 - 1, Put_Y1, Joint2X2 - 1, Put_Y2, Slot_BackgroundShade);
 
     // Interlocking badge: a frame with "ЭЦ".
     {
@@ -264,23 +264,23 @@ platform::Bitmap MakeGlyphStrip() {
         drawLabel(b, PlateRightLampX + 2, Plate.y1 + 1, "КА");
         drawLamp(b, PlateRightLampX, PlateRightLampY, true);
         const int x = PlateNameX, y = PlateNameY, w = PlateNameWidth;
-        fillBox(b, x, y, x + w - 1, y + 8, Slot_Ser);
+        fillBox(b, x, y, x + w - 1, y + 8, Slot_Grey);
         // The rounded ends, as the lamp painter draws them.
         for (int k = 1; k <= 7; ++k) {
-            b.setValue(x - 1, y + k, Slot_Ser);
-            b.setValue(x + w, y + k, Slot_Ser);
+            b.setValue(x - 1, y + k, Slot_Grey);
+            b.setValue(x + w, y + k, Slot_Grey);
         }
         for (int k = 2; k <= 6; ++k) {
-            b.setValue(x - 2, y + k, Slot_Ser);
-            b.setValue(x + w + 1, y + k, Slot_Ser);
+            b.setValue(x - 2, y + k, Slot_Grey);
+            b.setValue(x + w + 1, y + k, Slot_Grey);
         }
         for (int k : {1, 7}) {
-            b.setValue(x - 2, y + k, Slot_Ser_Ten);
-            b.setValue(x + w + 1, y + k, Slot_Ser_Ten);
+            b.setValue(x - 2, y + k, Slot_GreyShade);
+            b.setValue(x + w + 1, y + k, Slot_GreyShade);
         }
         for (int k = 3; k <= 5; ++k) {
-            b.setValue(x - 3, y + k, Slot_Ser_Ten);
-            b.setValue(x + w + 2, y + k, Slot_Ser_Ten);
+            b.setValue(x - 3, y + k, Slot_GreyShade);
+            b.setValue(x + w + 2, y + k, Slot_GreyShade);
         }
     }
 

@@ -34,7 +34,7 @@ platform::Bitmap& C() { return Image_mnem; }
 
 // Inclusive spans.
 void bar(int x1, int x2, int cy, uint32_t v) { C().fillRect(x1, cy - 1, x2 + 1, cy + 2, v); }
-void channel(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Chern); }
+void channel(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Black); }
 
 // Track pieces with their lamp (0: none); top is the piece's top row.
 void S(int x, int top, uint16_t l) { KopirSprait(SectionX1, Put_Y1, SectionX2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
@@ -82,8 +82,8 @@ void narrowSections(int x0, int mesto, int M, int cy, int l0) {
 bool trackEnds(T p, bool fromLeft) {
     const int k = fromLeft ? -1 : 1;
     const platform::Bitmap& c = C();
-    return c.index(p.x, p.y - 2) == Slot_Fon && c.index(p.x, p.y + 2) == Slot_Fon &&
-           c.index(p.x + k, p.y - 2) == Slot_Chern && c.index(p.x + k, p.y + 2) == Slot_Chern;
+    return c.index(p.x, p.y - 2) == Slot_Background && c.index(p.x, p.y + 2) == Slot_Background &&
+           c.index(p.x + k, p.y - 2) == Slot_Black && c.index(p.x + k, p.y + 2) == Slot_Black;
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
     if ((P1.y == P2.y && P2.x - P1.x < needed) || (P1.y != P2.y && P1.x < P2.x && P1.x > 0) ||
         P1.x < 0 || P1.x > W || P2.x < 0 || P2.x > W) {
         platform::Pen pen;
-        pen.value = Slot_Kras;
+        pen.value = Slot_Red;
         pen.width = 3;
         C().line(P1.x, P1.y, P2.x, P2.y, pen);
         return;
@@ -123,17 +123,17 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
     const bool endA = estA && trackEnds(P1, true);
     const bool endB = estB && trackEnds(P2, false);
     if (!estA) {
-        if (P2.x < 36) return bar(0, P2.x, P2.y, Slot_Kras);
-        if (!endB) return bar(0, P2.x, P2.y, Slot_Jolt);
+        if (P2.x < 36) return bar(0, P2.x, P2.y, Slot_Red);
+        if (!endB) return bar(0, P2.x, P2.y, Slot_Yellow);
         channel(0, P2.x, P2.y);
     } else if (!estB) {
-        if (!endA) return bar(P1.x, W - 1, P1.y, Slot_Jolt);
-        if (P1.x > W - 37) return bar(P1.x, W - 1, P1.y, Slot_Kras);
+        if (!endA) return bar(P1.x, W - 1, P1.y, Slot_Yellow);
+        if (P1.x > W - 37) return bar(P1.x, W - 1, P1.y, Slot_Red);
         channel(P1.x, W - 1, P1.y);
     } else {
         uint32_t mark = 0;
-        if (!endA || !endB) mark = Slot_Jolt;
-        else if (P2.x < 36 || P1.x > W - 37) mark = Slot_Kras;
+        if (!endA || !endB) mark = Slot_Yellow;
+        else if (P2.x < 36 || P1.x > W - 37) mark = Slot_Red;
         if (mark) {
             if (!wrap) {
                 C().fillRect(P1.x, P1.y - 1, P2.x + 1, P2.y + 2, mark);
@@ -338,9 +338,9 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
 void DrawHauls(bool vse_blok_uch) {
     if (Nach_Data_Graph_Peregon == 0) return;
     for (size_t n = Nach_Data_Graph_Peregon;; n += HaulDrawingRecord::Values) {
-        if (Chislo(n) == 65535) break;
+        if (NumberAt(n) == 65535) break;
         size_t k = n;
-        DrawHaul(HaulDrawingRecord::Read([&] { return Chislo(k++); }), vse_blok_uch);
+        DrawHaul(HaulDrawingRecord::Read([&] { return NumberAt(k++); }), vse_blok_uch);
     }
 }
 

@@ -62,7 +62,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         PageControl1->addTab(w, name);
         return Grid{g};
     };
-    auto check = [this](Grid& gr, const char* imya, bool TNastr::*f, const QString& text,
+    auto check = [this](Grid& gr, const char* imya, bool SettingsRecord::*f, const QString& text,
                         int col = 0, int span = 4) {
         auto* c = new QCheckBox(text);
         c->setObjectName(imya);
@@ -72,7 +72,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         });
         return c;
     };
-    auto spin = [this](QGridLayout* g, int row, int col, const char* imya, int32_t TNastr::*f,
+    auto spin = [this](QGridLayout* g, int row, int col, const char* imya, int32_t SettingsRecord::*f,
                        int lo, int hi, int step = 1) {
         auto* s = new QSpinBox;
         s->setObjectName(imya);
@@ -96,33 +96,33 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     // Симуляция
     {
         Grid gr = tab(QStringLiteral("Симуляция"));
-        check(gr, "CheckBox_Avtom_Formir", &TNastr::CheckBox_Avtom_Formir,
+        check(gr, "CheckBox_Avtom_Formir", &SettingsRecord::CheckBox_Avtom_Formir,
               QStringLiteral("Автоматическое формирование неграфиковых поездов"));
         ++gr.row;
         label(gr.g, gr.row, 0, QStringLiteral("Макс. опоздание:        пасс.-"));
-        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Max_Opozd_Pass", &TNastr::SpinEdit_Max_Opozd_Pass, 1, 12));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Max_Opozd_Pass", &SettingsRecord::SpinEdit_Max_Opozd_Pass, 1, 12));
         label(gr.g, gr.row, 2, QStringLiteral("груз.-"));
-        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Max_Opozd_Gruz", &TNastr::SpinEdit_Max_Opozd_Gruz, 1, 12));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Max_Opozd_Gruz", &SettingsRecord::SpinEdit_Max_Opozd_Gruz, 1, 12));
         label(gr.g, gr.row++, 4, QStringLiteral("ч."));
         label(gr.g, gr.row, 0, QStringLiteral("Ср. кол-во опозданий: пасс -"))
             ->setToolTip(QStringLiteral("для каждого подхода"));
-        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Sr_Opozd_Pass", &TNastr::SpinEdit_Sr_Opozd_Pass, 0, 10));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Sr_Opozd_Pass", &SettingsRecord::SpinEdit_Sr_Opozd_Pass, 0, 10));
         label(gr.g, gr.row, 2, QStringLiteral("груз.-"));
-        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Sr_Opozd_Gruz", &TNastr::SpinEdit_Sr_Opozd_Gruz, 0, 10));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Sr_Opozd_Gruz", &SettingsRecord::SpinEdit_Sr_Opozd_Gruz, 0, 10));
         label(gr.g, gr.row++, 4, QStringLiteral("раз(а) в сутки"));
         label(gr.g, gr.row, 0, QStringLiteral("на Нижневартовск"));
-        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Avt_Form_Nij", &TNastr::SpinEdit_Avt_Form_Nij, 0, 10));
+        arrowsOnly(spin(gr.g, gr.row, 1, "SpinEdit_Avt_Form_Nij", &SettingsRecord::SpinEdit_Avt_Form_Nij, 0, 10));
         label(gr.g, gr.row, 2, QStringLiteral("на север"));
-        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Avt_Form_Sever", &TNastr::SpinEdit_Avt_Form_Sever, 0, 10));
+        arrowsOnly(spin(gr.g, gr.row, 3, "SpinEdit_Avt_Form_Sever", &SettingsRecord::SpinEdit_Avt_Form_Sever, 0, 10));
         label(gr.g, gr.row++, 4, QStringLiteral("пар(ы) в сутки"));
-        check(gr, "CheckBox_Avt_Form_Sredn", &TNastr::CheckBox_Avt_Form_Sredn,
+        check(gr, "CheckBox_Avt_Form_Sredn", &SettingsRecord::CheckBox_Avt_Form_Sredn,
               QStringLiteral("среднее знач."))
             ->setToolTip(QStringLiteral("среднее значение в течении нескольхих суток"));
         ++gr.row;
-        check(gr, "CheckBox_Dokl", &TNastr::CheckBox_Dokl,
+        check(gr, "CheckBox_Dokl", &SettingsRecord::CheckBox_Dokl,
               QStringLiteral("Доклады ДСП о прибытии, отправлении и проследовании"));
         ++gr.row;
-        check(gr, "CheckBox_Golos", &TNastr::CheckBox_Golos, QStringLiteral("ДСП вызывают голосом"));
+        check(gr, "CheckBox_Golos", &SettingsRecord::CheckBox_Golos, QStringLiteral("ДСП вызывают голосом"));
         ++gr.row;
         auto* b = new QPushButton(QStringLiteral("Случ."));
         b->setObjectName("Button_Sluch");
@@ -136,34 +136,34 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     // Табло
     {
         Grid gr = tab(QStringLiteral("Табло"));
-        check(gr, "CheckBox_Ne_skrivat_menu", &TNastr::CheckBox_Ne_skrivat_menu,
+        check(gr, "CheckBox_Ne_skrivat_menu", &SettingsRecord::CheckBox_Ne_skrivat_menu,
               QStringLiteral("Не скрывать главное меню"))
             ->setToolTip(QStringLiteral("Только для оконного режима"));
         ++gr.row;
-        check(gr, "CheckBox_Bez_Zagol", &TNastr::CheckBox_Bez_Zagol,
+        check(gr, "CheckBox_Bez_Zagol", &SettingsRecord::CheckBox_Bez_Zagol,
               QStringLiteral("Окно схемы без заголовка"))
             ->setToolTip(QString::fromUtf8(kRestartHint));
         ++gr.row;
-        check(gr, "CheckBox_Vse_Blok_Uch", &TNastr::CheckBox_Vse_Blok_Uch,
+        check(gr, "CheckBox_Vse_Blok_Uch", &SettingsRecord::CheckBox_Vse_Blok_Uch,
               QStringLiteral("Перегоны со всеми блок-участками"))
             ->setToolTip(QString::fromUtf8(kRestartHint));
         ++gr.row;
-        check(gr, "CheckBox_Use_Lamp_ZM", &TNastr::CheckBox_Use_Lamp_ZM,
+        check(gr, "CheckBox_Use_Lamp_ZM", &SettingsRecord::CheckBox_Use_Lamp_ZM,
               QStringLiteral("Включать лампы ЗМ при наборе маршрутов"));
         ++gr.row;
         auto* lv = label(gr.g, gr.row, 0, QStringLiteral("Вид мнемосхемы"));
         lv->setToolTip(QString::fromUtf8(kRestartHint));
-        auto* sv = spin(gr.g, gr.row, 1, "SpinEdit_Vid", &TNastr::SpinEdit_Vid, 1, 1);
+        auto* sv = spin(gr.g, gr.row, 1, "SpinEdit_Vid", &SettingsRecord::SpinEdit_Vid, 1, 1);
         arrowsOnly(sv);
         sv->setToolTip(QString::fromUtf8(kRestartHint));
         Label_View_Size = label(gr.g, gr.row++, 2, QString());
         Label_View_Size->setToolTip(QString::fromUtf8(kRestartHint));
         connect(sv, &QSpinBox::valueChanged, this, [this] { viewSize(); });
         label(gr.g, gr.row++, 0, QStringLiteral("Фон"));
-        struct BackgroundSpin { const char* imya; int32_t TNastr::*f; const char* text; const char* colour; };
-        const BackgroundSpin backgrounds[3] = {{"SpinEdit_Fon_Blue", &TNastr::SpinEdit_Fon_Blue, "Синий", "#0000FF"},
-                            {"SpinEdit_Fon_Green", &TNastr::SpinEdit_Fon_Green, "Зеленый", "#008000"},
-                            {"SpinEdit_Fon_Red", &TNastr::SpinEdit_Fon_Red, "Красный", "#FF0000"}};
+        struct BackgroundSpin { const char* imya; int32_t SettingsRecord::*f; const char* text; const char* colour; };
+        const BackgroundSpin backgrounds[3] = {{"SpinEdit_Fon_Blue", &SettingsRecord::SpinEdit_Fon_Blue, "Синий", "#0000FF"},
+                            {"SpinEdit_Fon_Green", &SettingsRecord::SpinEdit_Fon_Green, "Зеленый", "#008000"},
+                            {"SpinEdit_Fon_Red", &SettingsRecord::SpinEdit_Fon_Red, "Красный", "#FF0000"}};
         for (const BackgroundSpin& f : backgrounds) {
             auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(f.text));
             l->setStyleSheet(QStringLiteral("color: %1").arg(f.colour));
@@ -202,17 +202,17 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     // Манипулятор
     {
         Grid gr = tab(QStringLiteral("Манипулятор"));
-        auto* nh = check(gr, "CheckBox_Not_Hide_Manip", &TNastr::CheckBox_Not_Hide_Manip,
+        auto* nh = check(gr, "CheckBox_Not_Hide_Manip", &SettingsRecord::CheckBox_Not_Hide_Manip,
                          QStringLiteral("Не скрывать манипулятор "));
         nh->setToolTip(QStringLiteral("Когда манипулятор скрыт, то  показывать его при наведении "
                                       "курсора на левый край мнемосхемы"));
         ++gr.row;
-        auto* h = check(gr, "CheckBox_Hide_Manip", &TNastr::CheckBox_Hide_Manip,
+        auto* h = check(gr, "CheckBox_Hide_Manip", &SettingsRecord::CheckBox_Hide_Manip,
                         QStringLiteral("Полностью скрыть манипулятор"));
         h->setToolTip(QStringLiteral("не показывать манипулятор при наведении курсора на левый "
                                      "край мнемосхемы"));
         ++gr.row;
-        check(gr, "CheckBox_Podskazki", &TNastr::CheckBox_Podskazki,
+        check(gr, "CheckBox_Podskazki", &SettingsRecord::CheckBox_Podskazki,
               QStringLiteral("Показывать подсказки к кнопкам управления"));
         connect(nh, &QCheckBox::clicked, this, [this](bool on) {
             bool shown = CheckBox_Not_Hide_ManipClick(on);
@@ -229,23 +229,23 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     // Графики
     {
         Grid gr = tab(QStringLiteral("Графики"));
-        check(gr, "CheckBox_Ne_Zakr_GID", &TNastr::CheckBox_Ne_Zakr_GID,
+        check(gr, "CheckBox_Ne_Zakr_GID", &SettingsRecord::CheckBox_Ne_Zakr_GID,
               QStringLiteral("Не закрывать ГИД при открытии НГДП"));
         ++gr.row;
         label(gr.g, gr.row++, 0, QStringLiteral("Линия времени"), 2)
             ->setToolTip(QString::fromUtf8(kRestartHint));
-        auto* sh = spin(gr.g, gr.row, 1, "SpinEdit_Line_Vrem_Shir", &TNastr::SpinEdit_Line_Vrem_Shir, 1, 2);
+        auto* sh = spin(gr.g, gr.row, 1, "SpinEdit_Line_Vrem_Shir", &SettingsRecord::SpinEdit_Line_Vrem_Shir, 1, 2);
         arrowsOnly(sh);
         label(gr.g, gr.row++, 0, QStringLiteral("ширина"))
             ->setToolTip(QString::fromUtf8(kRestartHint));
         connect(sh, &QSpinBox::valueChanged, this, [this] {
             if (isVisible()) Line_Vrem_Shir();
         });
-        struct Col { const char* imya; int32_t TNastr::*f; const char* text; const char* colour; };
+        struct Col { const char* imya; int32_t SettingsRecord::*f; const char* text; const char* colour; };
         const Col col[3] = {
-            {"SpinEdit_Line_Vrem_Col_Blue", &TNastr::SpinEdit_Line_Vrem_Col_Blue, "синий", "#0000FF"},
-            {"SpinEdit_Line_Vrem_Col_Green", &TNastr::SpinEdit_Line_Vrem_Col_Green, "зеленый", "#008000"},
-            {"SpinEdit_Line_Vrem_Col_Red", &TNastr::SpinEdit_Line_Vrem_Col_Red, "красный", "#FF0000"}};
+            {"SpinEdit_Line_Vrem_Col_Blue", &SettingsRecord::SpinEdit_Line_Vrem_Col_Blue, "синий", "#0000FF"},
+            {"SpinEdit_Line_Vrem_Col_Green", &SettingsRecord::SpinEdit_Line_Vrem_Col_Green, "зеленый", "#008000"},
+            {"SpinEdit_Line_Vrem_Col_Red", &SettingsRecord::SpinEdit_Line_Vrem_Col_Red, "красный", "#FF0000"}};
         for (const Col& c : col) {
             auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(c.text));
             l->setStyleSheet(QStringLiteral("color: %1").arg(c.colour));
@@ -266,32 +266,32 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
     // Дополнительно
     {
         Grid gr = tab(QStringLiteral("Дополнительно"));
-        check(gr, "CheckBox_Sohr_Kajd", &TNastr::CheckBox_Sohr_Kajd,
+        check(gr, "CheckBox_Sohr_Kajd", &SettingsRecord::CheckBox_Sohr_Kajd,
               QStringLiteral("Сохраняться каждые"), 0, 1);
-        auto* m = spin(gr.g, gr.row, 1, "SpinEdit_Sohr_Kajd_Min", &TNastr::SpinEdit_Sohr_Kajd_Min, 1, 240);
+        auto* m = spin(gr.g, gr.row, 1, "SpinEdit_Sohr_Kajd_Min", &SettingsRecord::SpinEdit_Sohr_Kajd_Min, 1, 240);
         arrowsOnly(m);
         connect(m, &QSpinBox::valueChanged, this, [this](int val) {
             if (!filling_) SpinEdit_Sohr_Kajd_MinChange(val);
         });
         label(gr.g, gr.row, 2, QStringLiteral("мин. Всего загрузок"));
-        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_Zagr", &TNastr::SpinEdit_Vsego_Zagr, 1, 99));
-        check(gr, "CheckBox_Sohr_GID", &TNastr::CheckBox_Sohr_GID,
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_Zagr", &SettingsRecord::SpinEdit_Vsego_Zagr, 1, 99));
+        check(gr, "CheckBox_Sohr_GID", &SettingsRecord::CheckBox_Sohr_GID,
               QStringLiteral("Сохранять ГИД при смене суток.   Всего файлов"), 0, 3);
-        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_File", &TNastr::SpinEdit_Vsego_File, 1, 99));
-        check(gr, "CheckBox_Vosstan_Usk", &TNastr::CheckBox_Vosstan_Usk,
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Vsego_File", &SettingsRecord::SpinEdit_Vsego_File, 1, 99));
+        check(gr, "CheckBox_Vosstan_Usk", &SettingsRecord::CheckBox_Vosstan_Usk,
               QStringLiteral("Восстанавливать ускорение после сообщений селектора"));
         ++gr.row;
         label(gr.g, gr.row, 0, QStringLiteral("При сообщениях селектора сбрасывать ускорение до"), 3);
-        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Sbros_Usk", &TNastr::SpinEdit_Sbros_Usk, 1, 10));
-        auto* z = check(gr, "CheckBox_Zakr_Soobsh", &TNastr::CheckBox_Zakr_Soobsh,
+        arrowsOnly(spin(gr.g, gr.row++, 3, "SpinEdit_Sbros_Usk", &SettingsRecord::SpinEdit_Sbros_Usk, 1, 10));
+        auto* z = check(gr, "CheckBox_Zakr_Soobsh", &SettingsRecord::CheckBox_Zakr_Soobsh,
                         QStringLiteral("Закрывать сообщения селектора через"), 0, 3);
         z->setEnabled(false);
-        auto* zs = spin(gr.g, gr.row, 3, "SpinEdit_Zakr_Soobsh_Sek", &TNastr::SpinEdit_Zakr_Soobsh_Sek, 1, 10);
+        auto* zs = spin(gr.g, gr.row, 3, "SpinEdit_Zakr_Soobsh_Sek", &SettingsRecord::SpinEdit_Zakr_Soobsh_Sek, 1, 10);
         zs->setEnabled(false);
         label(gr.g, gr.row++, 4, QStringLiteral("сек"));
         const QString hint = QStringLiteral("если не нажимая кл. \"+\" нажать кл. \"BackSpace\"");
         label(gr.g, gr.row, 0, QStringLiteral("Ускорение по умолчанию"), 3)->setToolTip(hint);
-        auto* nu = spin(gr.g, gr.row++, 3, "SpinEdit_Nach_Usk", &TNastr::SpinEdit_Nach_Usk, 1, 100);
+        auto* nu = spin(gr.g, gr.row++, 3, "SpinEdit_Nach_Usk", &SettingsRecord::SpinEdit_Nach_Usk, 1, 100);
         nu->setToolTip(hint);  // typed digits are taken here
         connect(nu, &QSpinBox::valueChanged, this, [this](int val) {
             if (!filling_) SpinEdit_Nach_UskChange(val);
@@ -312,13 +312,13 @@ QSpinBox* TForm_Nastr::spinBox(const char* imya) const { return findChild<QSpinB
 
 void TForm_Nastr::FromSettings() {
     filling_ = true;
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
-        std::string imya = std::string(k.flag ? "CheckBox_" : "SpinEdit_") + k.klyuch;
+    for (const SettingsKey& k : SettingsKeys) {
+        std::string imya = std::string(k.flag ? "CheckBox_" : "SpinEdit_") + k.key;
         if (k.flag) {
             if (auto* c = checkBox(imya.c_str())) c->setChecked(Nastr.*k.flag);
         } else if (auto* s = spinBox(imya.c_str())) {
-            if (std::string(k.klyuch) == "Vid") s->setMaximum(MaxNastr(k));
-            s->setValue(Nastr.*k.chislo);
+            if (std::string(k.key) == "Vid") s->setMaximum(SettingMax(k));
+            s->setValue(Nastr.*k.number);
         }
     }
     if (auto* t = findChild<QSlider*>("TrackBar_Yarkost")) t->setValue(Nastr.TrackBar_Yarkost);
@@ -339,7 +339,7 @@ void TForm_Nastr::FromSettings() {
 
 void TForm_Nastr::FormCreate(const std::string& iniPath, const std::string& writePath) {
     PageControl1->setCurrentIndex(0);
-    SozdanieNastroek(iniPath, writePath);
+    CreateSettings(iniPath, writePath);
     FromSettings();
     Palitra_Line_Vrem();
     Line_Vrem_Shir();
@@ -355,7 +355,7 @@ void TForm_Nastr::viewSize() {
     int v = Nastr.SpinEdit_Vid;
     if (!Label_View_Size) return;
     if (v >= 1 && v <= int(Vid_Res.size())) {
-        const TRec_Vid_Res& r = Vid_Res[size_t(v - 1)];
+        const ViewResolution& r = Vid_Res[size_t(v - 1)];
         Label_View_Size->setText(QString::number(r.f_shirina) + " x " + QString::number(r.f_vysota));
     } else {
         Label_View_Size->clear();
@@ -372,11 +372,11 @@ void TForm_Nastr::Line_Vrem_Shir() {
     // The preview: the graphs' background under the time line, whose white is transparent.
     QImage im(Image_Time_Line->width(), Image_Time_Line->height(), QImage::Format_RGB32);
     im.fill(fromBgr(Zvet_Fona_Graf));
-    QRgb c = fromBgr(ZvetLiniiVremeni()).rgb();
+    QRgb c = fromBgr(TimeLineColour()).rgb();
     int x0 = im.width() / 2;
     for (int y = 0; y < im.height(); ++y)
         for (int x = 0; x < 2; ++x)
-            if (TochkaLiniiVremeni(x, y)) im.setPixel(x0 + x, y, c);
+            if (OnTimeLine(x, y)) im.setPixel(x0 + x, y, c);
     Image_Time_Line->setPixmap(QPixmap::fromImage(im));
     RedrawGraphTimeLines();
 }
@@ -397,7 +397,7 @@ void TForm_Nastr::hideEvent(QHideEvent* e) {
     // A write that fails is the application's failure to report, like any other; it ends the
     // hiding's work there.
     GuardEvent([this] {
-        if (Ini_Nastr) ZapisNastroek(*Ini_Nastr);
+        if (Ini_Nastr) WriteSettings(*Ini_Nastr);
         if (Form1) Form1->ActiveSpravka_GID_GDP(0);
     });
 }

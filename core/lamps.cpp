@@ -30,10 +30,10 @@ int SlotZvetaLampy(uint8_t kod) {
 namespace {
 
 bool kromkaTen(int i) {
-    return i == Slot_Ser_Ten || i == Slot_Jolt_Ten || i == Slot_Kras_Ten || i == Slot_Zel_Ten;
+    return i == Slot_GreyShade || i == Slot_YellowShade || i == Slot_RedShade || i == Slot_GreenShade;
 }
 bool kromkaFon(int i) {
-    return i == Slot_Ser_Fon || i == Slot_Jolt_Fon || i == Slot_Kras_Fon || i == Slot_Zel_Fon;
+    return i == Slot_GreyBackground || i == Slot_YellowBackground || i == Slot_RedBackground || i == Slot_GreenBackground;
 }
 
 TRec_Lamp* lampa(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
@@ -185,7 +185,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
+                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSection(S[i]) +
                                                   "h не относится к стрелке");
                 return true;
             }
@@ -436,7 +436,7 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
             break;
         case SectionRequest::Occupy:
             if (m == 0 && S == SectionState::Occupied) {
-                InternalError("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+                InternalError("Повторное замыкание секции №" + HexSection(s) + "h при поездном движении",
                             ReportForm::Box, "Ошибка");
                 return;
             }
@@ -485,7 +485,7 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
         if (K == 2) return;
         const uint8_t h = sk.f_nom_per;
         const TRec_Peregon& per = Peregon.Rec(h);
-        if (!PeregonBezSekz(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
+        if (!HaulWithoutSections(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
             UstZvetLamp(static_cast<uint32_t>(per.f_lamp_perv) + (s - per.f_sekz_perv), K);
         if (N == SectionState::Free && per.f_podsvet == 1) K = HighlightMode::On;
         UstLampNaprPer(h, K);

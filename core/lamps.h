@@ -17,15 +17,15 @@ extern platform::Bitmap* Canvas_mnem;
 // The diagram palette's fixed slots, as the lamp painter names them. Lamp painting compares these
 // indexes, never colours.
 namespace slot {
-constexpr int Chern = Slot_Chern;
-constexpr int Fon = Slot_Fon;          // Zvet_Fona
-constexpr int Fon_Ten = Slot_Fon_Ten;  // Zvet_Fona_Ten
-constexpr int Ser = Slot_Ser;          // +1 the edge beside black, +2 the edge beside background
-constexpr int Jolt = Slot_Jolt;
-constexpr int Kras = Slot_Kras;
-constexpr int Zel = Slot_Zel;
-static_assert(Ser + 1 == Slot_Ser_Ten && Ser + 2 == Slot_Ser_Fon && Jolt + 2 == Slot_Jolt_Fon &&
-              Kras + 2 == Slot_Kras_Fon && Zel + 2 == Slot_Zel_Fon);
+constexpr int Chern = Slot_Black;
+constexpr int Fon = Slot_Background;          // Zvet_Fona
+constexpr int Fon_Ten = Slot_BackgroundShade;  // Zvet_Fona_Ten
+constexpr int Ser = Slot_Grey;          // +1 the edge beside black, +2 the edge beside background
+constexpr int Jolt = Slot_Yellow;
+constexpr int Kras = Slot_Red;
+constexpr int Zel = Slot_Green;
+static_assert(Ser + 1 == Slot_GreyShade && Ser + 2 == Slot_GreyBackground && Jolt + 2 == Slot_YellowBackground &&
+              Kras + 2 == Slot_RedBackground && Zel + 2 == Slot_GreenBackground);
 }  // namespace slot
 
 // Body slot of a lamp colour code 0..3 (grey, red, yellow, green).

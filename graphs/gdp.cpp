@@ -22,6 +22,7 @@ int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 uint16_t num(size_t i) { return i < Mas_Chisel.size() ? Mas_Chisel[i] : 65535; }
 
 const char* const kFile = "GDP.bmp";
+const char* const kAnew = "Нормативный график нарисован заново";
 
 }  // namespace
 
@@ -47,8 +48,10 @@ bool TForm_GDP::FormCreate() {
                 created = true;
                 return true;
             }
-        } catch (const std::exception&) {
-            // a damaged picture is drawn anew
+            SetAsideSavedPicture(kFile, MisfitPicture(kFile, b, kSheetWidth, h, platform::PixelFormat::Indexed4),
+                                 kAnew);
+        } catch (const std::exception& e) {
+            SetAsideSavedPicture(kFile, UnreadablePicture(kFile, e), kAnew);
         }
         rejected_ = true;
     }

@@ -38,6 +38,7 @@ TForm_GID Form_GID_dop("Form_GID_dop");
 namespace {
 
 constexpr Colour kBlack = 0x000000;
+const char* const kPencilAnew = "Карандашные пометки на графике стёрты";
 constexpr Colour kWhite = 0xFFFFFF;
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -416,13 +417,19 @@ bool TForm_GID::loadSavedSheet() {
     if (!platform::fileExists(sheetFile())) return false;
     Masshtab_Per = headerValue(LayoutHeader::GraphScale);
     const int32_t h = layoutValue(0, 0);
+    const std::string anew = main() ? "График исполненного движения начат заново"
+                                    : "Дополнительный график исполненного движения начат заново";
     try {
         Bitmap b = Bitmap::loadBmp(sheetFile());
-        if (b.format() != PixelFormat::Indexed4 || b.width() != kSheetWidth || b.height() != h)
+        if (b.format() != PixelFormat::Indexed4 || b.width() != kSheetWidth || b.height() != h) {
+            SetAsideSavedPicture(sheetFile(), MisfitPicture(sheetFile(), b, kSheetWidth, h, PixelFormat::Indexed4),
+                                 anew);
             return false;
+        }
         Image_GID = std::move(b);
-    } catch (const std::exception&) {
-        return false;  // a damaged picture is drawn anew
+    } catch (const std::exception& e) {
+        SetAsideSavedPicture(sheetFile(), UnreadablePicture(sheetFile(), e), anew);
+        return false;
     }
     pendingSheet_ = true;
     return true;
@@ -448,7 +455,11 @@ bool TForm_GID::FormCreate() {
         if (platform::fileExists("PGD.bmp")) {
             try {
                 Bitmap b = Bitmap::loadBmp("PGD.bmp");
-                if (b.format() == PixelFormat::Indexed1 && b.width() == kSheetWidth && b.height() == h) {
+                if (b.format() != PixelFormat::Indexed1 || b.width() != kSheetWidth || b.height() != h) {
+                    SetAsideSavedPicture("PGD.bmp",
+                                         MisfitPicture("PGD.bmp", b, kSheetWidth, h, PixelFormat::Indexed1),
+                                         kPencilAnew);
+                } else {
                     // Ink is whichever entry is darker; the layer keeps its own palette order.
                     const bool inkFirst = (b.paletteEntry(0) & 0xFF) < (b.paletteEntry(1) & 0xFF);
                     for (int y = 0; y < h; ++y) {
@@ -457,8 +468,8 @@ bool TForm_GID::FormCreate() {
                             if ((row[x] == 0) == inkFirst) Image_PGD.setValue(x, y, 0);
                     }
                 }
-            } catch (const std::exception&) {
-                // a damaged layer starts empty
+            } catch (const std::exception& e) {
+                SetAsideSavedPicture("PGD.bmp", UnreadablePicture("PGD.bmp", e), kPencilAnew);
             }
         }
     }
@@ -592,6 +603,33 @@ void savePictureAtClose(const std::string& name) {
     if (name == "PGD.bmp") Form_GID.savePencil();
     if (name == "GDP.bmp") Form_GDP.savePicture();
     if (name == "Speed.bmp") saveSpeedPicture();
+}
+
+namespace {
+int bitsOf(PixelFormat f) { return f == PixelFormat::Indexed1 ? 1 : f == PixelFormat::Indexed4 ? 4 : 24; }
+std::string sizeOf(int w, int h, PixelFormat f) {
+    return std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(bitsOf(f)) + " бит";
+}
+}  // namespace
+
+std::string MisfitPicture(const std::string& name, const Bitmap& b, int width, int height,
+                          PixelFormat format) {
+    return "Рисунок " + name + " (" + sizeOf(b.width(), b.height(), b.format()) +
+           ") не подходит: нужен " + sizeOf(width, height, format);
+}
+
+std::string UnreadablePicture(const std::string& name, const std::exception& e) {
+    if (dynamic_cast<const platform::BitmapError*>(&e)) return e.what();
+    return "Файл " + name + " не удалось прочитать";
+}
+
+void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew) {
+    const std::string aside = name + ".bad";
+    const bool kept = platform::renameFile(name, aside);
+    std::string text = why + ".\r\n\r\n" + anew + ".";
+    if (kept) text += " Прежний файл сохранён как " + aside + ".";
+    platform::showBox("Предупреждение", text, platform::BoxIcon::Warning, platform::BoxButtons::Ok,
+                      platform::BoxModality::Task);
 }
 
 void LinijaVremeni() {

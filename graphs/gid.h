@@ -123,6 +123,15 @@ extern TForm_GID Form_GID_dop;
 void saveSheetsWithState();
 // A picture written at the close by its file name (PGD.bmp, and the pictures of the other graphs).
 void savePictureAtClose(const std::string& name);
+// A saved graph picture that is there but cannot be taken (damaged, or drawn for another layout):
+// the trainee is told why and what is drawn anew, and the file is kept as name + ".bad", since the
+// next save writes the new picture in its place.
+void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew);
+// Why a readable picture does not fit: its size and depth against the ones wanted.
+std::string MisfitPicture(const std::string& name, const platform::Bitmap& b, int width, int height,
+                          platform::PixelFormat format);
+// Why a picture could not be read.
+std::string UnreadablePicture(const std::string& name, const std::exception& e);
 // The time-line step (every ten model seconds): at the start of every fifth minute the pencil
 // layer is cleared.
 void LinijaVremeni();

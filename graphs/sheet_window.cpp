@@ -59,13 +59,13 @@ void SheetView::paintEvent(QPaintEvent* e) {
     if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::ToQImage(*overlay_, true).copy(r));
     // The time line: one or two dotted columns from y = 80, the sheet height less 140 long.
     if (timeLineX < 0) return;
-    const QColor c(rgbOf(ZvetLiniiVremeni()));
+    const QColor c(rgbOf(TimeLineColour()));
     const int top = 80, h = picture_.height() - 140;
     for (int col = 0; col < 2; ++col) {
         const int x = timeLineX + col;
         if (x < r.left() || x > r.right()) continue;
         for (int y = std::max(0, r.top() - top); y < h && top + y <= r.bottom(); ++y)
-            if (TochkaLiniiVremeni(col, y)) p.fillRect(x, top + y, 1, 1, c);
+            if (OnTimeLine(col, y)) p.fillRect(x, top + y, 1, 1, c);
     }
 }
 

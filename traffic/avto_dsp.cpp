@@ -40,8 +40,8 @@ bool occupiedGoing(uint16_t s, uint8_t d) {
     const TRec_Sekziya* x = sectionAt(s);
     return x && x->f_sost == SectionState::Occupied && x->f_napr_sost == d;
 }
-void paintLamp(uint16_t lamp, uint8_t kod) {
-    if (lamp > 0 && lamp < Lamp.Count()) UstZvetLamp(lamp, kod);
+void paintLamp(uint16_t lamp, uint8_t code) {
+    if (lamp > 0 && lamp < Lamp.Count()) UstZvetLamp(lamp, code);
 }
 bool isDark(uint16_t lamp) { return lamp < Lamp.Count() && Lamp.GetItem(lamp) && Lamp.GetItem(lamp)->f_zvet == 0; }
 void setGroup(size_t i, uint8_t v) {
@@ -58,19 +58,19 @@ bool inPhase(const TRec_Poezd& p) { return p.f_faza == Sek_Des; }
 
 // A train seen before a box, found again after it: nested ticks may have removed or replaced
 // any record meanwhile.
-TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t nomer, uint8_t vid) {
+TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t number, uint8_t kind) {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* q = Poezd.TSpisok::GetItem(i);
-        if (q == p && q->f_nomer == nomer && q->f_vid == vid) return q;
+        TRec_Poezd* q = Poezd.RecordList::GetItem(i);
+        if (q == p && q->f_nomer == number && q->f_vid == kind) return q;
     }
     return nullptr;
 }
 
-void setTrainRoute(uint8_t kod, uint8_t a, uint8_t b) {
-    if (TRec_Stanz* s = VichStanz(kod)) UstPoezdMarsh(*s, a, b, 2);
+void setTrainRoute(uint8_t code, uint8_t a, uint8_t b) {
+    if (TRec_Stanz* s = VichStanz(code)) UstPoezdMarsh(*s, a, b, 2);
 }
 
-uint8_t announce(const std::string& text, uint8_t rejim) { return Soobsh_Selektor(text, 0, rejim, 1); }
+uint8_t announce(const std::string& text, uint8_t mode) { return Soobsh_Selektor(text, 0, mode, 1); }
 
 
 uint8_t departureDecision(uint16_t c, uint16_t s, uint16_t d) { return VichVozmOtprPoezda(c, s, d, nullptr); }
@@ -87,8 +87,8 @@ std::string N(const TRec_Poezd& p) { return std::to_string(p.f_nomer); }
 
 // ---- Step 1: throat records 0 to 12 ----
 
-void Record2BeyondTrack100(int r, uint8_t napr) {
-    if (napr == 0) {
+void Record2BeyondTrack100(int r, uint8_t direction) {
+    if (direction == 0) {
         if (!isFree(9)) return;
         setGroup(0, 1);
         if (!isFree(1)) return;
@@ -198,17 +198,17 @@ void Offer53(TRec_Poezd& x, uint16_t s, uint8_t tn) {
         return;
     }
     const TRec_Poezd* was = &x;
-    const uint16_t nomer = x.f_nomer;
-    const uint8_t vid = x.f_vid;
+    const uint16_t number = x.f_nomer;
+    const uint8_t kind = x.f_vid;
     uint8_t answer;
     if (VozmOtprPervPoezd(54, s, 1, 53) && VichVremDoSobyt(54, 53, 1, 0) < 26 &&
         VichVozmOtprSostNaSt_u1(53, 2, 0, 0, 0) == 1)
-        answer = announce("Необходимо отправить " + std::to_string(nomer) + "-й " + F +
+        answer = announce("Необходимо отправить " + std::to_string(number) + "-й " + F +
                            " пути по Ингуягуну для пропуска пассажирского поезда с Покачевского.",
                        1);
     else
-        answer = announce("Отправить " + std::to_string(nomer) + "-й " + F + " пути по Ингуягуну?", 2);
-    TRec_Poezd* y = findAgain(was, nomer, vid);
+        answer = announce("Отправить " + std::to_string(number) + "-й " + F + " пути по Ингуягуну?", 2);
+    TRec_Poezd* y = findAgain(was, number, kind);
     if (!y) return;
     if (answer == 1) {
         y->f_dokl_tip = D::Agreed;
@@ -319,11 +319,11 @@ void Step4() {
         return;
     }
     const TRec_Poezd* was = x;
-    const uint16_t nomer = x->f_nomer;
-    const uint8_t vid = x->f_vid;
+    const uint16_t number = x->f_nomer;
+    const uint8_t kind = x->f_vid;
     if (departureDecision(53, head, 1) == DepartureDecision::Now) {
         const uint8_t answer = announce("На подходе к Ингуягуну" + description + "\r\rОтправить напроход до Ульт-Ягуна?", 2);
-        x = findAgain(was, nomer, vid);
+        x = findAgain(was, number, kind);
         if (!x) return;
         head = x->f_sek_gol;
         if (answer == 1) {
@@ -422,13 +422,13 @@ void LocoWork15() {
     const int32_t freeLoco = Poezd.Find_svob_lok(z->f_kod_stanz, 10, 0);
     if (freeLoco < 0) return;
     TRec_Poezd& y = Poezd.GetItem(freeLoco);
-    const TRec_Sekziya* gol = sectionAt(y.f_sek_gol);
-    if (!gol) return;
+    const TRec_Sekziya* headSection = sectionAt(y.f_sek_gol);
+    if (!headSection) return;
     if (z->f_vid == Kody_Vid_Zadan::Prizepit) {
-        if (y.f_napr != 1 || gol->f_nom_put == 0 || !ProvZadanDSP(15, 1)) return;
+        if (y.f_napr != 1 || headSection->f_nom_put == 0 || !ProvZadanDSP(15, 1)) return;
         z = taskRecord(15);
         if (!z || z->f_vid != Kody_Vid_Zadan::Prizepit) return;
-        setGroup(18, gol->f_nom_put);
+        setGroup(18, headSection->f_nom_put);
         paintLamp(NomLampSvetofor(y.f_sek_gol, 0, 1), 4);
         y.f_rasst_ostan = clampStopDistance(uint32_t(y.f_rasst_gol) + 1500);
         z->f_vid = Kody_Vid_Zadan::Manevr;
@@ -443,10 +443,10 @@ void LocoWork15() {
     if (!put || put->f_sost != SectionState::Occupied) return;
     const uint8_t t = z->f_put;
     const TRec_Poezd* was = &y;
-    const uint16_t nomer = y.f_nomer;
-    const uint8_t vid = y.f_vid;
+    const uint16_t number = y.f_nomer;
+    const uint8_t kind = y.f_vid;
     Razvorot(y, 0);
-    if (TRec_Poezd* p = findAgain(was, nomer, vid)) {
+    if (TRec_Poezd* p = findAgain(was, number, kind)) {
         p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
         p->f_rasst_ostan = 5000;
     }
@@ -471,13 +471,13 @@ void Step9() {
 
 void Overtake48(TRec_Poezd& y) {
     const uint16_t head = y.f_sek_gol;
-    const TRec_Sekziya* gol = sectionAt(head);
+    const TRec_Sekziya* headSection = sectionAt(head);
     const TRec_Zadan_DSP* z5 = taskRecord(5);
-    if (y.f_napr == 0 && gol->f_nom_put > 0 && !occupiedGoing(108, 1) && !occupiedGoing(109, 1) && !occupiedGoing(110, 1) &&
+    if (y.f_napr == 0 && headSection->f_nom_put > 0 && !occupiedGoing(108, 1) && !occupiedGoing(109, 1) && !occupiedGoing(110, 1) &&
         isFree(111) && z5 && z5->f_vid == 0 && VichSvobPut(48, 5, 0, 0, 0, 0) != 0 &&
         Poezd.Find_index_sekz(head, 1) >= 0) {
         setGroup(13, 0);
-        setGroup(14, gol->f_nom_put);
+        setGroup(14, headSection->f_nom_put);
         UstSekz(112, SectionRequest::Lock, 0, 0, 1);
         paintLamp(NomLampSvetofor(head, 0, 0), 4);
         y.f_rasst_ostan = VichDlinSekz(VichSledSekz(head, 0));
@@ -492,10 +492,10 @@ void Overtake48(TRec_Poezd& y) {
     }
     if (y.f_sek_gol == 112 && y.f_napr == 0 && y.f_stoyanka > 120) {
         const TRec_Poezd* was = &y;
-        const uint16_t nomer = y.f_nomer;
-        const uint8_t vid = y.f_vid;
+        const uint16_t number = y.f_nomer;
+        const uint8_t kind = y.f_vid;
         Razvorot(y, 0);
-        if (TRec_Poezd* p = findAgain(was, nomer, vid)) {
+        if (TRec_Poezd* p = findAgain(was, number, kind)) {
             p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
             p->f_rasst_ostan = 15000;
         }
@@ -513,10 +513,10 @@ void Overtake86(TRec_Poezd& y) {
         paintLamp(NomLampSvetofor(VichSledSekz(202, 1), 1, 0), 0);
         if (y.f_stoyanka > 120 && isFree(Konv_Put_Sekz(86, 1))) {
             const TRec_Poezd* was = &y;
-            const uint16_t nomer = y.f_nomer;
-            const uint8_t vid = y.f_vid;
+            const uint16_t number = y.f_nomer;
+            const uint8_t kind = y.f_vid;
             Razvorot(y, 0);
-            if (TRec_Poezd* p = findAgain(was, nomer, vid)) {
+            if (TRec_Poezd* p = findAgain(was, number, kind)) {
                 p->f_zaderjka = static_cast<uint8_t>(180 + R(60));
                 p->f_rasst_ostan = 15000;
             }
@@ -527,14 +527,14 @@ void Overtake86(TRec_Poezd& y) {
 
 void Step10() {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* y = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* y = Poezd.RecordList::GetItem(i);
         if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Manevr || y->f_tip_lok1 != 2 ||
             y->f_sek_gol != y->f_sek_hv || y->f_skorost != 0 || y->f_stoyanka <= 10 || y->f_rasst_ostan != 0)
             continue;
-        const TRec_Sekziya* gol = sectionAt(y->f_sek_gol);
-        if (!gol) continue;
-        if (gol->f_kod_stanz == 48) Overtake48(*y);
-        else if (gol->f_kod_stanz == 86) Overtake86(*y);
+        const TRec_Sekziya* headSection = sectionAt(y->f_sek_gol);
+        if (!headSection) continue;
+        if (headSection->f_kod_stanz == 48) Overtake48(*y);
+        else if (headSection->f_kod_stanz == 86) Overtake86(*y);
     }
 }
 

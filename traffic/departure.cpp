@@ -19,14 +19,14 @@ namespace dnc {
 
 namespace {
 
-bool Passenger(uint8_t vid) { return vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor; }
+bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor; }
 
 bool Free(uint16_t s) {
     const TRec_Sekziya* x = SectionOrNull(s);
     return x && x->f_sost == SectionState::Free;
 }
 
-bool StationOfLine(uint16_t kod) { return kod > 0 && kod < 256 && VichIndStanz(static_cast<uint8_t>(kod)) > 0; }
+bool StationOfLine(uint16_t code) { return code > 0 && code < 256 && VichIndStanz(static_cast<uint8_t>(code)) > 0; }
 
 const TRec_Peregon* HaulOrNull(uint8_t h) {
     if (h == 0 || h >= Peregon.Count()) return nullptr;
@@ -50,15 +50,15 @@ uint16_t WalkToStandingTrain(uint16_t s, uint8_t d) {
 
 // What the decision knows of the train in question.
 struct Subject {
-    uint8_t vid = 0, origin = 0, destination = 0, napr = 0, report_kind = 0, extra_stop = 0;
-    uint16_t nomer = 0, required_stop = 0;
+    uint8_t kind = 0, origin = 0, destination = 0, direction = 0, report_kind = 0, extra_stop = 0;
+    uint16_t number = 0, required_stop = 0;
     TRec_Poezd as_train() const {
         TRec_Poezd p;
-        p.f_vid = vid;
+        p.f_vid = kind;
         p.f_st_form = origin;
         p.f_st_nazn = destination;
-        p.f_napr = napr;
-        p.f_nomer = nomer;
+        p.f_napr = direction;
+        p.f_nomer = number;
         return p;
     }
 };
@@ -81,8 +81,8 @@ uint8_t VyborPut(std::vector<uint8_t>& list, uint8_t P, uint8_t p) {
     return list[platform::R(static_cast<uint32_t>(list.size()))];
 }
 
-bool KindAllowed(uint8_t vid, int pass, uint8_t track_kind, uint8_t P) {
-    switch (vid) {
+bool KindAllowed(uint8_t kind, int pass, uint8_t track_kind, uint8_t P) {
+    switch (kind) {
         case Kody_Vid_Poezd::Gruz:
             return pass == 1 ? track_kind == 1 || (track_kind == 3 && P == 1) : track_kind == 3;
         case Kody_Vid_Poezd::Pass:
@@ -101,7 +101,7 @@ bool KindAllowed(uint8_t vid, int pass, uint8_t track_kind, uint8_t P) {
 
 uint8_t TaskTrack(int r) { return r < Zadan_DSP.Count() ? Zadan_DSP.GetItem(r).f_put : 0; }
 
-bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t vid, uint8_t K, uint8_t t) {
+bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t kind, uint8_t K, uint8_t t) {
     const auto task = [&](std::initializer_list<int> recs) {
         for (int r : recs)
             if (TaskTrack(r) == t) return true;
@@ -113,7 +113,7 @@ bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t vid, uint8_t K, uint8_t t
         case 48: return task({5, 6});
         case 46:
             if (K == 3 && (t == 2 || t == 4 || t == 6 || t == 8)) return true;
-            if (K == 4 && vid == Kody_Vid_Poezd::Gruz && (t == 3 || t == 5 || t == 7)) return true;
+            if (K == 4 && kind == Kody_Vid_Poezd::Gruz && (t == 3 || t == 5 || t == 7)) return true;
             return task({7, 8, 9});
         case 41:
             if (K == 4 && t > 109) return true;
@@ -168,11 +168,11 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     const bool queue = Var_Dannyh == 1 && c == kApproachOf54;
     if (queue) {
         if (!q) return DepartureDecision::Never;
-        X.vid = q->f_vid;
+        X.kind = q->f_vid;
         X.origin = q->f_st_form;
         X.destination = q->f_st_nazn;
-        X.nomer = q->f_nomer;
-        X.napr = d;
+        X.number = q->f_nomer;
+        X.direction = d;
         n = 54;
         h2 = 13;
         T = 25;
@@ -180,11 +180,11 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         const int32_t i = Poezd.Find_index_sekz(s, 0);
         if (i < 0) return DepartureDecision::Never;
         const TRec_Poezd& p = Poezd.GetItem(i);
-        X.vid = p.f_vid;
+        X.kind = p.f_vid;
         X.origin = p.f_st_form;
         X.destination = p.f_st_nazn;
-        X.napr = p.f_napr;
-        X.nomer = p.f_nomer;
+        X.direction = p.f_napr;
+        X.number = p.f_nomer;
         X.report_kind = p.f_dokl_tip;
         X.extra_stop = p.f_st_dop_ost;
         X.required_stop = p.f_treb_stoyanka;
@@ -208,7 +208,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         if (c == X.destination) return DepartureDecision::Never;
         if (c == X.origin && VichNaprDvij(X.origin, X.destination) != d) return DepartureDecision::Never;
         if (X.extra_stop != 0 && c == X.extra_stop) {
-            const int32_t m = VichVremStoyanki(c, X.vid, X.nomer, 2);
+            const int32_t m = VichVremStoyanki(c, X.kind, X.number, 2);
             if (m >= 1 && m <= 9) W = 2;
             else if (m >= 10 && m <= 1000) return DepartureDecision::Never;
         }
@@ -231,7 +231,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         const bool port = Var_Dannyh == 1 && (c == 85 || c == 86);
         if (!port) {
             if (X.report_kind != 6 && X.report_kind != 7 && X.report_kind != 8) {
-                const int32_t m = VichVremStoyanki(c, X.vid, X.nomer, 0);
+                const int32_t m = VichVremStoyanki(c, X.kind, X.number, 0);
                 if (m >= 1 && m <= 9) W = 2;
                 else if (m >= 10 && m <= 1000) return DepartureDecision::Never;
             }
@@ -257,8 +257,8 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
             if (cond(c, back, 1) == 1 && cond(c, d + 8, m) == 0) return DepartureDecision::Never;
         }
         if (n_line) {
-            if (!ProvVozmPriemaNaSt(X.vid, h1, d, n)) {
-                if (!(Passenger(X.vid) && cond(c, d + 8, 0) > 0 &&
+            if (!ProvVozmPriemaNaSt(X.kind, h1, d, n)) {
+                if (!(Passenger(X.kind) && cond(c, d + 8, 0) > 0 &&
                       ProvVozmPriemaNaSt(Kody_Vid_Poezd::Gruz, h1, d, n)))
                     return DepartureDecision::Never;
             }
@@ -269,7 +269,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
                 if (cond(z, d, cond(n, d + 8, 1)) == 0) return DepartureDecision::Never;
                 if (cond(n, 12 + back, cond(z, 8 + back, 0)) == 0) return DepartureDecision::Never;
             }
-            if (!Passenger(X.vid) && z > 0) {
+            if (!Passenger(X.kind) && z > 0) {
                 const int32_t t = VichVremDoSobyt(n, z, d, 0);
                 if (t < NoTime && t > T - 8 && cond(n, d + 6, 0) == 0) W = 2;
                 if (h2 > 0) {
@@ -332,7 +332,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     }
     if (ix < 0) return 0;
     const TRec_Poezd& px = Poezd.GetItem(ix);
-    const uint8_t vid = px.f_vid, o = px.f_st_form, dst = px.f_st_nazn;
+    const uint8_t kind = px.f_vid, o = px.f_st_form, dst = px.f_st_nazn;
     const TRec_Poezd asTrain = [&] {
         TRec_Poezd t;
         t.f_vid = px.f_vid;
@@ -355,7 +355,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     if (n > 0 && StationOfLine(n)) {
         const int32_t m = cond(n, 8 + back, 0);
         if (cond(c, d + 4, m) == 0) {
-            if (Passenger(vid) && VichVozmOtprPoezda(c, x, d) == DepartureDecision::Now) pass = true;
+            if (Passenger(kind) && VichVozmOtprPoezda(c, x, d) == DepartureDecision::Now) pass = true;
             else return 0;
         }
     } else if (cond(c, d + 4, 0) == 0) {
@@ -403,17 +403,17 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
                                   VichSvobPut(c, Kody_Vid_Poezd::Rezerv, d, K, 2, 1) > 1;
                 if (!keep) P = 1;
             } else if (const uint8_t h = VichPerOtpr(asTrain, c); h > 0 && a == 1 && b == 1) {
-                const int32_t arr = VichVremPribSPer(h, back, 1);
-                if (arr >= 1 && arr <= 250) {
+                const int32_t arrival = VichVremPribSPer(h, back, 1);
+                if (arrival >= 1 && arrival <= 250) {
                     const int32_t t1 = VichVremDoSobyt(c, 255, back, 1);
-                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arr > 0) P = 1;
+                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arrival > 0) P = 1;
                 }
                 if (!ProvOtprSPer(c, h, back)) P = 1;
             }
         }
     }
-    uint8_t t = VichSvobPut(c, vid, d, K, P, 0);
-    if (t == 0 && Passenger(vid)) {
+    uint8_t t = VichSvobPut(c, kind, d, K, P, 0);
+    if (t == 0 && Passenger(kind)) {
         st = VichStanz(c);
         if (st && st->KolZanSekz(d) == 0) t = VichSvobPut(c, Kody_Vid_Poezd::Gruz, d, K, P, 0);
     }
@@ -423,13 +423,13 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     return t;
 }
 
-uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, uint8_t M) {
+uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8_t P, uint8_t M) {
     if (Var_Dannyh != 1) return 0;
     const TRec_Stanz* st = StationInEitherList(c);
     if (!st) return 0;
     std::vector<uint8_t> list;
-    const bool second_pass = vid == Kody_Vid_Poezd::Gruz || vid == Kody_Vid_Poezd::Pass ||
-                             vid == Kody_Vid_Poezd::Prigor || vid == Kody_Vid_Poezd::Manevr;
+    const bool second_pass = kind == Kody_Vid_Poezd::Gruz || kind == Kody_Vid_Poezd::Pass ||
+                             kind == Kody_Vid_Poezd::Prigor || kind == Kody_Vid_Poezd::Manevr;
     for (int pass = 1; pass <= 2 && list.empty(); ++pass) {
         if (pass == 2 && !second_pass) break;
         for (const TRec_Data_Put& put : st->f_puti) {
@@ -437,23 +437,23 @@ uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, 
             if (K == 1 && t <= 100) continue;
             if (K == 2 && t >= 100) continue;
             if (K >= 5) continue;
-            if (!KindAllowed(vid, pass, put.f_vid, P)) continue;
+            if (!KindAllowed(kind, pass, put.f_vid, P)) continue;
             const TRec_Sekziya* x = SectionOrNull(put.f_sekz);
             if (!x) continue;
             const bool usable = x->f_sost == SectionState::Free || (M != 0 && x->f_sost == SectionState::Occupied && !HeadOn(put.f_sekz));
             if (!usable) continue;
-            if (Excluded(*st, c, vid, K, t)) continue;
+            if (Excluded(*st, c, kind, K, t)) continue;
             list.push_back(t);
         }
     }
     if (M != 0) return static_cast<uint8_t>(list.size());
     if (list.empty()) return 0;
-    if (vid == Kody_Vid_Poezd::Pass && st->f_tip == 1) {
-        if (c == 52 || (c >= 41 && c <= 51 && napr == 0)) return list.front();
+    if (kind == Kody_Vid_Poezd::Pass && st->f_tip == 1) {
+        if (c == 52 || (c >= 41 && c <= 51 && direction == 0)) return list.front();
         return list.back();
     }
-    if (c == 41 && napr == 1) return list.front();
-    const uint8_t p = c == 46 && napr == 1 && K == 3 ? 3 : 1;
+    if (c == 41 && direction == 1) return list.front();
+    const uint8_t p = c == 46 && direction == 1 && K == 3 ? 3 : 1;
     return VyborPut(list, P, p);
 }
 

@@ -22,6 +22,6 @@ uint8_t VichVozmOtprPoezda(uint16_t c, uint16_t s, uint16_t d, const TRec_Poezd_
 uint8_t VichPutPriema(uint16_t c, uint16_t s, uint16_t d);
 // M = 0 chooses a track (0 none), any other M counts the usable tracks. Only the built-in line's
 // staff look for tracks: other variants answer 0.
-uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, uint8_t M);
+uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8_t P, uint8_t M);
 
 }  // namespace dnc

@@ -51,49 +51,49 @@ int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r) {
     return 1;
 }
 
-bool TOchered_Form::Dobav(uint16_t nomer, uint16_t osob, uint16_t uderj, uint16_t vrem_do, uint8_t st_form,
-                          uint8_t st_nazn, uint8_t kateg, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
-                          std::unique_ptr<TRec_Poezd_Ochered> zapis) {
-    if (!zapis) {
+bool TOchered_Form::Dobav(uint16_t number, uint16_t features, uint16_t hold, uint16_t timeLeft, uint8_t origin,
+                          uint8_t destination, uint8_t category, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
+                          std::unique_ptr<TRec_Poezd_Ochered> record) {
+    if (!record) {
         // The record is made first: the formation may show a box, and the queue may change then.
-        const int32_t vid = nomer != 0 ? VichKategPoNom(nomer) : kateg == Kody_Kateg_Poezd::Lok ? 4 : 1;
-        FormationResult f = Formir_sostav(f_kod_stanz, vid, kateg, st_form, st_nazn, nomer, osob,
+        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Lok ? 4 : 1;
+        FormationResult f = Formir_sostav(f_kod_stanz, kind, category, origin, destination, number, features,
                                           FormationCall::Record, std::move(plan), nullptr);
-        if (!f.zapis) return false;
-        zapis = std::move(f.zapis);
+        if (!f.record) return false;
+        record = std::move(f.record);
     }
     if (Count() >= Maks_Zap_Ochered) return false;
     int32_t p = Count() > 0 && Placing(GetItem(0)) ? 1 : 0;
-    if (uderj > 0) {
-        while (p < Count() && GetItem(p).f_uderj <= uderj) ++p;
+    if (hold > 0) {
+        while (p < Count() && GetItem(p).f_uderj <= hold) ++p;
     } else {
         while (p < Count()) {
             const TRec_Poezd_Ochered& r = GetItem(p);
             if (r.f_uderj != 0) break;
-            const bool ahead = ((r.f_sost_zaderj == 0 || r.f_sost_zaderj == 1) && r.f_vrem_do <= vrem_do) ||
-                               (r.f_sost_zaderj == 2 && int32_t{r.f_vrem_do} + r.f_vrem_zaderj <= vrem_do) ||
+            const bool ahead = ((r.f_sost_zaderj == 0 || r.f_sost_zaderj == 1) && r.f_vrem_do <= timeLeft) ||
+                               (r.f_sost_zaderj == 2 && int32_t{r.f_vrem_do} + r.f_vrem_zaderj <= timeLeft) ||
                                r.f_sost_zaderj == 3;
             if (!ahead) break;
             ++p;
         }
     }
-    TRec_Poezd_Ochered& r = *zapis;
-    r.f_uderj = uderj;
-    r.f_vrem_do = vrem_do;
-    if (uderj == 0 && p > 0 && r.f_sost_zaderj != 1) {
+    TRec_Poezd_Ochered& r = *record;
+    r.f_uderj = hold;
+    r.f_vrem_do = timeLeft;
+    if (hold == 0 && p > 0 && r.f_sost_zaderj != 1) {
         const TRec_Poezd_Ochered& prev = GetItem(p - 1);
         if (Placing(prev)) {
-            if (vrem_do <= 8) {
+            if (timeLeft <= 8) {
                 r.f_vrem_do = 8;
                 r.f_sost_zaderj = 3;
             }
-        } else if (int32_t{vrem_do} - prev.f_vrem_do <= 8) {
+        } else if (int32_t{timeLeft} - prev.f_vrem_do <= 8) {
             r.f_vrem_do = static_cast<uint16_t>(prev.f_vrem_do + 8);
             r.f_sost_zaderj = 3;
         }
     }
     r.f_sek = static_cast<uint8_t>(Rnd(60));
-    items.insert(items.begin() + p, std::move(zapis));
+    items.insert(items.begin() + p, std::move(record));
     return true;
 }
 
@@ -115,7 +115,7 @@ void TOchered_Form::UstMinVrem(uint8_t m) {
 
 void TOchered_Form::Obr() {
     if (Sek_Des != 0) return;
-    const uint8_t sek = Sekunda;
+    const uint8_t second = Sekunda;
     // Each record once per pass, found again by identity after anything that can show a box.
     std::vector<const TRec_Poezd_Ochered*> served;
     const auto index_of = [this](const TRec_Poezd_Ochered* r) {
@@ -125,7 +125,7 @@ void TOchered_Form::Obr() {
     };
     for (int32_t i = 0; i < Count(); ++i) {
         TRec_Poezd_Ochered* r = &GetItem(i);
-        if (r->f_sek != sek || std::find(served.begin(), served.end(), r) != served.end()) continue;
+        if (r->f_sek != second || std::find(served.begin(), served.end(), r) != served.end()) continue;
         served.push_back(r);
         if (r->f_uderj > 0) {
             if (r->f_uderj > 1) {
@@ -176,7 +176,7 @@ void TOchered_Form::Obr() {
                                     Formir_sostav(f_kod_stanz, z.f_vid, z.f_kateg, z.f_st_form, z.f_st_nazn,
                                                   z.f_nomer, z.f_osob, FormationCall::Record,
                                                   std::move(r->f_hoz_rab), r)
-                                        .poezd != nullptr;
+                                        .train != nullptr;
                 const int32_t at = index_of(r);
                 if (at < 0) return;  // gone while a box was open
                 if (placed) {
@@ -249,8 +249,8 @@ void TOchered_Form::Obr() {
     }
 }
 
-void TRec_Poezd_Ochered::TextSostava(int32_t forma, std::string& text) const {
-    TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(forma), text);
+void TRec_Poezd_Ochered::TextSostava(int32_t grammaticalCase, std::string& text) const {
+    TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(grammaticalCase), text);
 }
 
 }  // namespace dnc

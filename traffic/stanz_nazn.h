@@ -21,8 +21,8 @@ struct TForm_Stanz_Nazn {
 
     // The buttons of the list code: variant 1 lists 100 and 101; other variants every station
     // of the main list, the code's own disabled. The first enabled one is ticked.
-    void SozdatRB(uint8_t kod);
-    void DobavRB(uint8_t kod, bool enabled);
+    void SozdatRB(uint8_t code);
+    void DobavRB(uint8_t code, bool enabled);
     // Tag := the ticked button's code.
     void Button_OKClick();
     // Shown modally through the windows; without them it answers OK at once.

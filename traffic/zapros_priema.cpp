@@ -41,19 +41,19 @@ TRec_Poezd* trainAt(uint16_t s) {
 }
 // The train seen before a box or a consist operation, if it is still in the list (nested ticks
 // may remove records).
-TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t nomer) {
+TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t number) {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* q = Poezd.TSpisok::GetItem(i);
-        if (q == p && q->f_nomer == nomer) return q;
+        TRec_Poezd* q = Poezd.RecordList::GetItem(i);
+        if (q == p && q->f_nomer == number) return q;
     }
     return nullptr;
 }
 
-std::string stationName(int32_t kod, int32_t grammaticalCase) {
+std::string stationName(int32_t code, int32_t grammaticalCase) {
     try {
-        return NazvStanzPadezh(kod, grammaticalCase);
+        return NazvStanzPadezh(code, grammaticalCase);
     } catch (...) {
-        return std::to_string(kod);
+        return std::to_string(code);
     }
 }
 std::string taskText(const TRec_Poezd& p, int32_t grammaticalCase) {
@@ -112,11 +112,11 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
     z0.f_vrem_zapros = Z::OnScreen;
     // The fields the answer needs, kept before the box.
     const TRec_Poezd* was = &x;
-    const uint16_t nomer = x.f_nomer;
-    const uint8_t vid = x.f_vid, napr = x.f_napr;
+    const uint16_t number = x.f_nomer;
+    const uint8_t kind = x.f_vid, direction = x.f_napr;
     const bool own = x.f_st_form == X;
-    const std::string N = std::to_string(nomer);
-    const uint8_t T = VichSvobPut(X, vid, napr, K, 0, 0);
+    const std::string N = std::to_string(number);
+    const uint8_t T = VichSvobPut(X, kind, direction, K, 0, 0);
     if (T == 0) {
         const std::string text = own ? stationName(X, 2) + " " + taskText(x, 3) + " некуда."
                                       : N + "-й " + c.place + " " + stationName(X, 2) + ", принимать некуда.";
@@ -127,14 +127,14 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
     std::string text;
     const std::string put = Put_Str(T, "на *-й");
     if (own) {
-        const std::string ves = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
+        const std::string weight = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
                                 ", условных " + std::to_string(int(std::nearbyint(x.f_dlina / 140.0))) +
                                 featuresText(x, 2) + ".";
-        if (vid == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
-            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + "." + ves;
-        else if (vid == Kody_Vid_Poezd::Gruz)
-            text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + put + "." + ves;
-        else if (vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor)
+        if (kind == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + "." + weight;
+        else if (kind == Kody_Vid_Poezd::Gruz)
+            text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + put + "." + weight;
+        else if (kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor)
             text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + ".";
         else
             text = stationName(X, 2) + " " + taskText(x, 0) + " " + stationName(x.f_st_nazn, 4) + " " + put + ".";
@@ -150,14 +150,14 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
     }
     // A task stored on the throat while the question was open stays, and a train that has left
     // the approach meanwhile gets none.
-    TRec_Poezd* y = findAgain(was, nomer);
+    TRec_Poezd* y = findAgain(was, number);
     if (z.f_vid != Kody_Vid_Zadan::Net || !y || y->f_sek_gol != c.A) {
         z.f_vrem_zapros = 0;
         return;
     }
     z.f_vid = own ? Kody_Vid_Zadan::Vystavit : Kody_Vid_Zadan::Marshrut;
     z.f_put = T;
-    z.f_napr_poezd = napr;
+    z.f_napr_poezd = direction;
     z.f_vrem = static_cast<uint8_t>(5 + R(16));
     z.f_metka = static_cast<uint8_t>(R(10));
     z.f_vrem_zapros = 0;
@@ -206,7 +206,7 @@ void ServeCase(int n) {
 
 // ---- Trains at their destination ----
 
-void lock(uint16_t s, uint8_t napr, uint8_t first) { UstSekz(s, SectionRequest::Lock, napr, 0, first); }
+void lock(uint16_t s, uint8_t direction, uint8_t first) { UstSekz(s, SectionRequest::Lock, direction, 0, first); }
 
 // The fixed exits of 41 and 52; false while a section they need is taken.
 bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
@@ -218,9 +218,9 @@ bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
     if (S == 41) {
         if (p.f_napr == 0) {
             const TRec_Poezd* was = &p;
-            const uint16_t nomer = p.f_nomer;
+            const uint16_t number = p.f_nomer;
             Razvorot(p, 1);
-            if (!findAgain(was, nomer) || p.f_napr == 0) return false;
+            if (!findAgain(was, number) || p.f_napr == 0) return false;
         }
         if (via310(T)) {
             if (!isFree(314) || !isFree(310)) return false;
@@ -270,10 +270,10 @@ bool AtDestination(int i) {
         // Uncoupling takes a train that stands whole on its track; a longer one is left alone.
         if (st && st->f_upr > 0 && p.f_skorost == 0 && p.f_sek_gol == p.f_sek_hv) {
             const TRec_Poezd* was = &p;
-            const uint16_t nomer = p.f_nomer;
+            const uint16_t number = p.f_nomer;
             Otcepka(p, 0, 0);
             // Uncoupled, the head end has no locomotive any more.
-            if (TRec_Poezd* q = findAgain(was, nomer); q && q->f_tip_lok1 == 0)
+            if (TRec_Poezd* q = findAgain(was, number); q && q->f_tip_lok1 == 0)
                 q->f_treb_stoyanka = static_cast<uint16_t>(10800 + R(7200));
             return true;
         }
@@ -304,18 +304,18 @@ bool AtDestination(int i) {
     if ((S == 41 || S == 52) && p.f_vid >= Kody_Vid_Poezd::Gruz && p.f_vid <= Kody_Vid_Poezd::Hoz &&
         p.f_vid != Kody_Vid_Poezd::Manevr) {
         const TRec_Poezd* was = &p;
-        const uint16_t nomer = p.f_nomer;
+        const uint16_t number = p.f_nomer;
         if (Exit(p, S, T))
-            if (TRec_Poezd* q = findAgain(was, nomer)) q->f_treb_stoyanka = 0;
+            if (TRec_Poezd* q = findAgain(was, number)) q->f_treb_stoyanka = 0;
     }
     return true;
 }
 
-bool KindStopsAtDestination(uint8_t vid) { return (vid >= 1 && vid <= 4) || vid == 6 || vid == 17; }
+bool KindStopsAtDestination(uint8_t kind) { return (kind >= 1 && kind <= 4) || kind == 6 || kind == 17; }
 
 void TrainsAtDestination() {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        const TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        const TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !KindStopsAtDestination(p->f_vid) || p->f_faza != Sek_Des) continue;
         if (!AtDestination(i)) --i;
     }

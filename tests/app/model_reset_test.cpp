@@ -23,7 +23,7 @@ namespace {
 TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     test::TempDir dir;
     platform::ScriptedMessages msgs;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     BuildStateImage();
     const std::string first = Potok_Sost;
 
@@ -37,7 +37,7 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
     SetTickStep(TickStep::Plan_Form, [] {});
 
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     BuildStateImage();
     EXPECT_EQ(Potok_Sost, first);
     EXPECT_FALSE(Timer1_Enabled);

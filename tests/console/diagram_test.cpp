@@ -43,7 +43,7 @@ protected:
     platform::ScriptedMessages msgs;
     platform::Bitmap kavoBitmap;
     void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(kDemo / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(kDemo / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
     }
@@ -69,17 +69,17 @@ protected:
                 for (uint32_t k = 0; k <= uint32_t(s.f_tip / 2 + 3); ++k) n.insert(L + 3 + k);
         }
         const size_t b = Nach_Data_Graph_Lamp;
-        for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-            if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) n.insert(Chislo(b) + j);
-        for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-            if (Chislo(r + 6) != 1) continue;
-            const uint32_t l1 = Chislo(r + 9), l2 = Chislo(r + 10);
+        for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+            if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) n.insert(NumberAt(b) + j);
+        for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+            if (NumberAt(r + 6) != 1) continue;
+            const uint32_t l1 = NumberAt(r + 9), l2 = NumberAt(r + 10);
             for (uint32_t l = l1; l <= l2; ++l)
                 if (allSections || l == l1 || l == l2) n.insert(l);
-            if (Chislo(r + 7)) n.insert(Chislo(r + 7));
-            if (Chislo(r + 8)) n.insert(Chislo(r + 8));
-            if (Chislo(r + 1) && Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1);
-            if (Chislo(r) && Stanz.Rec(Chislo(r)).f_lamp_sogl2) n.insert(Stanz.Rec(Chislo(r)).f_lamp_sogl2);
+            if (NumberAt(r + 7)) n.insert(NumberAt(r + 7));
+            if (NumberAt(r + 8)) n.insert(NumberAt(r + 8));
+            if (NumberAt(r + 1) && Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1);
+            if (NumberAt(r) && Stanz.Rec(NumberAt(r)).f_lamp_sogl2) n.insert(Stanz.Rec(NumberAt(r)).f_lamp_sogl2);
         }
         return n;
     }
@@ -108,7 +108,7 @@ TEST_F(DemoDiagram, EveryLampHasAPlaceAndAShapeInBothViews) {
                 const int bh = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
                 int grey = 0;
                 for (int y = r.f_y; y < r.f_y + bh; ++y)
-                    for (int x = r.f_x; x < r.f_x + bw; ++x) grey += Image_mnem.index(x, y) == Slot_Ser;
+                    for (int x = r.f_x; x < r.f_x + bw; ++x) grey += Image_mnem.index(x, y) == Slot_Grey;
                 EXPECT_GT(grey, 0) << "view " << view << " lamp " << l;
             }
         }
@@ -124,14 +124,14 @@ TEST_F(DemoDiagram, SizeFromTheViewAndTheClockPlace) {
     build(2);
     EXPECT_EQ(Image_mnem.width(), 1024);
     EXPECT_EQ(Image_mnem.height(), 599);
-    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Fon);
+    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Background);
 }
 
 // The one-piece plate of "ЗАРЕЧНАЯ": name field lamp 47 wide at X0 - 23, the indicators beside
 // it, the name's letters black inside a grey field.
 TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
     build(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(1).f_vidy[0];
+    const StationView& v = Stanz.Rec(1).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
     const TRec_Lamp& firstLamp = Lamp.Rec(0);
     EXPECT_EQ(firstLamp.f_x, X0 - 23);
@@ -144,22 +144,22 @@ TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Ser) << x << "," << y;
-            black += p == Slot_Chern;
-            grey += p == Slot_Ser;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Grey) << x << "," << y;
+            black += p == Slot_Black;
+            grey += p == Slot_Grey;
         }
     EXPECT_GT(black, 60);
     EXPECT_GT(grey, black);
     // Background around the plate, the rounded ends in grey and its shades.
-    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Fon);
-    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Ser);
-    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_Ser_Ten);
+    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Background);
+    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Grey);
+    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_GreyShade);
     // Lit yellow, the letters stay black.
     UstZvetLamp(0, 2);
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Jolt) << x << "," << y;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Yellow) << x << "," << y;
         }
 }
 
@@ -169,7 +169,7 @@ TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
     build(1);
     const int Wn = ProrisNazvLP("НОВАЯ ЛАДОГА", 0, 0, 0, 0, true);
     EXPECT_EQ(Wn, 1 + 5 + 5 + 5 + 5 + 5 + 3 + 5 + 5 + 7 + 5 + 5 + 5);  // Д is 7 wide
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[0];
+    const StationView& v = Stanz.Rec(3).f_vidy[0];
     const TRec_Lamp& firstLamp = Lamp.Rec(16);
     EXPECT_EQ(firstLamp.f_forma, Wn);
     EXPECT_EQ(firstLamp.f_x, v.f_x - Wn / 2);
@@ -177,27 +177,27 @@ TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
     const int Y = v.f_y - v.f_vysota - 88;
     for (int x = firstLamp.f_x; x < firstLamp.f_x + Wn; ++x) {
         int p = Image_mnem.index(x, Y);
-        EXPECT_TRUE(p == Slot_Ser || p == Slot_Chern) << x;
+        EXPECT_TRUE(p == Slot_Grey || p == Slot_Black) << x;
     }
 }
 
 TEST_F(DemoDiagram, PlateNumberWidth) {
     Stanz.Rec(2).f_nomer = 101;
     build(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(2).f_vidy[0];
+    const StationView& v = Stanz.Rec(2).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
     int leftmost = 99999, rightmost = -1;
     for (int y = Y - 10; y <= Y - 5; ++y)
         for (int x = X0 - 30; x <= X0 + 30; ++x)
-            if (Image_mnem.index(x, y) == Slot_Chern) {
+            if (Image_mnem.index(x, y) == Slot_Black) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
     EXPECT_EQ(rightmost - leftmost + 1, 10);
     EXPECT_EQ(leftmost, X0 - 5);
     for (int x = X0 - 30; x <= X0 + 30; ++x) {
-        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Fon);
-        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Fon);
+        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Background);
+        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Background);
     }
 }
 
@@ -229,11 +229,11 @@ TEST_F(DemoDiagram, NameCharacters) {
 
 TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
     build(2);
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[1];
+    const StationView& v = Stanz.Rec(3).f_vidy[1];
     ASSERT_EQ(v.f_razdel, 1);
     const int y = v.f_y - v.f_vysota - 88 - 17;
-    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Ser) << x;
-    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Fon);
+    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Grey) << x;
+    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Background);
 }
 
 // ---- The built-in line ----
@@ -244,7 +244,7 @@ protected:
     platform::Bitmap kavoBitmap;
     void SetUp() override {
         const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
-        ASSERT_TRUE(test::ZagruzitTekst(readFile(d / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(d / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         kavoBitmap = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
     }
@@ -274,7 +274,7 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
             for (int y = 0; y < Image_mnem.height(); ++y)
                 for (int x = 0; x < Image_mnem.width(); ++x) {
                     const uint32_t c = Image_mnem.index(x, y);
-                    labels += c == Slot_Kras || c == Slot_Jolt;
+                    labels += c == Slot_Red || c == Slot_Yellow;
                 }
             EXPECT_EQ(labels, 0);
             for (int i = 1; i < Stanz.Count(); ++i) {
@@ -283,15 +283,15 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
                 EXPECT_LE(firstLamp.f_forma, 99) << i;
             }
             const size_t b = Nach_Data_Graph_Lamp;
-            for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) {
-                    EXPECT_NE(Lamp.Rec(long(Chislo(b) + j)).f_forma, 0) << Chislo(b) + j;
+            for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+                if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) {
+                    EXPECT_NE(Lamp.Rec(long(NumberAt(b) + j)).f_forma, 0) << NumberAt(b) + j;
                 }
-            for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-                if (Chislo(r + 6) != 1 || (Chislo(r) == 0 && Chislo(r + 1) == 0)) continue;
+            for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+                if (NumberAt(r + 6) != 1 || (NumberAt(r) == 0 && NumberAt(r + 1) == 0)) continue;
                 for (size_t k : {size_t(7), size_t(8), size_t(9), size_t(10)})
-                    if (Chislo(r + k)) {
-                        EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+                    if (NumberAt(r + k)) {
+                        EXPECT_NE(Lamp.Rec(long(NumberAt(r + k))).f_forma, 0) << NumberAt(r + k);
                     }
             }
         }
@@ -305,7 +305,7 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
         build(view, false);
         {
             const TRec_Stanz& s = Stanz.Rec(7);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
             for (int dx : {0, 35, 70})
@@ -316,7 +316,7 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
         }
         {
             const TRec_Stanz& s = Stanz.Rec(12);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             for (int dx : {0, 30, 60})
                 for (int y : {v.f_y - 70, v.f_y - 45, v.f_y - 20}) {
@@ -341,17 +341,17 @@ TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
             build(view, all);
             size_t r = Nach_Data_Graph_Peregon + 11 * 12;
             for (const Haul& h : hauls) {
-                EXPECT_EQ(Chislo(r), h.a);
-                EXPECT_EQ(Chislo(r + 1), h.a);
-                EXPECT_EQ(Chislo(r + 9), h.lamp1);
-                EXPECT_EQ(Chislo(r + 10), h.lamp2);
-                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(Chislo(r + 7)), uint32_t(Chislo(r + 8))})
+                EXPECT_EQ(NumberAt(r), h.a);
+                EXPECT_EQ(NumberAt(r + 1), h.a);
+                EXPECT_EQ(NumberAt(r + 9), h.lamp1);
+                EXPECT_EQ(NumberAt(r + 10), h.lamp2);
+                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(NumberAt(r + 7)), uint32_t(NumberAt(r + 8))})
                     EXPECT_EQ(Lamp.Rec(long(l)).f_forma, 11) << l;
                 r += 12;
             }
             for (const Branch& b : branches) {
                 const TRec_Stanz& s = Stanz.Rec(b.station);
-                const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+                const StationView& v = s.f_vidy[size_t(view - 1)];
                 const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
                 const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
                 for (uint32_t l = b.ot; l <= b.po; ++l) {

@@ -32,7 +32,7 @@ public:
 TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
     ResetModel();
     platform::ScriptedMessages msgs;
-    ASSERT_TRUE(test::ZagruzitTekst(test::ProchitatFajl(test::PapkaLinii("builtin") / "Data.dat"), msgs));
+    ASSERT_TRUE(test::LoadText(test::ReadFile(test::LineDataFolder("builtin") / "Data.dat"), msgs));
     platform::setMessages(&msgs);
     DriverHooks hooks;
     platform::setWindows(&hooks);
@@ -62,7 +62,7 @@ TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
         EXPECT_TRUE(w.Button_OK->isEnabled());
         w.ListBox_Poezd->setCurrentRow(1);
         w.ComboBox_Stanz->setCurrentIndex(6);
-        w.grab().save(QString::fromStdString(test::VFajlSborki("driver_dialog.png")));
+        w.grab().save(QString::fromStdString(test::InBuildFile("driver_dialog.png")));
         w.Button_OK->click();
         EXPECT_FALSE(w.isVisible());
         int radio = 0;

@@ -153,7 +153,7 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
         EXPECT_TRUE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY)) << "the key's picture comes back";
     }
     EXPECT_TRUE(scrolled);
-    form->grab().save(QString::fromStdString(test::VFajlSborki("form1_station_clicked.png")));
+    form->grab().save(QString::fromStdString(test::InBuildFile("form1_station_clicked.png")));
 
 }
 

@@ -17,8 +17,8 @@ TEST(GlyphStrip, SizeAndSharedPalette) {
     EXPECT_EQ(z.width(), 93);
     EXPECT_EQ(z.height(), 132);
     EXPECT_EQ(z.format(), platform::PixelFormat::Indexed4);
-    EXPECT_EQ(z.palette(), PalitraDlyaFona(0x508050));
-    EXPECT_EQ(z.index(BackgroundX, BackgroundY), Slot_Fon);
+    EXPECT_EQ(z.palette(), PaletteForBackground(0x508050));
+    EXPECT_EQ(z.index(BackgroundX, BackgroundY), Slot_Background);
     // Only black, background, background shade and the grey slots are used by the artwork.
     for (int y = 0; y < z.height(); ++y)
         for (int x = 0; x < z.width(); ++x) {
@@ -45,14 +45,14 @@ TEST_P(LampAnchors, ElevenByThreeBar) {
             int p = z.index(a.x + i, a.y + j);
             bool corner = (i == 0 || i == 10) && (j == 0 || j == 2);
             if (corner)
-                EXPECT_EQ(p, a.onBackground ? Slot_Ser_Fon : Slot_Ser_Ten) << a.name << i << j;
+                EXPECT_EQ(p, a.onBackground ? Slot_GreyBackground : Slot_GreyShade) << a.name << i << j;
             else
-                EXPECT_EQ(p, Slot_Ser) << a.name << " " << i << "," << j;
+                EXPECT_EQ(p, Slot_Grey) << a.name << " " << i << "," << j;
         }
     for (int j = 0; j < 3; ++j) {
-        EXPECT_NE(z.index(a.x + 11, a.y + j), Slot_Ser) << a.name;
+        EXPECT_NE(z.index(a.x + 11, a.y + j), Slot_Grey) << a.name;
         if (a.x > 0) {
-            EXPECT_NE(z.index(a.x - 1, a.y + j), Slot_Ser) << a.name;
+            EXPECT_NE(z.index(a.x - 1, a.y + j), Slot_Grey) << a.name;
         }
     }
 }
@@ -69,15 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GlyphStrip, HaulRowIsAChannelFiveHigh) {
     const platform::Bitmap& z = Image_Zagr;
     for (int x = Joint1X; x <= Joint2X2; ++x) {
-        EXPECT_EQ(z.index(x, Put_Y1 - 1), Slot_Fon) << x;
-        EXPECT_EQ(z.index(x, Put_Y2 + 1), Slot_Fon) << x;
-        EXPECT_NE(z.index(x, Put_Y1), Slot_Fon) << x;
-        EXPECT_NE(z.index(x, Put_Y2), Slot_Fon) << x;
+        EXPECT_EQ(z.index(x, Put_Y1 - 1), Slot_Background) << x;
+        EXPECT_EQ(z.index(x, Put_Y2 + 1), Slot_Background) << x;
+        EXPECT_NE(z.index(x, Put_Y1), Slot_Background) << x;
+        EXPECT_NE(z.index(x, Put_Y2), Slot_Background) << x;
     }
     // A joint mark in each joint part; the section part has none.
     auto mark = [&](int x1, int x2) {
         for (int x = x1; x <= x2; ++x)
-            if (z.index(x, Put_Y1) == Slot_Fon_Ten) return true;
+            if (z.index(x, Put_Y1) == Slot_BackgroundShade) return true;
         return false;
     };
     EXPECT_TRUE(mark(22, 24));
@@ -88,9 +88,9 @@ TEST(GlyphStrip, HaulRowIsAChannelFiveHigh) {
 TEST(GlyphStrip, NameFieldIsFortySevenByNineGrey) {
     const platform::Bitmap& z = Image_Zagr;
     for (int y = PlateNameY; y < PlateNameY + 9; ++y) {
-        for (int x = PlateNameX; x < PlateNameX + 47; ++x) EXPECT_EQ(z.index(x, y), Slot_Ser);
-        EXPECT_EQ(z.index(PlateNameX - 4, y), Slot_Fon);
-        EXPECT_EQ(z.index(PlateNameX + 47 + 3, y), Slot_Fon);
+        for (int x = PlateNameX; x < PlateNameX + 47; ++x) EXPECT_EQ(z.index(x, y), Slot_Grey);
+        EXPECT_EQ(z.index(PlateNameX - 4, y), Slot_Background);
+        EXPECT_EQ(z.index(PlateNameX + 47 + 3, y), Slot_Background);
     }
 }
 
@@ -151,8 +151,8 @@ TEST(GlyphStrip, GlyphsStayInsideTheirSpans) {
         if (!FindGlyph(static_cast<uint8_t>(c), g)) continue;
         int ink = 0;
         for (int y = g.y; y < g.y + 9; ++y) {
-            EXPECT_NE(z.index(g.b - 1, y), Slot_Chern) << c;
-            for (int x = g.a; x < g.b; ++x) ink += z.index(x, y) == Slot_Chern;
+            EXPECT_NE(z.index(g.b - 1, y), Slot_Black) << c;
+            for (int x = g.a; x < g.b; ++x) ink += z.index(x, y) == Slot_Black;
         }
         if (c != ' ') {
             EXPECT_GT(ink, 0) << c;
@@ -171,9 +171,9 @@ TEST(GlyphStrip, PlateDigitsPlaces) {
         StripPiece k = PlateDigit(d);
         int ink = 0;
         for (int y = 0; y <= 5; ++y)
-            for (int x = k.x1; x <= k.x2; ++x) ink += z.index(x, y) == Slot_Chern;
+            for (int x = k.x1; x <= k.x2; ++x) ink += z.index(x, y) == Slot_Black;
         EXPECT_GT(ink, 4) << d;
-        for (int y = 0; y <= 6; ++y) EXPECT_NE(z.index(k.x2 + 1, y), Slot_Chern) << d;
+        for (int y = 0; y <= 6; ++y) EXPECT_NE(z.index(k.x2 + 1, y), Slot_Black) << d;
     }
 }
 

@@ -27,15 +27,15 @@ protected:
     void build(int W, int H, int x2, int y2, int x1 = 100) {
         ResetModel();
         Stanz.AddEmpty();
-        for (TRec_Vid_Stanz v : {TRec_Vid_Stanz{uint16_t(x1), 100, 0, 0}, TRec_Vid_Stanz{uint16_t(x2), uint16_t(y2), 0, 0}})
+        for (StationView v : {StationView{uint16_t(x1), 100, 0, 0}, StationView{uint16_t(x2), uint16_t(y2), 0, 0}})
             Stanz.Add().f_vidy = {v};
         for (int i = 0; i < 200; ++i) Lamp.Add();
         DiagramView = 1;
         Image_mnem = platform::Bitmap(W, H);
-        Image_mnem.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
-        Image_mnem.fill(Slot_Fon);
-        Image_mnem.fillRect(x1 - 40, 98, x1, 103, Slot_Chern);          // A's track, ends before x1
-        Image_mnem.fillRect(x2 + 1, y2 - 2, x2 + 40, y2 + 3, Slot_Chern);  // B's track
+        Image_mnem.setPalette(PaletteForBackground(Colour_InitialBackground));
+        Image_mnem.fill(Slot_Background);
+        Image_mnem.fillRect(x1 - 40, 98, x1, 103, Slot_Black);          // A's track, ends before x1
+        Image_mnem.fillRect(x2 + 1, y2 - 2, x2 + 40, y2 + 3, Slot_Black);  // B's track
     }
     void TearDown() override {
         ResetModel();
@@ -68,8 +68,8 @@ TEST_F(HaulDrawing, OneSectionFourteenApartIsCentred_ThirteenIsTheRedLine) {
     build(400, 200, 113, 100);
     DrawHaul(v, false);
     EXPECT_EQ(lampAt(50).f_forma, 0);
-    EXPECT_EQ(Ind(106, 100), Slot_Kras);
-    EXPECT_EQ(Ind(106, 101), Slot_Kras);
+    EXPECT_EQ(Ind(106, 100), Slot_Red);
+    EXPECT_EQ(Ind(106, 101), Slot_Red);
 }
 
 TEST_F(HaulDrawing, FourSectionsNormalMode) {
@@ -83,9 +83,9 @@ TEST_F(HaulDrawing, FourSectionsNormalMode) {
     EXPECT_EQ(lampAt(62).f_x, 300 - 32 + 2);  // S before it
     for (int l = 60; l <= 63; ++l) EXPECT_EQ(lampAt(l).f_y, 99) << l;
     // The joint at the middle point and the channel in between.
-    EXPECT_EQ(Ind(200, 100), Slot_Fon_Ten);
-    EXPECT_EQ(Ind(160, 98), Slot_Chern);
-    EXPECT_EQ(Ind(160, 97), Slot_Fon);
+    EXPECT_EQ(Ind(200, 100), Slot_BackgroundShade);
+    EXPECT_EQ(Ind(160, 98), Slot_Black);
+    EXPECT_EQ(Ind(160, 97), Slot_Background);
 }
 
 // Seven sections in normal mode: the two first and two last, and the middle three in the room
@@ -164,23 +164,23 @@ TEST_P(HaulDrawingLong, MiddleLampsFitBetweenTheEndPairs) {
         EXPECT_GE(a, g1) << l;
         EXPECT_LE(b, g2) << l;
         // Drawn as the strip's lamp: grey, shaded corners, in the black channel.
-        EXPECT_EQ(Ind(a, 99), Slot_Ser_Ten) << l;
-        EXPECT_EQ(Ind(b, 101), Slot_Ser_Ten) << l;
-        EXPECT_EQ(Ind((a + b) / 2, 100), Slot_Ser) << l;
+        EXPECT_EQ(Ind(a, 99), Slot_GreyShade) << l;
+        EXPECT_EQ(Ind(b, 101), Slot_GreyShade) << l;
+        EXPECT_EQ(Ind((a + b) / 2, 100), Slot_Grey) << l;
         for (int x = a; x <= b; ++x) {
-            EXPECT_EQ(Ind(x, 98), Slot_Chern) << l << " " << x;
-            EXPECT_EQ(Ind(x, 102), Slot_Chern) << l << " " << x;
+            EXPECT_EQ(Ind(x, 98), Slot_Black) << l << " " << x;
+            EXPECT_EQ(Ind(x, 102), Slot_Black) << l << " " << x;
         }
-        EXPECT_EQ(Ind(a - 1, 100), Slot_Chern) << l;
-        EXPECT_EQ(Ind(b + 1, 100), Slot_Chern) << l;
+        EXPECT_EQ(Ind(a - 1, 100), Slot_Black) << l;
+        EXPECT_EQ(Ind(b + 1, 100), Slot_Black) << l;
     }
     std::sort(spans.begin(), spans.end());
     for (size_t i = 1; i < spans.size(); ++i)
         EXPECT_LT(spans[i - 1].second + 1, spans[i].first) << "lamps " << i - 1 << " and " << i;
     // The channel is whole between the end pairs, the pieces' rows only.
     for (int x = g1; x <= g2; ++x) {
-        EXPECT_EQ(Ind(x, 97), Slot_Fon) << x;
-        EXPECT_NE(Ind(x, 98), Slot_Fon) << x;
+        EXPECT_EQ(Ind(x, 97), Slot_Background) << x;
+        EXPECT_NE(Ind(x, 98), Slot_Background) << x;
     }
 }
 
@@ -213,9 +213,9 @@ TEST_F(HaulDrawing, ShortRoomKeepsTheJointsBetweenMiddleLamps) {
     for (int l = 72; l < 74; ++l) {
         int shadows = 0;
         for (int x = lampAt(l).f_x + lampAt(l).f_forma; x < lampAt(l + 1).f_x; ++x) {
-            if (Ind(x, 100) != Slot_Fon_Ten) continue;
+            if (Ind(x, 100) != Slot_BackgroundShade) continue;
             ++shadows;
-            for (int y = 98; y <= 102; ++y) EXPECT_EQ(Ind(x, y), Slot_Fon_Ten) << x << " " << y;
+            for (int y = 98; y <= 102; ++y) EXPECT_EQ(Ind(x, y), Slot_BackgroundShade) << x << " " << y;
         }
         EXPECT_EQ(shadows, 1) << l;
     }
@@ -253,8 +253,8 @@ TEST_F(HaulDrawing, SevenSectionsBlockModeWithRoomAndSignals) {
     EXPECT_EQ(lampAt(92).f_y, 100 + 7 + 10 + 4);
     // Six upper signals: the head of the one for k = 0 at (base + 5, 89).
     const int base0 = 200 - 72 + 9;
-    EXPECT_EQ(Ind(base0 + 5 + 1, 89 + 2), Slot_Ser);
-    EXPECT_EQ(Ind(base0 + 5, 100 - 11 + 2), Slot_Chern);
+    EXPECT_EQ(Ind(base0 + 5 + 1, 89 + 2), Slot_Grey);
+    EXPECT_EQ(Ind(base0 + 5, 100 - 11 + 2), Slot_Black);
 }
 
 TEST_F(HaulDrawing, WrappedHaulGetsTwoArrowsOfEachKind) {
@@ -264,8 +264,8 @@ TEST_F(HaulDrawing, WrappedHaulGetsTwoArrowsOfEachKind) {
     writeRecord(v, 1, 2, 1, 90, 92, 70, 71);
     DrawHaul(v, false);
     // Channel to the right edge on A's row, from the left edge on B's row.
-    EXPECT_EQ(Ind(399, 100), Slot_Chern);
-    EXPECT_EQ(Ind(0, 200), Slot_Chern);
+    EXPECT_EQ(Ind(399, 100), Slot_Black);
+    EXPECT_EQ(Ind(0, 200), Slot_Black);
     EXPECT_EQ(lampAt(91).f_x, 400 - 44 + 7);  // even arrow at A's right edge: lamp 7 + 1
     EXPECT_EQ(lampAt(91).f_y, 100 - 17 + 4);
     EXPECT_EQ(lampAt(90).f_x, 21 + 7);        // and at B's left edge: lamp 7
@@ -300,9 +300,9 @@ TEST_F(HaulDrawing, WrappedLongHaulPlacesTheMiddleWithoutOverlap) {
     EXPECT_EQ(lampAt(76).f_x, 200 - 35 + 5);
     EXPECT_EQ(lampAt(77).f_x, 200 - 17 + 5);
     // Both joint marks there stay: the middle piece's and the end pair's.
-    EXPECT_EQ(Ind(200 - 35 - 18 + 1, 200), Slot_Fon_Ten);
-    EXPECT_EQ(Ind(200 - 35 + 1, 200), Slot_Fon_Ten);
-    EXPECT_EQ(Ind(200 - 35 - 1, 200), Slot_Chern);
+    EXPECT_EQ(Ind(200 - 35 - 18 + 1, 200), Slot_BackgroundShade);
+    EXPECT_EQ(Ind(200 - 35 + 1, 200), Slot_BackgroundShade);
+    EXPECT_EQ(Ind(200 - 35 - 1, 200), Slot_Black);
 }
 
 // Wrapped long hauls in normal mode (A's track ends at x1 on row 100, B's starts after x2 on
@@ -375,11 +375,11 @@ TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
         previousY = m.f_y;
         (onRowA ? naA : naB)++;
         // Drawn as the strip's lamp, grey with shaded corners, in the black channel.
-        EXPECT_EQ(Ind(a, cy - 1), Slot_Ser_Ten) << l;
-        EXPECT_EQ(Ind(b, cy + 1), Slot_Ser_Ten) << l;
-        EXPECT_EQ(Ind((a + b) / 2, cy), Slot_Ser) << l;
-        EXPECT_EQ(Ind(a, cy - 2), Slot_Chern) << l;
-        EXPECT_EQ(Ind(b, cy + 2), Slot_Chern) << l;
+        EXPECT_EQ(Ind(a, cy - 1), Slot_GreyShade) << l;
+        EXPECT_EQ(Ind(b, cy + 1), Slot_GreyShade) << l;
+        EXPECT_EQ(Ind((a + b) / 2, cy), Slot_Grey) << l;
+        EXPECT_EQ(Ind(a, cy - 2), Slot_Black) << l;
+        EXPECT_EQ(Ind(b, cy + 2), Slot_Black) << l;
     }
     EXPECT_EQ(naA, c.roomA);
     EXPECT_EQ(naB, c.roomB);
@@ -397,12 +397,12 @@ TEST_P(HaulDrawingWrapped, MiddleLampsGetPlacesOnBothRows) {
         }
     // The channel stays whole over both rooms, the pieces' rows only.
     for (int x = gA1; x <= gA2; ++x) {
-        EXPECT_EQ(Ind(x, 97), Slot_Fon) << x;
-        EXPECT_NE(Ind(x, 98), Slot_Fon) << x;
+        EXPECT_EQ(Ind(x, 97), Slot_Background) << x;
+        EXPECT_NE(Ind(x, 98), Slot_Background) << x;
     }
     for (int x = 0; x <= gB2; ++x) {
-        EXPECT_EQ(Ind(x, 197), Slot_Fon) << x;
-        EXPECT_NE(Ind(x, 198), Slot_Fon) << x;
+        EXPECT_EQ(Ind(x, 197), Slot_Background) << x;
+        EXPECT_NE(Ind(x, 198), Slot_Background) << x;
     }
 }
 
@@ -424,12 +424,12 @@ TEST_F(HaulDrawing, EdgeHaulMarksAndConsentLamp) {
     HaulDrawingRecord v;
     writeRecord(v, 0, 2, 0, 0, 0, 0, 0);
     DrawHaul(v, false);
-    EXPECT_EQ(Ind(10, 100), Slot_Kras);  // less than 36 pixels from the edge
+    EXPECT_EQ(Ind(10, 100), Slot_Red);  // less than 36 pixels from the edge
     build(400, 200, 40, 100);
-    Image_mnem.fillRect(41, 98, 80, 103, Slot_Fon);  // no track start where the record says
+    Image_mnem.fillRect(41, 98, 80, 103, Slot_Background);  // no track start where the record says
     DrawHaul(v, false);
-    EXPECT_EQ(Ind(10, 100), Slot_Jolt);
-    EXPECT_EQ(Ind(10, 98), Slot_Fon);
+    EXPECT_EQ(Ind(10, 100), Slot_Yellow);
+    EXPECT_EQ(Ind(10, 98), Slot_Background);
 
     // The consent lamp of B beside the even arrow nearest B, on a 1024 x 599 diagram.
     build(1024, 599, 300, 100);

@@ -38,7 +38,7 @@ class MaintenanceWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
         ResetTraffic();
-        Zagruzit("builtin");
+        LoadLine("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
@@ -165,7 +165,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     EXPECT_EQ(p.f_hoz_rab->f_mesto2, 8804);
     EXPECT_EQ(p.f_hoz_rab->f_mesto3, 7600);
     // Formed on the south lead, the duty officer of 52 offers to set it out and does so.
-    test::Takty(10 * 420);
+    test::Ticks(10 * 420);
     ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(said[1].rfind("Селектор: Диспетчер, по Нижневартовску-I выставляю дрезину до Сургута на ", 0), 0u)
         << said[1];
@@ -176,7 +176,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
     // Asked for its number there, it takes the proposal of its own range, leaves and stops at its
     // first work point.
-    test::Takty(10 * 900);
+    test::Ticks(10 * 900);
     ASSERT_EQ(Poezd.Count(), 1);
     const int32_t nomer = Poezd.GetItem(0).f_nomer;
     EXPECT_GE(nomer, 5101);

@@ -47,7 +47,7 @@ TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
     f.show();
     f.ObrNajKlav(233);
     EXPECT_EQ(Klav_Najata, 1);
-    f.grab().save(QString::fromStdString(test::VFajlSborki("manipulator.png")));
+    f.grab().save(QString::fromStdString(test::InBuildFile("manipulator.png")));
     f.hide();
     EXPECT_EQ(Klav_Najata, 0);
     ResetModel();

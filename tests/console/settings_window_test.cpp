@@ -89,7 +89,7 @@ TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     for (int i = 0; i < 5; ++i) {
         f.PageControl1->setCurrentIndex(i);
         f.grab().save(QString::fromStdString(
-            test::VFajlSborki("settings_tab" + std::to_string(i + 1) + ".png")));
+            test::InBuildFile("settings_tab" + std::to_string(i + 1) + ".png")));
     }
     f.hide();
     std::string text = platform::readFile("Kavo.ini");

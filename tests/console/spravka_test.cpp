@@ -20,7 +20,7 @@ namespace {
 
 class Reports : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
     void TearDown() override {
         ResetTraffic();
         test::GeneratedLineTest::TearDown();

@@ -18,7 +18,7 @@ class TaskDialogTest : public test::GeneratedLineTest {
 protected:
     void open(const std::string& line) {
         ResetTraffic();
-        Zagruzit(line);
+        LoadLine(line);
         platform::setMessages(&msgs);
         platform::setWindows(&win);
         ResetTaskDialog();

@@ -15,8 +15,8 @@
 namespace dnc {
 namespace {
 
-using test::Holst;
-using test::Lampa;
+using test::TestCanvas;
+using test::PlaceLamp;
 
 class LampTest : public ::testing::Test {
 protected:
@@ -54,10 +54,10 @@ TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
         {204, slot::Fon, slot::Kras + 2},
     };
     for (const Case& c : cases) {
-        test::NovayaModel(1, 1);
-        platform::Bitmap h = Holst();
+        test::NewModel(1, 1);
+        platform::Bitmap h = TestCanvas();
         Canvas_mnem = &h;
-        Lampa(h, 0, 20, 10, c.forma);
+        PlaceLamp(h, 0, 20, 10, c.forma);
         h.setValue(19, 10, c.sleva);
         h.setValue(20, 10, slot::Ser + 1);   // an edge pixel
         h.setValue(21, 11, slot::Chern);     // a black pixel inside
@@ -73,10 +73,10 @@ TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
 }
 
 TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 10);
+    PlaceLamp(h, 0, 20, 10, 10);
     h.setValue(20, 10, slot::Ser + 2);
     for (uint8_t kod : {2, 3, 1, 0}) {
         UstZvetLamp(0, kod);
@@ -87,10 +87,10 @@ TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
 }
 
 TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 30, 5, 104);  // 5 x 4
+    PlaceLamp(h, 0, 30, 5, 104);  // 5 x 4
     h.setValue(30, 5, slot::Ser + 2);
     h.setValue(31, 5, slot::Ser + 1);
     h.setValue(32, 5, slot::Fon);
@@ -104,10 +104,10 @@ TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
 }
 
 TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 50);
+    PlaceLamp(h, 0, 20, 10, 50);
     UstZvetLamp(0, 2);
     const int B = slot::Jolt, E = slot::Jolt + 1, x = 20, y = 10, W = 50;
     EXPECT_EQ(h.index(x + 49, y + 8), B);
@@ -126,10 +126,10 @@ TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
 }
 
 TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
-    test::NovayaModel(1, 2);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 2);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 10);
+    PlaceLamp(h, 0, 20, 10, 10);
     const platform::Bitmap before = h;
     UstZvetLamp(0, 4);
     EXPECT_EQ(Z(0), 4);
@@ -146,7 +146,7 @@ TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
 // ---- Blinking ----
 
 TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
-    test::NovayaModel(1, 2);
+    test::NewModel(1, 2);
     UstZvetLamp(0, 1);
     UstZvetLamp(1, 3);
     UstMigLamp(0, 1);
@@ -167,7 +167,7 @@ TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
 }
 
 TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
-    test::NovayaModel(1, 1);
+    test::NewModel(1, 1);
     UstMigLamp(0, 1);
     MigLamp(1);
     UstZvetLampStr(0, 1);
@@ -185,9 +185,9 @@ TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
 class SekzTest : public LampTest {
 protected:
     void SetUp() override {
-        test::NovayaModel(6, 40, 0, 0, 1);  // resets the core, hooks included
+        test::NewModel(6, 40, 0, 0, 1);  // resets the core, hooks included
         LampTest::SetUp();
-        test::Cep(1, 6);
+        test::Chain(1, 6);
         DataSekz({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
     }
 };
@@ -312,7 +312,7 @@ TEST_F(SekzTest, StationTrackLampsShowTheTrainsEnd) {
 
 TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
     Peregon.Add();
-    test::Peregon1(1, 4, 5, 10, 20, 22);
+    test::Haul1(1, 4, 5, 10, 20, 22);
     Mas_Chisel = {65535};
     for (uint32_t l : {10, 11, 20, 21, 22, 23}) Lamp.Rec(l).f_zvet = 9;
     UstSekz(5, SectionRequest::Lock, 0, 0, 0);  // locking: no lamp
@@ -338,9 +338,9 @@ TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
 TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
     Strelka.Add();
     Strelka.Add();
-    test::Strelka1(1, 2, {30}, {31}, {32});
+    test::Switch1(1, 2, {30}, {31}, {32});
     Peregon.Add();
-    test::Peregon1(1, 5, 6, 10, 20, 22);
+    test::Haul1(1, 5, 6, 10, 20, 22);
     Stanz.Rec(1).f_peregony.push_back({1, 0});
     Sekziya.Rec(2).f_kod_stanz = 1;
     Mas_Chisel = {65535};
@@ -372,10 +372,10 @@ class GruppaTest : public LampTest {
 protected:
     void SetUp() override {
         LampTest::SetUp();
-        test::NovayaModel(4, 40, 3);
+        test::NewModel(4, 40, 3);
         Mas_Chisel = {65535};
         for (uint8_t t = 1; t <= 3; ++t)
-            test::Strelka1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
+            test::Switch1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
         for (uint32_t l = 0; l < 40; ++l) Lamp.Rec(l).f_zvet = 9;
     }
     static void Gruppa(uint8_t vid) { Gr_Str.push_back({vid, 1, 2, 3}); }
@@ -504,11 +504,11 @@ namespace {
 // The test layout with its lamps placed on a small picture: section 3 shows lamp 18 (Data_Sekz),
 // track 1 lamp 16, the haul 4, 5 lamps 21, 22 and arrows 23, 24 (direction 0).
 TEST_F(LampTest, FixtureSectionsPaintTheirPixels) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    platform::Bitmap h = Holst(200, 40);
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
+    platform::Bitmap h = TestCanvas(200, 40);
     Canvas_mnem = &h;
     const uint32_t lampy[] = {16, 18, 21, 22, 23, 24};
-    for (size_t i = 0; i < 6; ++i) Lampa(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
+    for (size_t i = 0; i < 6; ++i) PlaceLamp(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
     auto px = [&](uint32_t l) { return h.index(Lamp.Rec(l).f_x + 5, Lamp.Rec(l).f_y + 1); };
     UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     EXPECT_EQ(px(18), slot::Jolt);

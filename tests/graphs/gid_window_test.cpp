@@ -35,7 +35,7 @@ namespace {
 class GraphWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         setGraphFont();
         ASSERT_TRUE(Form_GID.FormCreate());
         ASSERT_TRUE(Form_GID_dop.FormCreate());
@@ -109,7 +109,7 @@ TEST_F(GraphWindowTest, PencilDrawsGreyAndTheEraserClearsASquare) {
     for (int y = 290; y < 310; ++y)
         for (int x = 640; x < 820; ++x) ink += grey(x, y);
     EXPECT_EQ(ink, 150);
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_pencil.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_pencil.png")));
 
     main_->mouseDown(Qt::RightButton, Qt::NoModifier, {700, 300});
     main_->mouseMove(Qt::NoModifier, {710, 300}, {0, 0});
@@ -143,7 +143,7 @@ TEST_F(GraphWindowTest, TimeLineFollowsTheClock) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) lit += im.pixel(x, y) == QColor(0, 250, 250).rgb();
     EXPECT_GT(lit, 0);  // the line at x = 768 in the default colour
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_time_line.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_time_line.png")));
 }
 
 // A time-line colour changed in the shown settings window repaints every graph window.
@@ -199,7 +199,7 @@ TEST_F(GraphWindowTest, HintComesAfterTheMouseRestsAndGoesLater) {
     EXPECT_TRUE(main_->hintText().isEmpty());
     wait(700);
     EXPECT_EQ(main_->hintText().toStdString(), "6:00  " + NazvStanzPadezh(first.f_kod, 1) + "  I-й путь");
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_hint.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_hint.png")));
     wait(2700);
     EXPECT_TRUE(main_->hintText().isEmpty());
 }

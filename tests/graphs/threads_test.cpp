@@ -25,7 +25,7 @@ namespace {
 class ThreadTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         ASSERT_TRUE(Form_GID.FormCreate());
         Form_GID.Image_GID.fill(Form_GID.Image_GID.valueOf(0xFFFFFF));
         // A console station of the main list and its first receiving track.

@@ -14,7 +14,7 @@ namespace dnc::test {
 
 void StaffTest::SetUp() {
     ResetModel();
-    ASSERT_TRUE(ZagruzitTekst(ProchitatFajl(PapkaLinii("builtin") / "Data.dat"), msgs));
+    ASSERT_TRUE(LoadText(ReadFile(LineDataFolder("builtin") / "Data.dat"), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), 16);
     platform::setMessages(&msgs);
     platform::SeedRandom(1);

@@ -24,8 +24,8 @@ TEST_F(Departure, FreeTracksOnlyOnTheBuiltInLine) {
     ASSERT_GT(VichSvobPut(52, Gruz, 0, 0, 0, 1), 0);
     for (int32_t var : {0, 2}) {
         Var_Dannyh = var;
-        for (uint8_t kod : {41, 46, 52, 53, 54})
-            for (uint8_t M : {0, 1}) EXPECT_EQ(VichSvobPut(kod, Gruz, 0, 0, 0, M), 0) << var;
+        for (uint8_t code : {41, 46, 52, 53, 54})
+            for (uint8_t M : {0, 1}) EXPECT_EQ(VichSvobPut(code, Gruz, 0, 0, 0, M), 0) << var;
     }
 }
 

@@ -146,12 +146,12 @@ TEST_F(DispatchChecks, Station54CountsQueue5WhileItsHeadsAreDueWithin25Minutes) 
 
 TEST_F(DispatchChecks, NextStationAndDepartureHaul) {
     struct Case {
-        uint8_t kod, napr, st_nazn;
-        uint8_t sled;
+        uint8_t code, direction, destination;
+        uint8_t next;
     };
     for (Case c : {Case{46, 0, 54, 53}, Case{52, 0, 100, 0}, Case{53, 1, 100, 46}, Case{41, 1, 100, 0},
                    Case{47, 0, 52, 48}, Case{47, 0, 47, 0}, Case{54, 0, 70, 55}})
-        EXPECT_EQ(SledStVNapr(c.kod, c.napr, c.st_nazn), c.sled) << int(c.kod);
+        EXPECT_EQ(SledStVNapr(c.code, c.direction, c.destination), c.next) << int(c.code);
     TRec_Poezd p;
     p.f_napr = 0;
     p.f_st_nazn = 54;
@@ -226,9 +226,9 @@ class BoundedWalks : public test::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        test::NovayaModel(3, 4, 0, 1, 1);
-        test::Cep(1, 3);
-        test::Svyaz(3, 1);
+        test::NewModel(3, 4, 0, 1, 1);
+        test::Chain(1, 3);
+        test::Link(3, 1);
         test::Put(1, 1, 1, 0, 0);
         for (uint16_t s = 1; s <= 3; ++s) {
             Sekziya.Rec(s).f_kod_stanz = 1;

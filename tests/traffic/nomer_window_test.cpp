@@ -70,7 +70,7 @@ TEST_F(NumberDialogWindowTest, RefusalsKeepItOpenUntilANumberIsAccepted) {
     EXPECT_EQ(w.Label_Diapazon->text(), QStringLiteral("[2001 - 2998]"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Селектор"));
     w.show();
-    w.grab().save(QString::fromStdString(test::VFajlSborki("number_dialog.png")));
+    w.grab().save(QString::fromStdString(test::InBuildFile("number_dialog.png")));
     struct Case { const char* typed; const char* warning; };
     for (Case c : {Case{"20a2", "Введено нецифровое значение"}, Case{"", "Укажите номер."},
                    Case{"2003", "Номер не соответствует направлению движения."},

@@ -30,10 +30,10 @@ protected:
     }
     std::string last() const { return said.empty() ? "" : said.back().text; }
     static TRec_Zadan_DSP& z(int i) { return Zadan_DSP.GetItem(i); }
-    static void task(int i, uint8_t vid, uint8_t put, uint8_t napr) {
-        z(i).f_vid = vid;
+    static void task(int i, uint8_t kind, uint8_t put, uint8_t direction) {
+        z(i).f_vid = kind;
         z(i).f_put = put;
-        z(i).f_napr_poezd = napr;
+        z(i).f_napr_poezd = direction;
     }
 };
 
@@ -45,9 +45,9 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
         TaskDialogChoice c;
         std::string said;
         int stored;  // record, or -1
-        uint8_t napr = 0;
+        uint8_t direction = 0;
     };
-    auto tr = [this](uint16_t s, uint8_t napr, uint16_t nomer) { return [=, this] { Train(s, napr, nomer); }; };
+    auto tr = [this](uint16_t s, uint8_t direction, uint16_t number) { return [=, this] { Train(s, direction, number); }; };
     auto none = [] {};
     const std::vector<Case> cases = {
         {"48 receive odd", none, choice(48, C::ReceiveOdd, 3), "Задание принято", 5, 1},
@@ -116,7 +116,7 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
         for (int i = 0; i < Zadan_DSP.Count(); ++i) {
             if (i == c.stored) {
                 EXPECT_EQ(z(i).f_put, c.c.track) << c.name;
-                EXPECT_EQ(z(i).f_napr_poezd, c.napr) << c.name;
+                EXPECT_EQ(z(i).f_napr_poezd, c.direction) << c.name;
                 EXPECT_NE(z(i).f_vid, 0) << c.name;
             } else if (c.c.choice != C::PassEven && c.c.choice != C::PassOdd) {
                 EXPECT_EQ(z(i).f_vid, before[size_t(i)]) << c.name << " record " << i;

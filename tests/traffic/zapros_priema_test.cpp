@@ -67,11 +67,11 @@ TEST_F(ZaprosPriema, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     const int wait = Rec(0).f_vrem_zapros;
     EXPECT_EQ(UntilSaid(30), wait);
     ASSERT_EQ(said.size(), 1u);
-    std::string tzp;
-    TextZadanPoezda(x, 0, tzp);
+    std::string taskText;
+    TextZadanPoezda(x, 0, taskText);
     const uint8_t T = Rec(0).f_put;
     ASSERT_GT(T, 100) << "a north-park track";
-    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + tzp + " " + Put_Str(T, "на *-й") +
+    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + taskText + " " + Put_Str(T, "на *-й") +
                                  ".\r\rВес 3400, условных 58."));
     EXPECT_EQ(said[0].mode, 1);
     EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::Vystavit);
@@ -181,8 +181,8 @@ TEST_F(ZaprosPriema, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
 }
 
 TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
-    auto consist = [this](uint16_t s, uint16_t nomer) -> TRec_Poezd& {
-        TRec_Poezd& p = Train(s, 0, nomer, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    auto consist = [this](uint16_t s, uint16_t number) -> TRec_Poezd& {
+        TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
         p.f_st_nazn = 48;
         p.f_treb_stoyanka = 100;
         p.f_stoyanka = 101;
@@ -284,7 +284,7 @@ class ZaprosPriemaDemo : public test::GeneratedLineTest {};
 
 TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
     ResetTraffic();
-    Zagruzit("demo");
+    LoadLine("demo");
     platform::setMessages(&msgs);
     TRec_Poezd& p = Poezd.Add();
     p.f_vid = Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz;
