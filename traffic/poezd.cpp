@@ -25,7 +25,12 @@ bool SvobLok(const TRec_Poezd& p) {
            p.f_st_nazn == 0;
 }
 
-void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
+namespace {
+
+// The record's fields in image order. Put together on the stack and appended at once: the image
+// holds every train and is rebuilt every model second.
+template <class W>
+void writeTrain(const TRec_Poezd& p, W& z) {
     z.u8(p.f_vid);
     z.u8(p.f_napr);
     z.u16(p.f_dlina);
@@ -98,6 +103,14 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
         z.u8(h.f_vrem3);
         z.zapolnit(6, 0);
     }
+}
+
+}  // namespace
+
+void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
+    StateRecord<128> r;
+    writeTrain(p, r);
+    z.bytes(r.data(), r.razmer());
 }
 
 void ChtenPoezda(TRec_Poezd& p, StateReader& c) {
