@@ -67,7 +67,7 @@ void placeTrains(int n) {
         }
 }
 
-void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
+void runBodies(benchmark::State& state, bool pictures) {
     platform::ScriptedMessages msgs;
     platform::setMessages(&msgs);
     ResetModel();
@@ -76,8 +76,10 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
         state.SkipWithError("the layout did not load");
     const int n = static_cast<int>(state.range(0));
     placeTrains(n);
-    const platform::Bitmap kavo = platform::Bitmap::loadBmp(std::string(DNC_SOURCE_DIR) + "/data/builtin/Kavo.bmp");
-    if (!bench::CreateModelPictures(&kavo)) state.SkipWithError("the graph pictures were not created");
+    if (pictures) {
+        const platform::Bitmap kavo = platform::Bitmap::loadBmp(std::string(DNC_SOURCE_DIR) + "/data/builtin/Kavo.bmp");
+        if (!bench::CreateModelPictures(&kavo)) state.SkipWithError("the graph pictures were not created");
+    }
     state.counters["trains"] = static_cast<double>(Poezd.KolPoezdov(0));
     int bodies = 0;
     for (auto _ : state) {
@@ -96,6 +98,11 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     ResetModel();
     platform::setMessages(nullptr);
 }
+void BM_TeloTaktaBuiltinTrains(benchmark::State& state) { runBodies(state, true); }
 BENCHMARK(BM_TeloTaktaBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
+
+// The same with no picture made: the model's own share, without the drawing.
+void BM_TeloTaktaBuiltinTrainsWithoutPictures(benchmark::State& state) { runBodies(state, false); }
+BENCHMARK(BM_TeloTaktaBuiltinTrainsWithoutPictures)->Arg(150);
 
 }  // namespace
