@@ -19,10 +19,10 @@
 #include "app/startup.h"
 #include "bench/model_pictures.h"
 #include "core/clock.h"
+#include "core/poezd.h"
 #include "core/state.h"
 #include "graphs/speed.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
 
 namespace {
 

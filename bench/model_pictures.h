@@ -14,12 +14,12 @@ namespace dnc::bench {
 
 // The diagram reads Kavo.bmp from the current folder; kavo, when given, is used instead.
 inline bool CreateModelPictures(const platform::Bitmap* kavo = nullptr) {
-    TEkran ekran;
-    ekran.monitory = {{1920, 1080}};
+    Screen screen;
+    screen.monitors = {{1920, 1080}};
     CreateKeypad();
-    if (kavo) ProrisMnemoshemi(ekran, *kavo);
-    else ProrisMnemoshemi(ekran);
-    PerekrasitLampy();
+    if (kavo) ProrisMnemoshemi(screen, *kavo);
+    else ProrisMnemoshemi(screen);
+    RepaintLamps();
     PaintClock();
     setGraphFont();
     speedFormCreate();

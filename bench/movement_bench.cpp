@@ -19,7 +19,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 
@@ -32,7 +32,7 @@ using namespace dnc;
 void placeTrains(int n) {
     for (int i = 1; i < Sekziya.Count(); ++i) {
         TRec_Sekziya* s = Sekziya.GetItem(i);
-        if (s && s->f_sost == 1) UstSekz(static_cast<uint16_t>(i), 0, 0, 0, 0);
+        if (s && s->f_sost == SectionState::Occupied) UstSekz(static_cast<uint16_t>(i), SectionRequest::Release, 0, 0, 0);
     }
     Poezd.Clear();
     std::vector<uint16_t> blocks;
@@ -62,7 +62,7 @@ void placeTrains(int n) {
             p.f_zapas_do_ogr = 20;
             p.f_faza = static_cast<uint8_t>(placed % 10);
             UstDinamikuPoezda(p, 2);
-            if (Sekziya.Rec(blocks[b]).f_sost != 1) UstSekz(blocks[b], 1, p.f_napr, 0, 0);
+            if (Sekziya.Rec(blocks[b]).f_sost != SectionState::Occupied) UstSekz(blocks[b], SectionRequest::Occupy, p.f_napr, 0, 0);
             ++placed;
         }
 }
@@ -98,11 +98,11 @@ void runBodies(benchmark::State& state, bool pictures) {
     ResetModel();
     platform::setMessages(nullptr);
 }
-void BM_TeloTaktaBuiltinTrains(benchmark::State& state) { runBodies(state, true); }
-BENCHMARK(BM_TeloTaktaBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
+void BM_TickBodyBuiltinTrains(benchmark::State& state) { runBodies(state, true); }
+BENCHMARK(BM_TickBodyBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
 
 // The same with no picture made: the model's own share, without the drawing.
-void BM_TeloTaktaBuiltinTrainsWithoutPictures(benchmark::State& state) { runBodies(state, false); }
-BENCHMARK(BM_TeloTaktaBuiltinTrainsWithoutPictures)->Arg(150);
+void BM_TickBodyBuiltinTrainsWithoutPictures(benchmark::State& state) { runBodies(state, false); }
+BENCHMARK(BM_TickBodyBuiltinTrainsWithoutPictures)->Arg(150);
 
 }  // namespace

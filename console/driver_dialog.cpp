@@ -11,7 +11,7 @@
 #include "platform/window_hooks.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 
 namespace dnc {
@@ -121,7 +121,7 @@ void TForm_Zadan_Mash::RadioButton_ManClick() {
     panels();
 }
 
-void TForm_Zadan_Mash::Otkryt(uint8_t kod) {
+void TForm_Zadan_Mash::Open(uint8_t kod) {
     Tag = kod;
     platform::windows().hideDriverDialog();
     FormShow();
@@ -194,7 +194,7 @@ void TForm_Zadan_Mash::Button_OKClick() {
                           ". ДНЦ ___________.";
     for (const std::string& m : {"Машинист поезда №" + N + "!", "Слушаю машинист " + N + "-го.",
                                  "Запишите приказ. " + O, "Понятно. " + O, std::string("Верно. Выполняйте.")}) {
-        Soobsh_Selektor(m, Kody_Selektor::Raziya, 0, 1);
+        Soobsh_Selektor(m, Kody_Selektor::Radio, 0, 1);
         if (!listed(T)) return;  // the train left while the radio talk went on
     }
     T->f_st_dop_ost = target;

@@ -216,10 +216,12 @@ void ChteniePervyjProhod(const std::string& soderzh) {
         }
     }
 
-    if (Mas_Chisel[0] > 2) boxError("Неверный формат блока данных в data.dat (1 строка)");
-    if (Mas_Chisel[6] > 23 || Mas_Chisel[7] > 23 || Mas_Chisel[7] > Mas_Chisel[6])
+    using namespace LayoutHeader;
+    if (Mas_Chisel[Variant] > 2) boxError("Неверный формат блока данных в data.dat (1 строка)");
+    if (Mas_Chisel[SheetSplitHour] > 23 || Mas_Chisel[ClearingHour] > 23 ||
+        Mas_Chisel[ClearingHour] > Mas_Chisel[SheetSplitHour])
         boxError("Неверный формат блока данных в data.dat (7 или 8 строка)");
-    Var_Dannyh = Mas_Chisel[0];
+    Var_Dannyh = Mas_Chisel[Variant];
     for (int b = 0; b < 26; ++b) {
         // The string blocks after the first count from 0; every other block needs a value in
         // front of it, so 0 still means "not found" for them.
@@ -233,6 +235,12 @@ uint16_t Chislo(size_t index) {
     if (index >= Mas_Chisel.size())
         throw EDataError("Чтение за концом данных data.dat (значение " + std::to_string(index) + ")");
     return Mas_Chisel[index];
+}
+
+std::optional<SectionLamp> FindSectionLamp(uint16_t s) {
+    for (size_t i = Nach_Data_Sekz; i + 1 < Mas_Chisel.size() && Mas_Chisel[i] != 65535; i += SectionLamp::Values)
+        if (Mas_Chisel[i] == s) return SectionLamp{Mas_Chisel[i], Mas_Chisel[i + 1]};
+    return std::nullopt;
 }
 
 const std::string& Stroka(size_t index) {

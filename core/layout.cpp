@@ -45,7 +45,7 @@ uint8_t TRec_Stanz::KolZanSekz(uint8_t napr) const {
     unsigned n = 0;
     for (const TRec_Data_Put& p : f_puti) {
         const TRec_Sekziya* s = Sekziya.GetItem(p.f_sekz);
-        if (s && s->f_sost != 0 && s->f_manevr == 0 && s->f_napr_sost == napr) ++n;
+        if (s && s->f_sost != SectionState::Free && s->f_manevr == 0 && s->f_napr_sost == napr) ++n;
     }
     return static_cast<uint8_t>(n > 255 ? 255 : n);
 }

@@ -126,6 +126,13 @@ struct TRec_Sekz_Napr {
     uint16_t f_rezerv = 0;
 };
 
+// Section states (TRec_Sekziya.f_sost).
+namespace SectionState {
+inline constexpr uint8_t Free = 0;
+inline constexpr uint8_t Occupied = 1;
+inline constexpr uint8_t Locked = 2;  // locked in a route
+}  // namespace SectionState
+
 struct TRec_Sekziya {
     TRec_Sekz_Napr f_po_napr[2];  // [0] even (coordinates growing), [1] odd
     uint16_t f_dlina_pr = 0;      // dm
@@ -136,7 +143,7 @@ struct TRec_Sekziya {
     uint8_t f_kod_stanz = 0;      // 0 on a haul
     uint8_t f_nom_put = 0;        // station track number, else 0
     uint8_t f_nom_per = 0;        // haul, 0 in a station
-    uint8_t f_sost = 0;           // 0 free, 1 occupied, 2 locked
+    uint8_t f_sost = 0;           // SectionState
     uint8_t f_napr_sost = 0;
     uint8_t f_manevr = 0;
     uint8_t f_zamk_n = 0;         // locked for direction 1

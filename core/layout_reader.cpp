@@ -10,8 +10,8 @@
 #include "core/topology.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/ochered.h"
-#include "traffic/zadan_dsp.h"
+#include "core/ochered.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -119,7 +119,7 @@ void chtenieLamp() {
 void chtenieSlSekz() {
     Chtec c("Data_Sl_Sekz");
     Sekziya.AddEmpty();
-    int kol = static_cast<int>(Mas_Chisel[3]) - 1;
+    int kol = static_cast<int>(Mas_Chisel[LayoutHeader::SectionCountPlusOne]) - 1;
     for (int i = 1; i <= kol; ++i) {
         uint16_t v[13];
         for (uint16_t& x : v) x = c.znach();
@@ -171,24 +171,23 @@ void chtenieGraphPeregon() {
     Peregon.AddEmpty();
     unsigned k = 0;
     while (!c.konec()) {
-        uint16_t v[12];
-        for (uint16_t& x : v) x = c.znachT();
-        if (v[11] == 0) continue;
+        const HaulDrawingRecord v = HaulDrawingRecord::Read([&] { return c.znachT(); });
+        if (v.first_section == 0) continue;
         ++k;
         if (k > 255) dataError("В блоке [Data_Graph_Peregon] data.dat больше 255 перегонов");
-        if (v[10] < v[9] || static_cast<uint32_t>(v[11]) + v[10] - v[9] > 65535)
+        if (v.last_lamp < v.first_lamp || static_cast<uint32_t>(v.first_section) + v.last_lamp - v.first_lamp > 65535)
             dataError("В блоке [Data_Graph_Peregon] data.dat у перегона " + std::to_string(k) +
                       " неверные лампы первой и последней секции");
         TRec_Peregon& p = Peregon.Add();
-        p.f_lamp_napr_ch = v[7];
-        p.f_lamp_napr_n = v[8];
-        p.f_lamp_perv = v[9];
-        p.f_lamp_posl = v[10];
-        p.f_sekz_perv = v[11];
-        p.f_sekz_posl = static_cast<uint16_t>(v[11] + v[10] - v[9]);
+        p.f_lamp_napr_ch = v.arrow_lamp_0;
+        p.f_lamp_napr_n = v.arrow_lamp_1;
+        p.f_lamp_perv = v.first_lamp;
+        p.f_lamp_posl = v.last_lamp;
+        p.f_sekz_perv = v.first_section;
+        p.f_sekz_posl = static_cast<uint16_t>(v.first_section + v.last_lamp - v.first_lamp);
         if (p.f_lamp_napr_ch) provLamp(p.f_lamp_napr_ch + 1u, "Data_Graph_Peregon");
         if (p.f_lamp_napr_n) provLamp(p.f_lamp_napr_n + 1u, "Data_Graph_Peregon");
-        if (v[11] < 65534) {
+        if (v.first_section < 65534) {
             provLamp(p.f_lamp_posl, "Data_Graph_Peregon");
             for (unsigned s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
                 TRec_Sekziya& sk = sekziya(s, "Data_Graph_Peregon");
@@ -584,7 +583,7 @@ void dobavitSekzStr(unsigned nom, TRec_Data_Str&& e) {
 }
 
 void chtenieStr() {
-    const unsigned kol = Mas_Chisel[2];
+    const unsigned kol = Mas_Chisel[LayoutHeader::SwitchCount];
     Strelka.AddEmpty();
     for (unsigned i = 0; i < kol; ++i) Strelka.Add();
     Chtec c("Data_Str");
@@ -681,7 +680,7 @@ void provSsylok() {
                                   " data.dat указана несуществующая стрелка " + std::to_string(b % 100));
                 }
     // Data_Sekz: pairs (section, lamp) up to the terminator.
-    for (size_t p = Nach_Data_Sekz; Chislo(p) != 65535; p += 2) {
+    for (size_t p = Nach_Data_Sekz; Chislo(p) != 65535; p += SectionLamp::Values) {
         provSekz(Chislo(p), true, "Data_Sekz");
         provLamp(Chislo(p + 1), "Data_Sekz");
     }
@@ -696,10 +695,10 @@ void zagruzka(const std::string& soderzh, bool est_save) {
     chtenieGraphPeregon();
     ZaplatkiVarianta(est_save);
     chtenieDataPeregon();
-    if (Mas_Chisel[1] > 16)
+    if (Mas_Chisel[LayoutHeader::StationCount] > 16)
         box("Ошибка!", "Ошибка в data.dat - в кол-во контролируемых" + CR +
                            "станций и разъездов не должно быть больше 16");
-    chtenieFragm(Mas_Chisel[1]);
+    chtenieFragm(Mas_Chisel[LayoutHeader::StationCount]);
     chtenieVid();
     chtenieStanz(est_save);
     chteniePut();

@@ -10,14 +10,14 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "platform/files.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 uint16_t X_Graf_Skor = 0;
 platform::Bitmap Image_speed;
 Canvas Canvas_Speed{Image_speed};
-bool Speed_Sozdan = false;
+bool SpeedGraphsCreated = false;
 
 namespace {
 
@@ -106,32 +106,39 @@ bool loadSavedSpeedPicture() {
     const auto pic = std::filesystem::last_write_time(platform::resolvePath("Speed.bmp"), e1);
     const auto sav = std::filesystem::last_write_time(platform::resolvePath("Save.sav"), e2);
     if (e1 || (!e2 && pic < sav)) return false;
+    const char* const anew = "Графики скоростей начаты заново";
     try {
         platform::Bitmap b = platform::Bitmap::loadBmp("Speed.bmp");
-        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != 110 * n + 30)
+        const int h = 110 * n + 30;
+        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != h) {
+            SetAsideSavedPicture("Speed.bmp",
+                                 MisfitPicture("Speed.bmp", b, kSpeedWidth, h, platform::PixelFormat::Indexed4),
+                                 anew);
             return false;
+        }
         Image_speed = std::move(b);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        SetAsideSavedPicture("Speed.bmp", UnreadablePicture("Speed.bmp", e), anew);
         return false;
     }
     g_loaded = true;
     return true;
 }
 
-void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t sekunda) {
-    X_Graf_Skor = restart ? static_cast<uint16_t>(sekunda + 29)
+void SetSpeedGraphX(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t second) {
+    X_Graf_Skor = restart ? static_cast<uint16_t>(second + 29)
                           : static_cast<uint16_t>(saved_hi << 8 | saved_lo);
     // A cursor outside the plot (a foreign or damaged header) starts the picture afresh.
     if (!restart && (X_Graf_Skor < 29 || X_Graf_Skor > 990)) {
         g_loaded = false;
-        X_Graf_Skor = static_cast<uint16_t>(sekunda + 29);
+        X_Graf_Skor = static_cast<uint16_t>(second + 29);
     }
 }
 
 void speedFormCreate() {
     forgetLabels();
     speedFont();
-    Speed_Sozdan = true;
+    SpeedGraphsCreated = true;
     if (g_loaded) {
         g_loaded = false;
         Image_speed.setPalette(kGraphPalette);
@@ -146,7 +153,7 @@ void speedFormCreate() {
 }
 
 void Dob_setku_poezda() {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     forgetLabels();
     const int n = bands();
     Image_speed.resize(Image_speed.width(), 110 * n + 30, Image_speed.valueOf(kSilver));
@@ -155,7 +162,7 @@ void Dob_setku_poezda() {
 }
 
 void Ubr_setku_poezda(int32_t band) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     const int n = bands();
     const int b = band + 1;
     if (b < 1 || b > n) return;  // not a train with a band
@@ -171,7 +178,7 @@ void Ubr_setku_poezda(int32_t band) {
 
 void SdvigGrafSkorost() {
     // At or beyond the edge: a restored cursor may lie past it.
-    if (!Speed_Sozdan || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
     forgetLabels();
     const int n = bands();
     Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
@@ -183,7 +190,7 @@ void SdvigGrafSkorost() {
 }
 
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     Image_speed.setPixel(x, y, colour);
     // Every step plots several points per train: only the bands whose label area can reach row y
     // are looked at, the lowest band starting at or above it first.
@@ -198,7 +205,7 @@ void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
-    if (!Speed_Sozdan || !text || band < 0) return;
+    if (!SpeedGraphsCreated || !text || band < 0) return;
     const int x = 28, y = labelY(band);
     if (static_cast<size_t>(band) >= g_drawn.size()) g_drawn.resize(static_cast<size_t>(band) + 1);
     DrawnLabel& d = g_drawn[static_cast<size_t>(band)];
@@ -220,14 +227,14 @@ void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
 }
 
 void saveSpeedPicture() {
-    if (Speed_Sozdan) Image_speed.saveBmp("Speed.bmp");
+    if (SpeedGraphsCreated) Image_speed.saveBmp("Speed.bmp");
 }
 
 void ResetSpeedGraphs() {
     X_Graf_Skor = 0;
     Image_speed = platform::Bitmap();
     Canvas_Speed.moveTo(0, 0);
-    Speed_Sozdan = false;
+    SpeedGraphsCreated = false;
     g_loaded = false;
     forgetLabels();
     speedFont();

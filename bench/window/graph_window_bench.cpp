@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_platform.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
 
 using namespace dnc;
@@ -52,12 +52,12 @@ constexpr uint8_t kDutyStations[] = {52, 50, 48, 46, 41};
 
 int stationIndex(uint8_t code) { return 53 - code; }
 
-const TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-bool free(uint16_t s) { return sekz(s).f_sost == 0; }
+const TRec_Sekziya& section(uint16_t s) { return Sekziya.Rec(s); }
+bool free(uint16_t s) { return section(s).f_sost == SectionState::Free; }
 
 // The station a train on a haul is heading for, or the station it stands in; 0 for none.
 uint8_t stationAhead(const TRec_Poezd& p) {
-    const TRec_Sekziya& s = sekz(p.f_sek_gol);
+    const TRec_Sekziya& s = section(p.f_sek_gol);
     if (s.f_kod_stanz != 0) return s.f_kod_stanz;
     if (s.f_nom_per == 0 || s.f_nom_per >= Peregon.Count()) return 0;
     const TRec_Peregon& h = Peregon.Rec(s.f_nom_per);
@@ -88,7 +88,7 @@ protected:
                 const int track = p.f_sek_gol == st.t1 ? 1 : 2;
                 const uint16_t exit = odd ? st.hf : st.hl;
                 if (free(exit)) press(st.code, odd ? 30 + track : 20 + track, odd ? 41 : 11);
-            } else if (sekz(p.f_sek_gol).f_kod_stanz == 0) {
+            } else if (section(p.f_sek_gol).f_kod_stanz == 0) {
                 for (int track : {1, 2}) {
                     const uint16_t t = track == 1 ? st.t1 : st.t2;
                     if (!free(t)) continue;
@@ -113,18 +113,18 @@ protected:
             const TRec_Poezd& p = Poezd.Rec(i);
             if (p.f_vid < 1 || p.f_vid > 6 || stationAhead(p) != code) continue;
             const bool odd = p.f_napr == 1;
-            const bool inside = sekz(p.f_sek_gol).f_kod_stanz == code;
+            const bool inside = section(p.f_sek_gol).f_kod_stanz == code;
             TaskChoice c;
             uint8_t track = 0;
             if (inside) {
                 if (p.f_st_nazn == code || p.f_skorost != 0) continue;
-                track = sekz(p.f_sek_gol).f_nom_put;
+                track = section(p.f_sek_gol).f_nom_put;
                 if (track == 0) continue;
-                c = odd ? TaskChoice::OtprNCh : TaskChoice::OtprCh;
+                c = odd ? TaskChoice::DepartOdd : TaskChoice::DepartEven;
             } else if (p.f_st_nazn == code) {
-                c = odd ? TaskChoice::PriemNCh : TaskChoice::PriemCh;
+                c = odd ? TaskChoice::ReceiveOdd : TaskChoice::ReceiveEven;
             } else {
-                c = odd ? TaskChoice::ProhNCh : TaskChoice::ProhCh;
+                c = odd ? TaskChoice::PassOdd : TaskChoice::PassEven;
             }
             const std::string key = std::to_string(code) + "/" + std::to_string(p.f_nomer) + "/" +
                                     std::to_string(static_cast<int>(c)) + "/" + std::to_string(track);
@@ -137,7 +137,7 @@ protected:
     void giveTask(uint8_t code, TaskChoice c, uint8_t track) {
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
         if (Form_Zadan_DSP.Tag != code) return;
-        Form_Zadan_DSP.VyborClick(c);
+        Form_Zadan_DSP.ChoiceClick(c);
         if (track != 0)
             for (size_t b = 0; b < Form_Zadan_DSP.RB_Put.size(); ++b)
                 if (Form_Zadan_DSP.RB_Put[b].Tag == track && Form_Zadan_DSP.RB_Put[b].Enabled) Form_Zadan_DSP.PutClick(b);

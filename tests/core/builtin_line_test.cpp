@@ -22,11 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltin = test::PapkaLinii("builtin");
+const fs::path kBuiltin = test::LineDataFolder("builtin");
 
 class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -361,8 +361,8 @@ TEST_F(BuiltinLine, QueuesAndPairedGroups) {
     EXPECT_EQ(Podhod_Form[5].f_napr, 1);
 
     ASSERT_EQ(Spar_Gr_Str.size(), 2u);
-    struct Para { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
-    const Para para[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
+    struct ScanCodePair { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
+    const ScanCodePair para[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
     for (size_t i = 0; i < 2; ++i) {
         const TRec_Data_Spar_Gr_Str& r = Spar_Gr_Str[i];
         EXPECT_EQ(r.f_kod_stanz, para[i].kod);
@@ -593,7 +593,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin");
+    test::CheckGenerator("builtin");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct Sluchaj {
 std::vector<Sluchaj> VseMarshruty() {
     platform::ScriptedMessages msgs;
     std::vector<Sluchaj> v;
-    if (!test::ZagruzitMarshruty(msgs, BuiltinText())) return v;
+    if (!test::LoadRoutes(msgs, BuiltinText())) return v;
     for (int i = 1; i < Stanz.Count(); ++i)
         for (const TRec_Marshr& m : Stanz.Rec(i).f_marsh_p) v.push_back({i, m.f_kl_nach, m.f_kl_kon});
     platform::setMessages(nullptr);
@@ -75,7 +75,7 @@ std::vector<Sluchaj> VseMarshruty() {
 class BuiltinRoutes : public ::testing::TestWithParam<Sluchaj> {
 protected:
     platform::ScriptedMessages msgs;
-    void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs, BuiltinText())); }
+    void SetUp() override { ASSERT_TRUE(test::LoadRoutes(msgs, BuiltinText())); }
     void TearDown() override {
         platform::setMessages(nullptr);
         ResetModel();
@@ -94,16 +94,16 @@ TEST_P(BuiltinRoutes, SetAndRelease) {
     const uint16_t svet = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
     ASSERT_NE(svet, 0);
 
-    test::Klavishi({c.ind, 100 + c.kl_nach, 100 + c.kl_kon});
+    test::PressKeys({c.ind, 100 + c.kl_nach, 100 + c.kl_kon});
     EXPECT_EQ(Tek_Stanz, c.ind);
-    test::Takty(300);  // a haul turn, the switches and the setting countdown
+    test::Ticks(300);  // a haul turn, the switches and the setting countdown
     for (auto [n, pol] : put.strelki) EXPECT_EQ(Strelka.Rec(n).f_pol, pol) << "switch " << int(n);
     for (uint16_t s : put.sekzii) EXPECT_EQ(Sekziya.Rec(s).f_sost, 2) << "section " << s;
     EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3) << "signal " << svet;
     EXPECT_EQ(SlotOfStartKey(st, c.kl_nach).f_sost, 0);
 
-    test::Klavishi({c.ind, 237, 100 + c.kl_nach, 100 + c.kl_kon});
-    test::Takty(300);
+    test::PressKeys({c.ind, 237, 100 + c.kl_nach, 100 + c.kl_kon});
+    test::Ticks(300);
     EXPECT_EQ(Lamp.Rec(svet).f_zvet, 0) << "signal " << svet;
     for (uint16_t s : put.sekzii) {
         EXPECT_EQ(Sekziya.Rec(s).f_sost, 0) << "section " << s;

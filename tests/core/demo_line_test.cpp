@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class DemoLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("demo"); }
+    void SetUp() override { LoadLine("demo"); }
 };
 
 TEST_F(DemoLine, LoadsWithoutAMessage) {
@@ -105,7 +105,7 @@ TEST_F(DemoLine, NameBlocks) {
 }
 
 TEST(DemoLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("demo");
+    test::CheckGenerator("demo");
 }
 
 }  // namespace

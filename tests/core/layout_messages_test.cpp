@@ -152,9 +152,9 @@ protected:
 TEST_P(LoadMessages, ShowsExactlyTheFirstError) {
     const Sluchai& c = GetParam();
     std::string t = test::FixtureText();
-    for (const auto& [from, to] : c.zameny) t = test::Izmenit(t, from, to);
+    for (const auto& [from, to] : c.zameny) t = test::Replaced(t, from, to);
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(msgs.shown.size(), 1u);
     const auto& m = msgs.shown[0];
@@ -177,7 +177,7 @@ TEST(LoadMessagesRaw, ByteWithoutCharacterInName) {
     std::string t = test::FixtureText();
     t.insert(t.find("\xC0\xE2\xE4"), "\x98");
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
     ResetModel();

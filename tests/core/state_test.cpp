@@ -21,8 +21,8 @@
 #include "support/model_fixture.h"
 #include "traffic/avtom_formir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -88,7 +88,7 @@ void state() {
     Tek_Stanz = 2; Migan = 1;
     const uint8_t sim[31] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                              0, 0, 1, 2, 5, 2, 5, 2, 5, 1};
-    UstSimIzZagolovka(sim);  // the simulation options of the settings window
+    ReadOptionsFromHeader(sim);  // the simulation options of the settings window
     TRec_Lamp& l0 = *Lamp.GetItem(0);
     l0.f_mig = 1; l0.f_zvet_mig = 2; l0.f_zvet = 3;
     Lamp.GetItem(1)->f_zvet = 1;
@@ -97,9 +97,9 @@ void state() {
     TRec_Strelka& s = Strelka.Rec(1);
     s.f_pol = 1; s.f_pol_zad = 2; s.f_vrem_perev = 4; s.f_metka = 7;
     TRec_Sekziya& k1 = Sekziya.Rec(1);
-    k1.f_sost = 2; k1.f_napr_sost = 1; k1.f_zamk_ch = 1;
+    k1.f_sost = SectionState::Locked; k1.f_napr_sost = 1; k1.f_zamk_ch = 1;
     TRec_Sekziya& k2 = Sekziya.Rec(2);
-    k2.f_sost = 1; k2.f_manevr = 1; k2.f_zamk_n = 1; k2.f_perv_sekz = 1;
+    k2.f_sost = SectionState::Occupied; k2.f_manevr = 1; k2.f_zamk_n = 1; k2.f_perv_sekz = 1;
     TRec_Peregon& p = Peregon.Rec(1);
     p.f_napr = 1; p.f_napr_zad = 2; p.f_vrem_smen = 3; p.f_metka_smen = 4;
     p.f_vrem_zvon = 59; p.f_metka_zvon = 6; p.f_zanyat = 1;
@@ -107,7 +107,7 @@ void state() {
     a.f_vrem_sogl1 = 120; a.f_metka_sogl1 = 1; a.f_taimer_rejim = 2; a.f_taimer_vrem = 30;
     a.f_taimer_metka = 9; a.f_priznak = 1;
     TRec_ZadMarshr& m = *Stanz.Rec(2).f_zad_marsh1;
-    m.f_kl_nach = 13; m.f_kl_kon = 25; m.f_sost = 1; m.f_vid = 2; m.f_vrem = 3; m.f_metka = 4;
+    m.f_kl_nach = 13; m.f_kl_kon = 25; m.f_sost = SlotState::Request; m.f_vid = SlotKind::Train; m.f_vrem = 3; m.f_metka = 4;
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(0);
     z.f_vid = 1; z.f_put = 3; z.f_napr_poezd = 1; z.f_vrem = 15; z.f_metka = 2;
     z.f_vrem_zapros = 12;
@@ -183,9 +183,9 @@ protected:
         Den = Mas_Sost[6]; Mesyaz = Mas_Sost[7]; Vrem_Vybora = Mas_Sost[9];
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
-        UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
+        SetSpeedGraphX(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
-        UstSimIzZagolovka(Mas_Sost.data());
+        ReadOptionsFromHeader(Mas_Sost.data());
         Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
@@ -590,7 +590,7 @@ TEST_F(StateTest, RequestOnScreenIsAskedAgainAfterRestore) {
 }
 
 TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), static_cast<int>(Gorl_Stanz.size()));
     EXPECT_EQ(Zadan_DSP.GetItem(1).f_kod_stanz, Gorl_Stanz[1].f_kod_stanz);
     ASSERT_EQ(Ochered_Form.size(), Podhod_Form.size());
@@ -598,7 +598,7 @@ TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
     Versiya = 2203;
     BuildStateImage();
     std::string img = Potok_Sost;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     Versiya = 2203;
     EXPECT_TRUE(ReadStateImage(img));
 }

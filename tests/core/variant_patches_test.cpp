@@ -84,9 +84,9 @@ TEST_F(VariantPatches, LayoutTooSmallForTheVariantIsADataError) {
 }
 
 TEST_F(VariantPatches, VariantTwoFileLackingThePatchedRecords) {
-    std::string t = test::Izmenit(test::FixtureText(), "0      ; variant", "2      ; variant");
+    std::string t = test::Replaced(test::FixtureText(), "0      ; variant", "2      ; variant");
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");

@@ -32,7 +32,7 @@ namespace {
 class GraphWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         setGraphFont();
         ASSERT_TRUE(Form_GID.FormCreate());
         ASSERT_TRUE(Form_GID_dop.FormCreate());
@@ -40,17 +40,17 @@ protected:
         second_ = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         ASSERT_TRUE(Form_GDP.FormCreate());
         gdp_ = std::make_unique<NormativeGraphWindow>();
-        Okno_GID = main_.get();
-        Okno_GID_dop = second_.get();
-        Okno_GDP = gdp_.get();
-        Vtor_Okna.Form_GID = Okno_GID;
-        Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-        Vtor_Okna.Form_GDP = Okno_GDP;
+        ExecutedWindow = main_.get();
+        SecondExecutedWindow = second_.get();
+        NormativeWindow = gdp_.get();
+        Secondaries.Form_GID = ExecutedWindow;
+        Secondaries.Form_GID_dop = SecondExecutedWindow;
+        Secondaries.Form_GDP = NormativeWindow;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
     void TearDown() override {
-        Vtor_Okna = TVtorichnyeOkna{};
+        Secondaries = SecondaryWindows{};
         gdp_.reset();
         second_.reset();
         main_.reset();
@@ -106,7 +106,7 @@ TEST_F(GraphWindowTest, PencilDrawsGreyAndTheEraserClearsASquare) {
     for (int y = 290; y < 310; ++y)
         for (int x = 640; x < 820; ++x) ink += grey(x, y);
     EXPECT_EQ(ink, 150);
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_pencil.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_pencil.png")));
 
     main_->mouseDown(Qt::RightButton, Qt::NoModifier, {700, 300});
     main_->mouseMove(Qt::NoModifier, {710, 300}, {0, 0});
@@ -140,7 +140,7 @@ TEST_F(GraphWindowTest, TimeLineFollowsTheClock) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) lit += im.pixel(x, y) == QColor(0, 250, 250).rgb();
     EXPECT_GT(lit, 0);  // the line at x = 768 in the default colour
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_time_line.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_time_line.png")));
 }
 
 TEST_F(GraphWindowTest, NormativeKeysMoveTheExecutedGraphs) {
@@ -170,7 +170,7 @@ TEST_F(GraphWindowTest, HintComesAfterTheMouseRestsAndGoesLater) {
     EXPECT_TRUE(main_->hintText().isEmpty());
     wait(700);
     EXPECT_EQ(main_->hintText().toStdString(), "6:00  " + NazvStanzPadezh(first.f_kod, 1) + "  I-й путь");
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_hint.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_hint.png")));
     wait(2700);
     EXPECT_TRUE(main_->hintText().isEmpty());
 }

@@ -37,9 +37,9 @@ protected:
         Sek_Des = t;
     }
     // A queue record with this number, or nullptr.
-    static const TRec_Poezd_Ochered* Find(size_t q, uint16_t nomer) {
+    static const TRec_Poezd_Ochered* Find(size_t q, uint16_t number) {
         for (int32_t i = 0; i < Ochered_Form[q].Count(); ++i)
-            if (Ochered_Form[q].GetItem(i).f_nomer == nomer) return &Ochered_Form[q].GetItem(i);
+            if (Ochered_Form[q].GetItem(i).f_nomer == number) return &Ochered_Form[q].GetItem(i);
         return nullptr;
     }
     // A plan of one record appended after the layout's numbers: values 0..9 and the list.

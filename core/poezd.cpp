@@ -1,8 +1,7 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 #include "core/errors.h"
 #include "platform/messages.h"
-#include "traffic/nomer.h"
 
 namespace dnc {
 
@@ -302,6 +301,15 @@ void TPoezd::Zagr(int32_t count, StateReader& c) {
             p.f_dokl_sek == 0)
             p.f_dokl_sek = 1;
     }
+}
+
+std::string FormNomerStr(uint16_t nomer, uint16_t osob) {
+    if (nomer == 0) return "----";
+    static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
+    std::string s = std::to_string(nomer);
+    for (int b = 0; b < 4; ++b)
+        if (osob & (1u << b)) s += bukvy[b];
+    return s;
 }
 
 int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b) {
