@@ -18,7 +18,7 @@ from line_records import (FlagRef, GroupRef, Haul, Intermediate, MainStation, Pa
 MAIN = [  # index, code, full name, plate, keypad, tip, voice, graph gap, km post,
     #        stops (even m, odd m), stop minutes (passenger, freight), consent lamps
     MainStation(1, 52, 'Нижневартовск(/у/е/а)-I', 'НИЖНЕВАРТОВСК-I', 'Н-ВАРТ-I', 1, 2, 22, 914,
-     (914050, 913150), (5, 0), (0, 0)),
+     (914050, 913150), (5, 5), (0, 0)),
     MainStation(2, 51, 'Болотн(ый/ому/ом/ого)', 'БОЛОТНЫЙ', 'БОЛОТНЫЙ', 0, 0, 22, 890,
      (890700, 889700), (1, 0), (0, 0)),
     MainStation(3, 50, 'Соснов(ая/ой/ой/ой)', 'СОСНОВАЯ', 'СОСНОВАЯ', 1, 1, 22, 867,
@@ -40,7 +40,7 @@ MAIN = [  # index, code, full name, plate, keypad, tip, voice, graph gap, km pos
     MainStation(11, 42, 'Светл(ый/ому/ом/ого)', 'СВЕТЛЫЙ', 'СВЕТЛЫЙ', 0, 0, 9, 709,
      (709900, 708900), (1, 0), (0, 0)),
     MainStation(12, 41, 'Сургут(/у/е/а)', 'СУРГУТ', 'СУРГУТ', 1, 1, 5, 698,
-     (698750, 697830), (5, 0), (0, 0)),
+     (698750, 697830), (5, 5), (0, 0)),
 ]
 
 # Other names shown by messages, reports and menus (code -> full name).
