@@ -171,7 +171,7 @@ int32_t ProrisNazvLP(const std::string& imya, int mode, int x0, int y, int32_t w
 
 namespace {
 
-const TRec_Vid_Stanz* stationView(const TRec_Stanz& s) {
+const StationView* stationView(const TRec_Stanz& s) {
     if (DiagramView < 1 || static_cast<size_t>(DiagramView) > s.f_vidy.size()) return nullptr;
     return &s.f_vidy[static_cast<size_t>(DiagramView - 1)];
 }
@@ -181,7 +181,7 @@ void copySprite(const StripPiece& k, int dx, int dy) { KopirSprait(k.x1, k.y1, k
 void paintStation(int i) {
     using namespace glyphStrip;
     const TRec_Stanz& st = Stanz.Rec(i);
-    const TRec_Vid_Stanz* v = stationView(st);
+    const StationView* v = stationView(st);
     if (!v) return;
     const int X0 = v->f_x, Y0 = v->f_y;
 
@@ -191,9 +191,9 @@ void paintStation(int i) {
                         st.f_fragm_y2 - st.f_fragm_y1 + 1, st.f_fragm_x1 + dx, st.f_fragm_y1 + dy);
     if (Nach_Data_Graph_Lamp != 0) {
         const size_t n = Nach_Data_Graph_Lamp;
-        const uint32_t B = Chislo(n), C = Chislo(n + 1);
+        const uint32_t B = NumberAt(n), C = NumberAt(n + 1);
         for (uint32_t j = 0; j < C; ++j) {
-            const int x = Chislo(n + 2 + 3 * j), y = Chislo(n + 3 + 3 * j), f = Chislo(n + 4 + 3 * j);
+            const int x = NumberAt(n + 2 + 3 * j), y = NumberAt(n + 3 + 3 * j), f = NumberAt(n + 4 + 3 * j);
             if (x == 0 || y == 0) continue;
             if (x < st.f_fragm_x1 || x > st.f_fragm_x2 || y < st.f_fragm_y1 || y > st.f_fragm_y2) continue;
             SetLampPlace(B + j, x + dx, y + dy, f);
@@ -262,7 +262,7 @@ DiagramWindowGeometry ProrisMnemoshemi(const Screen& e, const platform::Bitmap& 
     DiagramView = Nastr.SpinEdit_Vid;
     if (DiagramView > static_cast<int32_t>(Vid_Res.size())) DiagramView = static_cast<int32_t>(Vid_Res.size());
     if (DiagramView < 1) DiagramView = 1;
-    TRec_Vid_Res vr{1024, 600, 934};
+    ViewResolution vr{1024, 600, 934};
     if (!Vid_Res.empty()) vr = Vid_Res[static_cast<size_t>(DiagramView - 1)];
     const int W = vr.f_shirina, H = vr.f_vysota - 1;
 

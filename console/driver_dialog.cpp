@@ -23,7 +23,7 @@ namespace {
 
 bool listed(const TRec_Poezd* p) {
     for (int32_t i = 0; i < Poezd.Count(); ++i)
-        if (Poezd.TSpisok::GetItem(i) == p) return true;
+        if (Poezd.RecordList::GetItem(i) == p) return true;
     return false;
 }
 
@@ -69,10 +69,10 @@ void TForm_Zadan_Mash::FormShow() {
     if (S) {
         const int64_t middle = 10 * (int64_t(S->f_ost_ch) + S->f_ost_n) / 2;
         for (int32_t i = 0; i < Poezd.Count(); ++i) {
-            TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+            TRec_Poezd* p = Poezd.RecordList::GetItem(i);
             if (!p) continue;
             bool near = std::llabs(int64_t(p->f_koord) - middle) < 50000;
-            for (const TRec_Stanz_Per& sp : S->f_peregony) {
+            for (const StationHaul& sp : S->f_peregony) {
                 if (sp.f_per == 0 || sp.f_per >= Peregon.Count() || !Peregon.GetItem(sp.f_per)) continue;
                 const TRec_Peregon& h = Peregon.Rec(sp.f_per);
                 near = near || (p->f_sek_gol >= h.f_sekz_perv && p->f_sek_gol <= h.f_sekz_posl);

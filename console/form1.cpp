@@ -11,7 +11,7 @@ uint8_t StationAtPoint(int x, int y, int vid) {
     for (int i = 1; i < Stanz.Count(); ++i) {
         const TRec_Stanz* s = Stanz.GetItem(i);
         if (!s || vid < 1 || size_t(vid) > s->f_vidy.size()) continue;
-        const TRec_Vid_Stanz& v = s->f_vidy[size_t(vid - 1)];
+        const StationView& v = s->f_vidy[size_t(vid - 1)];
         int dx = int(v.f_x) - int(s->f_baza_x), dy = int(v.f_y) - int(s->f_baza_y);
         int x1 = s->f_fragm_x1 + dx, x2 = s->f_fragm_x2 + dx;
         int y1 = int(v.f_y) - 100 - int(v.f_vysota), y2 = s->f_fragm_y2 + dy + 10;
@@ -25,7 +25,7 @@ DiagramClick ClassifyClick(DiagramButton b, int x, int y, int vid) {
     if (i == 0) return {};
     if (b == DiagramButton::Right && Var_Dannyh == 1 && (i == 7 || i == 12)) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+        const StationView& v = s.f_vidy[size_t(vid - 1)];
         int dx = int(v.f_x) - int(s.f_baza_x), dy = int(v.f_y) - int(s.f_baza_y);
         int left = s.f_fragm_x1 + dx, top = int(v.f_y) - 100 - int(v.f_vysota);
         int bottom = s.f_fragm_y2 + dy + 10, h = v.f_vysota;

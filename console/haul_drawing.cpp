@@ -338,9 +338,9 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
 void DrawHauls(bool vse_blok_uch) {
     if (Nach_Data_Graph_Peregon == 0) return;
     for (size_t n = Nach_Data_Graph_Peregon;; n += HaulDrawingRecord::Values) {
-        if (Chislo(n) == 65535) break;
+        if (NumberAt(n) == 65535) break;
         size_t k = n;
-        DrawHaul(HaulDrawingRecord::Read([&] { return Chislo(k++); }), vse_blok_uch);
+        DrawHaul(HaulDrawingRecord::Read([&] { return NumberAt(k++); }), vse_blok_uch);
     }
 }
 

@@ -355,7 +355,7 @@ void TForm_Nastr::viewSize() {
     int v = Nastr.SpinEdit_Vid;
     if (!Label_View_Size) return;
     if (v >= 1 && v <= int(Vid_Res.size())) {
-        const TRec_Vid_Res& r = Vid_Res[size_t(v - 1)];
+        const ViewResolution& r = Vid_Res[size_t(v - 1)];
         Label_View_Size->setText(QString::number(r.f_shirina) + " x " + QString::number(r.f_vysota));
     } else {
         Label_View_Size->clear();

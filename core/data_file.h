@@ -18,10 +18,10 @@ public:
 };
 
 // A load error with its own message: an error dialog, or a system-modal box with a caption.
-class EZagruzkaError : public std::runtime_error {
+class LoadError : public std::runtime_error {
 public:
     enum class Vid { Dialog, Box };
-    EZagruzkaError(Vid v, std::string cap, const std::string& text)
+    LoadError(Vid v, std::string cap, const std::string& text)
         : std::runtime_error(text), vid(v), caption(std::move(cap)) {}
     Vid vid;
     std::string caption;  // empty for a dialog
@@ -42,7 +42,7 @@ inline constexpr size_t TimetableYear = 8;
 
 extern std::vector<uint16_t> Mas_Chisel;   // every number of the file; past the last one, 0
 extern std::vector<std::string> Mas_Strok; // the strings from DataS_RP_Name_Mnem on, UTF-8
-extern uint32_t Kol_Chisel;                // how many numbers the file holds
+extern uint32_t NumberCount;                // how many numbers the file holds
 
 extern uint16_t Nach_Data_Graph_Fragm, Nach_Data_Graph_Vid, Nach_Data_Graph_Peregon,
     Nach_Data_Graph_Lamp, Nach_Data_Sekz, Nach_Data_Stanz, Nach_Data_Gorl_Stanz, Nach_Data_Put,
@@ -52,19 +52,19 @@ extern uint16_t Nach_Data_Graph_Fragm, Nach_Data_Graph_Vid, Nach_Data_Graph_Pere
     Nach_Data_Num_Poezd, Nach_Data_Plan_Form, Nach_DataS_RP_Name_Mnem, Nach_DataS_RP_Name_Manip,
     Nach_DataS_Stanz_Name;
 
-struct TBlokDannyh {
+struct DataBlock {
     const char* imya;
-    uint16_t* nach;
+    uint16_t* startIndex;
 };
 // The 26 blocks in the order they stand in the file.
-extern const TBlokDannyh Bloki_Dannyh[26];
+extern const DataBlock DataBlocks[26];
 // Whether each block's header line was found (a start of 0 can be a real string index).
-extern bool Est_Bloka[26];
+extern bool BlockPresent[26];
 
 bool ProvStrokiDannyh(const std::string& line);
 // 0..15; a character that is not a hexadecimal digit is a data error.
 uint8_t HexZifra(const std::string& c);
-// The value of one numeric item; syntax errors are thrown as EZagruzkaError dialogs naming the
+// The value of one numeric item; syntax errors are thrown as LoadError dialogs naming the
 // line, an item that is not a number as EDataError.
 uint16_t VichZnachenie(const std::string& item, int line);
 // Reports a missing block (box "Ошибка!") by throwing.
@@ -72,10 +72,10 @@ uint16_t VichZnachenie(const std::string& item, int line);
 
 // Pass 1 over the raw (code page 1251) file text, with the header and presence tests; sets
 // Var_Dannyh. Throws on the first error.
-void ChteniePervyjProhod(const std::string& soderzh);
+void ReadFirstPass(const std::string& content);
 
 // A block's k-th value, checked against the array.
-uint16_t Chislo(size_t index);
+uint16_t NumberAt(size_t index);
 // A name block's string, checked: an index outside the array is a data error.
 const std::string& Stroka(size_t index);
 

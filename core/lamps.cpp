@@ -185,7 +185,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
+                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSection(S[i]) +
                                                   "h не относится к стрелке");
                 return true;
             }
@@ -436,7 +436,7 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
             break;
         case SectionRequest::Occupy:
             if (m == 0 && S == SectionState::Occupied) {
-                InternalError("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+                InternalError("Повторное замыкание секции №" + HexSection(s) + "h при поездном движении",
                             ReportForm::Box, "Ошибка");
                 return;
             }

@@ -48,7 +48,7 @@ struct TRec_Poezd_Ochered {
 inline constexpr size_t Razm_Zagol_Ocheredi = 16;
 inline constexpr size_t Razm_Zap_Ochered = 32;
 
-class TOchered_Form : public TSpisok<TRec_Poezd_Ochered> {
+class TOchered_Form : public RecordList<TRec_Poezd_Ochered> {
 public:
     uint8_t f_kod_stanz = 0;  // where its trains are formed
     uint8_t f_napr = 0;       // approach report grouping: 0 local, 2 even, other odd

@@ -146,7 +146,7 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z);
 // Fills a train from its image form (a work plan for kind 6, the number text rebuilt).
 void ChtenPoezda(TRec_Poezd& p, StateReader& c);
 
-class TPoezd : public TSpisok<TRec_Poezd> {
+class TPoezd : public RecordList<TRec_Poezd> {
 public:
     // The record at i (from 0); throws outside the list.
     TRec_Poezd& GetItem(long i) const { return Rec(i); }

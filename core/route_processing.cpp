@@ -30,7 +30,7 @@ void StopMig(uint16_t lamp) {
     if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
 }
 
-void PlaceLamp(uint32_t lamp, uint8_t zvet) {
+void SetLampColour(uint32_t lamp, uint8_t zvet) {
     if (lamp != 0 && lamp < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(lamp, zvet);
 }
 
@@ -76,7 +76,7 @@ struct Slot {
             uint8_t h = 0;
             if (para && (drug.f_sost == SlotState::Request || drug.f_sost == SlotState::Withdraw))
                 h = drug.f_vid == SlotKind::Train ? 3 : drug.f_vid == SlotKind::Shunting ? 2 : 0;
-            PlaceLamp(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
+            SetLampColour(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
         }
         ClearSlot(z);
     }
@@ -97,7 +97,7 @@ struct Slot {
         bool zan = false, zamk = false, zamk_p = false;
         uint16_t s = m.f_sekz_nach;
         for (int shag = 0; shag < PredelShagov(); ++shag) {
-            PlaceLamp(NomLampSvetofor(s, 1, d), 0);
+            SetLampColour(NomLampSvetofor(s, 1, d), 0);
             s = VichSledSekz(s, d);
             if (s == 0) break;
             const TRec_Sekziya& sek = Sekziya.Rec(s);
@@ -139,12 +139,12 @@ struct Slot {
         uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
         uint8_t& metka = pervyj ? st.f_metka_sogl1 : st.f_metka_sogl2;
         if (z.f_sost <= SlotState::ConsentGiven2) {
-            PlaceLamp(lamp, 2);
+            SetLampColour(lamp, 2);
             vrem = 120;
             metka = Sek_Des;
             g_sogl_vzvedeny.push_back(&vrem);
         } else {
-            PlaceLamp(lamp, 0);
+            SetLampColour(lamp, 0);
             vrem = metka = 0;
         }
         ClearSlot(z);
@@ -183,7 +183,7 @@ struct Slot {
             UstSekz(s, SectionRequest::Lock, d, manevr ? 1 : 0, manevr || perv ? 1 : 0);
             perv = false;
         } while (s != m.f_sekz_kon && s != 0);
-        PlaceLamp(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
+        SetLampColour(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
         CompleteSlot(&m);
         return true;
     }
@@ -317,7 +317,7 @@ void ObrLampSoglas(TStanz& spisok) {
                 if (v == &vrem) return;
             if (--vrem == 0) {
                 metka = 0;
-                PlaceLamp(lamp, 0);
+                SetLampColour(lamp, 0);
             }
         };
         schet(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);

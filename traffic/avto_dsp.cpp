@@ -60,7 +60,7 @@ bool inPhase(const TRec_Poezd& p) { return p.f_faza == Sek_Des; }
 // any record meanwhile.
 TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t number, uint8_t kind) {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* q = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* q = Poezd.RecordList::GetItem(i);
         if (q == p && q->f_nomer == number && q->f_vid == kind) return q;
     }
     return nullptr;
@@ -527,7 +527,7 @@ void Overtake86(TRec_Poezd& y) {
 
 void Step10() {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* y = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* y = Poezd.RecordList::GetItem(i);
         if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Manevr || y->f_tip_lok1 != 2 ||
             y->f_sek_gol != y->f_sek_hv || y->f_skorost != 0 || y->f_stoyanka <= 10 || y->f_rasst_ostan != 0)
             continue;

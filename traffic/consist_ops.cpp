@@ -81,7 +81,7 @@ void Razvorot(TRec_Poezd& p, uint8_t keep) {
         if (s == p.f_sek_hv) break;
         s = steps < 10 ? VichSledSekz(s, back) : 0;
         if (s == 0) {
-            InternalError("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSekz(p.f_sek_gol) + "h)",
+            InternalError("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSection(p.f_sek_gol) + "h)",
                         ReportForm::Dialog);
             return;
         }

@@ -210,7 +210,7 @@ uint8_t VichPerOtpr(const TRec_Poezd& p, uint8_t code) {
             return z.f_nom_per;
     }
     if (const TRec_Stanz* st = VichStanz(code))
-        for (const TRec_Stanz_Per& sp : st->f_peregony)
+        for (const StationHaul& sp : st->f_peregony)
             if (sp.f_storona == 1 - p.f_napr) return sp.f_per;
     return 0;
 }
@@ -482,9 +482,9 @@ int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
     const TRec_Stanz* st = VichStanz(c);
     if (!st) return NoEvent;
     const std::vector<TRec_Data_Put> tracks = st->f_puti;
-    const std::vector<TRec_Stanz_Per> hauls = st->f_peregony;
+    const std::vector<StationHaul> hauls = st->f_peregony;
     for (const TRec_Data_Put& put : tracks) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
-    for (const TRec_Stanz_Per& sp : hauls)
+    for (const StationHaul& sp : hauls)
         if (sp.f_storona == d) take(ArrivalValue(c, n, d, t, sp.f_per));
     return best;
 }

@@ -37,7 +37,7 @@ bool served(const TRec_Poezd& p) {
 // The train's place in the list now, or -1 when a nested tick took it away.
 int32_t indexOf(const TRec_Poezd* p) {
     for (int32_t i = 0; i < Poezd.Count(); ++i)
-        if (Poezd.TSpisok::GetItem(i) == p) return i;
+        if (Poezd.RecordList::GetItem(i) == p) return i;
     return -1;
 }
 
@@ -261,7 +261,7 @@ void arm(TRec_Poezd& p, uint8_t S, uint8_t T) {
 
 void Doklad_DSP() {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !served(*p) || p->f_faza != Sek_Des) continue;
         uint8_t S = VichStanzPutPoSekz(p->f_sek_gol, 1);
         uint8_t T = VichStanzPutPoSekz(p->f_sek_gol, 0);
@@ -292,7 +292,7 @@ void Doklad_DSP() {
 
 void Doklad_Mash() {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !served(*p) || p->f_faza != Sek_Des) continue;
         if ((p->f_dokl_tip != D::Working && p->f_dokl_tip != D::WorkDone) || p->f_dokl_sek == 0) continue;
         if (p->f_dokl_sek > 1) {

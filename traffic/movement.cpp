@@ -202,7 +202,7 @@ bool lengthCheck(TRec_Poezd& p) {
     if (isTrain(p.f_vid) && p.f_vid != Kody_Vid_Poezd::Manevr)
         trainingFault("Неверная длина поезда №" + tn(p));
     else
-        trainingFault("Неверная длина состава на секции №" + HexSekz(p.f_sek_gol) + "h");
+        trainingFault("Неверная длина состава на секции №" + HexSection(p.f_sek_gol) + "h");
     return false;
 }
 
@@ -326,7 +326,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     const SpeedDecision d = ReshenieSkorosti(q, scan.approach_cap);
     if (d.fault == SpeedDecision::Fault::TailWalk) {
         InternalError("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
-                        HexSekz(d.fault_section) + "h)",
+                        HexSection(d.fault_section) + "h)",
                     ReportForm::Dialog);
         return Outcome::Abandon;
     }

@@ -129,7 +129,7 @@ uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t 
             switch (category) {
                 case 0: case 1: case 4: case 5: case 6: case 7: case 8: case 9: {
                     const size_t b = size_t{Nach_Data_Num_Poezd} + (direction == 0 ? 0 : 2);
-                    if (b + 1 < Mas_Chisel.size() && Est_Bloka[21]) window = {Mas_Chisel[b], Mas_Chisel[b + 1]};
+                    if (b + 1 < Mas_Chisel.size() && BlockPresent[21]) window = {Mas_Chisel[b], Mas_Chisel[b + 1]};
                     range = {2001, 2998};
                     break;
                 }

@@ -98,8 +98,8 @@ int32_t StopRules(uint8_t s, uint8_t kind, uint16_t number, uint8_t mode, int32_
 
 std::vector<size_t> PlanRecords() {
     std::vector<size_t> recs;
-    if (!Est_Bloka[22]) return recs;
-    const size_t end = std::min<size_t>(Kol_Chisel, Mas_Chisel.size());
+    if (!BlockPresent[22]) return recs;
+    const size_t end = std::min<size_t>(NumberCount, Mas_Chisel.size());
     size_t i = Nach_Data_Plan_Form;
     for (;;) {
         if (i >= end) {

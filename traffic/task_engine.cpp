@@ -662,7 +662,7 @@ bool pairReady(const TRec_Data_Spar_Gr_Str& P, bool first, uint8_t S, uint8_t b,
 void resetFlags(uint16_t s) {
     const TRec_Sekziya* x = section(s);
     if (!x) return;
-    for (const TRec_Sekz_Napr& n : x->f_po_napr)
+    for (const SectionDirection& n : x->f_po_napr)
         if (n.f_str >= 200 && groupIndex(n.f_str - 200)) Pol_Gr_Str[n.f_str - 200] = 0;
 }
 

@@ -43,7 +43,7 @@ TRec_Poezd* trainAt(uint16_t s) {
 // may remove records).
 TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t number) {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* q = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* q = Poezd.RecordList::GetItem(i);
         if (q == p && q->f_nomer == number) return q;
     }
     return nullptr;
@@ -315,7 +315,7 @@ bool KindStopsAtDestination(uint8_t kind) { return (kind >= 1 && kind <= 4) || k
 
 void TrainsAtDestination() {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        const TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        const TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !KindStopsAtDestination(p->f_vid) || p->f_faza != Sek_Des) continue;
         if (!AtDestination(i)) --i;
     }

@@ -69,17 +69,17 @@ protected:
                 for (uint32_t k = 0; k <= uint32_t(s.f_tip / 2 + 3); ++k) n.insert(L + 3 + k);
         }
         const size_t b = Nach_Data_Graph_Lamp;
-        for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-            if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) n.insert(Chislo(b) + j);
-        for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-            if (Chislo(r + 6) != 1) continue;
-            const uint32_t l1 = Chislo(r + 9), l2 = Chislo(r + 10);
+        for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+            if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) n.insert(NumberAt(b) + j);
+        for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+            if (NumberAt(r + 6) != 1) continue;
+            const uint32_t l1 = NumberAt(r + 9), l2 = NumberAt(r + 10);
             for (uint32_t l = l1; l <= l2; ++l)
                 if (allSections || l == l1 || l == l2) n.insert(l);
-            if (Chislo(r + 7)) n.insert(Chislo(r + 7));
-            if (Chislo(r + 8)) n.insert(Chislo(r + 8));
-            if (Chislo(r + 1) && Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1);
-            if (Chislo(r) && Stanz.Rec(Chislo(r)).f_lamp_sogl2) n.insert(Stanz.Rec(Chislo(r)).f_lamp_sogl2);
+            if (NumberAt(r + 7)) n.insert(NumberAt(r + 7));
+            if (NumberAt(r + 8)) n.insert(NumberAt(r + 8));
+            if (NumberAt(r + 1) && Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1);
+            if (NumberAt(r) && Stanz.Rec(NumberAt(r)).f_lamp_sogl2) n.insert(Stanz.Rec(NumberAt(r)).f_lamp_sogl2);
         }
         return n;
     }
@@ -131,7 +131,7 @@ TEST_F(DemoDiagram, SizeFromTheViewAndTheClockPlace) {
 // it, the name's letters black inside a grey field.
 TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
     build(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(1).f_vidy[0];
+    const StationView& v = Stanz.Rec(1).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
     const TRec_Lamp& firstLamp = Lamp.Rec(0);
     EXPECT_EQ(firstLamp.f_x, X0 - 23);
@@ -169,7 +169,7 @@ TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
     build(1);
     const int Wn = ProrisNazvLP("НОВАЯ ЛАДОГА", 0, 0, 0, 0, true);
     EXPECT_EQ(Wn, 1 + 5 + 5 + 5 + 5 + 5 + 3 + 5 + 5 + 7 + 5 + 5 + 5);  // Д is 7 wide
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[0];
+    const StationView& v = Stanz.Rec(3).f_vidy[0];
     const TRec_Lamp& firstLamp = Lamp.Rec(16);
     EXPECT_EQ(firstLamp.f_forma, Wn);
     EXPECT_EQ(firstLamp.f_x, v.f_x - Wn / 2);
@@ -184,7 +184,7 @@ TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
 TEST_F(DemoDiagram, PlateNumberWidth) {
     Stanz.Rec(2).f_nomer = 101;
     build(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(2).f_vidy[0];
+    const StationView& v = Stanz.Rec(2).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
     int leftmost = 99999, rightmost = -1;
     for (int y = Y - 10; y <= Y - 5; ++y)
@@ -229,7 +229,7 @@ TEST_F(DemoDiagram, NameCharacters) {
 
 TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
     build(2);
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[1];
+    const StationView& v = Stanz.Rec(3).f_vidy[1];
     ASSERT_EQ(v.f_razdel, 1);
     const int y = v.f_y - v.f_vysota - 88 - 17;
     for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Grey) << x;
@@ -283,15 +283,15 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
                 EXPECT_LE(firstLamp.f_forma, 99) << i;
             }
             const size_t b = Nach_Data_Graph_Lamp;
-            for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) {
-                    EXPECT_NE(Lamp.Rec(long(Chislo(b) + j)).f_forma, 0) << Chislo(b) + j;
+            for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+                if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) {
+                    EXPECT_NE(Lamp.Rec(long(NumberAt(b) + j)).f_forma, 0) << NumberAt(b) + j;
                 }
-            for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-                if (Chislo(r + 6) != 1 || (Chislo(r) == 0 && Chislo(r + 1) == 0)) continue;
+            for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+                if (NumberAt(r + 6) != 1 || (NumberAt(r) == 0 && NumberAt(r + 1) == 0)) continue;
                 for (size_t k : {size_t(7), size_t(8), size_t(9), size_t(10)})
-                    if (Chislo(r + k)) {
-                        EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+                    if (NumberAt(r + k)) {
+                        EXPECT_NE(Lamp.Rec(long(NumberAt(r + k))).f_forma, 0) << NumberAt(r + k);
                     }
             }
         }
@@ -305,7 +305,7 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
         build(view, false);
         {
             const TRec_Stanz& s = Stanz.Rec(7);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
             for (int dx : {0, 35, 70})
@@ -316,7 +316,7 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
         }
         {
             const TRec_Stanz& s = Stanz.Rec(12);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             for (int dx : {0, 30, 60})
                 for (int y : {v.f_y - 70, v.f_y - 45, v.f_y - 20}) {
@@ -341,17 +341,17 @@ TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
             build(view, all);
             size_t r = Nach_Data_Graph_Peregon + 11 * 12;
             for (const Haul& h : hauls) {
-                EXPECT_EQ(Chislo(r), h.a);
-                EXPECT_EQ(Chislo(r + 1), h.a);
-                EXPECT_EQ(Chislo(r + 9), h.lamp1);
-                EXPECT_EQ(Chislo(r + 10), h.lamp2);
-                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(Chislo(r + 7)), uint32_t(Chislo(r + 8))})
+                EXPECT_EQ(NumberAt(r), h.a);
+                EXPECT_EQ(NumberAt(r + 1), h.a);
+                EXPECT_EQ(NumberAt(r + 9), h.lamp1);
+                EXPECT_EQ(NumberAt(r + 10), h.lamp2);
+                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(NumberAt(r + 7)), uint32_t(NumberAt(r + 8))})
                     EXPECT_EQ(Lamp.Rec(long(l)).f_forma, 11) << l;
                 r += 12;
             }
             for (const Branch& b : branches) {
                 const TRec_Stanz& s = Stanz.Rec(b.station);
-                const TRec_Vid_Stanz& v = s.f_vidy[size_t(view - 1)];
+                const StationView& v = s.f_vidy[size_t(view - 1)];
                 const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
                 const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
                 for (uint32_t l = b.ot; l <= b.po; ++l) {

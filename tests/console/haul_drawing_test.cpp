@@ -27,7 +27,7 @@ protected:
     void build(int W, int H, int x2, int y2, int x1 = 100) {
         ResetModel();
         Stanz.AddEmpty();
-        for (TRec_Vid_Stanz v : {TRec_Vid_Stanz{uint16_t(x1), 100, 0, 0}, TRec_Vid_Stanz{uint16_t(x2), uint16_t(y2), 0, 0}})
+        for (StationView v : {StationView{uint16_t(x1), 100, 0, 0}, StationView{uint16_t(x2), uint16_t(y2), 0, 0}})
             Stanz.Add().f_vidy = {v};
         for (int i = 0; i < 200; ++i) Lamp.Add();
         DiagramView = 1;

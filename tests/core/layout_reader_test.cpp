@@ -145,7 +145,7 @@ TEST_F(ReaderTest, ArraysAndBlockStarts) {
     EXPECT_EQ(Mas_Chisel[Nach_Data_Sekz], 3);
     EXPECT_EQ(Mas_Chisel[Nach_Data_Num_Poezd + 3], 2999);
     EXPECT_EQ(Mas_Chisel.size(), 1000u);
-    EXPECT_EQ(Kol_Chisel, Nach_DataS_RP_Name_Mnem);
+    EXPECT_EQ(NumberCount, Nach_DataS_RP_Name_Mnem);
     EXPECT_EQ(Nach_DataS_RP_Name_Manip, 2);
     EXPECT_EQ(Nach_DataS_Stanz_Name, 4);
     ASSERT_EQ(Mas_Strok.size(), 7u);
@@ -243,29 +243,29 @@ TEST_F(ReaderTest, SecondGroupOfAStationReplacesItsRoutes) {
 
 // The fixture with sections 8..20 chained straight on in direction 0; section 20 is track 2 of
 // station B.
-std::string dlinnayaCep(const std::string& marshrut) {
+std::string longChain(const std::string& route) {
     std::string t = Replaced(FixtureText(), "8      ; sections + 1", "21     ; sections + 1");
-    std::string sekz;
+    std::string sections;
     for (int i = 8; i <= 20; ++i)
-        sekz += "0," + std::to_string(i < 20 ? i + 1 : 0) + ",0,0,0,0,100,0,0,0,60,40,0\r\n";
+        sections += "0," + std::to_string(i < 20 ? i + 1 : 0) + ",0,0,0,0,100,0,0,0,60,40,0\r\n";
     t = Replaced(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
-                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sections);
     t = Replaced(t, "0,1,5              ; put B\r\n7,27,1,1,0         ; put B1\r\n",
                 "0,2,5\r\n7,27,1,1,0\r\n20,0,0,2,0\r\n");
-    if (!marshrut.empty())
-        t = Replaced(t, "13,33,0,0,3,1,1    ; mm A1\r\n", "13,33,0,0,3,1,1\r\n2,1,0\r\n" + marshrut + "\r\n");
+    if (!route.empty())
+        t = Replaced(t, "13,33,0,0,3,1,1    ; mm A1\r\n", "13,33,0,0,3,1,1\r\n2,1,0\r\n" + route + "\r\n");
     return t;
 }
 
 TEST_F(ReaderTest, RouteWalkOfTenStepsIsAccepted) {
-    ASSERT_TRUE(LoadText(dlinnayaCep("21,41,0,0,8,18"), msgs)) << shown();
+    ASSERT_TRUE(LoadText(longChain("21,41,0,0,8,18"), msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     for (int s = 8; s <= 17; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
     EXPECT_EQ(Sekziya.Rec(20).f_nom_put, 2);
 }
 
 TEST_F(ReaderTest, RouteWalkOfElevenStepsFails) {
-    EXPECT_FALSE(LoadText(dlinnayaCep("21,41,0,0,8,19"), msgs));
+    EXPECT_FALSE(LoadText(longChain("21,41,0,0,8,19"), msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.last().box.text,
@@ -275,24 +275,24 @@ TEST_F(ReaderTest, RouteWalkOfElevenStepsFails) {
 
 TEST_F(ReaderTest, SpreadingWalksElevenStepsBeyondTheNextSection) {
     // Section 8's next section is 9; the coded track 20 lies eleven steps beyond it.
-    ASSERT_TRUE(LoadText(dlinnayaCep(""), msgs)) << shown();
+    ASSERT_TRUE(LoadText(longChain(""), msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     for (int s = 8; s <= 19; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
 }
 
 // The fixture grown to the 19 hauls and 342 sections that variant 2 patches; station B has
 // code 37 and station A names haul 16 on its direction-1 side.
-std::string variantDva() {
+std::string variantTwo() {
     std::string t = Replaced(FixtureText(), "0      ; variant", "2      ; variant");
     t = Replaced(t, "8      ; sections + 1", "343    ; sections + 1");
-    std::string sekz, per, hod;
-    for (int i = 8; i <= 342; ++i) sekz += "0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+    std::string sections, per, hod;
+    for (int i = 8; i <= 342; ++i) sections += "0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
     for (int i = 2; i <= 19; ++i) {
         per += "0,0,0,0,0,0,0,0,0,0,0,FFFEh\r\n";
         hod += "0,0,0,0,0,0,5,0,0,0,0\r\n";
     }
     t = Replaced(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
-                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sections);
     t = Replaced(t, "0,1,0,0,5,5,0,0,0,0,0,0           ; drawing only\r\n",
                 "0,1,0,0,5,5,0,0,0,0,0,0\r\n" + per);
     t = Replaced(t, "10,20,30,11,21,31,12,500,40,600,41   ; per 1\r\n",
@@ -304,7 +304,7 @@ std::string variantDva() {
 }
 
 TEST_F(ReaderTest, VariantTwoPatchesAtTheirPlaces) {
-    ASSERT_TRUE(LoadText(variantDva(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(variantTwo(), msgs)) << shown();
     EXPECT_EQ(Osh_Dannyh, 0);
     for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.rfind("Не прописан код", 0), 0u) << m.box.text;
     EXPECT_EQ(Pol_Gr_Str.size(), 20u);
@@ -322,7 +322,7 @@ TEST_F(ReaderTest, VariantTwoPatchesAtTheirPlaces) {
 }
 
 TEST_F(ReaderTest, VariantTwoWithSaveFileLeavesTheFreshStartPatches) {
-    ASSERT_TRUE(LoadText(variantDva(), msgs, true)) << shown();
+    ASSERT_TRUE(LoadText(variantTwo(), msgs, true)) << shown();
     for (int h : {2, 8, 10, 15}) EXPECT_EQ(Peregon.Rec(h).f_napr_zad, 2) << h;
     EXPECT_EQ(Stanz.Rec(2).f_priznak, 0);
     EXPECT_EQ(Stanz.Rec(2).f_upr, 0);

@@ -28,7 +28,7 @@ namespace dnc {
 namespace {
 
 // Bytes written as hex pairs; "FF*7" repeats a byte.
-std::string hx(const std::string& s) {
+std::string hexOf(const std::string& s) {
     std::string out;
     std::istringstream in(s);
     std::string tok;
@@ -131,21 +131,21 @@ void state() {
 // The same image, byte by byte from the file's tables.
 std::string golden() {
     return marker(1) +
-           hx("08 9B 0D 2D 1E 00 15 0C 02 05 03 01 02 01 23 01 00 42 "
+           hexOf("08 9B 0D 2D 1E 00 15 0C 02 05 03 01 02 01 23 01 00 42 "
               "01 02 05 02 05 02 05 01 00 01 02 03 00 FF") +
-           marker(2) + hx("A3 01 34 FF*13") +
-           marker(3) + hx("01 02 04 07 00 00 00 00 FF*8") +
-           marker(4) + hx("00 26 59 FF*13") +
-           marker(5) + hx("01 02 03 04 3B 06 01 00 FF*8") +
-           marker(6) + hx("78 01 00 00 02 1E 09 01 FF*7 12") +
-           hx("00*8 FF*7 07 0D 19 01 02 03 04 FF FF 00*6 FF 07") +
-           marker(7) + hx("01 03 01 0F 02 00 00 0C FF*8") +
-           marker(8) + hx("01 00 FF*14") +
-           marker(9) + std::string(14, '.') + hx("00 01") +
-           hx("01 00 03 20 0F A0 32 00 07 D2 01 00 00 00 65 07 "
+           marker(2) + hexOf("A3 01 34 FF*13") +
+           marker(3) + hexOf("01 02 04 07 00 00 00 00 FF*8") +
+           marker(4) + hexOf("00 26 59 FF*13") +
+           marker(5) + hexOf("01 02 03 04 3B 06 01 00 FF*8") +
+           marker(6) + hexOf("78 01 00 00 02 1E 09 01 FF*7 12") +
+           hexOf("00*8 FF*7 07 0D 19 01 02 03 04 FF FF 00*6 FF 07") +
+           marker(7) + hexOf("01 03 01 0F 02 00 00 0C FF*8") +
+           marker(8) + hexOf("01 00 FF*14") +
+           marker(9) + std::string(14, '.') + hexOf("00 01") +
+           hexOf("01 00 03 20 0F A0 32 00 07 D2 01 00 00 00 65 07 "
               "00 00 FF 00 00 00 00 00 00 00 00 1E 11 03 00 00") +
            marker(10) +
-           hx("06 00 00 C8 00 50 00 15 06 41 00 C8 00 07 0C 07 "
+           hexOf("06 00 00 C8 00 50 00 15 06 41 00 C8 00 07 0C 07 "
               "00 00 00 00 00 00 00 05 00 02 00 02 00 64 01 2C "
               "00 02 49 F0 00 00 00 DE 00 00 00 01 02 03 04 32 "
               "02 0B 00 00 00 A7 00 3C 00 00 00 00 00 00 00 00 "
@@ -212,7 +212,7 @@ TEST_F(StateTest, GoldenImageAndRoundTrip) {
 
 TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
     layout();
-    struct Case { uint8_t mig, zvet_mig, zvet, byte, back_mig, back_zvet_mig, back_zvet; };
+    struct Case { uint8_t mig, blinkColour, colour, byte, back_mig, backBlinkColour, backColour; };
     const Case cases[] = {
         {0, 0, 0, 0x00, 0, 0, 0},
         {1, 3, 2, 0xB2, 1, 3, 2},
@@ -221,7 +221,7 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
     };
     for (const Case& c : cases) {
         TRec_Lamp& l = *Lamp.GetItem(1);
-        l.f_mig = c.mig; l.f_zvet_mig = c.zvet_mig; l.f_zvet = c.zvet;
+        l.f_mig = c.mig; l.f_zvet_mig = c.blinkColour; l.f_zvet = c.colour;
         BuildStateImage();
         EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[64 + 1]), c.byte) << int(c.byte);
         std::string img = Potok_Sost;
@@ -229,8 +229,8 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
         ASSERT_TRUE(ReadStateImage(img));
         const TRec_Lamp& r = *Lamp.GetItem(1);
         EXPECT_EQ(r.f_mig, c.back_mig);
-        EXPECT_EQ(r.f_zvet_mig, c.back_zvet_mig);
-        EXPECT_EQ(r.f_zvet, c.back_zvet);
+        EXPECT_EQ(r.f_zvet_mig, c.backBlinkColour);
+        EXPECT_EQ(r.f_zvet, c.backColour);
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
 
 TEST_F(StateTest, BackupRotation) {
     layout();
-    struct Case { bool kajd; int n; std::vector<std::string> files; };
+    struct Case { bool everyMinute; int n; std::vector<std::string> files; };
     // Three saves over a folder that already holds Save.sav "0" and Save03.sav "old".
     const Case cases[] = {
         {false, 1, {"Save.bak=s2", "Save.sav=s3", "Save03.sav=old"}},
@@ -453,7 +453,7 @@ TEST_F(StateTest, BackupRotation) {
         test::TempDir d;
         d.write("Save.sav", "0");
         d.write("Save03.sav", "old");
-        Nastr.CheckBox_Sohr_Kajd = c.kajd;
+        Nastr.CheckBox_Sohr_Kajd = c.everyMinute;
         Nastr.SpinEdit_Sohr_Kajd_Min = 5;
         Nastr.SpinEdit_Vsego_Zagr = c.n;
         for (int k = 1; k <= 3; ++k) {
@@ -465,10 +465,10 @@ TEST_F(StateTest, BackupRotation) {
         }
         int count = 0;
         for (const auto& e : std::filesystem::directory_iterator(d.path())) (void)e, ++count;
-        EXPECT_EQ(count, static_cast<int>(c.files.size())) << c.kajd << c.n;
+        EXPECT_EQ(count, static_cast<int>(c.files.size())) << c.everyMinute << c.n;
         for (const std::string& f : c.files) {
             size_t eq = f.find('=');
-            EXPECT_EQ(fileText(f.substr(0, eq)), f.substr(eq + 1)) << c.kajd << c.n << " " << f;
+            EXPECT_EQ(fileText(f.substr(0, eq)), f.substr(eq + 1)) << c.everyMinute << c.n << " " << f;
         }
     }
 }

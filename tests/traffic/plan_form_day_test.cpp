@@ -47,7 +47,7 @@ protected:
         Nach_Data_Plan_Form = static_cast<uint16_t>(Mas_Chisel.size());
         for (uint16_t x : v) Mas_Chisel.push_back(x);
         Mas_Chisel.push_back(0xFFFF);
-        Kol_Chisel = static_cast<uint32_t>(Mas_Chisel.size());
+        NumberCount = static_cast<uint32_t>(Mas_Chisel.size());
         return Nach_Data_Plan_Form;
     }
 };
@@ -172,7 +172,7 @@ TEST_F(Plan, APassengerTrainIsQueuedOnlyOnItsDaysAFreightTrainEveryDay) {
 TEST_F(Plan, APlanWithoutItsEndMarkIsADataError) {
     Nach_Data_Plan_Form = static_cast<uint16_t>(Mas_Chisel.size());
     for (uint16_t x : {1000, 101, 3, 0, 28, 52, 12, 0, 0, 1, 5, 1}) Mas_Chisel.push_back(x);
-    Kol_Chisel = static_cast<uint32_t>(Mas_Chisel.size());
+    NumberCount = static_cast<uint32_t>(Mas_Chisel.size());
     At(1, 0);
     Obr_Plan_Form();
     ASSERT_EQ(msgs.shown.size(), 1u);
