@@ -181,8 +181,10 @@ void SdvigGrafSkorost() {
     if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
     forgetLabels();
     const int n = bands();
-    Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
+    // The header strip moves first, then the bands below it: the strip's left end must come from
+    // the old header, not from the band area already moved there.
     Image_speed.copyRect(Image_speed, 490, 0, 520, 20, 10, 0);
+    Image_speed.copyRect(Image_speed, 510, 20, 480, 110 * n + 14 - 20, 30, 20);
     Canvas_Speed.fillRect(510, 0, 510 + 520, 110 * n + 20, kSilver);
     for (int m = 1; m <= n; ++m) gridLines(m, 510, 8);
     timeLabels(8, 31);
