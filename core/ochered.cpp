@@ -22,52 +22,44 @@ int32_t TOchered_Form::PervNeZaderj() const {
     return i;
 }
 
+namespace {
+
+// The 32 bytes of a queued train in the image.
+template <class R, class Io>
+void queuedFields(R& r, Io& io) {
+    io(r.f_vid);
+    io.pad(1);
+    io(r.f_dlina);
+    io(r.f_ves);
+    io(r.f_kol_pe);
+    io(r.f_kateg);
+    io(r.f_nomer);
+    io(r.f_osob);
+    io(r.f_tip_lok1);
+    io(r.f_nom_lok1);
+    io(r.f_st_form);
+    io(r.f_st_nazn);
+    io(r.f_rezerv1);
+    io(r.f_rezerv2);
+    io(r.f_rezerv3);
+    io.pad(5);  // 19-23
+    io(r.f_uderj);
+    io(r.f_vrem_do);
+    io(r.f_sek);
+    io(r.f_sost_zaderj);
+    io(r.f_vrem_zaderj);
+}
+
+}  // namespace
+
 void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z) {
-    z.u8(r.f_vid);
-    z.u8(0);
-    z.u16(r.f_dlina);
-    z.u16(r.f_ves);
-    z.u8(r.f_kol_pe);
-    z.u8(r.f_kateg);
-    z.u16(r.f_nomer);
-    z.u8(r.f_osob);
-    z.u8(r.f_tip_lok1);
-    z.u16(r.f_nom_lok1);
-    z.u8(r.f_st_form);
-    z.u8(r.f_st_nazn);
-    z.u8(r.f_rezerv1);
-    z.u8(r.f_rezerv2);
-    z.u8(r.f_rezerv3);
-    z.zapolnit(5, 0);  // 19-23
-    z.u16(r.f_uderj);
-    z.u16(r.f_vrem_do);
-    z.u8(r.f_sek);
-    z.u8(r.f_sost_zaderj);
-    z.u16(r.f_vrem_zaderj);
+    ImageOut io{z};
+    queuedFields(r, io);
 }
 
 void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c) {
-    r.f_vid = c.u8();
-    c.propustit(1);
-    r.f_dlina = c.u16();
-    r.f_ves = c.u16();
-    r.f_kol_pe = c.u8();
-    r.f_kateg = c.u8();
-    r.f_nomer = c.u16();
-    r.f_osob = c.u8();
-    r.f_tip_lok1 = c.u8();
-    r.f_nom_lok1 = c.u16();
-    r.f_st_form = c.u8();
-    r.f_st_nazn = c.u8();
-    r.f_rezerv1 = c.u8();
-    r.f_rezerv2 = c.u8();
-    r.f_rezerv3 = c.u8();
-    c.propustit(5);
-    r.f_uderj = c.u16();
-    r.f_vrem_do = c.u16();
-    r.f_sek = c.u8();
-    r.f_sost_zaderj = c.u8();
-    r.f_vrem_zaderj = c.u16();
+    ImageIn io{c};
+    queuedFields(r, io);
     r.f_hoz_rab.reset();
 }
 

@@ -25,6 +25,7 @@
 #include "core/zadan_dsp.h"
 #include "core/topology.h"
 #include "core/lamps.h"
+#include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -147,6 +148,7 @@ protected:
             if (p.f_vid < 1 || p.f_vid > 6 || stationAhead(p) != code) continue;
             const bool odd = p.f_napr == 1;
             const bool inside = section(p.f_sek_gol).f_kod_stanz == code;
+            if (!inside && !leading(p)) continue;  // the task is for the train in front
             // A train for beyond the line's end leaves through its exit once received.
             const bool through = p.f_st_nazn != code && exitHaul(code, p) != 0;
             const bool clear = through && haulClear(exitHaul(code, p), p.f_napr);
@@ -186,15 +188,17 @@ protected:
         }
     }
     // A train coming in on a haul whose throat still holds a departure the other way, which can
-    // never go while the train is on the haul: the trainee cancels the station's tasks and gives
-    // them again.
+    // never go while the train is on the haul, or a station whose duty officer has suspended a
+    // task after a refusal: the trainee cancels the station's tasks and gives them again.
     void clearThroat(uint8_t code, const TRec_Poezd& p) {
         const uint8_t h = section(p.f_sek_gol).f_nom_per;
         if (h == 0) return;
         bool stuck = false;
         for (int r = 0; r < Zadan_DSP.Count(); ++r) {
             const TRec_Zadan_DSP& z = Zadan_DSP.Rec(r);
-            if (z.f_kod_stanz == code && z.f_nom_per == h && z.f_vid != 0 && z.f_napr_poezd != p.f_napr) stuck = true;
+            if (z.f_kod_stanz != code) continue;
+            if (z.f_nom_per == h && z.f_vid != 0 && z.f_napr_poezd != p.f_napr) stuck = true;
+            if (z.f_vid != 0 && z.f_vrem == Zadan_Priostanov) stuck = true;  // suspended by a refusal
         }
         if (!stuck) return;
         Form_Zadan_DSP.Vid_Form(stationIndex(code));
@@ -205,6 +209,19 @@ protected:
         const std::string prefix = std::to_string(code) + "/";
         for (auto it = accepted.begin(); it != accepted.end();)
             it = it->rfind(prefix, 0) == 0 ? accepted.erase(it) : std::next(it);
+    }
+    // No train of the same direction is ahead of this one on its haul.
+    static bool leading(const TRec_Poezd& p) {
+        const uint8_t h = section(p.f_sek_gol).f_nom_per;
+        if (h == 0) return true;
+        for (int i = 0; i < Poezd.Count(); ++i) {
+            const TRec_Poezd& q = Poezd.Rec(i);
+            if (&q == &p || q.f_vid < 1 || q.f_vid > 6 || q.f_napr != p.f_napr || section(q.f_sek_gol).f_nom_per != h) continue;
+            const bool ahead = q.f_sek_gol == p.f_sek_gol ? q.f_rasst_gol < p.f_rasst_gol
+                                                          : (p.f_napr == 0) == (q.f_sek_gol < p.f_sek_gol);
+            if (ahead) return false;
+        }
+        return true;
     }
     // The haul a train leaves a duty-officer station by: the throat of its direction that serves
     // its destination.
@@ -301,7 +318,7 @@ protected:
             if (Poezd.Count() > trainsBefore) appeared += Poezd.Count() - trainsBefore;
             most = std::max(most, Poezd.Count());
             if (Sek_Des == 0 && Sekunda % 10 == 0) trainee();
-            if (b == 3600 * 10) rssHour1 = residentKb();
+            if (b == 3600 * 10 && rssHour1 == 0) rssHour1 = residentKb();
         }
     }
 
@@ -339,16 +356,27 @@ protected:
 }  // namespace
 
 // The trains the plan, the queues and the streams form run the line under a trainee who keys
-// each route once, gives the consent to depart where it is asked for, keeps a single-track haul
-// for one direction at a time and lets a train wait on a track for the one coming the other way.
+// each route once, gives the consent to depart where it is asked for, gives a task to the train
+// in front, keeps a single-track haul for one direction at a time and lets a train wait on a
+// track for the one coming the other way. DNC_MODEL_DAY_SHEET=file writes the noon sheet.
 TEST_F(ModelDay, TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     ::setenv("DNC_SEED", "1", 1);  // the start seeds the generator from it
     ASSERT_TRUE(CreateModel());
     ASSERT_TRUE(FreshStart());
     Form_Zadan_DSP.FormCreate();  // the program makes the dialog's track buttons with its window
+    ASSERT_TRUE(Form_GID.FormCreate());  // and the executed graph's sheet with its window
     ASSERT_TRUE(msgs.shown.empty()) << boxesByText();
     Timer1_Enabled = true;
-    runUntil(24 * 3600 * 10);
+    const platform::Bitmap emptySheet = Form_GID.Image_GID;
+    runUntil(12 * 3600 * 10);
+    // By noon the executed graph holds the threads of the morning's trains.
+    bool threadsDrawn = false;
+    for (int y = 0; y < emptySheet.height() && !threadsDrawn; ++y)
+        for (int x = 0; x < emptySheet.width() && !threadsDrawn; ++x)
+            threadsDrawn = Form_GID.Image_GID.index(x, y) != emptySheet.index(x, y);
+    EXPECT_TRUE(threadsDrawn);
+    if (const char* out = std::getenv("DNC_MODEL_DAY_SHEET")) Form_GID.Image_GID.saveBmp(out);
+    runUntil(12 * 3600 * 10);
 
     std::string figures = "most trains at once " + std::to_string(most) + ", appeared " +
                           std::to_string(appeared) + ", left " + std::to_string(left) +
@@ -377,12 +405,17 @@ TEST_F(ModelDay, TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     }
     EXPECT_GT(appeared, 0) << figures;
     EXPECT_GT(left, 0) << figures;
-    // A train sent onto the branch leaves the line beyond 54: the automatic duty officers of 53
-    // and 54 set its routes.
-    bool leftBeyond54 = false;
-    for (int i = 0; i < Poezd.Count(); ++i)
-        leftBeyond54 |= Poezd.Rec(i).f_vid > 240 && Poezd.Rec(i).f_sek_hv == 232;
-    EXPECT_TRUE(leftBeyond54) << figures;
+    // Trains leave the line at its three ends: south of 41, north of 52, and beyond 54 on the
+    // branch, where the automatic duty officers of 53 and 54 set their routes.
+    auto leftOver = [](std::initializer_list<uint16_t> exits) {
+        for (int i = 0; i < Poezd.Count(); ++i)
+            for (uint16_t e : exits)
+                if (Poezd.Rec(i).f_vid > 240 && Poezd.Rec(i).f_sek_hv == e) return true;
+        return false;
+    };
+    EXPECT_TRUE(leftOver({313, 314})) << figures;
+    EXPECT_TRUE(leftOver({15, 19})) << figures;
+    EXPECT_TRUE(leftOver({232})) << figures;
 }
 
 // The day closed at noon and started again from Save.sav: the start shows nothing and the

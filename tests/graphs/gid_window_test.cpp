@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <cmath>
@@ -15,8 +16,10 @@
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "console/form1_window.h"
+#include "console/settings_window.h"
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid.h"
@@ -141,6 +144,32 @@ TEST_F(GraphWindowTest, TimeLineFollowsTheClock) {
         for (int x = 0; x < 16; ++x) lit += im.pixel(x, y) == QColor(0, 250, 250).rgb();
     EXPECT_GT(lit, 0);  // the line at x = 768 in the default colour
     main_->grab().save(QString::fromStdString(test::InBuildFile("gid_time_line.png")));
+}
+
+// A time-line colour changed in the shown settings window repaints every graph window.
+TEST_F(GraphWindowTest, TimeLineColourRepaintsTheGraphs) {
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } executed, normative;
+    TForm_Nastr settings;
+    settings.FormCreate("Kavo.ini");
+    show(*main_);
+    Nastr.CheckBox_Ne_Zakr_GID = true;  // the executed graph stays open beside the normative
+    show(*gdp_);
+    ASSERT_TRUE(main_->isVisible());
+    settings.show();
+    QApplication::processEvents();
+    main_->view()->installEventFilter(&executed);
+    gdp_->view()->installEventFilter(&normative);
+    settings.spinBox("SpinEdit_Line_Vrem_Col_Red")->setValue(100);
+    QApplication::processEvents();
+    EXPECT_GT(executed.n, 0);
+    EXPECT_GT(normative.n, 0);
+    settings.hide();
 }
 
 TEST_F(GraphWindowTest, NormativeKeysMoveTheExecutedGraphs) {

@@ -1,5 +1,6 @@
 #include "support/model_builder.h"
 
+#include <memory>
 #include <string>
 
 #include "app/model_reset.h"
@@ -40,6 +41,8 @@ void DutyOfficers(int n) {
         TRec_Stanz& st = Stanz.Rec(i);
         st.f_kod = static_cast<uint8_t>(i);
         st.f_upr = 1;
+        if (!st.f_zad_marsh1) st.f_zad_marsh1 = std::make_unique<TRec_ZadMarshr>();
+        if (!st.f_zad_marsh2) st.f_zad_marsh2 = std::make_unique<TRec_ZadMarshr>();
         Mas_Strok.push_back("Станция " + std::to_string(i));
     }
 }

@@ -26,8 +26,8 @@ void Haul1(uint8_t nom, uint16_t first, uint16_t last, uint16_t firstLamp, uint1
 // A track of station st (index) with its lamps.
 void Put(int st, uint16_t sekz, uint8_t trackNumber, uint16_t lamp, uint8_t lampCount);
 
-// Stations 1..n (added to the list as far as it is shorter) get codes 1..n, a name and a duty
-// officer, so that their task dialogs open.
+// Stations 1..n (added to the list as far as it is shorter) get codes 1..n, a name, a duty
+// officer and their two route slots, so that their task dialogs open.
 void DutyOfficers(int n);
 
 // A 4-bit picture in the background slot.
