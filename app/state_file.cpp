@@ -101,6 +101,11 @@ const ByteField<TRec_Peregon> kHaulBytes[] = {
     {&TRec_Peregon::f_vrem_zvon},    {&TRec_Peregon::f_metka_zvon},
     {&TRec_Peregon::f_zanyat}};
 
+const ByteField<TRec_Stanz> kStationBytes[] = {
+    {&TRec_Stanz::f_vrem_sogl1},   {&TRec_Stanz::f_metka_sogl1},  {&TRec_Stanz::f_vrem_sogl2},
+    {&TRec_Stanz::f_metka_sogl2},  {&TRec_Stanz::f_taimer_rejim}, {&TRec_Stanz::f_taimer_vrem},
+    {&TRec_Stanz::f_taimer_metka}, {&TRec_Stanz::f_priznak}};
+
 const ByteField<TRec_ZadMarshr> kRouteSlotBytes[] = {
     {&TRec_ZadMarshr::f_kl_nach}, {&TRec_ZadMarshr::f_kl_kon},
     {&TRec_ZadMarshr::f_sost, SlotState::ConsentWithdrawn2}, {&TRec_ZadMarshr::f_vid},
@@ -204,14 +209,7 @@ void sohrStanz(const TStanz& list, StateWriter& z) {
     for (int i = 1; i < list.Count(); ++i) {
         const TRec_Stanz* s = list.GetItem(i);
         if (!s || !hranitStanz(*s)) continue;
-        buf[0] = s->f_vrem_sogl1;
-        buf[1] = s->f_metka_sogl1;
-        buf[2] = s->f_vrem_sogl2;
-        buf[3] = s->f_metka_sogl2;
-        buf[4] = s->f_taimer_rejim;
-        buf[5] = s->f_taimer_vrem;
-        buf[6] = s->f_taimer_metka;
-        buf[7] = s->f_priznak;
+        toBytes(*s, kStationBytes, buf);
         buf[15] = bcd(s->f_kod);
         size_t n = 16;
         if (s->f_tip != 1) {
@@ -237,14 +235,7 @@ void zagrStanz(TStanz& list, StateReader& c) {
         if (!s || !hranitStanz(*s)) continue;
         uint8_t b[16];
         for (uint8_t& x : b) x = c.u8();
-        s->f_vrem_sogl1 = b[0];
-        s->f_metka_sogl1 = b[1];
-        s->f_vrem_sogl2 = b[2];
-        s->f_metka_sogl2 = b[3];
-        s->f_taimer_rejim = b[4];
-        s->f_taimer_vrem = b[5];
-        s->f_taimer_metka = b[6];
-        s->f_priznak = b[7];
+        fromBytes(b, kStationBytes, s);
         if (s->f_priznak != 0) s->f_upr = 1;
         if (s->f_tip != 1) {
             for (uint8_t& x : b) x = c.u8();
@@ -378,7 +369,7 @@ void FillStateHeader() {
 void BuildStateImage() {
     FillStateHeader();
     Potok_Sost.clear();
-    StateWriter z(Potok_Sost);
+    StateWriter z(Potok_Sost, StateWriter::Mode::Building);
     for (int n = 1; n <= 10; ++n) {
         z.zapolnit(14, '-');
         std::string num = dveCifry(n);
@@ -387,6 +378,7 @@ void BuildStateImage() {
         sohrTelo(n, z);
         if (z.razmer() % 16) z.zapolnit(16 - z.razmer() % 16, 0xFF);
     }
+    z.finish();
 }
 
 void RotateSaves(int n) {

@@ -1,5 +1,6 @@
 #include "graphs/speed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -36,8 +37,15 @@ struct DrawnLabel {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the area the text may have touched, ends excluded
 };
 std::vector<DrawnLabel> g_drawn;
+int g_tallest = 0;  // the most rows a remembered label covers
 
-void forgetLabels() { g_drawn.clear(); }
+void forgetLabels() {
+    g_drawn.clear();
+    g_tallest = 0;
+}
+
+// The text row of band b's label; its remembered area starts 3 rows above.
+int labelY(int32_t band) { return 110 * (band + 1) - 85; }
 
 int bands() { return Poezd.KolPoezdov(0); }
 
@@ -173,8 +181,10 @@ void SdvigGrafSkorost() {
     if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
     forgetLabels();
     const int n = bands();
-    Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
+    // The header strip moves first, then the bands below it: the strip's left end must come from
+    // the old header, not from the band area already moved there.
     Image_speed.copyRect(Image_speed, 490, 0, 520, 20, 10, 0);
+    Image_speed.copyRect(Image_speed, 510, 20, 480, 110 * n + 14 - 20, 30, 20);
     Canvas_Speed.fillRect(510, 0, 510 + 520, 110 * n + 20, kSilver);
     for (int m = 1; m <= n; ++m) gridLines(m, 510, 8);
     timeLabels(8, 31);
@@ -184,24 +194,38 @@ void SdvigGrafSkorost() {
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
     if (!SpeedGraphsCreated) return;
     Image_speed.setPixel(x, y, colour);
-    for (DrawnLabel& d : g_drawn)
+    // Every step plots several points per train: only the bands whose label area can reach row y
+    // are looked at, the lowest band starting at or above it first.
+    if (g_drawn.empty()) return;
+    long b = std::min<long>(static_cast<long>(g_drawn.size()) - 1, (static_cast<long>(y) + 88) / 110 - 1);
+    for (; b >= 0 && y < labelY(static_cast<int32_t>(b)) - 3 + g_tallest; --b) {
+        DrawnLabel& d = g_drawn[static_cast<size_t>(b)];
         if (d.valid && x >= d.x1 && x < d.x2 && y >= d.y1 && y < d.y2) d.valid = false;
+    }
 }
 
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
     if (!SpeedGraphsCreated || !text || band < 0) return;
-    const int x = 28, y = 110 * (band + 1) - 85;
+    const int x = 28, y = labelY(band);
     if (static_cast<size_t>(band) >= g_drawn.size()) g_drawn.resize(static_cast<size_t>(band) + 1);
     DrawnLabel& d = g_drawn[static_cast<size_t>(band)];
     if (d.valid && d.colour == colour && d.text == *text) return;
-    const std::string whole = *text + std::string(16, ' ');
+    static std::string whole;  // its room is kept from label to label
+    whole.assign(*text).append(16, ' ');
     Canvas_Speed.textOut(x, y, whole);
     // The renderer's mask reaches at most 2 px past the text's cell on every side; the label runs
     // across most of the picture, so its whole rows count.
     const int h = platform::Bitmap::textSize(" ", Canvas_Speed.font).height;
-    d = DrawnLabel{true, *text, colour, 0, y - 3, Image_speed.width(), y + h + 3};
+    d.valid = true;
+    d.text.assign(*text);
+    d.colour = colour;
+    d.x1 = 0;
+    d.y1 = y - 3;
+    d.x2 = Image_speed.width();
+    d.y2 = y + h + 3;
+    g_tallest = std::max(g_tallest, h + 6);
 }
 
 void saveSpeedPicture() {
