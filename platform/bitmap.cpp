@@ -330,10 +330,16 @@ void Bitmap::copyRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, i
     h = std::min({h, src.h_ - sy, h_ - dy});
     if (w <= 0 || h <= 0) return;
     if (&src == this) {
-        Bitmap part(w, h, f_);
-        part.pal_ = pal_;
-        part.copyRect(*this, sx, sy, w, h, 0, 0);
-        copyRect(part, 0, 0, w, h, dx, dy);
+        // In place, as from a copy taken before: rows in the order that reads each one before it
+        // is written, each row moved whole (the speed graphs shift megabytes this way).
+        for (int k = 0; k < h; ++k) {
+            const int j = dy > sy ? h - 1 - k : k;
+            const size_t s = static_cast<size_t>(sy + j) * w_ + sx;
+            const size_t d = static_cast<size_t>(dy + j) * w_ + dx;
+            touch(dx, dy + j, dx + w, dy + j + 1);
+            if (indexed()) std::memmove(idx_.data() + d, idx_.data() + s, static_cast<size_t>(w));
+            else std::memmove(rgb_.data() + d, rgb_.data() + s, static_cast<size_t>(w) * sizeof(uint32_t));
+        }
         return;
     }
     for (int j = 0; j < h; ++j) {

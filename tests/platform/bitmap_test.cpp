@@ -411,6 +411,26 @@ TEST(Bitmap, OverlappingCopiesMoveEveryPixelOnce) {
     EXPECT_EQ(rows(b), (std::vector<std::string>{"012", "301", "634", "967"}));
 }
 
+// A copy within one picture is the copy from a snapshot taken before it, in pixels and damage,
+// whichever way the areas overlap and however far they are clipped.
+TEST(Bitmap, CopyWithinAPictureIsTheCopyFromASnapshot) {
+    const int moves[][6] = {{0, 0, 6, 5, 2, 1}, {2, 1, 6, 5, 0, 0}, {1, 3, 7, 4, 3, 0}, {3, 0, 5, 6, 0, 2},
+                            {0, 2, 9, 4, 0, 0}, {0, 0, 9, 4, 0, 3}, {1, 1, 4, 4, 1, 1}, {-2, -1, 6, 6, 4, 3},
+                            {5, 4, 9, 9, -3, -2}, {0, 0, 9, 7, 6, 5}};
+    for (PixelFormat f : {PixelFormat::Indexed4, PixelFormat::Rgb24, PixelFormat::Indexed1})
+        for (const auto& m : moves) {
+            Bitmap got = pattern(9, 7, f), want = pattern(9, 7, f);
+            const Bitmap before = want;
+            got.takeDamage();
+            want.takeDamage();
+            got.copyRect(got, m[0], m[1], m[2], m[3], m[4], m[5]);
+            want.copyRect(before, m[0], m[1], m[2], m[3], m[4], m[5]);
+            EXPECT_EQ(got, want) << m[0] << "," << m[1] << " " << m[2] << "x" << m[3] << " to " << m[4] << "," << m[5];
+            const Rect g = got.takeDamage(), d = want.takeDamage();
+            EXPECT_TRUE(g == d) << m[0] << "," << m[1] << " " << m[2] << "x" << m[3] << " to " << m[4] << "," << m[5];
+        }
+}
+
 TEST(Bitmap, CopiesAreClippedToBothPictures) {
     Bitmap src = fromRows({"12", "34"});
     Bitmap dst(3, 3);
