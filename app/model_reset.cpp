@@ -2,6 +2,7 @@
 
 #include "app/tick_wiring.h"
 #include "core/clock_picture.h"
+#include "core/keypad_lamps.h"
 #include "console/diagram.h"
 #include "console/driver_dialog.h"
 #include "console/keyboard_map.h"
@@ -46,6 +47,7 @@ void ResetModel() {
     ResetPalette();
     ResetClockPicture();
     ResetDiagram();
+    ResetKeypadLamps();
     ResetKeypad();
     ResetKeyboardMap();
     ResetTaskDialog();
@@ -53,8 +55,6 @@ void ResetModel() {
     // Subsystem 4.
     ResetGraphs();
     ResetSpeedGraphs();
-    // The one hook left starts empty; the program installs it.
-    Klav_ZadanDSP = nullptr;
     WireTickSteps();
 }
 

@@ -30,7 +30,6 @@
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid_window.h"
-#include "graphs/graphs_window.h"
 #include "graphs/speed.h"
 #include "graphs/speed_window.h"
 #include "platform/qt/hint_pause.h"
@@ -80,44 +79,38 @@ int Start_Programmy(int argc, char** argv) {
     // settings window (builds the diagram), speed graphs, driver command dialog, maintenance
     // train dialog, date dialog (modal on a fresh start), executed graph(s), normative graph.
     Form_Zadan_DSP.FormCreate();
-    TaskDialogWindow zadanDsp;
-    Task_Dialog_Window = &zadanDsp;
-    zadanDsp.FormCreate();
-    Klav_ZadanDSP = [](uint8_t n) { Form_Zadan_DSP.Vid_Form(n); };
+    TaskDialogWindow taskWindow;
+    Task_Dialog_Window = &taskWindow;
+    taskWindow.FormCreate();
     Form_Zadan_Mash.FormCreate();
-    DriverDialogWindow zadanMash;
-    Driver_Dialog_Window = &zadanMash;
-    zadanMash.FormCreate();
+    DriverDialogWindow driverWindow;
+    Driver_Dialog_Window = &driverWindow;
+    driverWindow.FormCreate();
 
-    TForm_Spravka spravka;
-    Form_Spravka = &spravka;
-    Vtor_Okna.Form_Spravka = &spravka;
+    TForm_Spravka referenceWindow;
+    Form_Spravka = &referenceWindow;
+    Secondaries.Form_Spravka = &referenceWindow;
 
-    TForm_Manip manip;
-    Form_Manip = &manip;
+    TForm_Manip keypadWindow;
+    Form_Manip = &keypadWindow;
 
-    TForm_Nastr nastr;
-    Form_Nastr = &nastr;
-    nastr.PokazatManip = [&manip](bool on) { manip.setVisible(on); };
-    nastr.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    nastr.MenuPostoyanno = [&form1](bool on) { form1.MenuPostoyanno(on); };
-    nastr.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    form1.Form_Nastr_Okno = &nastr;
+    TForm_Nastr settingsWindow;
+    Form_Nastr = &settingsWindow;
+    form1.SettingsWindow = &settingsWindow;
     // A failure here (an unreadable Kavo.bmp, say) has been shown by the exception hook; without
     // its diagram or keypad the console cannot run, so the start ends as after a data error.
-    bool sozdany = GuardEvent([&] {
-        manip.FormCreate();
-        const SettingsPaths ini = PutFajlaNastroek();
-        nastr.FormCreate(ini.read, ini.write);
-        ProrisMnemoshemiOkna(form1, form1.Label_pause);
+    bool created = GuardEvent([&] {
+        keypadWindow.FormCreate();
+        const SettingsPaths ini = SettingsFilePaths();
+        settingsWindow.FormCreate(ini.read, ini.write);
+        PaintDiagramWindow(form1, form1.Label_pause);
         PaintClock();
     });
-    if (!sozdany) {
+    if (!created) {
         Osh_Dannyh = 1;
         delete Form_Fon;
         Form_Fon = nullptr;
-        form1.Form_Nastr_Okno = nullptr;
-        Klav_ZadanDSP = nullptr;
+        form1.SettingsWindow = nullptr;
         Task_Dialog_Window = nullptr;
         Driver_Dialog_Window = nullptr;
         Form_Nastr = nullptr;
@@ -130,23 +123,16 @@ int Start_Programmy(int argc, char** argv) {
     speedFormCreate();
     TForm_Speed speed;
     Form_Speed = &speed;
-    Vtor_Okna.Form_Speed = &speed;
+    Secondaries.Form_Speed = &speed;
 
-    TForm_Hoz_poezd hoz;
-    Form_Hoz_poezd = &hoz;
-    Vtor_Okna.Form_Hoz_poezd = &hoz;
-    hoz.MyshNaSheme = [&form1](int x, int y) { form1.Image_mnemMouseMove(x, y); };
-    hoz.SledOkno = [&form1](int flag) { form1.ActiveSpravka_GID_GDP(flag); };
-    hoz.GlavnoeOkno = [&form1] {
-        form1.show();
-        form1.raise();
-        form1.activateWindow();
-    };
-    GuardEvent([&] { hoz.FormCreate(); });
-    QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &hoz, [&hoz] {
-        hoz.show();
-        hoz.raise();
-        hoz.activateWindow();
+    TForm_Hoz_poezd maintenanceWindow;
+    Form_Hoz_poezd = &maintenanceWindow;
+    Secondaries.Form_Hoz_poezd = &maintenanceWindow;
+    GuardEvent([&] { maintenanceWindow.FormCreate(); });
+    QObject::connect(form1.N_Form_hoz_poezd, &QAction::triggered, &maintenanceWindow, [&maintenanceWindow] {
+        maintenanceWindow.show();
+        maintenanceWindow.raise();
+        maintenanceWindow.activateWindow();
     });
 
     TForm_Date date;
@@ -156,53 +142,36 @@ int Start_Programmy(int argc, char** argv) {
     // The executed graphs, the main one first; a sheet too tall for its fields is a data error
     // and leaves its window out.
     // The normative graph comes last: it uses the executed graph's layout.
-    std::unique_ptr<ExecutedGraphWindow> gid, gidDop;
+    std::unique_ptr<ExecutedGraphWindow> gid, secondGid;
     std::unique_ptr<NormativeGraphWindow> gdp;
     GuardEvent([&] {
         if (Form_GID.FormCreate()) gid = std::make_unique<ExecutedGraphWindow>(Form_GID);
         if (Stanz2 && Form_GID_dop.FormCreate())
-            gidDop = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
+            secondGid = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         if (gid && Form_GDP.FormCreate()) gdp = std::make_unique<NormativeGraphWindow>();
     });
-    Okno_GID = gid.get();
-    Okno_GID_dop = gidDop.get();
-    Okno_GDP = gdp.get();
-    Vtor_Okna.Form_GID = Okno_GID;
-    Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-    Vtor_Okna.Form_GDP = Okno_GDP;
-    // The settings window repaints the time lines in their colour and width.
-    Nastr_LiniiVremeniGraf = [] {
-        if (Okno_GID) Okno_GID->view()->update();
-        if (Okno_GID_dop) Okno_GID_dop->view()->update();
-        if (Okno_GDP) Okno_GDP->view()->update();
-    };
-    // The wheel over an executed graph runs its up and down keys.
-    Koleso_Okna = [](int okno, bool vverh) {
-        const int d = vverh ? -50 : 50;
-        if (okno == 1 && Okno_GDP) Okno_GDP->Scrolling(d, 1);
-        if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
-        ExecutedGraphWindow* w = okno == 3 ? Okno_GID : okno == 4 ? Okno_GID_dop : nullptr;
-        if (w) w->Scrolling(d, 1);
-    };
+    ExecutedWindow = gid.get();
+    SecondExecutedWindow = secondGid.get();
+    NormativeWindow = gdp.get();
+    Secondaries.Form_GID = ExecutedWindow;
+    Secondaries.Form_GID_dop = SecondExecutedWindow;
+    Secondaries.Form_GDP = NormativeWindow;
 
     form1.show();
     // The main window is active once it shows, with or without a window manager to tell it so:
     // its hot keys come back after the date dialog took them.
     form1.activateWindow();
     EnableAllActions();
-    form1.PuskChasov();
+    form1.StartClock();
     int rc = app.exec();
-    Klav_ZadanDSP = nullptr;
     Task_Dialog_Window = nullptr;
     Driver_Dialog_Window = nullptr;
     platform::qt::setModalTick(nullptr);
-    Koleso_Okna = nullptr;
-    Nastr_LiniiVremeniGraf = nullptr;
-    Okno_GID = Okno_GID_dop = nullptr;
-    Okno_GDP = nullptr;
+    ExecutedWindow = SecondExecutedWindow = nullptr;
+    NormativeWindow = nullptr;
     Form_Date = nullptr;
     Form_Hoz_poezd = nullptr;
-    form1.Form_Nastr_Okno = nullptr;
+    form1.SettingsWindow = nullptr;
     delete Form_Fon;
     Form_Fon = nullptr;
     Form_Nastr = nullptr;

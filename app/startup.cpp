@@ -15,20 +15,20 @@
 #include "platform/system.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/avtom_formir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
 
 namespace {
 
-bool g_svezhij = true;
+bool g_freshStart = true;
 
 // A train whose thread was being drawn begins it anew when its graph picture is gone.
-void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, uint16_t TRec_Poezd::*y) {
+void RestartThreads(uint8_t (TRec_Poezd::*threadState)[3], uint16_t TRec_Poezd::*x, uint16_t TRec_Poezd::*y) {
     for (int i = 0; i < Poezd.Count(); ++i) {
         TRec_Poezd* p = &Poezd.GetItem(i);
-        uint8_t* s = p->*sost;
+        uint8_t* s = p->*threadState;
         if (s[2] == 242 && p->*y > 0) {
             s[2] = 241;
             s[0] = s[1] = 0;
@@ -40,9 +40,9 @@ void NachatNitiZanovo(uint8_t (TRec_Poezd::*sost)[3], uint16_t TRec_Poezd::*x, u
 
 }  // namespace
 
-bool FreshStart() { return g_svezhij; }
+bool FreshStart() { return g_freshStart; }
 
-void ResetStartup() { g_svezhij = true; }
+void ResetStartup() { g_freshStart = true; }
 
 bool CreateModel() {
     Versiya = 2203;
@@ -55,7 +55,7 @@ bool CreateModel() {
 
     RestoreResult r = RestoreState();
     if (r == RestoreResult::Failed) return false;
-    g_svezhij = r == RestoreResult::NoFile;
+    g_freshStart = r == RestoreResult::NoFile;
 
     Chas = Mas_Sost[2];
     Minuta = Mas_Sost[3];
@@ -70,7 +70,7 @@ bool CreateModel() {
     Sch_Mig = Mas_Sost[12];
     // The speed graphs' cursor starts afresh with a new picture: one is drawn when Speed.bmp is
     // missing or does not belong to the restored trains, decided once here.
-    UstXGrafSkor(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
+    SetSpeedGraphX(!loadSavedSpeedPicture(), Mas_Sost[13], Mas_Sost[14], Sekunda);
     for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
     Zapret_Pok = Mas_Sost[30];
     Nom_Prikaza = Mas_Sost[16] == 0 ? Mas_Sost[17] : 255;
@@ -80,9 +80,9 @@ bool CreateModel() {
 
     // A saved sheet that is damaged or does not fit the layout counts as missing.
     if (!Form_GID.loadSavedSheet())
-        NachatNitiZanovo(&TRec_Poezd::f_gid1_sost, &TRec_Poezd::f_gid1_x, &TRec_Poezd::f_gid1_y);
+        RestartThreads(&TRec_Poezd::f_gid1_sost, &TRec_Poezd::f_gid1_x, &TRec_Poezd::f_gid1_y);
     if (Stanz2 && !Form_GID_dop.loadSavedSheet())
-        NachatNitiZanovo(&TRec_Poezd::f_gid2_sost, &TRec_Poezd::f_gid2_x, &TRec_Poezd::f_gid2_y);
+        RestartThreads(&TRec_Poezd::f_gid2_sost, &TRec_Poezd::f_gid2_x, &TRec_Poezd::f_gid2_y);
 
     Sek_Posle_Sohr = 0;
     setGraphFont();
@@ -102,7 +102,7 @@ std::vector<std::string> PicturesAtClose() {
 
 bool CloseModel() {
     if (Soobsh_Pokaz == 1) return false;
-    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Podsvet == 1) PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     if (Osh_Dannyh == 1) return true;  // nothing is saved and nothing released
     SohrSost(1);
     for (const std::string& name : PicturesAtClose()) savePictureAtClose(name);

@@ -17,15 +17,15 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
 namespace {
 
 struct Istochnik {
-    int shirina;
+    int width;
     std::function<uint32_t()> znach;
 };
 std::map<int, Istochnik> g_istochniki;
@@ -44,6 +44,72 @@ void provVremya() {
 }
 
 // ---- Section bodies ----
+
+// A byte field of a record as the image holds it, and the highest value the model can hold
+// there; one table per record serves the writer and the reader alike.
+template <class R>
+struct ByteField {
+    uint8_t R::*field;
+    uint8_t most = 255;
+};
+
+template <class R, size_t N>
+void toBytes(const R& r, const ByteField<R> (&fields)[N], uint8_t* b) {
+    for (size_t k = 0; k < N; ++k) b[k] = r.*fields[k].field;
+}
+
+// A value above what its field can hold is a format error.
+template <class R, size_t N>
+void checkBytes(const uint8_t* b, const ByteField<R> (&fields)[N]) {
+    for (size_t k = 0; k < N; ++k)
+        if (b[k] > fields[k].most) formatOshibka();
+}
+
+// A record the layout lacks (null) is checked all the same.
+template <class R, size_t N>
+void fromBytes(const uint8_t* b, const ByteField<R> (&fields)[N], R* r) {
+    checkBytes(b, fields);
+    if (r)
+        for (size_t k = 0; k < N; ++k) r->*fields[k].field = b[k];
+}
+
+// The fields in table order, then pad zero bytes.
+template <class R, size_t N>
+void writeFields(StateWriter& z, const R& r, const ByteField<R> (&fields)[N], size_t pad) {
+    uint8_t b[N];
+    toBytes(r, fields, b);
+    for (uint8_t x : b) z.u8(x);
+    z.zapolnit(pad, 0);
+}
+
+template <class R, size_t N>
+void readFields(StateReader& c, R* r, const ByteField<R> (&fields)[N], size_t pad) {
+    uint8_t b[N];
+    for (uint8_t& x : b) x = c.u8();
+    c.propustit(pad);
+    fromBytes(b, fields, r);
+}
+
+const ByteField<TRec_Strelka> kSwitchBytes[] = {
+    {&TRec_Strelka::f_pol, 1}, {&TRec_Strelka::f_pol_zad, 2}, {&TRec_Strelka::f_vrem_perev},
+    {&TRec_Strelka::f_metka}};
+
+// No such direction above 2.
+const ByteField<TRec_Peregon> kHaulBytes[] = {
+    {&TRec_Peregon::f_napr, 2},      {&TRec_Peregon::f_napr_zad, 2},
+    {&TRec_Peregon::f_vrem_smen},    {&TRec_Peregon::f_metka_smen},
+    {&TRec_Peregon::f_vrem_zvon},    {&TRec_Peregon::f_metka_zvon},
+    {&TRec_Peregon::f_zanyat}};
+
+const ByteField<TRec_Stanz> kStationBytes[] = {
+    {&TRec_Stanz::f_vrem_sogl1},   {&TRec_Stanz::f_metka_sogl1},  {&TRec_Stanz::f_vrem_sogl2},
+    {&TRec_Stanz::f_metka_sogl2},  {&TRec_Stanz::f_taimer_rejim}, {&TRec_Stanz::f_taimer_vrem},
+    {&TRec_Stanz::f_taimer_metka}, {&TRec_Stanz::f_priznak}};
+
+const ByteField<TRec_ZadMarshr> kRouteSlotBytes[] = {
+    {&TRec_ZadMarshr::f_kl_nach}, {&TRec_ZadMarshr::f_kl_kon},
+    {&TRec_ZadMarshr::f_sost, SlotState::ConsentWithdrawn2}, {&TRec_ZadMarshr::f_vid},
+    {&TRec_ZadMarshr::f_vrem}, {&TRec_ZadMarshr::f_metka}};
 
 void sohrLamp(StateWriter& z) {
     for (int i = 0; i < Lamp.Count(); ++i) {
@@ -67,30 +133,15 @@ void zagrLamp(StateReader& c) {
 }
 
 void sohrStrelka(StateWriter& z) {
+    const TRec_Strelka none;
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* s = Strelka.GetItem(i);
-        TRec_Strelka none;
-        if (!s) s = &none;
-        z.u8(s->f_pol);
-        z.u8(s->f_pol_zad);
-        z.u8(s->f_vrem_perev);
-        z.u8(s->f_metka);
-        z.zapolnit(4, 0);
+        writeFields(z, s ? *s : none, kSwitchBytes, 4);
     }
 }
 
 void zagrStrelka(StateReader& c) {
-    for (int i = 1; i < Strelka.Count(); ++i) {
-        uint8_t pol = c.u8(), zad = c.u8(), vrem = c.u8(), metka = c.u8();
-        c.propustit(4);
-        if (pol > 1 || zad > 2) formatOshibka();
-        TRec_Strelka* s = Strelka.GetItem(i);
-        if (!s) continue;
-        s->f_pol = pol;
-        s->f_pol_zad = zad;
-        s->f_vrem_perev = vrem;
-        s->f_metka = metka;
-    }
+    for (int i = 1; i < Strelka.Count(); ++i) readFields(c, Strelka.GetItem(i), kSwitchBytes, 4);
 }
 
 void sohrSekziya(StateWriter& z) {
@@ -126,36 +177,15 @@ void zagrSekziya(StateReader& c) {
 }
 
 void sohrPeregon(StateWriter& z) {
+    const TRec_Peregon none;
     for (int i = 1; i < Peregon.Count(); ++i) {
         const TRec_Peregon* p = Peregon.GetItem(i);
-        TRec_Peregon none;
-        if (!p) p = &none;
-        z.u8(p->f_napr);
-        z.u8(p->f_napr_zad);
-        z.u8(p->f_vrem_smen);
-        z.u8(p->f_metka_smen);
-        z.u8(p->f_vrem_zvon);
-        z.u8(p->f_metka_zvon);
-        z.u8(p->f_zanyat);
-        z.u8(0);
+        writeFields(z, p ? *p : none, kHaulBytes, 1);
     }
 }
 
 void zagrPeregon(StateReader& c) {
-    for (int i = 1; i < Peregon.Count(); ++i) {
-        uint8_t b[8];
-        for (uint8_t& x : b) x = c.u8();
-        if (b[0] > 2 || b[1] > 2) formatOshibka();  // no such direction
-        TRec_Peregon* p = Peregon.GetItem(i);
-        if (!p) continue;
-        p->f_napr = b[0];
-        p->f_napr_zad = b[1];
-        p->f_vrem_smen = b[2];
-        p->f_metka_smen = b[3];
-        p->f_vrem_zvon = b[4];
-        p->f_metka_zvon = b[5];
-        p->f_zanyat = b[6];
-    }
+    for (int i = 1; i < Peregon.Count(); ++i) readFields(c, Peregon.GetItem(i), kHaulBytes, 1);
 }
 
 // A station whose state is kept: every station with tracks, and the stations without tracks
@@ -169,14 +199,8 @@ bool hranitStanz(const TRec_Stanz& s) {
 uint8_t bcd(uint8_t kod) { return static_cast<uint8_t>((kod / 10) * 16 + kod % 10); }
 
 void slot(const std::unique_ptr<TRec_ZadMarshr>& m, uint8_t* b) {
-    TRec_ZadMarshr none;
-    const TRec_ZadMarshr& r = m ? *m : none;
-    b[0] = r.f_kl_nach;
-    b[1] = r.f_kl_kon;
-    b[2] = r.f_sost;
-    b[3] = r.f_vid;
-    b[4] = r.f_vrem;
-    b[5] = r.f_metka;
+    const TRec_ZadMarshr none;
+    toBytes(m ? *m : none, kRouteSlotBytes, b);
 }
 
 void sohrStanz(const TStanz& list, StateWriter& z) {
@@ -185,14 +209,7 @@ void sohrStanz(const TStanz& list, StateWriter& z) {
     for (int i = 1; i < list.Count(); ++i) {
         const TRec_Stanz* s = list.GetItem(i);
         if (!s || !hranitStanz(*s)) continue;
-        buf[0] = s->f_vrem_sogl1;
-        buf[1] = s->f_metka_sogl1;
-        buf[2] = s->f_vrem_sogl2;
-        buf[3] = s->f_metka_sogl2;
-        buf[4] = s->f_taimer_rejim;
-        buf[5] = s->f_taimer_vrem;
-        buf[6] = s->f_taimer_metka;
-        buf[7] = s->f_priznak;
+        toBytes(*s, kStationBytes, buf);
         buf[15] = bcd(s->f_kod);
         size_t n = 16;
         if (s->f_tip != 1) {
@@ -206,14 +223,10 @@ void sohrStanz(const TStanz& list, StateWriter& z) {
 }
 
 void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
-    if (b[2] == 2 || b[2] > 9) formatOshibka();  // states 0, 1 and 3..9
+    if (b[2] == 2) formatOshibka();  // 2 is no state
+    checkBytes(b, kRouteSlotBytes);
     if (!m) m = std::make_unique<TRec_ZadMarshr>();
-    m->f_kl_nach = b[0];
-    m->f_kl_kon = b[1];
-    m->f_sost = b[2];
-    m->f_vid = b[3];
-    m->f_vrem = b[4];
-    m->f_metka = b[5];
+    fromBytes(b, kRouteSlotBytes, m.get());
 }
 
 void zagrStanz(TStanz& list, StateReader& c) {
@@ -222,14 +235,7 @@ void zagrStanz(TStanz& list, StateReader& c) {
         if (!s || !hranitStanz(*s)) continue;
         uint8_t b[16];
         for (uint8_t& x : b) x = c.u8();
-        s->f_vrem_sogl1 = b[0];
-        s->f_metka_sogl1 = b[1];
-        s->f_vrem_sogl2 = b[2];
-        s->f_metka_sogl2 = b[3];
-        s->f_taimer_rejim = b[4];
-        s->f_taimer_vrem = b[5];
-        s->f_taimer_metka = b[6];
-        s->f_priznak = b[7];
+        fromBytes(b, kStationBytes, s);
         if (s->f_priznak != 0) s->f_upr = 1;
         if (s->f_tip != 1) {
             for (uint8_t& x : b) x = c.u8();
@@ -315,11 +321,11 @@ std::string dveCifry(int k) {
 
 }  // namespace
 
-void UstIstochnikSost(int bajt, int shirina, std::function<uint32_t()> znach) {
-    if (bajt < 0 || shirina < 1 || shirina > 2 || bajt + shirina > 31)
+void UstIstochnikSost(int bajt, int width, std::function<uint32_t()> znach) {
+    if (bajt < 0 || width < 1 || width > 2 || bajt + width > 31)
         throw std::out_of_range("UstIstochnikSost: байт " + std::to_string(bajt));
     if (znach)
-        g_istochniki[bajt] = {shirina, std::move(znach)};
+        g_istochniki[bajt] = {width, std::move(znach)};
     else
         g_istochniki.erase(bajt);
 }
@@ -340,14 +346,14 @@ void FillStateHeader() {
     Mas_Sost[12] = Sch_Mig;
     Mas_Sost[13] = static_cast<uint8_t>(X_Graf_Skor >> 8);
     Mas_Sost[14] = static_cast<uint8_t>(X_Graf_Skor);
-    ZapisSimVZagolovok(Mas_Sost.data());
+    WriteOptionsToHeader(Mas_Sost.data());
     for (int b = 26; b <= 29; ++b) Mas_Sost[b] = Kol_Avt_Form[b - 26];
     Mas_Sost[30] = Zapret_Pok;
     Mas_Sost[16] = 0;  // the order number, two bytes
     Mas_Sost[17] = Nom_Prikaza;
     for (const auto& [bajt, ist] : g_istochniki) {
         uint32_t v = ist.znach();
-        if (ist.shirina == 2) {
+        if (ist.width == 2) {
             Mas_Sost[bajt] = static_cast<uint8_t>(v >> 8);
             Mas_Sost[bajt + 1] = static_cast<uint8_t>(v);
         } else {

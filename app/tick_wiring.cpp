@@ -22,7 +22,7 @@
 #include "traffic/doklady.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/zapros_priema.h"
 
 namespace dnc {

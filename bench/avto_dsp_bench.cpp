@@ -17,7 +17,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "traffic/avto_dsp.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 #include "traffic/zapros_priema.h"
@@ -26,33 +26,33 @@ namespace {
 
 using namespace dnc;
 
-void train(uint16_t s, uint8_t napr, uint16_t nomer, uint16_t skorost, uint16_t to_end = 1000) {
+void train(uint16_t s, uint8_t direction, uint16_t number, uint16_t speed, uint16_t to_end = 1000) {
     TRec_Poezd& p = Poezd.Add();
     p.f_vid = 1;
-    p.f_napr = napr;
+    p.f_napr = direction;
     p.f_dlina = 8000;
     p.f_ves = 3000;
     p.f_kol_pe = 57;
     p.f_tip_lok1 = 2;
-    p.f_nomer = nomer;
-    p.f_nomer_str = std::to_string(nomer);
-    p.f_st_form = napr == 1 ? 61 : 41;
-    p.f_st_nazn = napr == 1 ? 41 : 61;
+    p.f_nomer = number;
+    p.f_nomer_str = std::to_string(number);
+    p.f_st_form = direction == 1 ? 61 : 41;
+    p.f_st_nazn = direction == 1 ? 41 : 61;
     p.f_sek_gol = p.f_sek_hv = s;
     p.f_rasst_gol = to_end;
     p.f_rasst_hv = static_cast<uint16_t>(to_end + 8000);
-    p.f_skorost = skorost;
+    p.f_skorost = speed;
     p.f_dop_skor = Skor_100;
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
-    p.f_faza = static_cast<uint8_t>(nomer % 10);
+    p.f_faza = static_cast<uint8_t>(number % 10);
     UstDinamikuPoezda(p, 2);
-    if (Sekziya.Rec(s).f_sost != 1) UstSekz(s, 1, napr, 0, 0);
+    if (Sekziya.Rec(s).f_sost != SectionState::Occupied) UstSekz(s, SectionRequest::Occupy, direction, 0, 0);
 }
 
 void placeTrains() {
     for (int i = 1; i < Sekziya.Count(); ++i)
-        if (TRec_Sekziya* s = Sekziya.GetItem(i); s && s->f_sost != 0) UstSekz(static_cast<uint16_t>(i), 0, 0, 0, 0);
+        if (TRec_Sekziya* s = Sekziya.GetItem(i); s && s->f_sost != SectionState::Free) UstSekz(static_cast<uint16_t>(i), SectionRequest::Release, 0, 0, 0);
     Poezd.Clear();
     Peregon.Rec(13).f_napr = 1;
     uint16_t n = 2001;
@@ -84,7 +84,7 @@ void done() {
     platform::setMessages(nullptr);
 }
 
-void BM_TeloTaktaDutyOfficers150(benchmark::State& state) {
+void BM_TickBodyDutyOfficers150(benchmark::State& state) {
     platform::ScriptedMessages msgs;
     load(msgs);
     state.counters["trains"] = Poezd.KolPoezdov(0);
@@ -103,7 +103,7 @@ void BM_TeloTaktaDutyOfficers150(benchmark::State& state) {
         for (auto& m : msgs.shown) fprintf(stderr, "%s: %s\n", m.box.caption.c_str(), m.box.text.c_str());
     done();
 }
-BENCHMARK(BM_TeloTaktaDutyOfficers150);
+BENCHMARK(BM_TickBodyDutyOfficers150);
 
 void BM_DutyOfficersAlone150(benchmark::State& state) {
     platform::ScriptedMessages msgs;

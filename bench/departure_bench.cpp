@@ -14,22 +14,22 @@
 #include "traffic/departure.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace {
 
 using namespace dnc;
 
-void Place(uint16_t s, uint8_t d, uint8_t vid, uint8_t form, uint8_t nazn, uint16_t nomer) {
+void Place(uint16_t s, uint8_t d, uint8_t kind, uint8_t form, uint8_t destination, uint16_t number) {
     TRec_Poezd& p = *Poezd.Dobav();
-    p.f_vid = vid;
+    p.f_vid = kind;
     p.f_napr = d;
     p.f_sek_gol = p.f_sek_hv = s;
     p.f_st_form = form;
-    p.f_st_nazn = nazn;
-    p.f_nomer = nomer;
-    Sekziya.Rec(s).f_sost = 1;
+    p.f_st_nazn = destination;
+    p.f_nomer = number;
+    Sekziya.Rec(s).f_sost = SectionState::Occupied;
     Sekziya.Rec(s).f_napr_sost = d;
 }
 
@@ -44,11 +44,11 @@ bool LoadWithTraffic() {
     Place(375, 0, Kody_Vid_Poezd::Gruz, 41, 70, 2202);   // 54, track 1, even
     Place(372, 1, Kody_Vid_Poezd::Gruz, 54, 100, 2205);  // approaching 53
     // The main line: trains on every other haul section of hauls 1..11.
-    uint16_t nomer = 2207;
+    uint16_t number = 2207;
     for (uint8_t h = 1; h <= 11; ++h) {
         const TRec_Peregon& p = Peregon.Rec(h);
-        for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; s += 2, nomer += 2)
-            Place(static_cast<uint16_t>(s), 1, Kody_Vid_Poezd::Gruz, 52, 100, nomer);
+        for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; s += 2, number += 2)
+            Place(static_cast<uint16_t>(s), 1, Kody_Vid_Poezd::Gruz, 52, 100, number);
     }
     TRec_Poezd_Ochered& q = Ochered_Form[kQueueOf54].Add();
     q.f_vid = Kody_Vid_Poezd::Gruz;

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "traffic/doklady.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphs/gid.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace {

@@ -21,7 +21,7 @@ std::string bigLayout() {
     return t;
 }
 
-void BM_ChtenieDannyh5000(benchmark::State& state) {
+void BM_ReadLayout5000(benchmark::State& state) {
     const std::string t = bigLayout();
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
@@ -33,6 +33,6 @@ void BM_ChtenieDannyh5000(benchmark::State& state) {
     }
     dnc::platform::setMessages(nullptr);
 }
-BENCHMARK(BM_ChtenieDannyh5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLayout5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,8 +14,8 @@
 
 namespace {
 
-void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
-    const std::string t = dnc::platform::readFile(fajl);
+void RunBodiesOnLine(benchmark::State& state, const std::string& file) {
+    const std::string t = dnc::platform::readFile(file);
     dnc::platform::ScriptedMessages msgs;
     dnc::platform::setMessages(&msgs);
     dnc::ResetModel();
@@ -26,14 +26,14 @@ void TeloNaLinii(benchmark::State& state, const std::string& fajl) {
     dnc::platform::setMessages(nullptr);
 }
 
-void BM_TeloTakta(benchmark::State& state) {
-    TeloNaLinii(state, std::string(DNC_TEST_DATA) + "/layout_small.dat");
+void BM_TickBody(benchmark::State& state) {
+    RunBodiesOnLine(state, std::string(DNC_TEST_DATA) + "/layout_small.dat");
 }
-BENCHMARK(BM_TeloTakta);
+BENCHMARK(BM_TickBody);
 
-void BM_TeloTaktaBuiltin(benchmark::State& state) {
-    TeloNaLinii(state, std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
+void BM_TickBodyBuiltin(benchmark::State& state) {
+    RunBodiesOnLine(state, std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat");
 }
-BENCHMARK(BM_TeloTaktaBuiltin);
+BENCHMARK(BM_TickBodyBuiltin);
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "core/clock.h"
 #include "core/program.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace {
 

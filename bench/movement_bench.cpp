@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 
@@ -29,7 +29,7 @@ using namespace dnc;
 void placeTrains(int n) {
     for (int i = 1; i < Sekziya.Count(); ++i) {
         TRec_Sekziya* s = Sekziya.GetItem(i);
-        if (s && s->f_sost == 1) UstSekz(static_cast<uint16_t>(i), 0, 0, 0, 0);
+        if (s && s->f_sost == SectionState::Occupied) UstSekz(static_cast<uint16_t>(i), SectionRequest::Release, 0, 0, 0);
     }
     Poezd.Clear();
     std::vector<uint16_t> blocks;
@@ -59,12 +59,12 @@ void placeTrains(int n) {
             p.f_zapas_do_ogr = 20;
             p.f_faza = static_cast<uint8_t>(placed % 10);
             UstDinamikuPoezda(p, 2);
-            if (Sekziya.Rec(blocks[b]).f_sost != 1) UstSekz(blocks[b], 1, p.f_napr, 0, 0);
+            if (Sekziya.Rec(blocks[b]).f_sost != SectionState::Occupied) UstSekz(blocks[b], SectionRequest::Occupy, p.f_napr, 0, 0);
             ++placed;
         }
 }
 
-void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
+void BM_TickBodyBuiltinTrains(benchmark::State& state) {
     platform::ScriptedMessages msgs;
     platform::setMessages(&msgs);
     ResetModel();
@@ -91,6 +91,6 @@ void BM_TeloTaktaBuiltinTrains(benchmark::State& state) {
     ResetModel();
     platform::setMessages(nullptr);
 }
-BENCHMARK(BM_TeloTaktaBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
+BENCHMARK(BM_TickBodyBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "core/program.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/speed_model.h"
 #include "traffic/traffic.h"
 
@@ -36,7 +36,7 @@ void BM_SpeedDecision(benchmark::State& state) {
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
     dnc::UstDinamikuPoezda(p, 2);
-    dnc::UstSekz(22, 1, 1, 0, 0);
+    dnc::UstSekz(22, dnc::SectionRequest::Occupy, 1, 0, 0);
     for (auto _ : state) {
         p.f_skorost = 150;
         p.f_usk_torm = 10;

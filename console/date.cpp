@@ -5,12 +5,12 @@
 
 namespace dnc {
 
-const char* const Mesyazy_Rod[12] = {"января", "февраля", "марта",    "апреля",
+const char* const MonthsGenitive[12] = {"января", "февраля", "марта",    "апреля",
                                      "мая",    "июня",    "июля",     "августа",
                                      "сентября", "октября", "ноября", "декабря"};
 
-int DlinaMesyaza(int mes) {
-    switch (mes) {
+int MonthLength(int month) {
+    switch (month) {
         case 2: return 28;
         case 4: case 6: case 9: case 11: return 30;
         default: return 31;
@@ -18,21 +18,21 @@ int DlinaMesyaza(int mes) {
 }
 
 namespace {
-void preduprejdenie(const std::string& text) {
+void warn(const std::string& text) {
     platform::showBox("Предупреждение", text, platform::BoxIcon::Warning, platform::BoxButtons::Ok,
                       platform::BoxModality::System);
 }
 }  // namespace
 
-bool TForm_Date_Button1Click(std::string& Edit_Den, int mes) {
+bool TForm_Date_Button1Click(std::string& Edit_Den, int month) {
     for (char c : Edit_Den) {
         if (c < '0' || c > '9') {
-            preduprejdenie("Введено нецифровое значение в настройках");
+            warn("Введено нецифровое значение в настройках");
             Edit_Den = "1";
             return false;
         }
     }
-    int L = DlinaMesyaza(mes);
+    int L = MonthLength(month);
     // Only the value matters: a long run of digits is simply too large.
     int den = 0;
     for (char c : Edit_Den) {
@@ -40,7 +40,7 @@ bool TForm_Date_Button1Click(std::string& Edit_Den, int mes) {
         if (den > 99) break;
     }
     if (den > L) {
-        preduprejdenie("Дата не должна быть больше " + std::to_string(L));
+        warn("Дата не должна быть больше " + std::to_string(L));
         Edit_Den = std::to_string(L);
         return false;
     }
@@ -48,8 +48,8 @@ bool TForm_Date_Button1Click(std::string& Edit_Den, int mes) {
         den = 1;
         Edit_Den = "1";
     }
-    if (mes < 1 || mes > 12) mes = 1;
-    Mesyaz = uint8_t(mes);
+    if (month < 1 || month > 12) month = 1;
+    Mesyaz = uint8_t(month);
     Den = uint8_t(den);
     return true;
 }

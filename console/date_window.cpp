@@ -27,7 +27,7 @@ TForm_Date::TForm_Date(QWidget* parent) : QDialog(parent) {
     ComboBox_Mes = new QComboBox(this);
     ComboBox_Mes->setEditable(true);
     ComboBox_Mes->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* m : Mesyazy_Rod) ComboBox_Mes->addItem(QString::fromUtf8(m));
+    for (const char* m : MonthsGenitive) ComboBox_Mes->addItem(QString::fromUtf8(m));
     ComboBox_Mes->setCurrentIndex(0);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setDefault(true);  // Enter presses OK
@@ -37,17 +37,17 @@ TForm_Date::TForm_Date(QWidget* parent) : QDialog(parent) {
     // A month counts as chosen only when picked from the list: the box also "activates" the
     // item that matches a typed text when Enter is pressed in it.
     connect(ComboBox_Mes, &QComboBox::activated, this, [this](int i) {
-        if (!enterVPole_) vybranMes_ = i + 1;
+        if (!enterVPole_) selectedMonth_ = i + 1;
     });
     ComboBox_Mes->lineEdit()->installEventFilter(this);
-    connect(ComboBox_Mes->lineEdit(), &QLineEdit::textEdited, this, [this] { vybranMes_ = 0; });
+    connect(ComboBox_Mes->lineEdit(), &QLineEdit::textEdited, this, [this] { selectedMonth_ = 0; });
     connect(Button1, &QPushButton::clicked, this, &TForm_Date::Button1Click);
     adjustSize();
 }
 
 void TForm_Date::Button1Click() {
     std::string den = Edit_Den->text().toStdString();
-    bool ok = TForm_Date_Button1Click(den, vybranMes_);
+    bool ok = TForm_Date_Button1Click(den, selectedMonth_);
     Edit_Den->setText(QString::fromStdString(den));
     if (ok) accept();
 }

@@ -17,7 +17,7 @@ public:
     void PokazatModalno();
     void Button1Click();
     // The month chosen from the list 1..12, 0 when none was chosen or a text was typed.
-    int VybranMes() const { return vybranMes_; }
+    int SelectedMonth() const { return selectedMonth_; }
 
     QLineEdit* Edit_Den = nullptr;
     QComboBox* ComboBox_Mes = nullptr;
@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
-    int vybranMes_ = 0;
+    int selectedMonth_ = 0;
     bool enterVPole_ = false;  // Enter is being handled in the month box's text
 };
 

@@ -14,13 +14,13 @@ class QScrollArea;
 namespace dnc {
 
 // Image_mnem with Image_Clock standing on it; repainted whenever the model paints.
-class TImage_mnem : public QWidget {
+class DiagramImage : public QWidget {
     Q_OBJECT
 public:
-    explicit TImage_mnem(QWidget* parent = nullptr);
+    explicit DiagramImage(QWidget* parent = nullptr);
     QSize sizeHint() const override;
     // The diagram and the clock as one picture, as the window shows them.
-    QImage Kartina() const;
+    QImage picture() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -32,11 +32,11 @@ protected:
 
 // The scroll box around the diagram. While the auto-shown menu stands over the diagram, the
 // view reaches up under the menu bar by its height, so the diagram does not move on the screen.
-class TScrollBox_mnem : public QScrollArea {
+class DiagramScrollBox : public QScrollArea {
     Q_OBJECT
 public:
-    explicit TScrollBox_mnem(QWidget* parent = nullptr);
-    void PodMenu(int vysota);  // 0: the view starts below the menu bar again
+    explicit DiagramScrollBox(QWidget* parent = nullptr);
+    void PodMenu(int height);  // 0: the view starts below the menu bar again
 
 protected:
     // The wheel scrolls only by the shell's rule (TForm1::AppMessage), never by itself.
@@ -45,27 +45,27 @@ protected:
 };
 
 // The black borderless window above the diagram on the second monitor.
-class TForm_Fon : public QWidget {
+class FillerWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm_Fon(QWidget* parent = nullptr);
+    explicit FillerWindow(QWidget* parent = nullptr);
 };
 
-extern TImage_mnem* Image_mnem_Okno;
-extern TForm_Fon* Form_Fon;
-extern TScrollBox_mnem* ScrollBox_mnem;
+extern DiagramImage* DiagramImageWindow;
+extern FillerWindow* Form_Fon;
+extern DiagramScrollBox* ScrollBox_mnem;
 
 // The screen as the build sees it.
-TEkran EkranQt(const QMainWindow& form);
+Screen ScreenOfQt(const QMainWindow& form);
 
 class TForm1;
 
 // Puts the diagram widget (in a scroll area) into the form and the pause label on it.
-void UstanovitSkhemu(TForm1& form, QLabel* label_pause);
+void SetUpDiagram(TForm1& form, QLabel* label_pause);
 // Builds the diagram and applies what the build decided: size, place, border, scroll bars, the
 // filler window, the menu items; then the palette and the restored lamps.
-void ProrisMnemoshemiOkna(TForm1& form, QLabel* label_pause);
+void PaintDiagramWindow(TForm1& form, QLabel* label_pause);
 // Repaints the diagram widget (the model painted).
-void ObnovitSkhemu();
+void RefreshDiagram();
 
 }  // namespace dnc

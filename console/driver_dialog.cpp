@@ -11,7 +11,7 @@
 #include "platform/window_hooks.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 
 namespace dnc {
@@ -23,7 +23,7 @@ namespace {
 
 bool listed(const TRec_Poezd* p) {
     for (int32_t i = 0; i < Poezd.Count(); ++i)
-        if (Poezd.TSpisok::GetItem(i) == p) return true;
+        if (Poezd.RecordList::GetItem(i) == p) return true;
     return false;
 }
 
@@ -69,10 +69,10 @@ void TForm_Zadan_Mash::FormShow() {
     if (S) {
         const int64_t middle = 10 * (int64_t(S->f_ost_ch) + S->f_ost_n) / 2;
         for (int32_t i = 0; i < Poezd.Count(); ++i) {
-            TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+            TRec_Poezd* p = Poezd.RecordList::GetItem(i);
             if (!p) continue;
             bool near = std::llabs(int64_t(p->f_koord) - middle) < 50000;
-            for (const TRec_Stanz_Per& sp : S->f_peregony) {
+            for (const StationHaul& sp : S->f_peregony) {
                 if (sp.f_per == 0 || sp.f_per >= Peregon.Count() || !Peregon.GetItem(sp.f_per)) continue;
                 const TRec_Peregon& h = Peregon.Rec(sp.f_per);
                 near = near || (p->f_sek_gol >= h.f_sekz_perv && p->f_sek_gol <= h.f_sekz_posl);
@@ -121,7 +121,7 @@ void TForm_Zadan_Mash::RadioButton_ManClick() {
     panels();
 }
 
-void TForm_Zadan_Mash::Otkryt(uint8_t kod) {
+void TForm_Zadan_Mash::Open(uint8_t kod) {
     Tag = kod;
     platform::windows().hideDriverDialog();
     FormShow();
@@ -194,7 +194,7 @@ void TForm_Zadan_Mash::Button_OKClick() {
                           ". ДНЦ ___________.";
     for (const std::string& m : {"Машинист поезда №" + N + "!", "Слушаю машинист " + N + "-го.",
                                  "Запишите приказ. " + O, "Понятно. " + O, std::string("Верно. Выполняйте.")}) {
-        Soobsh_Selektor(m, Kody_Selektor::Raziya, 0, 1);
+        Soobsh_Selektor(m, Kody_Selektor::Radio, 0, 1);
         if (!listed(T)) return;  // the train left while the radio talk went on
     }
     T->f_st_dop_ost = target;

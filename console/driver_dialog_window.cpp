@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHBoxLayout>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,7 +19,7 @@ namespace dnc {
 
 DriverDialogWindow* Driver_Dialog_Window = nullptr;
 
-DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
+DriverDialogWindow::DriverDialogWindow(QWidget* parent) : OrderDialogWindow(parent) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QString::fromUtf8(TForm_Zadan_Mash::Caption));
@@ -70,11 +69,11 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
     v->addWidget(bottom);
     connect(RadioButton_Poezd, &QRadioButton::clicked, this, [this] {
         Form_Zadan_Mash.RadioButton_PoezdClick();
-        Obnovit();
+        Refresh();
     });
     connect(RadioButton_Man, &QRadioButton::clicked, this, [this] {
         Form_Zadan_Mash.RadioButton_ManClick();
-        Obnovit();
+        Refresh();
     });
     connect(ListBox_Poezd, &QListWidget::currentRowChanged, this, [this](int r) {
         if (!refreshing_) Form_Zadan_Mash.ListBox_Poezd_ItemIndex = r;
@@ -84,7 +83,7 @@ DriverDialogWindow::DriverDialogWindow(QWidget* parent) : QDialog(parent) {
     });
     connect(Button_OK, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_Mash.Button_OKClick(); }); });
     connect(Button_Close, &QPushButton::clicked, this, [this] { hide(); });
-    Vtor_Okna.Form_Zadan_Mash = this;
+    Secondaries.Form_Zadan_Mash = this;
 }
 
 void DriverDialogWindow::FormCreate() {
@@ -93,7 +92,7 @@ void DriverDialogWindow::FormCreate() {
     ComboBox_Stanz->setCurrentIndex(-1);
 }
 
-void DriverDialogWindow::Obnovit() {
+void DriverDialogWindow::Refresh() {
     refreshing_ = true;
     const TForm_Zadan_Mash& f = Form_Zadan_Mash;
     ListBox_Poezd->clear();
@@ -119,9 +118,9 @@ void DriverDialogWindow::Obnovit() {
     refreshing_ = false;
 }
 
-void DriverDialogWindow::Pokazat() {
+void DriverDialogWindow::ShowDialog() {
     if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    Obnovit();
+    Refresh();
     if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
     show();
     raise();
@@ -134,29 +133,6 @@ void DriverDialogWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void DriverDialogWindow::keyReleaseEvent(QKeyEvent* e) {
-    if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    QDialog::keyReleaseEvent(e);
-}
-
-void DriverDialogWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            OtklNekGorKlav();
-            SetActionEnabled("ActionTab", false);
-        } else {
-            SetActionEnabled("ActionTab", true);
-        }
-    }
-    QDialog::changeEvent(e);
-}
-
-void DriverDialogWindow::hideEvent(QHideEvent* e) {
-    QDialog::hideEvent(e);
-    SetActionEnabled("ActionTab", true);
-    if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 }  // namespace dnc

@@ -1,7 +1,7 @@
 #pragma once
 // The driver command dialog on screen: the trains near the station, the order "Тех. стоянка
 // отменяется. Переносится на" with its station list, OK and "Закрыть".
-#include <QDialog>
+#include "console/order_dialog_window.h"
 
 class QComboBox;
 class QListWidget;
@@ -11,14 +11,14 @@ class QWidget;
 
 namespace dnc {
 
-class DriverDialogWindow : public QDialog {
+class DriverDialogWindow : public OrderDialogWindow {
     Q_OBJECT
 public:
     explicit DriverDialogWindow(QWidget* parent = nullptr);
     void FormCreate();
     // Shows the model's state.
-    void Obnovit();
-    void Pokazat();
+    void Refresh();
+    void ShowDialog();
 
     QRadioButton* RadioButton_Poezd = nullptr;
     QListWidget* ListBox_Poezd = nullptr;
@@ -34,9 +34,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     bool refreshing_ = false;

@@ -7,11 +7,11 @@
 
 namespace dnc {
 
-uint8_t NomStanzPoTochke(int x, int y, int vid) {
+uint8_t StationAtPoint(int x, int y, int vid) {
     for (int i = 1; i < Stanz.Count(); ++i) {
         const TRec_Stanz* s = Stanz.GetItem(i);
         if (!s || vid < 1 || size_t(vid) > s->f_vidy.size()) continue;
-        const TRec_Vid_Stanz& v = s->f_vidy[size_t(vid - 1)];
+        const StationView& v = s->f_vidy[size_t(vid - 1)];
         int dx = int(v.f_x) - int(s->f_baza_x), dy = int(v.f_y) - int(s->f_baza_y);
         int x1 = s->f_fragm_x1 + dx, x2 = s->f_fragm_x2 + dx;
         int y1 = int(v.f_y) - 100 - int(v.f_vysota), y2 = s->f_fragm_y2 + dy + 10;
@@ -20,43 +20,43 @@ uint8_t NomStanzPoTochke(int x, int y, int vid) {
     return 0;
 }
 
-KlikNaSheme RazborKlika(KnopkaMyshi b, int x, int y, int vid) {
-    uint8_t i = NomStanzPoTochke(x, y, vid);
+DiagramClick ClassifyClick(DiagramButton b, int x, int y, int vid) {
+    uint8_t i = StationAtPoint(x, y, vid);
     if (i == 0) return {};
-    if (b == KnopkaMyshi::Pravaya && Var_Dannyh == 1 && (i == 7 || i == 12)) {
+    if (b == DiagramButton::Right && Var_Dannyh == 1 && (i == 7 || i == 12)) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+        const StationView& v = s.f_vidy[size_t(vid - 1)];
         int dx = int(v.f_x) - int(s.f_baza_x), dy = int(v.f_y) - int(s.f_baza_y);
         int left = s.f_fragm_x1 + dx, top = int(v.f_y) - 100 - int(v.f_vysota);
         int bottom = s.f_fragm_y2 + dy + 10, h = v.f_vysota;
-        if (i == 7 && x <= left + 70 && y >= bottom - 70) return {DejstvieKlika::Popup_IYa_Pokach, i};
+        if (i == 7 && x <= left + 70 && y >= bottom - 70) return {ClickAction::Popup_IYa_Pokach, i};
         if (i == 12 && x <= left + 60 && y >= top + h + 30 && y <= top + h + 80)
-            return {DejstvieKlika::Popup_Rechport, i};
+            return {ClickAction::Popup_Rechport, i};
     }
-    return {DejstvieKlika::Stanz, i};
+    return {ClickAction::Stanz, i};
 }
 
-void Image_mnemMouseDown(KnopkaMyshi b, int x, int y, int vid) {
-    KlikNaSheme k = RazborKlika(b, x, y, vid);
-    if (k.d != DejstvieKlika::Stanz) return;
-    if (b == KnopkaMyshi::Pravaya) Prav_Klik = 1;
+void Image_mnemMouseDown(DiagramButton b, int x, int y, int vid) {
+    DiagramClick k = ClassifyClick(b, x, y, vid);
+    if (k.d != ClickAction::Stanz) return;
+    if (b == DiagramButton::Right) Prav_Klik = 1;
     Action_LPExecute(k.stanz, false);
     Prav_Klik = 0;
 }
 
 void Image_mnemMouseUp() { ReleaseKey(); }
 
-std::vector<int> KudaKoleso(const OknaKolesa& o) {
+std::vector<int> WheelTargets(const WheelWindows& o) {
     std::vector<int> r;
-    if (o.glavnoe_prokrutka && o.glavnoe_aktivno) r.push_back(0);
+    if (o.mainScrolls && o.mainActive) r.push_back(0);
     if (o.gdp) r.push_back(1);
     if (o.speed) r.push_back(2);
     if (o.gid) r.push_back(3);
-    if (o.est_stanz2 && o.gid_dop) r.push_back(4);
+    if (o.hasSecondStations && o.secondGidActive) r.push_back(4);
     return r;
 }
 
-std::string TekstOProgramme() {
+std::string AboutText() {
     int hi = Versiya >> 8, lo = Versiya & 0xFF;
     std::string v = "v " + std::to_string(hi >> 4) + "." + std::to_string(hi & 0xF);
     if (lo != 0) v += "." + std::to_string(lo >> 4);

@@ -50,7 +50,7 @@
 namespace dnc {
 
 TForm1* Form1 = nullptr;
-TVtorichnyeOkna Vtor_Okna;
+SecondaryWindows Secondaries;
 
 namespace {
 
@@ -62,16 +62,16 @@ public:
         Form1->Label_pause->adjustSize();  // grows to the right of its place, as its text does
         Form1->Label_pause->setVisible(visible);
     }
-    void diagramChanged() override { ObnovitSkhemu(); }
+    void diagramChanged() override { RefreshDiagram(); }
     void keypadChanged() override {
         if (Form_Manip) Form_Manip->update();
     }
     void setKeypadVisible(bool on) override {
         if (Form_Manip) Form_Manip->setVisible(on);
     }
-    void scrollDiagram(uint16_t kod) override {
+    void scrollDiagram(uint16_t which) override {
         if (!Form1) return;
-        switch (kod) {
+        switch (which) {
             case 0: Form1->ActionUpExecute(); break;
             case 1: Form1->ActionDownExecute(); break;
             case 2: Form1->ActionLeftExecute(); break;
@@ -81,15 +81,15 @@ public:
     void closeMainWindow() override {
         if (Form1) Form1->close();
     }
-    void showReport(uint16_t kod) override { Klav_SpravkaVypolnit(kod); }
+    void showReport(uint16_t which) override { ShowReportWindow(which); }
     // Tab, Ctrl+Tab, backslash and the grave accent show or hide their windows.
-    void toggleWindow(uint16_t kod) override {
+    void toggleWindow(uint16_t which) override {
         QWidget* w = nullptr;
-        switch (kod) {
-            case 0: w = Vtor_Okna.Form_GID; break;
-            case 1: w = Stanz2 ? Vtor_Okna.Form_GID_dop.data() : nullptr; break;
-            case 2: w = Vtor_Okna.Form_Speed; break;
-            default: w = Vtor_Okna.Form_GDP; break;
+        switch (which) {
+            case 0: w = Secondaries.Form_GID; break;
+            case 1: w = Stanz2 ? Secondaries.Form_GID_dop.data() : nullptr; break;
+            case 2: w = Secondaries.Form_Speed; break;
+            default: w = Secondaries.Form_GDP; break;
         }
         if (!w) return;
         if (w->isVisible()) {
@@ -131,13 +131,13 @@ public:
     bool numberDialog(TForm_Nomer& d) override {
         if (platform::nonInteractive()) return false;
         NumberDialogWindow w(d, Form1);
-        w.PokazatModalno();
+        w.ShowModal();
         return true;
     }
     bool destinationChooser(TForm_Stanz_Nazn& d) override {
         if (platform::nonInteractive()) return false;
         DestinationChooserWindow w(d, Form1);
-        w.PokazatModalno();
+        w.ShowModal();
         return true;
     }
     void showMainWindow() override {
@@ -147,17 +147,17 @@ public:
         Form1->activateWindow();
     }
     void showTaskDialog() override {
-        if (Task_Dialog_Window) Task_Dialog_Window->Pokazat();
+        if (Task_Dialog_Window) Task_Dialog_Window->ShowDialog();
     }
     void taskDialogChanged() override {
-        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+        if (Task_Dialog_Window && Task_Dialog_Window->isVisible()) Task_Dialog_Window->Refresh();
     }
     void hideTaskDialog() override {
         if (Task_Dialog_Window) Task_Dialog_Window->hide();
     }
     bool taskDialogVisible() override { return Task_Dialog_Window && Task_Dialog_Window->isVisible(); }
     void showDriverDialog() override {
-        if (Driver_Dialog_Window) Driver_Dialog_Window->Pokazat();
+        if (Driver_Dialog_Window) Driver_Dialog_Window->ShowDialog();
     }
     void hideDriverDialog() override {
         if (Driver_Dialog_Window) Driver_Dialog_Window->hide();
@@ -189,9 +189,9 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // Under a box or modal dialog only the clock keys work, as long as their actions are on.
     if (QApplication::activeModalWidget()) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
-        const uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+        const uint16_t sc = platform::qt::ShortcutFromEvent(*k);
         const int i = sc != 0 ? FindAction(sc) : -1;
-        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::Chasy && ActionEnabled(i)) {
+        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::ClockAction && ActionEnabled(i)) {
             GuardEvent([i] { RunAction(i); });
             return true;
         }
@@ -205,7 +205,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
     // in its keyboard mode by a closed menu takes the keys too (Esc leaves that mode).
     if (QApplication::activePopupWidget() || qobject_cast<QMenuBar*>(obj))
         return QMainWindow::eventFilter(obj, e);
-    uint16_t sc = platform::qt::ShortcutIzSobytiya(*k);
+    uint16_t sc = platform::qt::ShortcutFromEvent(*k);
     if (sc != 0) {
         bool ran = true;  // a failed action still took its key
         GuardEvent([&] { ran = HandleHotKey(sc); });
@@ -226,7 +226,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     for (QLabel* l : {Label1, Label2}) l->resize(120, 14);
-    SozdatMenu();
+    CreateMenu();
     Timer1.setInterval(1);
     connect(&Timer1, &QTimer::timeout, [] { Timer1Event(); });
     platform::setWindows(&g_hooks);
@@ -240,7 +240,7 @@ TForm1::~TForm1() {
 
 void TForm1::Timer1Event() { GuardEvent(Timer1Timer); }
 
-void TForm1::PuskChasov() {
+void TForm1::StartClock() {
     platform::qt::setModalTick([] { Timer1Event(); });
     Tick_Nach = Tick_Posl = platform::GetTickCount();
     Timer1_Enabled = true;
@@ -259,26 +259,26 @@ void TForm1::FormCreate() {
 void TForm1::FormActivate() { EnableAllActions(); }
 
 void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
-    KnopkaMyshi k;
+    DiagramButton k;
     switch (b) {
-        case Qt::LeftButton: k = KnopkaMyshi::Levaya; break;
-        case Qt::RightButton: k = KnopkaMyshi::Pravaya; break;
-        case Qt::MiddleButton: k = KnopkaMyshi::Srednyaya; break;
+        case Qt::LeftButton: k = DiagramButton::Left; break;
+        case Qt::RightButton: k = DiagramButton::Right; break;
+        case Qt::MiddleButton: k = DiagramButton::Middle; break;
         default: return;
     }
-    const KlikNaSheme r = RazborKlika(k, p.x(), p.y(), Mnem_Vid);
-    if (r.d == DejstvieKlika::Popup_IYa_Pokach) {
+    const DiagramClick r = ClassifyClick(k, p.x(), p.y(), DiagramView);
+    if (r.d == ClickAction::Popup_IYa_Pokach) {
         PopupMenu_IYa_Pokach->popup(global);
         return;
     }
-    if (r.d == DejstvieKlika::Popup_Rechport) {
+    if (r.d == ClickAction::Popup_Rechport) {
         PopupMenu_Rechport->popup(global);
         return;
     }
-    dnc::Image_mnemMouseDown(k, p.x(), p.y(), Mnem_Vid);
-    if (k != KnopkaMyshi::Pravaya || r.d != DejstvieKlika::Stanz) return;
+    dnc::Image_mnemMouseDown(k, p.x(), p.y(), DiagramView);
+    if (k != DiagramButton::Right || r.d != ClickAction::Stanz) return;
     // The task dialog, then the driver's, stays in front of the diagram.
-    for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
+    for (QWidget* w : {Secondaries.Form_Zadan_DSP.data(), Secondaries.Form_Zadan_Mash.data()})
         if (w && w->isVisible()) {
             w->activateWindow();
             w->setFocus();
@@ -288,11 +288,11 @@ void TForm1::Image_mnemMouseDown(Qt::MouseButton b, QPoint p, QPoint global) {
 // The keypad's own release: the held key's picture comes back and the highlight goes off.
 void TForm1::Image_mnemMouseUp() { dnc::Image_mnemMouseUp(); }
 
-bool TForm1::Ramka() const { return !(windowFlags() & Qt::FramelessWindowHint); }
+bool TForm1::HasFrame() const { return !(windowFlags() & Qt::FramelessWindowHint); }
 
-bool TForm1::MenuPokazano() const { return !menuBar()->isHidden(); }
+bool TForm1::MenuShown() const { return !menuBar()->isHidden(); }
 
-void TForm1::PokazatMenu(bool on) {
+void TForm1::ShowMenu(bool on) {
     // The bar pushes the scroll box down; its view reaches up under the bar by as much.
     if (ScrollBox_mnem) ScrollBox_mnem->PodMenu(on ? Vis_Menu : 0);
     menuBar()->setVisible(on);
@@ -310,22 +310,22 @@ void TForm1::Image_mnemMouseMove(int x, int y) {
             Form_Manip->frameGeometry().left() < 15)
             Form_Manip->hide();
     }
-    if (Nastr.CheckBox_Ne_skrivat_menu && Ramka()) return;  // the menu is permanent
-    if (y < Vis_Menu && !MenuPokazano()) PokazatMenu(true);
-    else if (y >= Vis_Menu && MenuPokazano()) PokazatMenu(false);
+    if (Nastr.CheckBox_Ne_skrivat_menu && HasFrame()) return;  // the menu is permanent
+    if (y < Vis_Menu && !MenuShown()) ShowMenu(true);
+    else if (y >= Vis_Menu && MenuShown()) ShowMenu(false);
 }
 
-void TForm1::MenuPostoyanno(bool on) {
-    if (!Ramka() || on == MenuPokazano()) return;
+void TForm1::KeepMenuShown(bool on) {
+    if (!HasFrame() || on == MenuShown()) return;
     if (ScrollBox_mnem) ScrollBox_mnem->PodMenu(0);
-    const bool vert = ScrollBox_mnem && ScrollBox_mnem->verticalScrollBar()->isVisible();
-    if (!vert) setFixedSize(width(), height() + (on ? Vis_Menu : -Vis_Menu));
+    const bool vertical = ScrollBox_mnem && ScrollBox_mnem->verticalScrollBar()->isVisible();
+    if (!vertical) setFixedSize(width(), height() + (on ? Vis_Menu : -Vis_Menu));
     menuBar()->setVisible(on);
 }
 
 namespace {
 
-QScrollBar* polosa(Qt::Orientation o) {
+QScrollBar* scrollBar(Qt::Orientation o) {
     if (!ScrollBox_mnem) return nullptr;
     QScrollBar* b = o == Qt::Vertical ? ScrollBox_mnem->verticalScrollBar()
                                       : ScrollBox_mnem->horizontalScrollBar();
@@ -335,17 +335,17 @@ QScrollBar* polosa(Qt::Orientation o) {
 }  // namespace
 
 void TForm1::ActionUpExecute() {
-    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(0);
+    if (QScrollBar* b = scrollBar(Qt::Vertical)) b->setValue(0);
 }
 void TForm1::ActionDownExecute() {
     // To the end, also for a diagram more than twice the window's size.
-    if (QScrollBar* b = polosa(Qt::Vertical)) b->setValue(b->maximum());
+    if (QScrollBar* b = scrollBar(Qt::Vertical)) b->setValue(b->maximum());
 }
 void TForm1::ActionLeftExecute() {
-    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(0);
+    if (QScrollBar* b = scrollBar(Qt::Horizontal)) b->setValue(0);
 }
 void TForm1::ActionRightExecute() {
-    if (QScrollBar* b = polosa(Qt::Horizontal)) b->setValue(b->maximum());
+    if (QScrollBar* b = scrollBar(Qt::Horizontal)) b->setValue(b->maximum());
 }
 
 // The wheel turns the active window's jump-scrolling; the event itself goes on as it came.
@@ -353,46 +353,46 @@ bool TForm1::AppMessage(QEvent* e) {
     const auto* w = static_cast<QWheelEvent*>(e);
     const QPoint d = w->angleDelta();
     if (d.y() == 0 && d.x() != 0) return false;  // a sideways wheel is another message
-    const bool vverh = d.y() > 0;
-    auto aktivno = [](const QPointer<QWidget>& p) { return p && p->isActiveWindow(); };
-    OknaKolesa o;
-    o.glavnoe_aktivno = isActiveWindow();
-    o.glavnoe_prokrutka = polosa(Qt::Vertical) != nullptr;
-    o.gdp = aktivno(Vtor_Okna.Form_GDP);
-    o.speed = aktivno(Vtor_Okna.Form_Speed);
-    o.gid = aktivno(Vtor_Okna.Form_GID);
-    o.gid_dop = aktivno(Vtor_Okna.Form_GID_dop);
-    o.est_stanz2 = Stanz2 != nullptr;
-    for (int okno : KudaKoleso(o)) {
-        if (okno == 0) {
-            if (vverh) ActionUpExecute();
+    const bool up = d.y() > 0;
+    auto isActive = [](const QPointer<QWidget>& p) { return p && p->isActiveWindow(); };
+    WheelWindows o;
+    o.mainActive = isActiveWindow();
+    o.mainScrolls = scrollBar(Qt::Vertical) != nullptr;
+    o.gdp = isActive(Secondaries.Form_GDP);
+    o.speed = isActive(Secondaries.Form_Speed);
+    o.gid = isActive(Secondaries.Form_GID);
+    o.secondGidActive = isActive(Secondaries.Form_GID_dop);
+    o.hasSecondStations = Stanz2 != nullptr;
+    for (int window : WheelTargets(o)) {
+        if (window == 0) {
+            if (up) ActionUpExecute();
             else ActionDownExecute();
-        } else if (Koleso_Okna) {
-            Koleso_Okna(okno, vverh);
+        } else {
+            GraphWheel(window, up);
         }
     }
     return false;
 }
 
 void TForm1::N_NastrClick() {
-    if (!Form_Nastr_Okno) return;
-    Form_Nastr_Okno->show();
-    Form_Nastr_Okno->raise();
-    Form_Nastr_Okno->activateWindow();
+    if (!SettingsWindow) return;
+    SettingsWindow->show();
+    SettingsWindow->raise();
+    SettingsWindow->activateWindow();
 }
 
 void TForm1::N18Click() {
-    platform::showBox("   О программе", TekstOProgramme(), platform::BoxIcon::Information,
+    platform::showBox("   О программе", AboutText(), platform::BoxIcon::Information,
                       platform::BoxButtons::Ok, platform::BoxModality::Task);
 }
 
 void TForm1::N_MinimizeClick() {
     // The bar may be taller here than the fixed point assumes; the point still puts it away.
     Image_mnemMouseMove(0, std::max(20, int(Vis_Menu)));
-    svernuty_.clear();
+    minimized_.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && !w->isMinimized() && !qobject_cast<QMenu*>(w)) {
-            svernuty_.emplace_back(w);
+            minimized_.emplace_back(w);
             w->showMinimized();
         }
     showMinimized();
@@ -404,11 +404,11 @@ void TForm1::ActiveSpravka_GID_GDP(int flag) {
     if (Zakrytie == 1) return;
     raise();
     activateWindow();
-    const TVtorichnyeOkna& v = Vtor_Okna;
-    QWidget* okna[] = {v.Form_Nomer, v.Form_Hoz_poezd, v.Form_Zadan_DSP,
+    const SecondaryWindows& v = Secondaries;
+    QWidget* windows[] = {v.Form_Nomer, v.Form_Hoz_poezd, v.Form_Zadan_DSP,
                        flag == 0 ? v.Form_Spravka.data() : nullptr, v.Form_GDP, v.Form_GID,
                        Stanz2 ? v.Form_GID_dop.data() : nullptr};
-    for (QWidget* w : okna)
+    for (QWidget* w : windows)
         if (w && w->isVisible()) {
             w->show();
             w->raise();
@@ -417,25 +417,25 @@ void TForm1::ActiveSpravka_GID_GDP(int flag) {
         }
 }
 
-void TForm1::SozdatMenu() {
+void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
-    auto punkt = [](QMenu* m, const char* imya, const char* zag) {
+    auto addItem = [](QMenu* m, const char* imya, const char* zag) {
         QAction* a = m->addAction(QString::fromUtf8(zag));
         a->setObjectName(QLatin1String(imya));
         return a;
     };
-    auto verh = [bar](const char* imya, const char* zag) {
+    auto topItem = [bar](const char* imya, const char* zag) {
         QAction* a = bar->addAction(QString::fromUtf8(zag));
         a->setObjectName(QLatin1String(imya));
         return a;
     };
-    auto podmenu = [](QWidget* roditel, const char* imya, const char* zag) {
-        auto* m = new QMenu(QString::fromUtf8(zag), roditel);
+    auto submenu = [](QWidget* parentWidget, const char* imya, const char* zag) {
+        auto* m = new QMenu(QString::fromUtf8(zag), parentWidget);
         m->setObjectName(QLatin1String(imya));
         m->menuAction()->setObjectName(QLatin1String(imya));
         return m;
     };
-    auto dejstvie = [](const char* imya) {
+    auto action = [](const char* imya) {
         return [imya] {
             int i = FindAction(imya);
             if (i >= 0) RunAction(i);
@@ -443,80 +443,80 @@ void TForm1::SozdatMenu() {
     };
 
     // The graph windows answer their toggles when they exist.
-    N_GID = verh("N_GID", "ГИД");
-    connect(N_GID, &QAction::triggered, this, dejstvie("ActionTab"));
-    N_GID_dop = verh("N_GID_dop", "ГИД (доп)");
+    N_GID = topItem("N_GID", "ГИД");
+    connect(N_GID, &QAction::triggered, this, action("ActionTab"));
+    N_GID_dop = topItem("N_GID_dop", "ГИД (доп)");
     N_GID_dop->setVisible(false);
     N_GID_dop->setEnabled(false);
-    connect(N_GID_dop, &QAction::triggered, this, dejstvie("ActionCtrlTab"));
-    N_NGDP = verh("N_NGDP", "НГДП");
-    connect(N_NGDP, &QAction::triggered, this, dejstvie("ActionTilda"));
+    connect(N_GID_dop, &QAction::triggered, this, action("ActionCtrlTab"));
+    N_NGDP = topItem("N_NGDP", "НГДП");
+    connect(N_NGDP, &QAction::triggered, this, action("ActionTilda"));
 
     // The reports run the same actions as Alt+F1 .. Alt+F4 (the keys are the action list's).
-    QMenu* spr = podmenu(bar, "N_Spravka", "Справка...");
-    const struct { const char* imya; const char* zag; const char* d; } spravki[] = {
+    QMenu* referenceMenu = submenu(bar, "N_Spravka", "Справка...");
+    const struct { const char* imya; const char* zag; const char* d; } reports[] = {
         {"N_Spr_Po_Sost", "по составам	Alt+F1", "ActionAltF1"},
         {"N_Spr_Po_Podh", "по подходам	Alt+F2", "ActionAltF2"},
         {"N_Spr_Po_Gr_Kurs", "по графикам курсирования	Alt+F3", "ActionAltF3"},
         {"N_Hoz_Rab", "о хоз. работе	Alt+F4", "ActionAltF4"},
     };
-    for (const auto& x : spravki) connect(punkt(spr, x.imya, x.zag), &QAction::triggered, this, dejstvie(x.d));
-    N_Spravka = bar->addMenu(spr);
+    for (const auto& x : reports) connect(addItem(referenceMenu, x.imya, x.zag), &QAction::triggered, this, action(x.d));
+    N_Spravka = bar->addMenu(referenceMenu);
 
     // Formation orders: the items stand ready for the formation routines.
-    QMenu* sf = podmenu(bar, "N_Sformirovat", "Сформировать...");
-    const char* gruzy[] = {"груженый состав", "порожний состав", "груженый налив", "порожний налив"};
-    const struct { const char* imya; const char* zag; } mesta[] = {
+    QMenu* sf = submenu(bar, "N_Sformirovat", "Сформировать...");
+    const char* loads[] = {"груженый состав", "порожний состав", "груженый налив", "порожний налив"};
+    const struct { const char* imya; const char* zag; } places[] = {
         {"Menu_I1", "по Нижневартовску-I..."}, {"Menu_I2", "по Покачёвскому..."}, {"Menu_I3", "по Сургуту..."}};
-    QAction** podmenyu[3] = {&Menu_I1, &Menu_I2, &Menu_I3};
+    QAction** submenus[3] = {&Menu_I1, &Menu_I2, &Menu_I3};
     for (int m = 0; m < 3; ++m) {
-        QMenu* sub = podmenu(sf, mesta[m].imya, mesta[m].zag);
-        const std::string pref = std::string(mesta[m].imya) + "_";
+        QMenu* sub = submenu(sf, places[m].imya, places[m].zag);
+        const std::string prefix = std::string(places[m].imya) + "_";
         int n = 0;
         auto item = [&](const char* zag) {
-            return punkt(sub, (pref + std::to_string(++n)).c_str(), zag);
+            return addItem(sub, (prefix + std::to_string(++n)).c_str(), zag);
         };
         item("локомотив резервом");
-        for (const char* g : gruzy) item(g);
+        for (const char* g : loads) item(g);
         if (m < 2) {
             item("порожнюю вертушку из платформ");
             item("порожнюю вертушку из полувагонов");
         } else {
             item("груженую вертушку из платформ с щебнем");
             item("груженую вертушку из полувагонов с трубами");
-            N38 = punkt(sub, "N38", "вывозной");
+            N38 = addItem(sub, "N38", "вывозной");
         }
-        *podmenyu[m] = sf->addMenu(sub);
+        *submenus[m] = sf->addMenu(sub);
     }
-    N_Sostav_Rechport = punkt(sf, "N_Sostav_Rechport", "состав по речпорту");
-    N_Form_hoz_poezd = punkt(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
+    N_Sostav_Rechport = addItem(sf, "N_Sostav_Rechport", "состав по речпорту");
+    N_Form_hoz_poezd = addItem(sf, "N_Form_hoz_poezd", "хозяйственный поезд");
     N_Sformirovat = bar->addMenu(sf);
-    for (const TPunktFormir& p : PunktyFormir())
+    for (const FormationItem& p : FormationItems())
         for (QAction* a : sf->findChildren<QAction*>())
             if (a->objectName() == QLatin1String(p.imya))
-                connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { VypolnitPunktFormir(p); }); });
+                connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { RunFormationItem(p); }); });
     connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
-        if (Vtor_Okna.Form_Hoz_poezd) {
-            Vtor_Okna.Form_Hoz_poezd->show();
-            Vtor_Okna.Form_Hoz_poezd->raise();
-            Vtor_Okna.Form_Hoz_poezd->activateWindow();
+        if (Secondaries.Form_Hoz_poezd) {
+            Secondaries.Form_Hoz_poezd->show();
+            Secondaries.Form_Hoz_poezd->raise();
+            Secondaries.Form_Hoz_poezd->activateWindow();
         }
     });
 
-    N_Nastr = verh("N_Nastr", "Настройки");
+    N_Nastr = topItem("N_Nastr", "Настройки");
     connect(N_Nastr, &QAction::triggered, this, [this] { N_NastrClick(); });
-    QMenu* help = podmenu(bar, "N_Help", "?");
-    N18 = punkt(help, "N18", "О программе");
+    QMenu* help = submenu(bar, "N_Help", "?");
+    N18 = addItem(help, "N18", "О программе");
     connect(N18, &QAction::triggered, this, [this] { N18Click(); });
     N_Help = bar->addMenu(help);
 
     // The items of a captionless window.
-    N_Pustoi = verh("N_Pustoi", "   ");
+    N_Pustoi = topItem("N_Pustoi", "   ");
     N_Pustoi->setEnabled(false);
-    N_Minimize = verh("N_Minimize", "Свернуть");
+    N_Minimize = topItem("N_Minimize", "Свернуть");
     N_Minimize->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
     connect(N_Minimize, &QAction::triggered, this, [this] { N_MinimizeClick(); });
-    N_Close = verh("N_Close", "Закрыть");
+    N_Close = topItem("N_Close", "Закрыть");
     N_Close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(N_Close, &QAction::triggered, this, [this] { N_CloseClick(); });
     for (QAction* a : {N_Pustoi, N_Minimize, N_Close}) a->setVisible(false);
@@ -524,18 +524,18 @@ void TForm1::SozdatMenu() {
     // The two popup menus of the built-in line, opened from the diagram only.
     PopupMenu_IYa_Pokach = new QMenu(this);
     PopupMenu_IYa_Pokach->setObjectName(QStringLiteral("PopupMenu_IYa_Pokach"));
-    connect(punkt(PopupMenu_IYa_Pokach, "N_Zapret_Pok", "Запрет на отправление нечетных с Покачевского"),
+    connect(addItem(PopupMenu_IYa_Pokach, "N_Zapret_Pok", "Запрет на отправление нечетных с Покачевского"),
             &QAction::triggered, this, [] { N_Zapret_PokClick(); });
-    connect(punkt(PopupMenu_IYa_Pokach, "N_Razresh_Pok", "Разрешение на отправление нечетных с Покачевского"),
+    connect(addItem(PopupMenu_IYa_Pokach, "N_Razresh_Pok", "Разрешение на отправление нечетных с Покачевского"),
             &QAction::triggered, this, [] { N_Razresh_PokClick(); });
     PopupMenu_IYa_Pokach->addSeparator();
-    connect(punkt(PopupMenu_IYa_Pokach, "N_Razresh_IYa", "Разрешение на отправление нечетных с Ингуягуна"),
+    connect(addItem(PopupMenu_IYa_Pokach, "N_Razresh_IYa", "Разрешение на отправление нечетных с Ингуягуна"),
             &QAction::triggered, this, [] { N_Razresh_IYaClick(); });
     PopupMenu_Rechport = new QMenu(this);
     PopupMenu_Rechport->setObjectName(QStringLiteral("PopupMenu_Rechport"));
-    connect(punkt(PopupMenu_Rechport, "N_Zadan_Rechport", "Задания для ДСП Сургут-Порт"), &QAction::triggered,
+    connect(addItem(PopupMenu_Rechport, "N_Zadan_Rechport", "Задания для ДСП Сургут-Порт"), &QAction::triggered,
             this, [] { N_Zadan_RechportClick(); });
-    connect(punkt(PopupMenu_Rechport, "N_Zadan_Chern_Mys", "Задания для ДСП Черный Мыс"), &QAction::triggered,
+    connect(addItem(PopupMenu_Rechport, "N_Zadan_Chern_Mys", "Задания для ДСП Черный Мыс"), &QAction::triggered,
             this, [] { N_Zadan_Chern_MysClick(); });
 
     bar->hide();  // the diagram build decides whether it stays
@@ -543,16 +543,16 @@ void TForm1::SozdatMenu() {
 
 namespace {
 
-void apply(QAction* a, const TPunktMenu& p) {
-    a->setVisible(p.vidim);
-    a->setEnabled(p.dostupen);
-    if (!p.zagolovok.empty()) a->setText(QString::fromStdString(p.zagolovok));
+void apply(QAction* a, const MenuItemLayout& p) {
+    a->setVisible(p.visible);
+    a->setEnabled(p.available);
+    if (!p.caption.empty()) a->setText(QString::fromStdString(p.caption));
 }
 
 }  // namespace
 
-void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
-    const std::pair<QAction*, const TPunktMenu*> items[] = {
+void TForm1::applyMenu(const MenuLayout& m, int clientWidth) {
+    const std::pair<QAction*, const MenuItemLayout*> items[] = {
         {N_GID_dop, &m.N_GID_dop},   {N_Spravka, &m.N_Spravka},
         {N_Sformirovat, &m.N_Sformirovat}, {N_Nastr, &m.N_Nastr},
         {N_Pustoi, &m.N_Pustoi},     {N_Minimize, &m.N_Minimize},
@@ -561,7 +561,7 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
         {N_Sostav_Rechport, &m.N_Sostav_Rechport}, {N_Form_hoz_poezd, &m.N_Form_hoz_poezd},
         {N38, &m.N38}};
     for (const auto& [a, p] : items) apply(a, *p);
-    if (!m.N_Pustoi.vidim) return;
+    if (!m.N_Pustoi.visible) return;
     // The spacer grows by spaces while every item still stands on the one line of a bar as wide
     // as the client, so the last two items stand at its right end; one more space would push
     // "Закрыть" off the line.
@@ -584,10 +584,10 @@ void TForm1::applyMenu(const TMenuMnem& m, int clientWidth) {
 
 void TForm1::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    if (e->type() == QEvent::WindowStateChange && !isMinimized() && !svernuty_.empty()) {
-        for (const QPointer<QWidget>& w : svernuty_)
+    if (e->type() == QEvent::WindowStateChange && !isMinimized() && !minimized_.empty()) {
+        for (const QPointer<QWidget>& w : minimized_)
             if (w) w->showNormal();
-        svernuty_.clear();
+        minimized_.clear();
     }
     QMainWindow::changeEvent(e);
 }

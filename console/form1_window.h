@@ -11,15 +11,15 @@ class QMenu;
 
 namespace dnc {
 
-struct TMenuMnem;
+struct MenuLayout;
 
 // The secondary windows the shell brings forward, focuses and routes the wheel to. Each window
 // puts itself here when it is made; an empty slot is a window that does not exist.
-struct TVtorichnyeOkna {
+struct SecondaryWindows {
     QPointer<QWidget> Form_Nomer, Form_Hoz_poezd, Form_Zadan_DSP, Form_Zadan_Mash, Form_Spravka,
         Form_GDP, Form_Speed, Form_GID, Form_GID_dop;
 };
-extern TVtorichnyeOkna Vtor_Okna;
+extern SecondaryWindows Secondaries;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     // Loads the model; a data error leaves Osh_Dannyh at 1.
     void FormCreate();
     // Starts the clock: the 1-ms timer that drives the model.
-    void PuskChasov();
+    void StartClock();
     // The timer event, guarded: a failure is reported and the program runs on.
     static void Timer1Event();
 
@@ -55,12 +55,12 @@ public:
 
     // The settings' "keep the main menu": attaches (true) or detaches the menu for good,
     // growing or shrinking a bordered window by the bar's height.
-    void MenuPostoyanno(bool on);
+    void KeepMenuShown(bool on);
     // Brings the next open secondary window forward (flag 1: not the report window).
     void ActiveSpravka_GID_GDP(int flag);
 
-    bool MenuPokazano() const;
-    bool Ramka() const;  // the window has its border and caption
+    bool MenuShown() const;
+    bool HasFrame() const;  // the window has its border and caption
 
     QLabel* Label_pause = nullptr;
     QLabel* Label1 = nullptr;  // the two spare labels, hidden
@@ -73,11 +73,11 @@ public:
             *N_Sostav_Rechport = nullptr, *N_Form_hoz_poezd = nullptr;
     // Shows, enables and captions the items as m says; the spacer of a captionless window
     // takes what the bar leaves of clientWidth.
-    void applyMenu(const TMenuMnem& m, int clientWidth);
+    void applyMenu(const MenuLayout& m, int clientWidth);
 
     QMenu* PopupMenu_IYa_Pokach = nullptr;
     QMenu* PopupMenu_Rechport = nullptr;
-    QWidget* Form_Nastr_Okno = nullptr;  // the settings window, shown by N_Nastr
+    QWidget* SettingsWindow = nullptr;  // the settings window, shown by N_Nastr
 
 protected:
     bool eventFilter(QObject* obj, QEvent* e) override;
@@ -86,11 +86,11 @@ protected:
 
 private:
     void FormActivate();
-    void SozdatMenu();
-    void PokazatMenu(bool on);
+    void CreateMenu();
+    void ShowMenu(bool on);
     bool AppMessage(QEvent* e);
     QTimer Timer1;
-    std::vector<QPointer<QWidget>> svernuty_;  // windows minimized together with this one
+    std::vector<QPointer<QWidget>> minimized_;  // windows minimized together with this one
 };
 
 extern TForm1* Form1;

@@ -4,8 +4,8 @@
 
 namespace dnc {
 
-const std::vector<TPunktFormir>& PunktyFormir() {
-    static const std::vector<TPunktFormir> v = {
+const std::vector<FormationItem>& FormationItems() {
+    static const std::vector<FormationItem> v = {
         {"Menu_I1_1", "локомотив резервом", 52, 4, 3, 52, 41},
         {"Menu_I1_2", "груженый состав", 52, 1, 0, 52, 100},
         {"Menu_I1_3", "порожний состав", 52, 1, 1, 52, 100},
@@ -28,13 +28,13 @@ const std::vector<TPunktFormir>& PunktyFormir() {
         {"Menu_I3_6", "груженую вертушку из платформ с щебнем", 41, 1, 5, 100, 0},
         {"Menu_I3_7", "груженую вертушку из полувагонов с трубами", 41, 1, 6, 100, 0},
         {"N38", "вывозной", 41, 1, 15, 41, 0},
-        {"N_Sostav_Rechport", "состав по речпорту", Tochka_Rechport, 17, 15, 86, 100},
+        {"N_Sostav_Rechport", "состав по речпорту", RechportPoint, 17, 15, 86, 100},
     };
     return v;
 }
 
-void VypolnitPunktFormir(const TPunktFormir& p) {
-    Formir_sostav(p.kod, p.vid, p.kateg, p.st_form, p.st_nazn, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+void RunFormationItem(const FormationItem& p) {
+    Formir_sostav(p.kod, p.vid, p.category, p.formStation, p.destStation, 0, 0, FormationCall::Order, nullptr, nullptr);
 }
 
 }  // namespace dnc

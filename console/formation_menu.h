@@ -5,16 +5,16 @@
 
 namespace dnc {
 
-struct TPunktFormir {
+struct FormationItem {
     const char* imya;  // object name of the item
-    const char* zagolovok;
-    int32_t kod, vid, kateg, st_form, st_nazn;  // Formir_sostav's first five arguments
+    const char* caption;
+    int32_t kod, vid, category, formStation, destStation;  // Formir_sostav's first five arguments
 };
 
 // The 23 order items in menu order (the maintenance train item opens its dialog instead).
-const std::vector<TPunktFormir>& PunktyFormir();
+const std::vector<FormationItem>& FormationItems();
 
 // Runs the order of an item: number computed, no flags, the trainee's call, no plan or record.
-void VypolnitPunktFormir(const TPunktFormir& p);
+void RunFormationItem(const FormationItem& p);
 
 }  // namespace dnc

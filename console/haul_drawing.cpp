@@ -13,20 +13,20 @@ namespace dnc {
 
 namespace {
 
-using namespace zagr;
+using namespace glyphStrip;
 
 struct T {
     int x = 0, y = 0;
 };
 
-int smesh(uint16_t v) { return v >= 1000 ? -(static_cast<int>(v) - 1000) : v; }
-int okrugl(double x) { return static_cast<int>(std::nearbyint(x)); }
+int offset(uint16_t v) { return v >= 1000 ? -(static_cast<int>(v) - 1000) : v; }
+int roundToInt(double x) { return static_cast<int>(std::nearbyint(x)); }
 
-bool tochkaVida(int st, T& p) {
+bool viewPoint(int st, T& p) {
     if (st < 1 || st >= Stanz.Count()) return false;
     const TRec_Stanz& s = Stanz.Rec(st);
-    if (Mnem_Vid < 1 || static_cast<size_t>(Mnem_Vid) > s.f_vidy.size()) return false;
-    p = {s.f_vidy[size_t(Mnem_Vid - 1)].f_x, s.f_vidy[size_t(Mnem_Vid - 1)].f_y};
+    if (DiagramView < 1 || static_cast<size_t>(DiagramView) > s.f_vidy.size()) return false;
+    p = {s.f_vidy[size_t(DiagramView - 1)].f_x, s.f_vidy[size_t(DiagramView - 1)].f_y};
     return true;
 }
 
@@ -34,19 +34,19 @@ platform::Bitmap& C() { return Image_mnem; }
 
 // Inclusive spans.
 void bar(int x1, int x2, int cy, uint32_t v) { C().fillRect(x1, cy - 1, x2 + 1, cy + 2, v); }
-void kanal(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Chern); }
+void channel(int x1, int x2, int cy) { C().fillRect(x1, cy - 2, x2 + 1, cy + 3, Slot_Black); }
 
 // Track pieces with their lamp (0: none); top is the piece's top row.
-void S(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
-void J(int x, int top) { KopirSprait(Sekz_X2 + 1, Put_Y1, Styk2_X2, Put_Y2, x, top, 0, 0, 0); }
-void SJ(int x, int top, uint16_t l) { KopirSprait(Sekz_X1, Put_Y1, Styk2_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
-void JS(int x, int top, uint16_t l) { KopirSprait(Styk1_X, Put_Y1, Sekz_X2, Put_Y2, x, top, l, Sekz_LX, Sekz_LY); }
-void verh(int x, int y) {
-    const TKusok& k = Svetofor_Verh;
+void S(int x, int top, uint16_t l) { KopirSprait(SectionX1, Put_Y1, SectionX2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
+void J(int x, int top) { KopirSprait(SectionX2 + 1, Put_Y1, Joint2X2, Put_Y2, x, top, 0, 0, 0); }
+void SJ(int x, int top, uint16_t l) { KopirSprait(SectionX1, Put_Y1, Joint2X2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
+void JS(int x, int top, uint16_t l) { KopirSprait(Joint1X, Put_Y1, SectionX2, Put_Y2, x, top, l, SectionLampX, SectionLampY); }
+void above(int x, int y) {
+    const StripPiece& k = SignalAbove;
     KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
 }
-void niz(int x, int y) {
-    const TKusok& k = Svetofor_Niz;
+void below(int x, int y) {
+    const StripPiece& k = SignalBelow;
     KopirSprait(k.x1, k.y1, k.x2, k.y2, x, y, 0, 0, 0);
 }
 
@@ -54,201 +54,201 @@ uint16_t L(int n) { return n < 0 || n > 65535 ? 0 : static_cast<uint16_t>(n); }
 
 // A section lamp w pixels wide (3..11) at x on the row cy, cut from the strip's 11-pixel lamp:
 // its left part and its right part, so that the shaded corners stay.
-void uzkayaSekziya(int x, int cy, int w, uint16_t l) {
-    const int lev = (w + 1) / 2, prav = w - lev;
-    KopirSprait(Sekz_LX, Put_Y1, Sekz_LX + lev - 1, Put_Y2, x, cy - 2, 0, 0, 0);
-    if (prav > 0) KopirSprait(Sekz_LX + 11 - prav, Put_Y1, Sekz_LX + 10, Put_Y2, x + lev, cy - 2, 0, 0, 0);
-    if (l != 0) UstMestoLampy(l, x, cy - 1, w);
+void narrowSection(int x, int cy, int w, uint16_t l) {
+    const int leftHalf = (w + 1) / 2, rightHalf = w - leftHalf;
+    KopirSprait(SectionLampX, Put_Y1, SectionLampX + leftHalf - 1, Put_Y2, x, cy - 2, 0, 0, 0);
+    if (rightHalf > 0) KopirSprait(SectionLampX + 11 - rightHalf, Put_Y1, SectionLampX + 10, Put_Y2, x + leftHalf, cy - 2, 0, 0, 0);
+    if (l != 0) SetLampPlace(l, x, cy - 1, w);
 }
 
 // M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the
 // row cy when full pieces do not fit (mesto >= 4M - 1): each gets a slot of its share less a
 // one-pixel gap, its lamp as wide as the slot allows (at least 3 pixels), and a joint between
 // two lamps where they stand far enough apart.
-void uzkieSekzii(int x0, int mesto, int M, int cy, int l0) {
-    auto nach = [&](int k) { return x0 + k * (mesto + 1) / M; };
-    int konPred = 0;  // the last column of the previous lamp
+void narrowSections(int x0, int mesto, int M, int cy, int l0) {
+    auto start = [&](int k) { return x0 + k * (mesto + 1) / M; };
+    int previousEnd = 0;  // the last column of the previous lamp
     for (int k = 0; k < M; ++k) {
-        const int a = nach(k), s = nach(k + 1) - 1 - a;
+        const int a = start(k), s = start(k + 1) - 1 - a;
         const int w = std::clamp(s - 4, 3, 11);
         const int x = a + (s - w) / 2;
-        uzkayaSekziya(x, cy, w, L(l0 + k));
-        if (k > 0 && x - konPred - 1 >= 5) J(konPred + 1 + (x - konPred - 1 - 3) / 2, cy - 2);
-        konPred = x + w - 1;
+        narrowSection(x, cy, w, L(l0 + k));
+        if (k > 0 && x - previousEnd - 1 >= 5) J(previousEnd + 1 + (x - previousEnd - 1 - 3) / 2, cy - 2);
+        previousEnd = x + w - 1;
     }
 }
 
 // The end of a station's track ends just before p (left = false: the start just after p).
-bool konezPuti(T p, bool sleva) {
-    const int k = sleva ? -1 : 1;
+bool trackEnds(T p, bool fromLeft) {
+    const int k = fromLeft ? -1 : 1;
     const platform::Bitmap& c = C();
-    return c.index(p.x, p.y - 2) == Slot_Fon && c.index(p.x, p.y + 2) == Slot_Fon &&
-           c.index(p.x + k, p.y - 2) == Slot_Chern && c.index(p.x + k, p.y + 2) == Slot_Chern;
+    return c.index(p.x, p.y - 2) == Slot_Background && c.index(p.x, p.y + 2) == Slot_Background &&
+           c.index(p.x + k, p.y - 2) == Slot_Black && c.index(p.x + k, p.y + 2) == Slot_Black;
 }
 
 }  // namespace
 
-void ProrisPeregon(const uint16_t v[12], bool vse) {
+void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
     const int W = C().width();
     const int E = (C().width() == 1024 && C().height() == 599) ? 15 : 0;
-    const bool estA = v[0] != 0, estB = v[1] != 0;
+    const bool estA = v.left_station != 0, estB = v.right_station != 0;
     if (!estA && !estB) return;
     T P1, P2;
     if (estA) {
-        if (!tochkaVida(v[0], P1)) return;
-        P1.x += smesh(v[2]);
-        P1.y += smesh(v[3]);
+        if (!viewPoint(v.left_station, P1)) return;
+        P1.x += offset(v.left_dx);
+        P1.y += offset(v.left_dy);
     }
     if (estB) {
-        if (!tochkaVida(v[1], P2)) return;
-        P2.x += smesh(v[4]);
-        P2.y += smesh(v[5]);
+        if (!viewPoint(v.right_station, P2)) return;
+        P2.x += offset(v.right_dx);
+        P2.y += offset(v.right_dy);
     }
     const bool wrap = estA && estB && P2.x <= P1.x;
-    const int N = static_cast<int>(v[10]) - static_cast<int>(v[9]) + 1;
+    const int N = static_cast<int>(v.last_lamp) - static_cast<int>(v.first_lamp) + 1;
 
     // Geometry check.
-    const int nujno = N <= 1 ? 14 : N == 2 ? 32 : N == 3 ? 50 : N == 4 ? 68 : 73;
-    if ((P1.y == P2.y && P2.x - P1.x < nujno) || (P1.y != P2.y && P1.x < P2.x && P1.x > 0) ||
+    const int needed = N <= 1 ? 14 : N == 2 ? 32 : N == 3 ? 50 : N == 4 ? 68 : 73;
+    if ((P1.y == P2.y && P2.x - P1.x < needed) || (P1.y != P2.y && P1.x < P2.x && P1.x > 0) ||
         P1.x < 0 || P1.x > W || P2.x < 0 || P2.x > W) {
         platform::Pen pen;
-        pen.value = Slot_Kras;
+        pen.value = Slot_Red;
         pen.width = 3;
         C().line(P1.x, P1.y, P2.x, P2.y, pen);
         return;
     }
-    T Pm{okrugl((P1.x + P2.x) / 2.0), P1.y};
+    T Pm{roundToInt((P1.x + P2.x) / 2.0), P1.y};
 
     // Channel.
-    const bool konA = estA && konezPuti(P1, true);
-    const bool konB = estB && konezPuti(P2, false);
+    const bool endA = estA && trackEnds(P1, true);
+    const bool endB = estB && trackEnds(P2, false);
     if (!estA) {
-        if (P2.x < 36) return bar(0, P2.x, P2.y, Slot_Kras);
-        if (!konB) return bar(0, P2.x, P2.y, Slot_Jolt);
-        kanal(0, P2.x, P2.y);
+        if (P2.x < 36) return bar(0, P2.x, P2.y, Slot_Red);
+        if (!endB) return bar(0, P2.x, P2.y, Slot_Yellow);
+        channel(0, P2.x, P2.y);
     } else if (!estB) {
-        if (!konA) return bar(P1.x, W - 1, P1.y, Slot_Jolt);
-        if (P1.x > W - 37) return bar(P1.x, W - 1, P1.y, Slot_Kras);
-        kanal(P1.x, W - 1, P1.y);
+        if (!endA) return bar(P1.x, W - 1, P1.y, Slot_Yellow);
+        if (P1.x > W - 37) return bar(P1.x, W - 1, P1.y, Slot_Red);
+        channel(P1.x, W - 1, P1.y);
     } else {
-        uint32_t metka = 0;
-        if (!konA || !konB) metka = Slot_Jolt;
-        else if (P2.x < 36 || P1.x > W - 37) metka = Slot_Kras;
-        if (metka) {
+        uint32_t mark = 0;
+        if (!endA || !endB) mark = Slot_Yellow;
+        else if (P2.x < 36 || P1.x > W - 37) mark = Slot_Red;
+        if (mark) {
             if (!wrap) {
-                C().fillRect(P1.x, P1.y - 1, P2.x + 1, P2.y + 2, metka);
+                C().fillRect(P1.x, P1.y - 1, P2.x + 1, P2.y + 2, mark);
             } else {
-                bar(P1.x, W - 1, P1.y, metka);
-                bar(0, P2.x, P2.y, metka);
+                bar(P1.x, W - 1, P1.y, mark);
+                bar(0, P2.x, P2.y, mark);
             }
             return;
         }
         if (!wrap) {
-            kanal(P1.x, P2.x, P1.y);
+            channel(P1.x, P2.x, P1.y);
         } else {
-            kanal(P1.x, W - 1, P1.y);
-            kanal(0, P2.x, P2.y);
+            channel(P1.x, W - 1, P1.y);
+            channel(0, P2.x, P2.y);
         }
     }
-    if (v[6] != 1) return;
+    if (v.with_lamps != 1) return;
 
     // A haul with one station drawn has its pieces on that station's row, with the diagram's
     // edge as its missing end.
     if (!estA) {
         P1 = {0, P2.y};
-        Pm = {okrugl(P2.x / 2.0), P2.y};
+        Pm = {roundToInt(P2.x / 2.0), P2.y};
     }
     if (!estB) {
         P2 = {W - 1, P1.y};
         Pm.y = P1.y;
     }
     const int y1 = P1.y - 2, y2 = P2.y - 2;
-    const int v9 = v[9], v10 = v[10];
+    const int first = v.first_lamp, last = v.last_lamp;  // lamps of the first and last haul section
 
-    auto koncy = [&](int KL, int KR) {  // block sections at both ends, toward the middle
+    auto ends = [&](int KL, int KR) {  // block sections at both ends, toward the middle
         for (int k = 0; k < KL; ++k) {
-            SJ(P1.x + 6 + 18 * k, y1, L(v9 + k));
-            if (v[7]) verh(P1.x + 9 + 18 * k, P1.y - 11);
-            if (v[8] && k > 0) niz(P1.x + 3 + 18 * k, P1.y + 7);
+            SJ(P1.x + 6 + 18 * k, y1, L(first + k));
+            if (v.arrow_lamp_0) above(P1.x + 9 + 18 * k, P1.y - 11);
+            if (v.arrow_lamp_1 && k > 0) below(P1.x + 3 + 18 * k, P1.y + 7);
         }
         for (int k = 0; k < KR; ++k) {
             const int xk = P2.x - 18 * (k + 1);
-            JS(xk - 5, y2, L(v10 - k));
-            if (v[7] && k > 0) verh(xk + 1, P2.y - 11);
-            if (v[8]) niz(xk - 5, P2.y + 7);
+            JS(xk - 5, y2, L(last - k));
+            if (v.arrow_lamp_0 && k > 0) above(xk + 1, P2.y - 11);
+            if (v.arrow_lamp_1) below(xk - 5, P2.y + 7);
         }
     };
 
-    if (!vse || N == 1) {
+    if (!allBlockSections || N == 1) {
         switch (N) {
             case 1:
-                if (wrap || !estB) S(W - 20, y1, L(v9));
-                else S(Pm.x - 7, y1, L(v9));
+                if (wrap || !estB) S(W - 20, y1, L(first));
+                else S(Pm.x - 7, y1, L(first));
                 break;
             case 2:
-                S(P1.x, y1, L(v9));
-                S(P2.x - 14, y2, L(v10));
+                S(P1.x, y1, L(first));
+                S(P2.x - 14, y2, L(last));
                 J(wrap ? W - 6 : Pm.x - 1, y1);
                 break;
             case 3:
-                SJ(P1.x, y1, L(v9));
-                JS(P2.x - 17, y2, L(v10));
-                S(wrap ? W - 20 : Pm.x - 7, y1, L(v9 + 1));
+                SJ(P1.x, y1, L(first));
+                JS(P2.x - 17, y2, L(last));
+                S(wrap ? W - 20 : Pm.x - 7, y1, L(first + 1));
                 break;
             case 4:
-                SJ(P1.x, y1, L(v9));
-                S(P1.x + 18, y1, L(v9 + 1));
-                JS(P2.x - 17, y2, L(v10));
-                S(P2.x - 32, y2, L(v10 - 1));
+                SJ(P1.x, y1, L(first));
+                S(P1.x + 18, y1, L(first + 1));
+                JS(P2.x - 17, y2, L(last));
+                S(P2.x - 32, y2, L(last - 1));
                 J(wrap ? W - 6 : Pm.x - 1, y1);
                 break;
             default: {
                 if (N < 1) break;
                 if (estA) {
-                    SJ(P1.x, y1, L(v9));
-                    SJ(P1.x + 18, y1, L(v9 + 1));
+                    SJ(P1.x, y1, L(first));
+                    SJ(P1.x + 18, y1, L(first + 1));
                 }
                 if (estB) {
-                    JS(P2.x - 17, y2, L(v10));
-                    JS(P2.x - 35, y2, L(v10 - 1));
+                    JS(P2.x - 17, y2, L(last));
+                    JS(P2.x - 35, y2, L(last - 1));
                 }
                 // The middle sections get their own pieces between the end pairs, so that a train
                 // in the middle of a long haul stays visible: full pieces where there is room,
                 // else narrower ones spread over it.
                 const int M = N - 4;
-                const int shir = 18 * M - 3;
+                const int stripWidth = 18 * M - 3;
                 if (!wrap) {
                     const int g1 = P1.x + 36, g2 = P2.x - 36;  // free columns, inclusive
                     const int mesto = g2 - g1 + 1;
-                    if (mesto >= shir) {
-                        const int x0 = g1 + (mesto - shir) / 2;
+                    if (mesto >= stripWidth) {
+                        const int x0 = g1 + (mesto - stripWidth) / 2;
                         for (int k = 0; k < M; ++k) {
-                            if (k < M - 1) SJ(x0 + 18 * k, y1, L(v9 + 2 + k));
-                            else S(x0 + 18 * k, y1, L(v9 + 2 + k));
+                            if (k < M - 1) SJ(x0 + 18 * k, y1, L(first + 2 + k));
+                            else S(x0 + 18 * k, y1, L(first + 2 + k));
                         }
                     } else if (mesto >= 4 * M - 1) {
-                        uzkieSekzii(g1, mesto, M, P1.y, v9 + 2);
+                        narrowSections(g1, mesto, M, P1.y, first + 2);
                     }
                 } else {
                     // Full pieces fill A's row to the right edge first, the rest go on B's row
                     // from the left edge. Where those do not fit, narrower lamps over both rows.
-                    const int xA = P1.x + 36, mestoA = W - xA;  // columns xA .. W - 1
-                    const int mestoB = P2.x - 36;               // columns 1 .. P2.x - 36: x 0 holds no lamp
-                    const int kA = std::clamp(mestoA / 18, 0, M);
-                    const int ost = M - kA;
-                    const int x0 = P2.x - 35 - 18 * ost;  // the last one ends before B's pair
-                    const int mogutA = mestoA >= 3 ? (mestoA + 1) / 4 : 0;
-                    const int mogutB = mestoB >= 3 ? (mestoB + 1) / 4 : 0;
-                    if (ost == 0 || x0 >= 0 || mogutA + mogutB < M) {
-                        for (int k = 0; k < kA; ++k) SJ(xA + 18 * k, y1, L(v9 + 2 + k));
-                        if (ost > 0 && x0 >= 0)
-                            for (int j = 0; j < ost; ++j) JS(x0 + 18 * j, y2, L(v9 + 2 + kA + j));
+                    const int xA = P1.x + 36, roomA = W - xA;  // columns xA .. W - 1
+                    const int roomB = P2.x - 36;               // columns 1 .. P2.x - 36: x 0 holds no lamp
+                    const int kA = std::clamp(roomA / 18, 0, M);
+                    const int rest = M - kA;
+                    const int x0 = P2.x - 35 - 18 * rest;  // the last one ends before B's pair
+                    const int fitA = roomA >= 3 ? (roomA + 1) / 4 : 0;
+                    const int fitB = roomB >= 3 ? (roomB + 1) / 4 : 0;
+                    if (rest == 0 || x0 >= 0 || fitA + fitB < M) {
+                        for (int k = 0; k < kA; ++k) SJ(xA + 18 * k, y1, L(first + 2 + k));
+                        if (rest > 0 && x0 >= 0)
+                            for (int j = 0; j < rest; ++j) JS(x0 + 18 * j, y2, L(first + 2 + kA + j));
                     } else {
                         // Shares in proportion to the rows' room, so the lamps come out alike.
-                        const int mA = std::clamp(okrugl(double(M) * (mestoA + 1) / (mestoA + mestoB + 2)),
-                                                  std::max(0, M - mogutB), std::min(M, mogutA));
-                        if (mA > 0) uzkieSekzii(xA, mestoA, mA, P1.y, v9 + 2);
-                        if (M - mA > 0) uzkieSekzii(1, mestoB, M - mA, P2.y, v9 + 2 + mA);
+                        const int mA = std::clamp(roundToInt(double(M) * (roomA + 1) / (roomA + roomB + 2)),
+                                                  std::max(0, M - fitB), std::min(M, fitA));
+                        if (mA > 0) narrowSections(xA, roomA, mA, P1.y, first + 2);
+                        if (M - mA > 0) narrowSections(1, roomB, M - mA, P2.y, first + 2 + mA);
                     }
                 }
                 break;
@@ -260,88 +260,87 @@ void ProrisPeregon(const uint16_t v[12], bool vse) {
             const int c = (N + 1) / 2, e = N % 2 ? 9 : 0;
             for (int k = 0; k < N; ++k) {
                 const int base = Pm.x + 18 * (k - c) + e;
-                if (k < N - 1) SJ(base + 2, y1, L(v9 + k));
-                else S(base + 2, y1, L(v9 + k));
-                if (v[7] && k < N - 1) verh(base + 5, Pm.y - 11);
-                if (v[8] && k > 0) niz(base - 1, Pm.y + 7);
+                if (k < N - 1) SJ(base + 2, y1, L(first + k));
+                else S(base + 2, y1, L(first + k));
+                if (v.arrow_lamp_0 && k < N - 1) above(base + 5, Pm.y - 11);
+                if (v.arrow_lamp_1 && k > 0) below(base - 1, Pm.y + 7);
             }
         } else {
-            const int K = okrugl((P2.x - P1.x - 27) / 2.0) / 18;
-            koncy(K, K);
+            const int K = roundToInt((P2.x - P1.x - 27) / 2.0) / 18;
+            ends(K, K);
         }
     } else {
         int KL = (W - 2 - (P1.x + 6)) / 18;
         int KR = (P2.x - 7) / 18;
         if (KL + KR < N) {
-            koncy(KL, KR);
+            ends(KL, KR);
         } else {
             KL = KL - (KL + KR - N) / 2;
             KL = std::clamp(KL, 1, N - 1);
             KR = N - KL;
             for (int k = 0; k < KL; ++k) {
                 const int xk = W - 18 * (k + 1);
-                SJ(xk - 2, y1, L(v9 + KL - 1 - k));
-                if (v[7]) verh(xk + 1, P1.y - 11);
-                if (v[8] && k < KL - 1) niz(xk - 5, P1.y + 7);
+                SJ(xk - 2, y1, L(first + KL - 1 - k));
+                if (v.arrow_lamp_0) above(xk + 1, P1.y - 11);
+                if (v.arrow_lamp_1 && k < KL - 1) below(xk - 5, P1.y + 7);
             }
             for (int k = 0; k < KR; ++k) {
-                if (k == 0) S(5, y2, L(v10 - (KR - 1 - k)));
-                else JS(18 * k + 2, y2, L(v10 - (KR - 1 - k)));
-                if (v[7] && k < KR - 1) verh(18 * k + 8, P2.y - 11);
-                if (v[8]) niz(18 * k + 2, P2.y + 7);
+                if (k == 0) S(5, y2, L(last - (KR - 1 - k)));
+                else JS(18 * k + 2, y2, L(last - (KR - 1 - k)));
+                if (v.arrow_lamp_0 && k < KR - 1) above(18 * k + 8, P2.y - 11);
+                if (v.arrow_lamp_1) below(18 * k + 2, P2.y + 7);
             }
         }
     }
 
-    const int lift = vse && N > 1 ? 10 : 0;
-    const bool dvaRyada = estB && P1.x > P2.x;  // the haul continues on B's row
-    const TKusok& ach = Strelka_Ch;
-    const TKusok& an = Strelka_N;
+    const int lift = allBlockSections && N > 1 ? 10 : 0;
+    const bool twoRows = estB && P1.x > P2.x;  // the haul continues on B's row
+    const StripPiece& evenArrow = EvenArrow;
+    const StripPiece& an = OddArrow;
 
     // Even arrow.
-    if (v[7]) {
+    if (v.arrow_lamp_0) {
         T p;
         if (!estA) p = {21 - E, P2.y - 17};
         else if (!estB || P1.x > P2.x) p = {W - 44 + E, P1.y - 17};
         else p = {Pm.x - 11, Pm.y - 17};
         p.y -= lift;
-        if (dvaRyada) {
-            KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v[7] + 1), Strelka_Ch_LX, Strelka_Ch_LY);
+        if (twoRows) {
+            KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v.arrow_lamp_0 + 1), EvenArrowLampX, EvenArrowLampY);
             p = {21 - E, P2.y - 17 - lift};
         }
-        if (estB && Stanz.Rec(v[1]).f_lamp_sogl1 != 0) {
-            const uint16_t ls = Stanz.Rec(v[1]).f_lamp_sogl1;
-            KopirSprait(ach.x1, Sogl_Ch.y1, Sogl_Ch.x2, ach.y2, p.x, p.y - (ach.y1 - Sogl_Ch.y1), ls,
-                        Sogl_Ch_LX, Sogl_Ch_LY);
+        if (estB && Stanz.Rec(v.right_station).f_lamp_sogl1 != 0) {
+            const uint16_t ls = Stanz.Rec(v.right_station).f_lamp_sogl1;
+            KopirSprait(evenArrow.x1, EvenConsent.y1, EvenConsent.x2, evenArrow.y2, p.x, p.y - (evenArrow.y1 - EvenConsent.y1), ls,
+                        EvenConsentLampX, EvenConsentLampY);
         }
-        KopirSprait(ach.x1, ach.y1, ach.x2, ach.y2, p.x, p.y, L(v[7]), Strelka_Ch_LX, Strelka_Ch_LY);
+        KopirSprait(evenArrow.x1, evenArrow.y1, evenArrow.x2, evenArrow.y2, p.x, p.y, L(v.arrow_lamp_0), EvenArrowLampX, EvenArrowLampY);
     }
     // Odd arrow.
-    if (v[8]) {
+    if (v.arrow_lamp_1) {
         T p;
         if (!estA) p = {23 - E, P2.y + 7};
         else if (!estB || P1.x > P2.x) p = {W - 42 + E, P1.y + 7};
         else p = {Pm.x - 9, Pm.y + 7};
         p.y += lift;
-        if (dvaRyada)
-            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v[8] + 1), Strelka_N_LX,
-                        Strelka_N_LY);
-        if (estA && Stanz.Rec(v[0]).f_lamp_sogl2 != 0) {
-            const uint16_t ls = Stanz.Rec(v[0]).f_lamp_sogl2;
-            KopirSprait(Sogl_N.x1, an.y1, an.x2, Sogl_N.y2, p.x - (an.x1 - Sogl_N.x1), p.y, ls, Sogl_N_LX,
-                        Sogl_N_LY);
+        if (twoRows)
+            KopirSprait(an.x1, an.y1, an.x2, an.y2, 23 - E, P2.y + 7 + lift, L(v.arrow_lamp_1 + 1), OddArrowLampX,
+                        OddArrowLampY);
+        if (estA && Stanz.Rec(v.left_station).f_lamp_sogl2 != 0) {
+            const uint16_t ls = Stanz.Rec(v.left_station).f_lamp_sogl2;
+            KopirSprait(OddConsent.x1, an.y1, an.x2, OddConsent.y2, p.x - (an.x1 - OddConsent.x1), p.y, ls, OddConsentLampX,
+                        OddConsentLampY);
         }
-        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v[8]), Strelka_N_LX, Strelka_N_LY);
+        KopirSprait(an.x1, an.y1, an.x2, an.y2, p.x, p.y, L(v.arrow_lamp_1), OddArrowLampX, OddArrowLampY);
     }
 }
 
-void ProrisPeregony(bool vse_blok_uch) {
+void DrawHauls(bool vse_blok_uch) {
     if (Nach_Data_Graph_Peregon == 0) return;
-    for (size_t n = Nach_Data_Graph_Peregon;; n += 12) {
-        if (Chislo(n) == 65535) break;
-        uint16_t v[12];
-        for (size_t k = 0; k < 12; ++k) v[k] = Chislo(n + k);
-        ProrisPeregon(v, vse_blok_uch);
+    for (size_t n = Nach_Data_Graph_Peregon;; n += HaulDrawingRecord::Values) {
+        if (NumberAt(n) == 65535) break;
+        size_t k = n;
+        DrawHaul(HaulDrawingRecord::Read([&] { return NumberAt(k++); }), vse_blok_uch);
     }
 }
 

@@ -5,11 +5,13 @@
 // picture are marked in red or yellow.
 #include <cstdint>
 
+#include "core/data_file.h"
+
 namespace dnc {
 
-// One record of Data_Graph_Peregon (12 values) drawn on Image_mnem for the view Mnem_Vid.
-void ProrisPeregon(const uint16_t v[12], bool vse_blok_uch);
+// One record of Data_Graph_Peregon drawn on Image_mnem for the view DiagramView.
+void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections);
 // Every record of the block, in order, up to its terminator.
-void ProrisPeregony(bool vse_blok_uch);
+void DrawHauls(bool allBlockSections);
 
 }  // namespace dnc

@@ -119,12 +119,12 @@ MaintenanceOrder CheckMaintenanceOrder(const MaintenanceEntries& e) {
     o.destination = D;
     o.plan.f_kod_stanz = D;
     // Every accepted place lies between two kilometre posts of 16 bits and every time below 241.
-    uint16_t* mesto[3] = {&o.plan.f_mesto1, &o.plan.f_mesto2, &o.plan.f_mesto3};
-    uint8_t* vrem[3] = {&o.plan.f_vrem1, &o.plan.f_vrem2, &o.plan.f_vrem3};
+    uint16_t* places[3] = {&o.plan.f_mesto1, &o.plan.f_mesto2, &o.plan.f_mesto3};
+    uint8_t* times[3] = {&o.plan.f_vrem1, &o.plan.f_vrem2, &o.plan.f_vrem3};
     for (int i = 0; i < 3; ++i) {
         if (km[i] == 0) continue;
-        *mesto[i] = static_cast<uint16_t>(P[i]);
-        *vrem[i] = static_cast<uint8_t>(mn[i]);
+        *places[i] = static_cast<uint16_t>(P[i]);
+        *times[i] = static_cast<uint8_t>(mn[i]);
     }
     return o;
 }
@@ -138,7 +138,7 @@ MaintenanceResult Button_OkClick(const MaintenanceEntries& e, const std::functio
     if (hide) hide();
     // Formed, the train owns the plan; refused, the formation has said why and the plan goes.
     return Formir_sostav(o.forming, Kody_Vid_Poezd::Hoz, Kody_Kateg_Poezd::Motovoz, o.forming, o.destination, 0, 0,
-                         Tip_Vyzova_Form::Prikaz, std::make_unique<TRec_Poezd_Hoz_Rab>(o.plan), nullptr)
+                         FormationCall::Order, std::make_unique<TRec_Poezd_Hoz_Rab>(o.plan), nullptr)
                ? MaintenanceResult::Formed
                : MaintenanceResult::NotFormed;
 }

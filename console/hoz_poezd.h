@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 // Most digits each edit takes: enough for every value its check can accept and for a typo to
 // reach its message rather than overflow.
-inline constexpr int Maks_Cifr_Km = 5;
-inline constexpr int Maks_Cifr_Pk = 2;
-inline constexpr int Maks_Cifr_Min = 3;
-inline constexpr int Maks_Cifr_Kol = 3;
+inline constexpr int MaxKmDigits = 5;
+inline constexpr int MaxPkDigits = 2;
+inline constexpr int MaxMinuteDigits = 3;
+inline constexpr int MaxCountDigits = 3;
 
 // Station codes of the forming list (41 and 52 of the built-in line, empty in other variants)
 // and of the destination list (every main-list station), in list order.

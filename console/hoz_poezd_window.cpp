@@ -42,30 +42,30 @@ TForm_Hoz_poezd::TForm_Hoz_poezd(QWidget* parent) : QWidget(parent) {
     auto* v = new QVBoxLayout(this);
 
     // The train types: only the trolley can be ordered.
-    auto* tipy = new QGroupBox(this);
-    auto* tg = new QGridLayout(tipy);
-    RadioButton_Drez = new QRadioButton(QStringLiteral("дрезину (мотовоз) и"), tipy);
+    auto* types = new QGroupBox(this);
+    auto* typesGrid = new QGridLayout(types);
+    RadioButton_Drez = new QRadioButton(QStringLiteral("дрезину (мотовоз) и"), types);
     RadioButton_Drez->setChecked(true);
-    Edit_platformy = pole(tipy, Maks_Cifr_Kol, 30);
-    auto* hoz = new QRadioButton(QStringLiteral("хозяйственный поезд  из"), tipy);
-    Edit_vagony = pole(tipy, Maks_Cifr_Kol, 30);
-    auto* sm = new QRadioButton(QStringLiteral("снегоуборочный поезд СМ-2М"), tipy);
-    auto* sdpm = new QRadioButton(QStringLiteral("снегоочиститель СДПМ"), tipy);
-    auto* put = new QRadioButton(QStringLiteral("путеизмеритель (дефектоскоп)"), tipy);
-    auto* l_pl = new QLabel(QStringLiteral("платформу(ы)"), tipy);
-    auto* l_vag = new QLabel(QStringLiteral("вагона(ов)"), tipy);
-    tg->addWidget(RadioButton_Drez, 0, 0);
-    tg->addWidget(Edit_platformy, 0, 1);
-    tg->addWidget(l_pl, 0, 2);
-    tg->addWidget(hoz, 1, 0);
-    tg->addWidget(Edit_vagony, 1, 1);
-    tg->addWidget(l_vag, 1, 2);
-    tg->addWidget(sm, 2, 0, 1, 3);
-    tg->addWidget(sdpm, 3, 0, 1, 3);
-    tg->addWidget(put, 4, 0, 1, 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit_platformy, hoz, Edit_vagony, sm, sdpm, put, l_pl, l_vag})
+    Edit_Platforms = pole(types, MaxCountDigits, 30);
+    auto* maintenanceWindow = new QRadioButton(QStringLiteral("хозяйственный поезд  из"), types);
+    Edit_Wagons = pole(types, MaxCountDigits, 30);
+    auto* sm = new QRadioButton(QStringLiteral("снегоуборочный поезд СМ-2М"), types);
+    auto* sdpm = new QRadioButton(QStringLiteral("снегоочиститель СДПМ"), types);
+    auto* put = new QRadioButton(QStringLiteral("путеизмеритель (дефектоскоп)"), types);
+    auto* l_pl = new QLabel(QStringLiteral("платформу(ы)"), types);
+    auto* wagonsLabel = new QLabel(QStringLiteral("вагона(ов)"), types);
+    typesGrid->addWidget(RadioButton_Drez, 0, 0);
+    typesGrid->addWidget(Edit_Platforms, 0, 1);
+    typesGrid->addWidget(l_pl, 0, 2);
+    typesGrid->addWidget(maintenanceWindow, 1, 0);
+    typesGrid->addWidget(Edit_Wagons, 1, 1);
+    typesGrid->addWidget(wagonsLabel, 1, 2);
+    typesGrid->addWidget(sm, 2, 0, 1, 3);
+    typesGrid->addWidget(sdpm, 3, 0, 1, 3);
+    typesGrid->addWidget(put, 4, 0, 1, 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit_Platforms, maintenanceWindow, Edit_Wagons, sm, sdpm, put, l_pl, wagonsLabel})
         w->setEnabled(false);
-    v->addWidget(tipy);
+    v->addWidget(types);
 
     v->addWidget(new QLabel(QStringLiteral("станция формирования и возвращения"), this));
     ComboBox_Stanz_form = new QComboBox(this);
@@ -78,9 +78,9 @@ TForm_Hoz_poezd::TForm_Hoz_poezd(QWidget* parent) : QWidget(parent) {
     rows->addWidget(new QLabel(QStringLiteral("с работой на"), this), 0, 0, 1, 4);
     rows->addWidget(new QLabel(QStringLiteral("время работы"), this), 0, 4, 1, 2);
     for (int i = 0; i < 3; ++i) {
-        Edit_km[size_t(i)] = pole(this, Maks_Cifr_Km, 50);
-        Edit_pk[size_t(i)] = pole(this, Maks_Cifr_Pk, 30);
-        Edit_min[size_t(i)] = pole(this, Maks_Cifr_Min, 40);
+        Edit_km[size_t(i)] = pole(this, MaxKmDigits, 50);
+        Edit_pk[size_t(i)] = pole(this, MaxPkDigits, 30);
+        Edit_min[size_t(i)] = pole(this, MaxMinuteDigits, 40);
         const QString n = QString::number(i + 1);
         Edit_km[size_t(i)]->setObjectName("Edit_km" + n);
         Edit_pk[size_t(i)]->setObjectName("Edit_pk" + n);
@@ -94,14 +94,14 @@ TForm_Hoz_poezd::TForm_Hoz_poezd(QWidget* parent) : QWidget(parent) {
     }
     v->addLayout(rows);
 
-    auto* knopki = new QHBoxLayout();
+    auto* buttons = new QHBoxLayout();
     Button_Ok = new QPushButton(QStringLiteral("ОК"), this);
     Button_Close = new QPushButton(QStringLiteral("Закрыть"), this);
-    knopki->addStretch();
-    knopki->addWidget(Button_Ok);
-    knopki->addWidget(Button_Close);
-    knopki->addStretch();
-    v->addLayout(knopki);
+    buttons->addStretch();
+    buttons->addWidget(Button_Ok);
+    buttons->addWidget(Button_Close);
+    buttons->addStretch();
+    v->addLayout(buttons);
     connect(Button_Ok, &QPushButton::clicked, this, &TForm_Hoz_poezd::Button_OkClick);
     connect(Button_Close, &QPushButton::clicked, this, &QWidget::hide);
     adjustSize();
@@ -137,20 +137,24 @@ void TForm_Hoz_poezd::Button_OkClick() {
         e.pk[i] = Edit_pk[i]->text().toStdString();
         e.min[i] = Edit_min[i]->text().toStdString();
     }
-    e.wagons = Edit_vagony->text().toStdString();
-    e.platforms = Edit_platformy->text().toStdString();
+    e.wagons = Edit_Wagons->text().toStdString();
+    e.platforms = Edit_Platforms->text().toStdString();
     const MaintenanceResult r = dnc::Button_OkClick(e, [this] { hide(); });
     if (r == MaintenanceResult::Refused) return;
     if (r == MaintenanceResult::Formed) OchistkaPolei();
     hide();
-    if (GlavnoeOkno) GlavnoeOkno();
+    if (Form1) {
+        Form1->show();
+        Form1->raise();
+        Form1->activateWindow();
+    }
 }
 
 void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
     if (!e->spontaneous()) {
-        for (QWidget* w : {Vtor_Okna.Form_Zadan_DSP.data(), Vtor_Okna.Form_Zadan_Mash.data()})
+        for (QWidget* w : {Secondaries.Form_Zadan_DSP.data(), Secondaries.Form_Zadan_Mash.data()})
             if (w) w->hide();
-        if (MyshNaSheme) MyshNaSheme(100, 30);
+        if (Form1) Form1->Image_mnemMouseMove(100, 30);
         if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     }
     QWidget::showEvent(e);
@@ -159,7 +163,7 @@ void TForm_Hoz_poezd::showEvent(QShowEvent* e) {
 void TForm_Hoz_poezd::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || isMinimized() || Zakrytie == 1) return;
-    if (SledOkno) SledOkno(0);
+    if (Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 void TForm_Hoz_poezd::changeEvent(QEvent* e) {

@@ -3,7 +3,6 @@
 // destination with up to three work points.
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -25,16 +24,11 @@ public:
     QComboBox* ComboBox_Stanz_form = nullptr;
     QComboBox* ComboBox_Stanz_nazn = nullptr;
     std::array<QLineEdit*, 3> Edit_km{}, Edit_pk{}, Edit_min{};
-    QLineEdit* Edit_vagony = nullptr;    // the disabled wagon count
-    QLineEdit* Edit_platformy = nullptr; // the disabled platform count
+    QLineEdit* Edit_Wagons = nullptr;    // the disabled wagon count
+    QLineEdit* Edit_Platforms = nullptr; // the disabled platform count
     QRadioButton* RadioButton_Drez = nullptr;
     QPushButton* Button_Ok = nullptr;
     QPushButton* Button_Close = nullptr;
-
-    // What the dialog asks of the main window; set by the program block.
-    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
-    std::function<void(int)> SledOkno;          // bring the next open window forward
-    std::function<void()> GlavnoeOkno;          // show and activate the main window
 
 protected:
     void showEvent(QShowEvent* e) override;

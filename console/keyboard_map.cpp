@@ -11,49 +11,49 @@ uint8_t Prav_Klik = 0;
 
 namespace {
 
-std::vector<HotKeyAction> postroitSpisok() {
+std::vector<HotKeyAction> buildList() {
     using V = HotKeyActionKind;
     std::vector<HotKeyAction> a;
     for (int n = 1; n <= 12; ++n)
         a.push_back({"Action_LP" + std::to_string(n), uint16_t(vk::F1 + n - 1), V::Stanz,
                      uint16_t(n), false});
     // The route-key field column by column: Q 1 A, W 2 S X, E 3 D C, R 4 F.
-    struct Marsh { char klav; int kl; };
-    const Marsh marsh[] = {{'Q', 11}, {'1', 12}, {'A', 13}, {'W', 21}, {'2', 22}, {'S', 23},
+    struct Marsh { char keyChar; int keyIndex; };
+    const Marsh routeKeyPairs[] = {{'Q', 11}, {'1', 12}, {'A', 13}, {'W', 21}, {'2', 22}, {'S', 23},
                            {'X', 25}, {'E', 31}, {'3', 32}, {'D', 33}, {'C', 35}, {'R', 41},
                            {'4', 42}, {'F', 43}};
-    for (const Marsh& m : marsh)
-        a.push_back({"Action_" + std::to_string(m.kl), uint16_t(m.klav), V::KlavManip,
-                     uint16_t(100 + m.kl), false});
-    a.push_back({"ActionDel", vk::Delete, V::KlavManip, 227, false});
-    a.push_back({"ActionManevr", 'M', V::KlavManip, 233, false});
-    a.push_back({"ActionBezSign", 'B', V::KlavManip, 237, false});
-    a.push_back({"ActionROCH", vk::OemComma, V::KlavManip, 212, false});
-    a.push_back({"ActionRON", vk::OemPeriod, V::KlavManip, 242, false});
-    a.push_back({"ActionPgUp", vk::Prior, V::KlavManip, 247, false});
+    for (const Marsh& m : routeKeyPairs)
+        a.push_back({"Action_" + std::to_string(m.keyIndex), uint16_t(m.keyChar), V::KeypadKey,
+                     uint16_t(100 + m.keyIndex), false});
+    a.push_back({"ActionDel", vk::Delete, V::KeypadKey, 227, false});
+    a.push_back({"ActionManevr", 'M', V::KeypadKey, 233, false});
+    a.push_back({"ActionBezSign", 'B', V::KeypadKey, 237, false});
+    a.push_back({"ActionROCH", vk::OemComma, V::KeypadKey, 212, false});
+    a.push_back({"ActionRON", vk::OemPeriod, V::KeypadKey, 242, false});
+    a.push_back({"ActionPgUp", vk::Prior, V::KeypadKey, 247, false});
     for (int n : {1, 2, 3, 5, 7, 11, 12})
         a.push_back({"ActionShiftF" + std::to_string(n), uint16_t(vk::Shift + vk::F1 + n - 1),
                      V::Stanz, uint16_t(n), false});
-    a.push_back({"ActionPlus", vk::OemPlus, V::Chasy, 1, true});
-    a.push_back({"ActionMinus", vk::OemMinus, V::Chasy, 2, true});
-    a.push_back({"ActionBkSp", vk::Back, V::Chasy, 3, true});
-    a.push_back({"ActionP", 'P', V::Chasy, 0, true});
-    a.push_back({"ActionTab", vk::Tab, V::Okno, 0, true});
-    a.push_back({"ActionCtrlTab", uint16_t(vk::Ctrl + vk::Tab), V::Okno, 1, true});
-    a.push_back({"ActionSlash", vk::Oem5, V::Okno, 2, true});
-    a.push_back({"ActionTilda", vk::Oem3, V::Okno, 3, true});
+    a.push_back({"ActionPlus", vk::OemPlus, V::ClockAction, 1, true});
+    a.push_back({"ActionMinus", vk::OemMinus, V::ClockAction, 2, true});
+    a.push_back({"ActionBkSp", vk::Back, V::ClockAction, 3, true});
+    a.push_back({"ActionP", 'P', V::ClockAction, 0, true});
+    a.push_back({"ActionTab", vk::Tab, V::WindowToggle, 0, true});
+    a.push_back({"ActionCtrlTab", uint16_t(vk::Ctrl + vk::Tab), V::WindowToggle, 1, true});
+    a.push_back({"ActionSlash", vk::Oem5, V::WindowToggle, 2, true});
+    a.push_back({"ActionTilda", vk::Oem3, V::WindowToggle, 3, true});
     for (int n = 1; n <= 4; ++n)
         a.push_back({"ActionAltF" + std::to_string(n), uint16_t(vk::Alt + vk::F1 + n - 1),
                      V::Spravka, uint16_t(n), n <= 3});
-    a.push_back({"ActionUp", vk::Up, V::Prokrutka, 0, false});
-    a.push_back({"ActionDown", vk::Down, V::Prokrutka, 1, false});
-    a.push_back({"ActionLeft", vk::Left, V::Prokrutka, 2, false});
-    a.push_back({"ActionRight", vk::Right, V::Prokrutka, 3, false});
-    a.push_back({"ActionEsc", vk::Escape, V::Vyhod, 0, false});
+    a.push_back({"ActionUp", vk::Up, V::JumpScroll, 0, false});
+    a.push_back({"ActionDown", vk::Down, V::JumpScroll, 1, false});
+    a.push_back({"ActionLeft", vk::Left, V::JumpScroll, 2, false});
+    a.push_back({"ActionRight", vk::Right, V::JumpScroll, 3, false});
+    a.push_back({"ActionEsc", vk::Escape, V::CloseMain, 0, false});
     return a;
 }
 
-std::vector<bool>& vkl() {
+std::vector<bool>& enabledFlags() {
     static std::vector<bool> v(ActionList1().size(), true);
     return v;
 }
@@ -61,8 +61,8 @@ std::vector<bool>& vkl() {
 }  // namespace
 
 const std::vector<HotKeyAction>& ActionList1() {
-    static const std::vector<HotKeyAction> spisok = postroitSpisok();
-    return spisok;
+    static const std::vector<HotKeyAction> list = buildList();
+    return list;
 }
 
 int FindAction(uint16_t shortcut) {
@@ -79,26 +79,26 @@ int FindAction(const std::string& imya) {
     return -1;
 }
 
-bool ActionEnabled(int i) { return i >= 0 && i < int(vkl().size()) && vkl()[size_t(i)]; }
+bool ActionEnabled(int i) { return i >= 0 && i < int(enabledFlags().size()) && enabledFlags()[size_t(i)]; }
 
 void SetActionEnabled(const std::string& imya, bool on) {
     int i = FindAction(imya);
-    if (i >= 0) vkl()[size_t(i)] = on;
+    if (i >= 0) enabledFlags()[size_t(i)] = on;
 }
 
-void EnableAllActions() { vkl().assign(ActionList1().size(), true); }
+void EnableAllActions() { enabledFlags().assign(ActionList1().size(), true); }
 
 void OtklNekGorKlav() {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
-        if (!a[i].global) vkl()[i] = false;
+        if (!a[i].global) enabledFlags()[i] = false;
 }
 
-void DisableAllActions() { vkl().assign(ActionList1().size(), false); }
+void DisableAllActions() { enabledFlags().assign(ActionList1().size(), false); }
 
 void Action_LPExecute(uint8_t stanz, bool shift) {
     if (shift || Prav_Klik == 1) {
-        if (Klav_ZadanDSP) Klav_ZadanDSP(stanz);
+        Form_Zadan_DSP.Vid_Form(stanz);
     } else {
         ObrNajKlav(stanz);
     }
@@ -107,13 +107,13 @@ void Action_LPExecute(uint8_t stanz, bool shift) {
 void RunAction(int i) {
     const HotKeyAction& d = ActionList1().at(size_t(i));
     switch (d.vid) {
-        case HotKeyActionKind::KlavManip:
+        case HotKeyActionKind::KeypadKey:
             ObrNajKlav(d.kod);
             break;
         case HotKeyActionKind::Stanz:
             Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
             break;
-        case HotKeyActionKind::Chasy:
+        case HotKeyActionKind::ClockAction:
             switch (d.kod) {
                 case 0: ActionPExecute(); break;
                 case 1: ActionPlusExecute(); break;
@@ -121,16 +121,16 @@ void RunAction(int i) {
                 default: ActionBkSpExecute(); break;
             }
             break;
-        case HotKeyActionKind::Okno:
+        case HotKeyActionKind::WindowToggle:
             platform::windows().toggleWindow(d.kod);
             break;
         case HotKeyActionKind::Spravka:
             platform::windows().showReport(d.kod);
             break;
-        case HotKeyActionKind::Prokrutka:
+        case HotKeyActionKind::JumpScroll:
             platform::windows().scrollDiagram(d.kod);
             break;
-        case HotKeyActionKind::Vyhod:
+        case HotKeyActionKind::CloseMain:
             platform::windows().closeMainWindow();
             break;
     }

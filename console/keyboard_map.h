@@ -17,13 +17,13 @@ constexpr uint16_t Shift = 8192, Ctrl = 16384, Alt = 32768;
 }  // namespace vk
 
 enum class HotKeyActionKind : uint8_t {
-    KlavManip,  // a console key: the keypad's key routine with kod
+    KeypadKey,  // a console key: the keypad's key routine with kod
     Stanz,      // station key kod (1..12): selects, or with Shift / right click opens its tasks
-    Chasy,      // a clock action (kod: 0 pause, 1 plus, 2 minus, 3 backspace)
-    Okno,       // a window toggle (kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent)
+    ClockAction,      // a clock action (kod: 0 pause, 1 plus, 2 minus, 3 backspace)
+    WindowToggle,       // a window toggle (kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent)
     Spravka,    // a report (kod 1..4)
-    Prokrutka,  // jump-scroll (kod: 0 up, 1 down, 2 left, 3 right)
-    Vyhod       // closes the main window
+    JumpScroll,  // jump-scroll (kod: 0 up, 1 down, 2 left, 3 right)
+    CloseMain       // closes the main window
 };
 
 struct HotKeyAction {

@@ -14,12 +14,11 @@
 
 namespace dnc {
 
-platform::Bitmap Image_Manip(640, 480, platform::PixelFormat::Rgb24);
 platform::Bitmap Image_Dop(17, 17, platform::PixelFormat::Rgb24);
 bool Tab_Kl_Marsh[50] = {};
 bool HasShuntingRoute = false;
 uint8_t Klav_Najata = 0;
-int Klav_X = 0, Klav_Y = 0;
+int HeldKeyX = 0, HeldKeyY = 0;
 
 
 using platform::Colour;
@@ -28,29 +27,20 @@ namespace {
 
 // The artwork's own colours.
 constexpr Colour kPanel = 0x8A9A96;       // B, the pixel at (0, 0)
-constexpr Colour kPlastina = 0xC8DCDC;    // F, the plate fill, at (160, 350)
-constexpr Colour kRamka = 0x6E7C78;       // frames of the key fields
-constexpr Colour kChernyj = 0x000000;
-constexpr Colour kBelyj = 0xFFFFFF;
-constexpr Colour kSeryjKlav = 0x4A4A4A;   // station keys
-constexpr Colour kKrasnyj = 0x2020D0;     // the cancel button
-constexpr Colour kSinij = 0xB06030;
-constexpr Colour kBlik = 0xE8E8E8;
-
-std::array<Colour, 5> g_vykl{}, g_vkl{};  // classes 1..5 at 0..4
-
-void stroitPalitry(Colour B, Colour F) {
-    const Colour Y = Zvet_Zheltyj;
-    Colour S = SrednZvet(F, B), T = SrednZvet(Y, B);
-    g_vykl = {F, 0x464646, S, SrednZvet(S, F), SrednZvet(S, B)};
-    g_vkl = {Y, SrednZvet(Y, SrednZvet(Y, kChernyj)), T, SrednZvet(T, Y), SrednZvet(T, B)};
-}
+constexpr Colour kPlateFill = 0xC8DCDC;    // F, the plate fill, at (160, 350)
+constexpr Colour kFrame = 0x6E7C78;       // frames of the key fields
+constexpr Colour kBlack = 0x000000;
+constexpr Colour kWhite = 0xFFFFFF;
+constexpr Colour kStationKeyGrey = 0x4A4A4A;   // station keys
+constexpr Colour kRed = 0x2020D0;     // the cancel button
+constexpr Colour kBlue = 0xB06030;
+constexpr Colour kHighlight = 0xE8E8E8;
 
 // ---- The pixel font of the strips and captions: 7 rows, '#' ink ----
 // Three columns are few: letters that a reader could take for one another (Д and А, И and Н,
 // С and Е, О and П, Л and П) differ in their corners and strokes, not in a single pixel.
 
-struct Glif {
+struct KeypadGlyph {
     char32_t c;
     int left;   // left edge in the glyph strip
     int width;  // with the spacing column
@@ -58,7 +48,7 @@ struct Glif {
 };
 
 // ---- glyph widths: tools/gen_line.py measures names with this table; keep its form ----
-const Glif kGlify[] = {
+const KeypadGlyph kGlyphs[] = {
     {U'0', 140, 4, {"###", "#.#", "#.#", "#.#", "#.#", "#.#", "###"}},
     {U'1', 144, 4, {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
     {U'2', 148, 4, {"###", "..#", "..#", "###", "#..", "#..", "###"}},
@@ -109,20 +99,20 @@ const Glif kGlify[] = {
 };
 // ---- end of glyph widths ----
 
-const Glif* najtiGlif(char32_t c) {
-    for (const Glif& g : kGlify)
+const KeypadGlyph* findGlyph(char32_t c) {
+    for (const KeypadGlyph& g : kGlyphs)
         if (g.c == c) return &g;
     return nullptr;
 }
 
-void risGlif(const Glif& g, int x, int y, Colour ink) {
+void drawGlyph(const KeypadGlyph& g, int x, int y, Colour ink) {
     for (int r = 0; r < 7; ++r)
         for (int i = 0; g.rows[r][i]; ++i)
             if (g.rows[r][i] == '#') Image_Manip.setPixel(x + i, y + r, ink);
 }
 
 // UTF-8 to code points; bytes that do not decode give U+FFFD.
-std::u32string izUtf8(const std::string& s) {
+std::u32string fromUtf8(const std::string& s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -161,7 +151,7 @@ std::string vUtf8(const std::u32string& s) {
 }
 
 // Upper case of the Cyrillic letters; Latin letters and digits stay.
-std::u32string zaglav(std::u32string s) {
+std::u32string upperCase(std::u32string s) {
     for (char32_t& c : s) {
         if (c >= 0x430 && c <= 0x44F) c -= 0x20;
         else if (c == 0x451) c = 0x401;
@@ -169,46 +159,32 @@ std::u32string zaglav(std::u32string s) {
     return s;
 }
 
-int shirinaTeksta(const std::string& t) {
+int textWidth(const std::string& t) {
     int w = 0;
-    for (char32_t c : izUtf8(t))
-        if (const Glif* g = najtiGlif(c)) w += g->width;
+    for (char32_t c : fromUtf8(t))
+        if (const KeypadGlyph* g = findGlyph(c)) w += g->width;
     return w > 0 ? w - 1 : 0;
 }
 
-void pisat(const std::string& t, int x, int y, Colour ink) {
-    for (char32_t c : izUtf8(t))
-        if (const Glif* g = najtiGlif(c)) {
-            risGlif(*g, x, y, ink);
+void writeText(const std::string& t, int x, int y, Colour ink) {
+    for (char32_t c : fromUtf8(t))
+        if (const KeypadGlyph* g = findGlyph(c)) {
+            drawGlyph(*g, x, y, ink);
             x += g->width;
         }
 }
 
-void pisatPoZentru(const std::string& t, int cx, int y, Colour ink) {
-    pisat(t, cx - shirinaTeksta(t) / 2, y, ink);
+void writeCentred(const std::string& t, int cx, int y, Colour ink) {
+    writeText(t, cx - textWidth(t) / 2, y, ink);
 }
 
 // ---- Places ----
 
-constexpr int kStolbUpr[4] = {58, 104, 520, 566};
-constexpr int kMestoPoU[8] = {-1, 3, 2, 4, 1, 5, 0, 6};  // unit digit -> row from the top
+constexpr int kControlColumns[4] = {58, 104, 520, 566};
+constexpr int kRowOfUnit[8] = {-1, 3, 2, 4, 1, 5, 0, 6};  // unit digit -> row from the top
 
-struct Pryam { int x1, y1, x2, y2; };
-Pryam pryamLampy(int lamp) {
-    if (lamp >= 1 && lamp <= 16) {
-        int c = (lamp - 1) % 8, r = (lamp - 1) / 8;
-        return {143 + 45 * c, 347 + 55 * r, 181 + 45 * c, 357 + 55 * r};
-    }
-    switch (lamp) {
-        case 17: return {152, 55, 190, 65};
-        case 18: return {450, 55, 488, 65};
-        case 19: return {137, 297, 160, 303};
-        default: return {480, 297, 503, 303};
-    }
-}
-
-struct Knopka { uint16_t kod; const char* nadpis; const char* podskazka; };
-const Knopka kKnopki[] = {
+struct KeypadButton { uint16_t kod; const char* caption; const char* hint; };
+const KeypadButton kButtons[] = {
     {212, "Р.ОТПР.Ч", "Разрешение на отправление Ч \"<\""},
     {214, "М.УПР.Н", "Выбор группы местного управления"},
     {215, "ТЕЛ.ВЫХ.", "Вызов к телефону у выходного светофора"},
@@ -230,25 +206,25 @@ const Knopka kKnopki[] = {
     {247, "ПОДСВЕТ.", "Контроль положения стрелок и\rнаправления автоблокировки <PageUp>"},
 };
 
-void risKlavishu(int x, int y, Colour fill) {
-    platform::Pen pen{kChernyj, 1};
+void drawKey(int x, int y, Colour fill) {
+    platform::Pen pen{kBlack, 1};
     Image_Manip.ellipse(x, y, x + 17, y + 17, pen, fill);
-    Image_Manip.setPixel(x + 5, y + 4, kBlik);
-    Image_Manip.setPixel(x + 4, y + 5, kBlik);
+    Image_Manip.setPixel(x + 5, y + 4, kHighlight);
+    Image_Manip.setPixel(x + 4, y + 5, kHighlight);
 }
 
 // A plate in the "off" colours of the lamp classes; the text rows stay plain fill.
-void risPlastinu(const Pryam& p) {
-    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
-    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
-    Image_Manip.fillRect(p.x1, p.y1 + 1, p.x2 + 1, p.y1 + 2, g_vykl[2]);
-    Image_Manip.fillRect(p.x1, p.y2 - 1, p.x2 + 1, p.y2, g_vykl[3]);
-    Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+void drawPlate(const KeypadLampRect& p) {
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, KeypadLampsOff[0]);
+    Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, KeypadLampsOff[4]);
+    Image_Manip.fillRect(p.x1, p.y1 + 1, p.x2 + 1, p.y1 + 2, KeypadLampsOff[2]);
+    Image_Manip.fillRect(p.x1, p.y2 - 1, p.x2 + 1, p.y2, KeypadLampsOff[3]);
+    Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, KeypadLampsOff[1]);
 }
 
-void izmenen() { platform::windows().keypadChanged(); }
+void changed() { platform::windows().keypadChanged(); }
 
-void oshibkaNazv(const std::string& text) {
+void nameError(const std::string& text) {
     platform::showBox("Ошибка!", "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\r" + text,
                       platform::BoxIcon::Error, platform::BoxButtons::Ok,
                       platform::BoxModality::System);
@@ -268,13 +244,13 @@ bool KeyPlace(uint16_t kod, int& x, int& y) {
         int t = (kod - 100) / 10, u = (kod - 100) % 10;
         if (u < 1 || u > 7) return false;  // the keypad has no key with unit 0, 8 or 9
         x = 222 + 60 * (t - 1);
-        y = 52 + 40 * kMestoPoU[u];
+        y = 52 + 40 * kRowOfUnit[u];
         return true;
     }
     if (kod >= 211 && kod <= 247) {
         int c = (kod - 200) / 10, r = (kod - 200) % 10;
         if (r < 1 || r > 7) return false;
-        x = kStolbUpr[c - 1];
+        x = kControlColumns[c - 1];
         y = 52 + 40 * (r - 1);
         return true;
     }
@@ -304,72 +280,72 @@ std::string KeyHint(uint16_t kod) {
                        {135, "C"}, {141, "R"}, {142, "4"}, {143, "F"}};
     for (const M& m : marsh)
         if (m.kod == kod) return m.t;
-    for (const Knopka& k : kKnopki)
-        if (k.kod == kod) return k.podskazka;
+    for (const KeypadButton& k : kButtons)
+        if (k.kod == kod) return k.hint;
     return "";
 }
 
 void DrawKeypadArtwork() {
-    stroitPalitry(kPanel, kPlastina);
+    SetKeypadLampShades(kPanel, kPlateFill);
     Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
     Image_Manip.fill(kPanel);
-    platform::Pen ramka{kRamka, 1};
-    Image_Manip.rectangle(4, 4, 636, 476, ramka, std::nullopt);
-    Image_Manip.rectangle(44, 24, 136, 322, ramka, std::nullopt);    // left control buttons
-    Image_Manip.rectangle(206, 24, 434, 322, ramka, std::nullopt);   // route-key field
-    Image_Manip.rectangle(504, 24, 596, 322, ramka, std::nullopt);   // right control buttons
-    Image_Manip.rectangle(134, 338, 506, 452, ramka, std::nullopt);  // station keys
+    platform::Pen frame{kFrame, 1};
+    Image_Manip.rectangle(4, 4, 636, 476, frame, std::nullopt);
+    Image_Manip.rectangle(44, 24, 136, 322, frame, std::nullopt);    // left control buttons
+    Image_Manip.rectangle(206, 24, 434, 322, frame, std::nullopt);   // route-key field
+    Image_Manip.rectangle(504, 24, 596, 322, frame, std::nullopt);   // right control buttons
+    Image_Manip.rectangle(134, 338, 506, 452, frame, std::nullopt);  // station keys
     // Control buttons: 211 white and 212 yellow are the route-key sprites as well.
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r) {
             uint16_t kod = uint16_t(200 + 10 * c + r);
             int x, y;
             KeyPlace(kod, x, y);
-            Colour fill = kSeryjKlav;
-            if (kod == 211) fill = kBelyj;
+            Colour fill = kStationKeyGrey;
+            if (kod == 211) fill = kWhite;
             else if (kod == 212 || kod == 242) fill = Zvet_Zheltyj;
-            else if (kod == 217) fill = kKrasnyj;
-            else if (kod == 227 || kod == 233 || kod == 237) fill = kSinij;
-            else if (kod == 247) fill = kBelyj;
-            risKlavishu(x, y, fill);
-            for (const Knopka& k : kKnopki)
-                if (k.kod == kod) pisatPoZentru(k.nadpis, x + 8, y - 17, kChernyj);
+            else if (kod == 217) fill = kRed;
+            else if (kod == 227 || kod == 233 || kod == 237) fill = kBlue;
+            else if (kod == 247) fill = kWhite;
+            drawKey(x, y, fill);
+            for (const KeypadButton& k : kButtons)
+                if (k.kod == kod) writeCentred(k.caption, x + 8, y - 17, kBlack);
         }
     // Mode lamps and their plates.
-    risPlastinu(pryamLampy(17));
-    pisatPoZentru("ЗАДАНИЕ", 171, 57, kChernyj);
-    risPlastinu(pryamLampy(18));
-    pisatPoZentru("МАНЕВРЫ", 469, 57, kChernyj);
+    drawPlate(KeypadLampPlace(17));
+    writeCentred("ЗАДАНИЕ", 171, 57, kBlack);
+    drawPlate(KeypadLampPlace(18));
+    writeCentred("МАНЕВРЫ", 469, 57, kBlack);
     for (int l : {19, 20}) {
-        Pryam p = pryamLampy(l);
-        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, g_vykl[0]);
-        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, g_vykl[4]);
-        Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, g_vykl[1]);
+        KeypadLampRect p = KeypadLampPlace(l);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y2 + 1, KeypadLampsOff[0]);
+        Image_Manip.fillRect(p.x1, p.y1, p.x2 + 1, p.y1 + 1, KeypadLampsOff[4]);
+        Image_Manip.fillRect(p.x1, p.y2, p.x2 + 1, p.y2 + 1, KeypadLampsOff[1]);
     }
     // Station keys under their plates.
     for (int n = 1; n <= 16; ++n) {
-        risPlastinu(pryamLampy(n));
+        drawPlate(KeypadLampPlace(n));
         int x, y;
         KeyPlace(uint16_t(n), x, y);
-        risKlavishu(x, y, kSeryjKlav);
-        if (n <= 12) pisatPoZentru(std::to_string(n), x + 8, y + 19, kRamka);
+        drawKey(x, y, kStationKeyGrey);
+        if (n <= 12) writeCentred(std::to_string(n), x + 8, y + 19, kFrame);
     }
     // Track digit strip: 5 x 9 digits on the panel colour, underlined.
-    for (int d = 1; d <= 7; ++d) risGlif(*najtiGlif(char32_t(U'0' + d)), 150 + 6 * (d - 1) + 1, 151, kChernyj);
-    Image_Manip.fillRect(150, 163, 191, 164, kChernyj);
+    for (int d = 1; d <= 7; ++d) drawGlyph(*findGlyph(char32_t(U'0' + d)), 150 + 6 * (d - 1) + 1, 151, kBlack);
+    Image_Manip.fillRect(150, 163, 191, 164, kBlack);
     // Name glyph strip on the plate colour.
-    Image_Manip.fillRect(140, 460, 342, 467, kPlastina);
-    for (const Glif& g : kGlify) risGlif(g, g.left, 460, kChernyj);
+    Image_Manip.fillRect(140, 460, 342, 467, kPlateFill);
+    for (const KeypadGlyph& g : kGlyphs) drawGlyph(g, g.left, 460, kBlack);
 }
 
 int RisNazvRP(const std::string& name, int pass, int n, int w) {
-    std::u32string s = zaglav(izUtf8(name));
+    std::u32string s = upperCase(fromUtf8(name));
     int c = (n - 1) % 8, r = (n - 1) / 8;
     int width = 1;
     for (char32_t ch : s) {
-        const Glif* g = najtiGlif(ch);
+        const KeypadGlyph* g = findGlyph(ch);
         if (!g) {
-            if (pass == 0) oshibkaNazv("недопустимый символ в названии РП (" + vUtf8(s) + ")");
+            if (pass == 0) nameError("недопустимый символ в названии РП (" + vUtf8(s) + ")");
             break;
         }
         if (pass == 1)
@@ -382,22 +358,22 @@ int RisNazvRP(const std::string& name, int pass, int n, int w) {
 
 void CreateKeypad() {
     DrawKeypadArtwork();
-    stroitPalitry(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
+    SetKeypadLampShades(Image_Manip.pixel(0, 0), Image_Manip.pixel(160, 350));
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     HasShuntingRoute = false;
     for (int i = 1; i < Stanz.Count(); ++i) {
         const TRec_Stanz* st = Stanz.GetItem(i);
         if (!st) continue;
-        auto otmetit = [](uint8_t k) {
+        auto mark = [](uint8_t k) {
             if (k < 50) Tab_Kl_Marsh[k] = true;
         };
         for (const TRec_Marshr& m : st->f_marsh_p) {
-            otmetit(m.f_kl_nach);
-            otmetit(m.f_kl_kon);
+            mark(m.f_kl_nach);
+            mark(m.f_kl_kon);
         }
         for (const TRec_Marshr& m : st->f_marsh_m) {
-            otmetit(m.f_kl_nach);
-            otmetit(m.f_kl_kon);
+            mark(m.f_kl_nach);
+            mark(m.f_kl_kon);
             HasShuntingRoute = true;
         }
     }
@@ -419,7 +395,7 @@ void CreateKeypad() {
         int w = RisNazvRP(name, 0, n);
         if (w > 37) {
             // Reported, and the rest of the set-up goes on without this name.
-            oshibkaNazv("длинное название РП (" + name + ")");
+            nameError("длинное название РП (" + name + ")");
             continue;
         }
         RisNazvRP(name, 1, n, w);
@@ -432,25 +408,7 @@ void CreateKeypad() {
         Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
     }
     if (Tek_Stanz > 0) UstZvetLampManip(Tek_Stanz, true);
-    izmenen();
-}
-
-void UstZvetLampManip(int lamp, bool on) {
-    if (lamp < 1 || lamp > 19) lamp = 20;
-    Pryam p = pryamLampy(lamp);
-    const Colour B = Image_Manip.pixel(0, 0);
-    const auto& k = on ? g_vkl : g_vykl;
-    for (int y = p.y1; y <= p.y2; ++y)
-        for (int x = p.x1; x <= p.x2; ++x) {
-            Colour c = Image_Manip.pixel(x, y);
-            if (c == kChernyj || c == B) continue;
-            for (int i = 0; i < 5; ++i)
-                if (c == g_vykl[size_t(i)] || c == g_vkl[size_t(i)]) {
-                    Image_Manip.setPixel(x, y, k[size_t(i)]);
-                    break;
-                }
-        }
-    izmenen();
+    changed();
 }
 
 void ObrNajKlav(uint16_t kod) {
@@ -458,20 +416,20 @@ void ObrNajKlav(uint16_t kod) {
     int x, y;
     if (!KeyPlace(kod, x, y)) return;
     Klav_Najata = 1;
-    Klav_X = x;
-    Klav_Y = y;
+    HeldKeyX = x;
+    HeldKeyY = y;
     Image_Dop.copyRect(Image_Manip, x, y, 17, 17, 0, 0);
     const int oct[2][8][2] = {
         {{2, 6}, {2, 10}, {6, 14}, {10, 14}, {14, 10}, {14, 6}, {10, 2}, {6, 2}},
         {{1, 6}, {1, 10}, {6, 15}, {10, 15}, {15, 10}, {15, 6}, {10, 1}, {6, 1}}};
-    platform::Pen pen{kChernyj, 1};
+    platform::Pen pen{kBlack, 1};
     for (const auto& o : oct)
         for (int i = 0; i < 8; ++i) {
             const int* a = o[i];
             const int* b = o[(i + 1) % 8];
             Image_Manip.line(x + a[0], y + a[1], x + b[0], y + b[1], pen);
         }
-    izmenen();
+    changed();
 
     if (kod < 100) {
         if (kod <= Stanz.Count() - 1) {
@@ -487,7 +445,7 @@ void ObrNajKlav(uint16_t kod) {
         return;
     }
     if (kod == 247) {
-        PodsvetStanz(2, 1);
+        PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
     ObrKlavManip(kod);  // consent, cancel and the modes
@@ -496,21 +454,18 @@ void ObrNajKlav(uint16_t kod) {
 void ReleaseKey() {
     if (Klav_Najata != 1) return;
     Klav_Najata = 0;
-    Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, Klav_X, Klav_Y);
+    Image_Manip.copyRect(Image_Dop, 0, 0, 17, 17, HeldKeyX, HeldKeyY);
     if (Podsvet == 1) {
-        PodsvetStanz(0, 1);
+        PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     }
-    izmenen();
+    changed();
 }
 
 void ResetKeypad() {
     std::memset(Tab_Kl_Marsh, 0, sizeof Tab_Kl_Marsh);
     HasShuntingRoute = false;
     Klav_Najata = 0;
-    Klav_X = Klav_Y = 0;
-    g_vykl = {};
-    g_vkl = {};
-    Image_Manip = platform::Bitmap(640, 480, platform::PixelFormat::Rgb24);
+    HeldKeyX = HeldKeyY = 0;
     Image_Dop = platform::Bitmap(17, 17, platform::PixelFormat::Rgb24);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The keypad of the dispatcher's console: its 640 x 480 picture, the console's key routine, the
-// keypad lamps and the names on the station plates.
+// The keypad of the dispatcher's console: its artwork, the console's key routine and the names on
+// the station plates; its picture and lamps are core/keypad_lamps.
 #include <cstdint>
 #include <string>
 
+#include "core/keypad_lamps.h"
 #include "core/lamps.h"
 #include "core/routes.h"
 #include "platform/bitmap.h"
@@ -11,15 +12,11 @@
 namespace dnc {
 
 
-extern platform::Bitmap Image_Manip;  // 640 x 480, RGB24
 extern platform::Bitmap Image_Dop;    // the 17 x 17 pixels under the held key
 extern bool Tab_Kl_Marsh[50];         // route keys some route uses
 extern bool HasShuntingRoute;         // some shunting route exists
 extern uint8_t Klav_Najata;           // a key is held: no other key is taken
-extern int Klav_X, Klav_Y;            // the held key's place
-
-// The key colours the code relies on.
-constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
+extern int HeldKeyX, HeldKeyY;            // the held key's place
 
 // Draws the panel artwork (buttons, captions, plates, bars and the two strips).
 void DrawKeypadArtwork();
@@ -38,8 +35,6 @@ std::string KeyHint(uint16_t kod);
 void ObrNajKlav(uint16_t kod);
 // Releases the held key (the keypad's hiding, mouse-up and every window's key-up).
 void ReleaseKey();
-// Lamp 1..16 the plate of that station key, 17 "ЗАДАНИЕ", 18 "МАНЕВРЫ", 19 and 20 the bars.
-void UstZvetLampManip(int lamp, bool on);
 // Measures (pass 0) or paints (pass 1) a name on plate n; returns its width. A character
 // outside the glyph set ends it (reported in pass 0).
 int RisNazvRP(const std::string& name, int pass, int n, int w = 0);

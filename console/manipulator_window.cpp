@@ -37,7 +37,7 @@ void TForm_Manip::FormHide() { ReleaseKey(); }
 
 void TForm_Manip::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, platform::qt::VQImage(Image_Manip));
+    p.drawImage(0, 0, platform::qt::ToQImage(Image_Manip));
 }
 
 void TForm_Manip::mousePressEvent(QMouseEvent* e) {

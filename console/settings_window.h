@@ -1,7 +1,6 @@
 #pragma once
 // The settings window: five tabs over the settings record; Kavo.ini is written at every hide.
 #include <QWidget>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,23 +19,17 @@ public:
     void FormCreate(const std::string& iniPath, const std::string& writePath = {});
     // Puts the record's values into the controls; of their change handlers only those that
     // update the window itself run (the brightness and view size labels).
-    void IzNastr();
+    void FromSettings();
     void Line_Vrem_Shir();
     void Palitra_Line_Vrem();
 
     QTabWidget* PageControl1 = nullptr;
-    QLabel* Label_Razmer_Vida = nullptr;
-    QLabel* Label_Yarkost = nullptr;
+    QLabel* Label_View_Size = nullptr;
+    QLabel* Label_Brightness = nullptr;
     QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
 
-    // What the window asks of the others; set by the program block.
-    std::function<void(bool)> PokazatManip;     // show (true) or hide the keypad
-    std::function<void(bool)> MenuPostoyanno;   // attach (true) or detach the main menu
-    std::function<void(int, int)> MyshNaSheme;  // a mouse move on the diagram
-    std::function<void(int)> SledOkno;          // ActiveSpravka_GID_GDP
-
-    QCheckBox* flajok(const char* imya) const;
-    QSpinBox* schetchik(const char* imya) const;
+    QCheckBox* checkBox(const char* imya) const;
+    QSpinBox* spinBox(const char* imya) const;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -45,10 +38,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void primenitPalitru();
-    void razmerVida();
+    void applyPalette();
+    void viewSize();
     void showBrightness(int percent);
-    bool zapolnenie_ = false;
+    bool filling_ = false;
 };
 
 extern TForm_Nastr* Form_Nastr;

@@ -11,7 +11,7 @@
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -35,7 +35,7 @@ std::string numberColumn(const TRec_Poezd& p) {
 int len14(uint16_t dm) { return static_cast<int>(std::nearbyint(dm / 140.0)); }
 
 // Height in lines; a report taller than the screen gets a scroll bar and 18 px more width.
-void size(TSpravka& r, int lines, int screenHeight) {
+void size(ReportText& r, int lines, int screenHeight) {
     const int m = screenHeight / 17 - 3;
     if (m > 0 && lines > m) {
         r.height = m * 17 + 10;
@@ -66,8 +66,8 @@ std::string firstChars(const std::string& s, int n) {
     return s.substr(0, i);
 }
 
-TSpravka reportTrains(int screenHeight) {
-    TSpravka r;
+ReportText reportTrains(int screenHeight) {
+    ReportText r;
     r.caption = "Справка по составам";
     r.width = 558;
     r.lines.push_back(" НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ");
@@ -97,8 +97,8 @@ TSpravka reportTrains(int screenHeight) {
     return r;
 }
 
-TSpravka reportMaintenance(int screenHeight) {
-    TSpravka r;
+ReportText reportMaintenance(int screenHeight) {
+    ReportText r;
     r.caption = "Справка о хоз. работе";
     r.width = 621;
     r.lines.push_back(" НОМЕР   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ     МЕСТО         ВРЕМЯ");
@@ -149,8 +149,8 @@ std::vector<size_t> calendarRecords() {
     size_t i = Nach_Data_Plan_Form;
     while (i + 10 <= end && Mas_Chisel[i] != 65535) {
         const uint16_t nomer = Mas_Chisel[i + 1], queue = Mas_Chisel[i + 2];
-        const uint8_t kat = VichKategPoNom(nomer);
-        if ((queue == 2 || queue == 3) && nomer % 2 == 0 && (kat == 2 || kat == 3)) r.push_back(i);
+        const uint8_t category = VichKategPoNom(nomer);
+        if ((queue == 2 || queue == 3) && nomer % 2 == 0 && (category == 2 || category == 3)) r.push_back(i);
         // A record is 10 values long, or 11 and its exceptions when it has a periodicity.
         i += Mas_Chisel[i + 9] == 0 ? 10 : 11 + (i + 10 < end ? Mas_Chisel[i + 10] : 0);
     }
@@ -161,8 +161,8 @@ const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 }  // namespace
 
-TSpravka reportApproaches(int screenHeight) {
-    TSpravka r;
+ReportText reportApproaches(int screenHeight) {
+    ReportText r;
     r.caption = "Справка по подходам";
     r.width = 738;
     const std::string D = zpad2(Den) + "." + zpad2(Mesyaz), T = zpad2(Chas) + "-" + zpad2(Minuta);
@@ -221,8 +221,8 @@ TSpravka reportApproaches(int screenHeight) {
     return r;
 }
 
-TSpravka reportCalendars(int screenHeight) {
-    TSpravka r;
+ReportText reportCalendars(int screenHeight) {
+    ReportText r;
     r.caption = Var_Dannyh == 1 ? "Графики курсирования четных пассажирских поездов по ст. Сургут"
                                 : "Графики курсирования пассажирских поездов";
     r.width = 963;

@@ -6,7 +6,7 @@
 
 namespace dnc {
 
-struct TSpravka {
+struct ReportText {
     std::string caption;
     int width = 0;   // client width, px
     int height = 0;  // client height, px
@@ -15,10 +15,10 @@ struct TSpravka {
 };
 
 // screenHeight is the first monitor's height: a report taller than it gets a scroll bar.
-TSpravka reportTrains(int screenHeight);       // "по составам" (Alt+F1)
-TSpravka reportMaintenance(int screenHeight);  // "о хоз. работе" (Alt+F4)
-TSpravka reportApproaches(int screenHeight);   // "по подходам" (Alt+F2)
-TSpravka reportCalendars(int screenHeight);    // "по графикам курсирования" (Alt+F3)
+ReportText reportTrains(int screenHeight);       // "по составам" (Alt+F1)
+ReportText reportMaintenance(int screenHeight);  // "о хоз. работе" (Alt+F4)
+ReportText reportApproaches(int screenHeight);   // "по подходам" (Alt+F2)
+ReportText reportCalendars(int screenHeight);    // "по графикам курсирования" (Alt+F3)
 // The plan check of the calendar report: one warning box for each pair of listed trains of one
 // thread formed on the same day (the first such day).
 void checkCalendarPlan();

@@ -40,7 +40,7 @@ TForm_Spravka::~TForm_Spravka() {
     if (Form_Spravka == this) Form_Spravka = nullptr;
 }
 
-void TForm_Spravka::Pokazat(const TSpravka& r) {
+void TForm_Spravka::ShowDialog(const ReportText& r) {
     // A menu or keypad shown by the mouse goes away first.
     if (Form1) Form1->Image_mnemMouseMove(20, 20);
     hide();
@@ -76,26 +76,26 @@ void TForm_Spravka::changeEvent(QEvent* e) {
 void TForm_Spravka::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (e->spontaneous() || Zakrytie == 1) return;
-    if (Vtor_Okna.Form_Speed && Vtor_Okna.Form_Speed->isVisible()) {
-        Vtor_Okna.Form_Speed->raise();
-        Vtor_Okna.Form_Speed->activateWindow();
+    if (Secondaries.Form_Speed && Secondaries.Form_Speed->isVisible()) {
+        Secondaries.Form_Speed->raise();
+        Secondaries.Form_Speed->activateWindow();
     } else if (Form1) {
         Form1->ActiveSpravka_GID_GDP(1);
     }
 }
 
-void Klav_SpravkaVypolnit(uint16_t kod) {
+void ShowReportWindow(uint16_t kod) {
     if (!Form_Spravka) return;
     const QScreen* sc = QGuiApplication::primaryScreen();
     const int h = sc ? sc->geometry().height() : 1080;
     switch (kod) {
-        case 1: Form_Spravka->Pokazat(reportTrains(h)); break;
-        case 2: Form_Spravka->Pokazat(reportApproaches(h)); break;
+        case 1: Form_Spravka->ShowDialog(reportTrains(h)); break;
+        case 2: Form_Spravka->ShowDialog(reportApproaches(h)); break;
         case 3:
-            Form_Spravka->Pokazat(reportCalendars(h));
+            Form_Spravka->ShowDialog(reportCalendars(h));
             checkCalendarPlan();  // after the window shows; its boxes are warnings only
             break;
-        case 4: Form_Spravka->Pokazat(reportMaintenance(h)); break;
+        case 4: Form_Spravka->ShowDialog(reportMaintenance(h)); break;
         default: break;
     }
 }

@@ -6,7 +6,7 @@ class QPlainTextEdit;
 
 namespace dnc {
 
-struct TSpravka;
+struct ReportText;
 
 class TForm_Spravka : public QWidget {
     Q_OBJECT
@@ -15,7 +15,7 @@ public:
     ~TForm_Spravka() override;
 
     // The common frame of every report: hide, size, fill, centre and show.
-    void Pokazat(const TSpravka& r);
+    void ShowDialog(const ReportText& r);
     QPlainTextEdit* Memo1 = nullptr;
 
 protected:
@@ -27,6 +27,6 @@ protected:
 extern TForm_Spravka* Form_Spravka;
 
 // The report of Alt+F1 .. Alt+F4 (kod 1..4).
-void Klav_SpravkaVypolnit(uint16_t kod);
+void ShowReportWindow(uint16_t kod);
 
 }  // namespace dnc

@@ -7,7 +7,7 @@
 #include "core/text.h"
 #include "platform/window_hooks.h"
 #include "traffic/selektor.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -111,14 +111,14 @@ std::string junction46() {
 
 }  // namespace
 
-TRadioButton& TForm_Zadan_DSP::Vybor(TaskChoice c) {
+TRadioButton& TForm_Zadan_DSP::ChoiceButton(TaskChoice c) {
     switch (c) {
-        case TaskChoice::PriemCh: return RadioButtonPriemCh;
-        case TaskChoice::OtprCh: return RadioButtonOtprCh;
-        case TaskChoice::ProhCh: return RadioButtonProhCh;
-        case TaskChoice::PriemNCh: return RadioButtonPriemNCh;
-        case TaskChoice::OtprNCh: return RadioButtonOtprNCh;
-        case TaskChoice::ProhNCh: return RadioButtonProhNCh;
+        case TaskChoice::ReceiveEven: return RadioButtonPriemCh;
+        case TaskChoice::DepartEven: return RadioButtonOtprCh;
+        case TaskChoice::PassEven: return RadioButtonProhCh;
+        case TaskChoice::ReceiveOdd: return RadioButtonPriemNCh;
+        case TaskChoice::DepartOdd: return RadioButtonOtprNCh;
+        case TaskChoice::PassOdd: return RadioButtonProhNCh;
         default: return RadioButtonDop;
     }
 }
@@ -133,9 +133,9 @@ void TForm_Zadan_DSP::FormCreate() {
         two = two || s->f_kol_stolb_put == 2;
         maxPut = std::max<int32_t>({maxPut, s->f_kol_put1, s->f_kol_put2});
     }
-    Kol_Stolb = two ? 2 : 1;
+    ColumnsMade = two ? 2 : 1;
     Max_Kol_Put = maxPut;
-    RB_Put.assign(size_t(Kol_Stolb * Max_Kol_Put), TRadioButton{"", false});
+    RB_Put.assign(size_t(ColumnsMade * Max_Kol_Put), TRadioButton{"", false});
 }
 
 void TForm_Zadan_DSP::Vid_Form(int32_t n) {
@@ -147,14 +147,14 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
     }
     if (!s) return;
     if (s->f_upr == 0) {  // the drivers take the orders where no duty officer works
-        Form_Zadan_Mash.Otkryt(s->f_kod);
+        Form_Zadan_Mash.Open(s->f_kod);
         return;
     }
     Tag = s->f_kod;
     Caption = "Задание для ДСП " + NazvStanzPadezh(s->f_kod, 0);
     // A second-list station has no counts of its own yet.
     countTracks(*s);
-    Vtoroj_Stolb_Visible = s->f_kol_stolb_put == 2 && Kol_Stolb == 2;
+    SecondColumnVisible = s->f_kol_stolb_put == 2 && ColumnsMade == 2;
 
     // Tracks in list order; a new hundreds group starts the second column.
     const size_t rows = size_t(Max_Kol_Put);
@@ -165,7 +165,7 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
         if (!receiving(p)) continue;
         const int h = p.f_nom_put / 100;
         if (prevHundreds >= 0 && h != prevHundreds) {
-            if (++col >= size_t(Kol_Stolb)) break;  // no column for a third group
+            if (++col >= size_t(ColumnsMade)) break;  // no column for a third group
             for (; pos < col * rows; ++pos) RB_Put[pos] = TRadioButton{"", false, RB_Put[pos].Checked};
         }
         prevHundreds = h;
@@ -184,7 +184,7 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
     for (; pos < RB_Put.size(); ++pos) RB_Put[pos] = TRadioButton{"", false, RB_Put[pos].Checked};
 
     // Which choices the station has.
-    struct Row { int var, kod; bool otprCh, prohCh, priemNCh, otprNCh, prohNCh; int dop; };  // dop: 1 on, 0 off, -1 kept
+    struct Row { int var, kod; bool departEven, passEven, receiveOdd, departOdd, passOdd; int extra; };  // extra: 1 on, 0 off, -1 kept
     static const Row rows_[] = {{1, 41, true, false, true, false, false, 1},
                                 {1, 52, false, false, false, true, false, 1},
                                 {1, 86, false, false, false, true, false, 1},
@@ -193,12 +193,12 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
     Row r{0, 0, true, true, true, true, true, 0};
     for (const Row& x : rows_)
         if (x.var == Var_Dannyh && x.kod == Tag) r = x;
-    RadioButtonOtprCh.Enabled = r.otprCh;
-    RadioButtonProhCh.Enabled = r.prohCh;
-    RadioButtonPriemNCh.Enabled = r.priemNCh;
-    RadioButtonOtprNCh.Enabled = r.otprNCh;
-    RadioButtonProhNCh.Enabled = r.prohNCh;
-    if (r.dop >= 0) RadioButtonDop.Enabled = ComboBoxDop_Enabled = r.dop == 1;
+    RadioButtonOtprCh.Enabled = r.departEven;
+    RadioButtonProhCh.Enabled = r.passEven;
+    RadioButtonPriemNCh.Enabled = r.receiveOdd;
+    RadioButtonOtprNCh.Enabled = r.departOdd;
+    RadioButtonProhNCh.Enabled = r.passOdd;
+    if (r.extra >= 0) RadioButtonDop.Enabled = ComboBoxDop_Enabled = r.extra == 1;
     ComboBoxDop_ItemIndex = 0;
 
     // The side of the two junctions.
@@ -220,9 +220,9 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
         }
     }
     RadioButtonPriemCh.Enabled = true;
-    VyborClick(TaskChoice::PriemCh);
+    ChoiceClick(TaskChoice::ReceiveEven);
 
-    const bool twoCols = Vtoroj_Stolb_Visible;
+    const bool twoCols = SecondColumnVisible;
     Panel_Put_Width = twoCols ? 147 : 97;
     Panel_Stor_Left = twoCols ? 354 : 304;
     ClientWidth = twoCols ? base + 50 : base;
@@ -241,7 +241,7 @@ void TForm_Zadan_DSP::checkTrack(size_t i) {
 }
 
 void TForm_Zadan_DSP::check(TaskChoice c) {
-    for (int k = 0; k < int(TaskChoice::Count); ++k) Vybor(TaskChoice(k)).Checked = TaskChoice(k) == c;
+    for (int k = 0; k < int(TaskChoice::Count); ++k) ChoiceButton(TaskChoice(k)).Checked = TaskChoice(k) == c;
 }
 
 // Track buttons from..to (array positions) on or off; a checked one switched off hands its check
@@ -271,21 +271,21 @@ void TForm_Zadan_DSP::sideRestriction(int side) {
     }
 }
 
-void TForm_Zadan_DSP::VyborClick(TaskChoice c) {
-    if (!Vybor(c).Enabled) return;
+void TForm_Zadan_DSP::ChoiceClick(TaskChoice c) {
+    if (!ChoiceButton(c).Enabled) return;
     check(c);
     switch (c) {
-        case TaskChoice::OtprCh:
-        case TaskChoice::PriemNCh:
-        case TaskChoice::ProhCh:
-        case TaskChoice::ProhNCh:
+        case TaskChoice::DepartEven:
+        case TaskChoice::ReceiveOdd:
+        case TaskChoice::PassEven:
+        case TaskChoice::PassOdd:
             ComboBoxDop_White = false;
             RadioButtonStor1.Enabled = RadioButtonStor2.Enabled = true;
             if (Tag == 41 && RadioButtonStor1.Checked) sideRestriction(1);
             if (Tag == 46 && RadioButtonStor2.Checked) sideRestriction(2);
             break;
         default:
-            ComboBoxDop_White = c == TaskChoice::Dop;
+            ComboBoxDop_White = c == TaskChoice::Other;
             RadioButtonStor1.Enabled = RadioButtonStor2.Enabled = false;
             if (Tag == 41) sideRestriction(2);
             if (Tag == 46) sideRestriction(1);
@@ -338,7 +338,7 @@ TaskDialogChoice TForm_Zadan_DSP::Choice() {
     TaskDialogChoice c;
     c.station = uint8_t(Tag);
     for (int k = 0; k < int(TaskChoice::Count); ++k)
-        if (Vybor(TaskChoice(k)).Checked && Vybor(TaskChoice(k)).Enabled) c.choice = TaskChoice(k);
+        if (ChoiceButton(TaskChoice(k)).Checked && ChoiceButton(TaskChoice(k)).Enabled) c.choice = TaskChoice(k);
     c.side = !Panel_Stor_Visible ? 0 : RadioButtonStor1.Checked ? 1 : 2;
     c.combo_item = uint8_t(ComboBoxDop_ItemIndex);
     c.track = Vspom();

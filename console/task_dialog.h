@@ -4,7 +4,6 @@
 // line, the list of current tasks and the cancel of all a station's tasks. The window shows this
 // state and hands every click back here.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +38,8 @@ public:
     // Track buttons column by column, Max_Kol_Put to a column; Tag is the track.
     std::vector<TRadioButton> RB_Put;
     int32_t Max_Kol_Put = 0;
-    int32_t Kol_Stolb = 1;            // columns made
-    bool Vtoroj_Stolb_Visible = false;
+    int32_t ColumnsMade = 1;            // columns made
+    bool SecondColumnVisible = false;
     bool Panel_Stor_Visible = false;
     TRadioButton RadioButtonStor1{"", false};
     TRadioButton RadioButtonStor2{"", false};
@@ -50,7 +49,7 @@ public:
     int32_t Panel_Stor_Left = 304;
     std::string Label2 = "нет";  // the list of current tasks
 
-    TRadioButton& Vybor(TaskChoice c);
+    TRadioButton& ChoiceButton(TaskChoice c);
     // Counts the stations' receiving tracks and makes the track buttons.
     void FormCreate();
     // Station index n (1..100) or code n - 100; a station without a duty officer opens the driver
@@ -60,7 +59,7 @@ public:
     uint8_t Vspom() const;
     // The list of current tasks rebuilt (the window shows it).
     void FormShow();
-    void VyborClick(TaskChoice c);  // a choice picked
+    void ChoiceClick(TaskChoice c);  // a choice picked
     void PutClick(size_t i);        // a track button picked
     void Stor1Click();
     void Stor2Click();
@@ -81,9 +80,5 @@ private:
 extern TForm_Zadan_DSP Form_Zadan_DSP;
 
 void ResetTaskDialog();
-
-// Opens a station's task dialog (the Shift variants of the station keys and right clicks); the
-// program installs Form_Zadan_DSP.Vid_Form.
-inline std::function<void(uint8_t stanz)> Klav_ZadanDSP;
 
 }  // namespace dnc

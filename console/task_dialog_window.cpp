@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QFrame>
-#include <QHideEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,7 +42,7 @@ int TaskDialogWindow::s(int x) const {
     return int(std::nearbyint(x * dpi / 96.0));
 }
 
-TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
+TaskDialogWindow::TaskDialogWindow(QWidget* parent) : OrderDialogWindow(parent) {
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Задание для ДСП"));
@@ -69,8 +68,8 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
                 RadioButtonOtprNCh, RadioButtonProhNCh, RadioButtonDop};
     for (size_t i = 0; i < choices_.size(); ++i)
         connect(choices_[i], &QRadioButton::clicked, this, [this, i] {
-            GuardEvent([i] { Form_Zadan_DSP.VyborClick(TaskChoice(i)); });
-            Obnovit();
+            GuardEvent([i] { Form_Zadan_DSP.ChoiceClick(TaskChoice(i)); });
+            Refresh();
         });
     ComboBoxDop = new QComboBox(this);
     for (const char* t : TForm_Zadan_DSP::ComboBoxDop_Items) ComboBoxDop->addItem(QString::fromUtf8(t));
@@ -85,11 +84,11 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
     RadioButtonStor2 = radio(f.RadioButtonStor2, Panel_Stor);
     connect(RadioButtonStor1, &QRadioButton::clicked, this, [this] {
         GuardEvent([] { Form_Zadan_DSP.Stor1Click(); });
-        Obnovit();
+        Refresh();
     });
     connect(RadioButtonStor2, &QRadioButton::clicked, this, [this] {
         GuardEvent([] { Form_Zadan_DSP.Stor2Click(); });
-        Obnovit();
+        Refresh();
     });
 
     Bevel1 = new QFrame(this);
@@ -114,7 +113,7 @@ TaskDialogWindow::TaskDialogWindow(QWidget* parent) : QDialog(parent) {
     connect(ButtonOtmena, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOtmenaClick(); }); });
     connect(ButtonOk, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonOkClick(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, [] { GuardEvent([] { Form_Zadan_DSP.ButtonCloseClick(); }); });
-    Vtor_Okna.Form_Zadan_DSP = this;
+    Secondaries.Form_Zadan_DSP = this;
 }
 
 void TaskDialogWindow::FormCreate() {
@@ -128,7 +127,7 @@ void TaskDialogWindow::FormCreate() {
         b->setGeometry(s(50 * c + 8), s(16 * r) + s(18), s(40), s(16));
         connect(b, &QRadioButton::clicked, this, [this, i] {
             GuardEvent([i] { Form_Zadan_DSP.PutClick(i); });
-            Obnovit();
+            Refresh();
         });
         RB_Put.push_back(b);
     }
@@ -165,12 +164,12 @@ void TaskDialogWindow::place() {
     setFixedSize(w, by + ButtonOk->height() + s(10));
 }
 
-void TaskDialogWindow::Obnovit() {
+void TaskDialogWindow::Refresh() {
     if (refreshing_) return;
     refreshing_ = true;
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
     setWindowTitle(q(f.Caption));
-    for (size_t i = 0; i < choices_.size(); ++i) apply(choices_[i], f.Vybor(TaskChoice(i)));
+    for (size_t i = 0; i < choices_.size(); ++i) apply(choices_[i], f.ChoiceButton(TaskChoice(i)));
     ComboBoxDop->setEnabled(f.ComboBoxDop_Enabled);
     ComboBoxDop->setCurrentIndex(f.ComboBoxDop_ItemIndex);
     QPalette p = ComboBoxDop->palette();
@@ -179,7 +178,7 @@ void TaskDialogWindow::Obnovit() {
     for (size_t i = 0; i < RB_Put.size() && i < f.RB_Put.size(); ++i) {
         apply(RB_Put[i], f.RB_Put[i]);
         const bool second = int(i) >= f.Max_Kol_Put;
-        RB_Put[i]->setVisible(!second || f.Vtoroj_Stolb_Visible);
+        RB_Put[i]->setVisible(!second || f.SecondColumnVisible);
     }
     Panel_Stor->setVisible(f.Panel_Stor_Visible);
     apply(RadioButtonStor1, f.RadioButtonStor1);
@@ -188,9 +187,9 @@ void TaskDialogWindow::Obnovit() {
     refreshing_ = false;
 }
 
-void TaskDialogWindow::Pokazat() {
+void TaskDialogWindow::ShowDialog() {
     if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    Obnovit();
+    Refresh();
     if (width() != shownWidth_ || !isVisible()) {
         shownWidth_ = width();
         if (QScreen* sc = screen()) move(sc->availableGeometry().center() - rect().center());
@@ -206,29 +205,6 @@ void TaskDialogWindow::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void TaskDialogWindow::keyReleaseEvent(QKeyEvent* e) {
-    if (Form1) Form1->Image_mnemMouseMove(100, 100);
-    QDialog::keyReleaseEvent(e);
-}
-
-void TaskDialogWindow::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            OtklNekGorKlav();
-            SetActionEnabled("ActionTab", false);
-        } else {
-            SetActionEnabled("ActionTab", true);
-        }
-    }
-    QDialog::changeEvent(e);
-}
-
-void TaskDialogWindow::hideEvent(QHideEvent* e) {
-    QDialog::hideEvent(e);
-    SetActionEnabled("ActionTab", true);
-    if (!e->spontaneous() && Form1) Form1->ActiveSpravka_GID_GDP(0);
 }
 
 }  // namespace dnc

@@ -1,8 +1,9 @@
 #pragma once
 // The duty-officer task dialog on screen: the choices, the track buttons, the side panel, the
 // list of current tasks and its three buttons, all shown from the model's state.
-#include <QDialog>
 #include <vector>
+
+#include "console/order_dialog_window.h"
 
 class QComboBox;
 class QFrame;
@@ -13,15 +14,15 @@ class QWidget;
 
 namespace dnc {
 
-class TaskDialogWindow : public QDialog {
+class TaskDialogWindow : public OrderDialogWindow {
     Q_OBJECT
 public:
     explicit TaskDialogWindow(QWidget* parent = nullptr);
     // Makes the track buttons of the loaded stations (after the model's FormCreate).
     void FormCreate();
     // Shows the model's state; re-centres when the width changed.
-    void Obnovit();
-    void Pokazat();
+    void Refresh();
+    void ShowDialog();
 
     QRadioButton* RadioButtonPriemCh = nullptr;
     QRadioButton* RadioButtonOtprCh = nullptr;
@@ -45,9 +46,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void changeEvent(QEvent* e) override;
-    void hideEvent(QHideEvent* e) override;
 
 private:
     int s(int x) const;

@@ -20,11 +20,11 @@ uint8_t Sch_Mig = 0;
 uint8_t Vrem_Vybora = 0, Metka_Vybora = 0;
 bool Timer1_Enabled = false;
 std::string Label_pause;
-uint8_t Manip_Tag = 0;
+uint8_t KeypadFirstShown = 0;
 
 namespace {
 
-std::array<std::function<void()>, static_cast<size_t>(TickStep::Count)> g_shagi;
+std::array<std::function<void()>, static_cast<size_t>(TickStep::Count)> g_steps;
 std::array<StepWiring, static_cast<size_t>(TickStep::Count)> g_wiring{};
 
 void paintDigit(int pos, int digit) {
@@ -33,7 +33,7 @@ void paintDigit(int pos, int digit) {
 }
 
 void shag(TickStep s) {
-    auto& fn = g_shagi[static_cast<size_t>(s)];
+    auto& fn = g_steps[static_cast<size_t>(s)];
     if (fn) fn();
 }
 
@@ -51,11 +51,11 @@ void setTimer(bool on) {
 
 void SetTickStep(TickStep s, std::function<void()> fn) {
     g_wiring[static_cast<size_t>(s)] = fn ? StepWiring::Routine : StepWiring::Unwired;
-    g_shagi[static_cast<size_t>(s)] = std::move(fn);
+    g_steps[static_cast<size_t>(s)] = std::move(fn);
 }
 
 void MarkStepNotBuilt(TickStep s) {
-    g_shagi[static_cast<size_t>(s)] = nullptr;
+    g_steps[static_cast<size_t>(s)] = nullptr;
     g_wiring[static_cast<size_t>(s)] = StepWiring::NotBuilt;
 }
 
@@ -121,8 +121,8 @@ void TickBody() {
 
 void Timer1Timer() {
     if (!Timer1_Enabled) return;
-    if (Manip_Tag == 0) {
-        Manip_Tag = 1;
+    if (KeypadFirstShown == 0) {
+        KeypadFirstShown = 1;
         if (Nastr.CheckBox_Not_Hide_Manip) platform::windows().setKeypadVisible(true);
     }
     uint32_t t = platform::GetTickCount();
@@ -186,7 +186,7 @@ void ResetClock() {
     Vrem_Vybora = Metka_Vybora = 0;
     Timer1_Enabled = false;
     Label_pause.clear();
-    Manip_Tag = 0;
+    KeypadFirstShown = 0;
 }
 
 }  // namespace dnc

@@ -18,7 +18,7 @@ extern uint8_t Sch_Mig;
 extern uint8_t Vrem_Vybora, Metka_Vybora;
 extern bool Timer1_Enabled;        // the clock runs; disabled is the pause
 extern std::string Label_pause;    // "Пауза", "x N" or empty
-extern uint8_t Manip_Tag;          // the keypad window's first-show flag
+extern uint8_t KeypadFirstShown;          // the keypad window's first-show flag
 
 // The steps of the body after the clock itself, in the order they run.
 enum class TickStep : int {

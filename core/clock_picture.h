@@ -8,30 +8,30 @@
 
 namespace dnc {
 
-struct TTochka {
+struct ClockPoint {
     int x;
     int y;
 };
 
-constexpr int Shirina_Chasov = 74;
-constexpr int Vysota_Chasov = 25;
-constexpr uint8_t Kod_Pustoj_Zifry = 10;
+constexpr int ClockWidth = 74;
+constexpr int ClockHeight = 25;
+constexpr uint8_t BlankDigitCode = 10;
 
 // Left edges of the four digit positions.
-extern const int Levy_Kraj_Zifry[4];
+extern const int DigitLeftEdges[4];
 // One point inside each segment, relative to the digit's left edge: bit 0 top, 1 upper right,
 // 2 lower right, 3 bottom, 4 lower left, 5 upper left, 6 middle.
-extern const TTochka Tochki_Segmentov[7];
+extern const ClockPoint SegmentPoints[7];
 // The lit segments of digit codes 0..9 and 10 (blank).
-extern const uint8_t Maski_Zifr[11];
+extern const uint8_t DigitMasks[11];
 // The two dots of the colon.
-extern const TTochka Tochki_Dvoetochiya[2];
+extern const ClockPoint ColonPoints[2];
 
 // The clock picture.
 extern platform::Bitmap Image_Clock;
 
 // Draws the clock's artwork: every segment and the colon dark grey on black.
-platform::Bitmap SozdatKartinuChasov();
+platform::Bitmap MakeClockPicture();
 
 // Paints digit position p (0..3) of Image_Clock with code 0..10 (10 blank); throws
 // std::out_of_range for anything else.

@@ -9,7 +9,7 @@ namespace dnc {
 
 std::vector<uint16_t> Mas_Chisel;
 std::vector<std::string> Mas_Strok;
-uint32_t Kol_Chisel = 0;
+uint32_t NumberCount = 0;
 
 uint16_t Nach_Data_Graph_Fragm, Nach_Data_Graph_Vid, Nach_Data_Graph_Peregon, Nach_Data_Graph_Lamp,
     Nach_Data_Sekz, Nach_Data_Stanz, Nach_Data_Gorl_Stanz, Nach_Data_Put, Nach_Data_Str,
@@ -18,7 +18,7 @@ uint16_t Nach_Data_Graph_Fragm, Nach_Data_Graph_Vid, Nach_Data_Graph_Peregon, Na
     Nach_Data_Graf_Gruz_Ch, Nach_Data_Graf_Gruz_N, Nach_Data_Podhod_Form, Nach_Data_Num_Poezd,
     Nach_Data_Plan_Form, Nach_DataS_RP_Name_Mnem, Nach_DataS_RP_Name_Manip, Nach_DataS_Stanz_Name;
 
-const TBlokDannyh Bloki_Dannyh[26] = {
+const DataBlock DataBlocks[26] = {
     {"Data_Graph_Fragm", &Nach_Data_Graph_Fragm},
     {"Data_Graph_Vid", &Nach_Data_Graph_Vid},
     {"Data_Graph_Peregon", &Nach_Data_Graph_Peregon},
@@ -46,11 +46,11 @@ const TBlokDannyh Bloki_Dannyh[26] = {
     {"DataS_RP_Name_Manip", &Nach_DataS_RP_Name_Manip},
     {"DataS_Stanz_Name", &Nach_DataS_Stanz_Name},
 };
-bool Est_Bloka[26];
+bool BlockPresent[26];
 
 namespace {
 
-constexpr int kMnem = 23, kManip = 24, kStanzName = 25;
+constexpr int kDiagramNames = 23, kKeypadNames = 24, kStationNames = 25;
 
 bool isBlank(unsigned char c) { return c <= ' '; }
 
@@ -62,11 +62,11 @@ std::string trim(const std::string& s) {
 }
 
 [[noreturn]] void syntaxError(const std::string& text) {
-    throw EZagruzkaError(EZagruzkaError::Vid::Dialog, "", text);
+    throw LoadError(LoadError::Vid::Dialog, "", text);
 }
 
 [[noreturn]] void boxError(const std::string& text) {
-    throw EZagruzkaError(EZagruzkaError::Vid::Box, "Ошибка!", text);
+    throw LoadError(LoadError::Vid::Box, "Ошибка!", text);
 }
 
 [[noreturn]] void notANumber(const std::string& item, int line) {
@@ -75,10 +75,10 @@ std::string trim(const std::string& s) {
 }
 
 void appendNumber(uint16_t v) {
-    if (Mas_Chisel.size() < static_cast<size_t>(Kol_Chisel) + 1)
-        Mas_Chisel.resize(static_cast<size_t>(Kol_Chisel) + 1000, 0);
-    Mas_Chisel[Kol_Chisel] = v;
-    ++Kol_Chisel;
+    if (Mas_Chisel.size() < static_cast<size_t>(NumberCount) + 1)
+        Mas_Chisel.resize(static_cast<size_t>(NumberCount) + 1000, 0);
+    Mas_Chisel[NumberCount] = v;
+    ++NumberCount;
 }
 
 }  // namespace
@@ -146,24 +146,24 @@ void Net_Bloka_Dannyh(const std::string& imya) {
 void ResetDataFile() {
     Mas_Chisel.clear();
     Mas_Strok.clear();
-    Kol_Chisel = 0;
+    NumberCount = 0;
     for (int i = 0; i < 26; ++i) {
-        *Bloki_Dannyh[i].nach = 0;
-        Est_Bloka[i] = false;
+        *DataBlocks[i].startIndex = 0;
+        BlockPresent[i] = false;
     }
 }
 
-void ChteniePervyjProhod(const std::string& soderzh) {
+void ReadFirstPass(const std::string& content) {
     ResetDataFile();
     Mas_Chisel.assign(1000, 0);
     Mas_Strok.assign(10, std::string());
     uint32_t counter = 0;  // numbers and strings together
     int lineNo = 0;
     size_t pos = 0;
-    while (pos < soderzh.size()) {
-        size_t eol = soderzh.find('\n', pos);
-        if (eol == std::string::npos) eol = soderzh.size();
-        std::string line = soderzh.substr(pos, eol - pos);
+    while (pos < content.size()) {
+        size_t eol = content.find('\n', pos);
+        if (eol == std::string::npos) eol = content.size();
+        std::string line = content.substr(pos, eol - pos);
         pos = eol + 1;
         ++lineNo;
 
@@ -172,13 +172,13 @@ void ChteniePervyjProhod(const std::string& soderzh) {
         if (lb != std::string::npos && rb != std::string::npos && rb > lb) {
             std::string name = line.substr(lb + 1, rb - lb - 1);
             for (int b = 0; b < 26; ++b) {
-                if (name != Bloki_Dannyh[b].imya) continue;
+                if (name != DataBlocks[b].imya) continue;
                 uint32_t start = counter;
-                if (b == kManip || b == kStanzName) start = counter - Nach_DataS_RP_Name_Mnem;
+                if (b == kKeypadNames || b == kStationNames) start = counter - Nach_DataS_RP_Name_Mnem;
                 if (start > 65535)
                     throw EDataError("В data.dat больше 65535 значений до блока " + name);
-                *Bloki_Dannyh[b].nach = static_cast<uint16_t>(start);
-                Est_Bloka[b] = true;
+                *DataBlocks[b].startIndex = static_cast<uint16_t>(start);
+                BlockPresent[b] = true;
                 break;
             }
             line.erase(lb, rb - lb + 1);
@@ -216,23 +216,31 @@ void ChteniePervyjProhod(const std::string& soderzh) {
         }
     }
 
-    if (Mas_Chisel[0] > 2) boxError("Неверный формат блока данных в data.dat (1 строка)");
-    if (Mas_Chisel[6] > 23 || Mas_Chisel[7] > 23 || Mas_Chisel[7] > Mas_Chisel[6])
+    using namespace LayoutHeader;
+    if (Mas_Chisel[Variant] > 2) boxError("Неверный формат блока данных в data.dat (1 строка)");
+    if (Mas_Chisel[SheetSplitHour] > 23 || Mas_Chisel[ClearingHour] > 23 ||
+        Mas_Chisel[ClearingHour] > Mas_Chisel[SheetSplitHour])
         boxError("Неверный формат блока данных в data.dat (7 или 8 строка)");
-    Var_Dannyh = Mas_Chisel[0];
+    Var_Dannyh = Mas_Chisel[Variant];
     for (int b = 0; b < 26; ++b) {
         // The string blocks after the first count from 0; every other block needs a value in
         // front of it, so 0 still means "not found" for them.
-        bool est = (b == kManip || b == kStanzName) ? Est_Bloka[b] : *Bloki_Dannyh[b].nach != 0;
-        if (!est) Net_Bloka_Dannyh(Bloki_Dannyh[b].imya);
+        bool est = (b == kKeypadNames || b == kStationNames) ? BlockPresent[b] : *DataBlocks[b].startIndex != 0;
+        if (!est) Net_Bloka_Dannyh(DataBlocks[b].imya);
     }
-    (void)kMnem;
+    (void)kDiagramNames;
 }
 
-uint16_t Chislo(size_t index) {
+uint16_t NumberAt(size_t index) {
     if (index >= Mas_Chisel.size())
         throw EDataError("Чтение за концом данных data.dat (значение " + std::to_string(index) + ")");
     return Mas_Chisel[index];
+}
+
+std::optional<SectionLamp> FindSectionLamp(uint16_t s) {
+    for (size_t i = Nach_Data_Sekz; i + 1 < Mas_Chisel.size() && Mas_Chisel[i] != 65535; i += SectionLamp::Values)
+        if (Mas_Chisel[i] == s) return SectionLamp{Mas_Chisel[i], Mas_Chisel[i + 1]};
+    return std::nullopt;
 }
 
 const std::string& Stroka(size_t index) {

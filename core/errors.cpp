@@ -31,16 +31,16 @@ bool WriteDump() {
     }
 }
 
-std::string DumpNote(bool zapisan) {
-    return zapisan ? "\r\n\r\nДанные записаны в save-err.sav"
+std::string DumpNote(bool written) {
+    return written ? "\r\n\r\nДанные записаны в save-err.sav"
                    : "\r\n\r\nНе удалось записать save-err.sav";
 }
 
-void InternalError(const std::string& text, ReportForm forma, const std::string& caption) {
-    bool zapisan = WriteDump();
+void InternalError(const std::string& text, ReportForm form, const std::string& caption) {
+    bool written = WriteDump();
     StopClock();
-    std::string msg = text + DumpNote(zapisan);
-    if (forma == ReportForm::Dialog)
+    std::string msg = text + DumpNote(written);
+    if (form == ReportForm::Dialog)
         platform::showErrorDialog(msg);
     else
         platform::showBox(caption, msg, platform::BoxIcon::Error);
@@ -53,9 +53,9 @@ void DataError(const std::string& caption, const std::string& text) {
 
 void AppError(const std::string& text) {
     if (Timer1_Enabled) {
-        bool zapisan = WriteDump();
+        bool written = WriteDump();
         StopClock();
-        platform::showBox(CaptionUnhandledError, text + DumpNote(zapisan),
+        platform::showBox(CaptionUnhandledError, text + DumpNote(written),
                           platform::BoxIcon::Error, platform::BoxButtons::Ok,
                           platform::BoxModality::Task);
         return;

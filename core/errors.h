@@ -31,7 +31,7 @@ enum class ReportForm {
 
 // Internal error: dump, stop a running clock, then the box (or dialog) whose text ends with the
 // closing line. The caller then returns its neutral result.
-void InternalError(const std::string& text, ReportForm forma = ReportForm::Box,
+void InternalError(const std::string& text, ReportForm form = ReportForm::Box,
                  const std::string& caption = CaptionInternalError);
 
 // Data error found in play: stop a running clock and show the fault; no dump.

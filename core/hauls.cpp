@@ -6,53 +6,53 @@
 #include "core/program.h"
 #include "core/topology.h"
 #include "platform/system.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 namespace {
 
-int32_t golovaPoezda(uint16_t s) { return Poezd.Find_index_sekz(s, 0); }
+int32_t trainHeadAt(uint16_t s) { return Poezd.Find_index_sekz(s, 0); }
 
 }  // namespace
 
-bool PeregonBezSekz(const TRec_Peregon& p) {
+bool HaulWithoutSections(const TRec_Peregon& p) {
     return p.f_sekz_perv == 0 || p.f_sekz_perv >= 65534 || p.f_sekz_posl < p.f_sekz_perv;
 }
 
 bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
     d = d != 0 ? 1 : 0;
-    const uint8_t nazad = static_cast<uint8_t>(1 - d);
+    const uint8_t back = static_cast<uint8_t>(1 - d);
     uint16_t e = s;
     const TRec_Sekziya* r = &Sekziya.Rec(e);
-    if (r->f_sost == 2 && r->f_napr_sost == d) {
+    if (r->f_sost == SectionState::Locked && r->f_napr_sost == d) {
         // Bounded: a ring of sections must not hang the tick.
         for (int shag = 0; shag < Sekziya.Count(); ++shag) {
-            e = VichSledSekz(e, nazad);
+            e = VichSledSekz(e, back);
             if (e == 0) return false;
             r = &Sekziya.Rec(e);
             if (r->f_nom_put != 0) break;
-            if (r->f_sost == 1 && r->f_napr_sost == d && golovaPoezda(e) >= 0) break;
+            if (r->f_sost == SectionState::Occupied && r->f_napr_sost == d && trainHeadAt(e) >= 0) break;
         }
     }
-    if (r->f_sost != 1 || r->f_napr_sost != d) return false;
-    const int32_t i = golovaPoezda(e);
+    if (r->f_sost != SectionState::Occupied || r->f_napr_sost != d) return false;
+    const int32_t i = trainHeadAt(e);
     if (i < 0) return false;
-    const uint8_t vid = Poezd.GetItem(i).f_vid;
-    return vid == 2 || vid == 3;
+    const uint8_t kind = Poezd.GetItem(i).f_vid;
+    return kind == 2 || kind == 3;
 }
 
-bool ProvSvobPer(uint8_t h, uint8_t proverka) {
+bool ProvSvobPer(uint8_t h, uint8_t check) {
     if (h == 0) {
         InternalError("п/п ProvSvobPer - перегон №0");
         return false;
     }
     const TRec_Peregon& p = Peregon.Rec(h);
-    if (PeregonBezSekz(p)) return true;
+    if (HaulWithoutSections(p)) return true;
     for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
         const uint16_t n = static_cast<uint16_t>(s);
         const uint8_t st = Sekziya.Rec(n).f_sost;
-        switch (proverka) {
+        switch (check) {
             case HaulCheck::NoneOccupied: if (st == 1) return false; break;
             case HaulCheck::AllFree: if (st != 0) return false; break;
             case HaulCheck::NoneLocked: if (st == 2) return false; break;
@@ -99,55 +99,55 @@ bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
 }
 
 int32_t VichKolZanSekzPer(const TRec_Peregon& p) {
-    if (PeregonBezSekz(p)) return 0;
+    if (HaulWithoutSections(p)) return 0;
     int32_t n = 0;
     for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
         const uint16_t k = static_cast<uint16_t>(s);
         const uint8_t st = Sekziya.Rec(k).f_sost;
-        if (st == 2 || (st == 1 && golovaPoezda(k) >= 0)) ++n;
+        if (st == 2 || (st == 1 && trainHeadAt(k) >= 0)) ++n;
     }
     return n;
 }
 
-void SmenaNapr(TPeregon& spisok) {
+void SmenaNapr(TPeregon& list) {
     // By index: the highlight repaint may open a box while nested ticks run.
-    for (int h = 1; h < spisok.Count(); ++h) {
-        TRec_Peregon* p = spisok.GetItem(h);
+    for (int h = 1; h < list.Count(); ++h) {
+        TRec_Peregon* p = list.GetItem(h);
         if (!p || p->f_napr_zad > 1 || p->f_metka_smen != Sek_Des) continue;
         if (!ProvSvobPer(static_cast<uint8_t>(h), HaulCheck::AllFree)) continue;
         if (p->f_vrem_smen != 0) {
             --p->f_vrem_smen;
             continue;
         }
-        const bool podsvet = Podsvet == 1;
-        if (podsvet) PodsvetStanz(0, 0);
-        p = spisok.GetItem(h);
+        const bool highlighted = Podsvet == 1;
+        if (highlighted) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
+        p = list.GetItem(h);
         p->f_napr = p->f_napr_zad;
-        if (podsvet) PodsvetStanz(2, 0);
-        p = spisok.GetItem(h);
+        if (highlighted) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
+        p = list.GetItem(h);
         p->f_napr_zad = 2;
         p->f_vrem_smen = 0;
         p->f_metka_smen = 0;
     }
 }
 
-void ZvonokPodhod(TPeregon& spisok) {
-    for (int h = 1; h < spisok.Count(); ++h) {
+void ZvonokPodhod(TPeregon& list) {
+    for (int h = 1; h < list.Count(); ++h) {
         if (Var_Dannyh == 1 && h >= 13) return;
-        TRec_Peregon* p = spisok.GetItem(h);
+        TRec_Peregon* p = list.GetItem(h);
         if (!p) continue;
         if (Var_Dannyh == 1 && h == 12 && p->f_napr == 0) return;
-        bool uslovie = false;
-        if (!PeregonBezSekz(*p)) {
+        bool condition = false;
+        if (!HaulWithoutSections(*p)) {
             const uint8_t d = p->f_napr != 0 ? 1 : 0;
             const uint16_t a = d == 1 ? p->f_sekz_posl : p->f_sekz_perv;
-            if (Sekziya.Rec(a).f_sost == 1) {
-                const uint16_t dalee = VichSledSekz(a, d);
-                const bool vperedi = dalee != 0 && Sekziya.Rec(dalee).f_sost != 1;
-                uslovie = vperedi && NomLampSvetofor(a, 0, d) != 0 && VichZvetLampSvetofor(a, 0, d) == 0;
+            if (Sekziya.Rec(a).f_sost == SectionState::Occupied) {
+                const uint16_t next = VichSledSekz(a, d);
+                const bool ahead = next != 0 && Sekziya.Rec(next).f_sost != SectionState::Occupied;
+                condition = ahead && NomLampSvetofor(a, 0, d) != 0 && VichZvetLampSvetofor(a, 0, d) == 0;
             }
         }
-        if (!uslovie) {
+        if (!condition) {
             p->f_vrem_zvon = 0;
             p->f_metka_zvon = 0;
             continue;

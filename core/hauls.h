@@ -9,7 +9,7 @@
 namespace dnc {
 
 // True when the haul has no sections of its own (first section 65534, or none at all).
-bool PeregonBezSekz(const TRec_Peregon& p);
+bool HaulWithoutSections(const TRec_Peregon& p);
 
 // Checks over all sections of a haul (ProvSvobPer).
 namespace HaulCheck {
@@ -29,15 +29,15 @@ inline constexpr uint8_t TestDirection = 3;
 inline constexpr uint8_t TestCanTake = 4;
 }  // namespace HaulOp
 
-bool ProvSvobPer(uint8_t per, uint8_t proverka);
-// A passenger or suburban train is heading into the section in direction napr.
-bool ProvPoezdZaSekz(uint16_t sekz, uint8_t napr);
-// A HaulOp on haul per in direction napr. Haul 255 is no haul: true.
-bool Zad_Perev_Blokir(uint8_t per, uint8_t napr, uint8_t operaziya);
+bool ProvSvobPer(uint8_t per, uint8_t check);
+// A passenger or suburban train is heading into the section in direction direction.
+bool ProvPoezdZaSekz(uint16_t section, uint8_t direction);
+// A HaulOp on haul per in direction direction. Haul 255 is no haul: true.
+bool Zad_Perev_Blokir(uint8_t per, uint8_t direction, uint8_t operation);
 // Sections of the haul that are locked, or occupied with a train's head on them.
 int32_t VichKolZanSekzPer(const TRec_Peregon& p);
 // The tick's direction changes and approach bell, over every haul.
-void SmenaNapr(TPeregon& spisok);
-void ZvonokPodhod(TPeregon& spisok);
+void SmenaNapr(TPeregon& list);
+void ZvonokPodhod(TPeregon& list);
 
 }  // namespace dnc

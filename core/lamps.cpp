@@ -30,10 +30,10 @@ int SlotZvetaLampy(uint8_t kod) {
 namespace {
 
 bool kromkaTen(int i) {
-    return i == Slot_Ser_Ten || i == Slot_Jolt_Ten || i == Slot_Kras_Ten || i == Slot_Zel_Ten;
+    return i == Slot_GreyShade || i == Slot_YellowShade || i == Slot_RedShade || i == Slot_GreenShade;
 }
 bool kromkaFon(int i) {
-    return i == Slot_Ser_Fon || i == Slot_Jolt_Fon || i == Slot_Kras_Fon || i == Slot_Zel_Fon;
+    return i == Slot_GreyBackground || i == Slot_YellowBackground || i == Slot_RedBackground || i == Slot_GreenBackground;
 }
 
 TRec_Lamp* lampa(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
@@ -142,7 +142,7 @@ void zakrytStartovyj(uint16_t s, uint8_t napr_zamk) {
     if (l != 0 && lampa(l)->f_zvet == 3) UstZvetLamp(l, 0);
 }
 
-void risStr(uint16_t x, uint8_t k) { UstLampStrelok(x, k, 0); }
+void risStr(uint16_t x, uint8_t k) { UstLampStrelok(x, k, SwitchLampMode::Plain); }
 
 // The switch lamps of s through its switch group; false when no group holds s.
 bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
@@ -150,18 +150,18 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         const bool tri = g.f_vid >= 4;
         if (!(g.f_sekz1 == s || g.f_sekz2 == s || (tri && g.f_sekz3 == s))) continue;
         const bool hl = podsvechena(s);
-        auto svob = [](uint16_t x) { return sost(x) == 0; };
-        auto svobIliZamk = [](uint16_t x) { return sost(x) != 1; };
+        auto svob = [](uint16_t x) { return sost(x) == SectionState::Free; };
+        auto svobIliZamk = [](uint16_t x) { return sost(x) != SectionState::Occupied; };
         if (!tri) {
             const uint16_t P = g.f_sekz1 == s ? g.f_sekz2 : g.f_sekz1;
-            if (R == 0) {
-                if (sost(P) == 1) return true;
-                if (sost(P) == 2 || hl) K = 2;
-            } else if (R == 2) {
+            if (R == SectionState::Free) {
+                if (sost(P) == SectionState::Occupied) return true;
+                if (sost(P) == SectionState::Locked || hl) K = HighlightMode::On;
+            } else if (R == SectionState::Locked) {
                 if (!svobIliZamk(P)) return true;
-            } else if (R == 3 || R == 4) {
+            } else if (R == SectionRequest::RepaintHighlighted || R == SectionRequest::RepaintPlain) {
                 if (!(svob(g.f_sekz1) && svob(g.f_sekz2))) return true;
-            } else if (R != 1) {
+            } else if (R != SectionState::Occupied) {
                 return true;
             }
         } else {
@@ -169,14 +169,14 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
             if (g.f_sekz1 == s) o1 = g.f_sekz2, o2 = g.f_sekz3;
             else if (g.f_sekz2 == s) o1 = g.f_sekz1, o2 = g.f_sekz3;
             else o1 = g.f_sekz1, o2 = g.f_sekz2;
-            if (R == 0) {
+            if (R == SectionState::Free) {
                 if (!(svobIliZamk(o1) && svobIliZamk(o2))) return true;
-                if (sost(o1) == 2 || sost(o2) == 2 || hl) K = 2;
-            } else if (R == 2) {
+                if (sost(o1) == SectionState::Locked || sost(o2) == SectionState::Locked || hl) K = HighlightMode::On;
+            } else if (R == SectionState::Locked) {
                 if (!(svobIliZamk(o1) && svobIliZamk(o2))) return true;
-            } else if (R == 3 || R == 4) {
+            } else if (R == SectionRequest::RepaintHighlighted || R == SectionRequest::RepaintPlain) {
                 if (!(svob(g.f_sekz1) && svob(g.f_sekz2) && svob(g.f_sekz3))) return true;
-            } else if (R != 1) {
+            } else if (R != SectionState::Occupied) {
                 return true;
             }
         }
@@ -185,7 +185,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         for (int i = 0; i < (tri ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
-                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSekz(S[i]) +
+                DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSection(S[i]) +
                                                   "h не относится к стрелке");
                 return true;
             }
@@ -208,7 +208,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
                 } else {
                     risStr(s, K);
                     const uint16_t Q = s == S[0] ? S[1] : S[0];
-                    if ((!svob(s) && hl) || (R == 0 && svob(S[0]) && svob(S[1]))) risStr(Q, 0);
+                    if ((!svob(s) && hl) || (R == SectionState::Free && svob(S[0]) && svob(S[1]))) risStr(Q, 0);
                 }
                 break;
             case 3:
@@ -233,14 +233,14 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
                     risStr(S[2], K);
                 } else if (s == S[0]) {
                     risStr(S[0], K);
-                    if ((!svob(S[0]) && hl) || (R == 0 && vse)) {
+                    if ((!svob(S[0]) && hl) || (R == SectionState::Free && vse)) {
                         risStr(S[1], 0);
                         risStr(S[2], 0);
                     }
                 } else {
                     risStr(S[1], K);
                     risStr(S[2], K);
-                    if (((!svob(S[1]) || !svob(S[2])) && hl) || (R == 0 && vse)) risStr(S[0], 0);
+                    if (((!svob(S[1]) || !svob(S[2])) && hl) || (R == SectionState::Free && vse)) risStr(S[0], 0);
                 }
                 break;
             }
@@ -261,7 +261,7 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
 
 void lampyStrelok(uint16_t s, uint8_t R, uint8_t K) {
     if (lampyGruppy(s, R, K)) return;
-    UstLampStrelok(s, K, R == 0 ? 1 : 0);
+    UstLampStrelok(s, K, R == SectionState::Free ? SwitchLampMode::WithHighlight : SwitchLampMode::Plain);
 }
 
 // The lamps of a station track; false when no track has the section.
@@ -277,8 +277,8 @@ bool lampyPuti(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8_
             auto vse = [&](uint8_t k) {
                 for (uint32_t j = 0; j < n; ++j) UstZvetLamp(L + j, k);
             };
-            if (N == 0) vse(0);
-            else if (N == 2) vse(2);
+            if (N == SectionState::Free) vse(0);
+            else if (N == SectionState::Locked) vse(2);
             else if (manevr == 1) vse(1);
             else if (n == 1) UstZvetLamp(L, 1);
             else if (napr == 1) {
@@ -352,7 +352,7 @@ void UstLampStrelok(uint16_t s, uint8_t kod, uint8_t rejim) {
     const TRec_Strelka* sw = nullptr;
     const TRec_Data_Str* d = dataStr(s, &sw);
     if (!d) return;
-    if (rejim == 1 && podsvechena(s)) kod = 2;
+    if (rejim == SwitchLampMode::WithHighlight && podsvechena(s)) kod = HighlightMode::On;
     for (uint16_t l : d->f_lamp_obsh) UstZvetLampStr(l, kod);
     for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, kod);
 }
@@ -368,7 +368,7 @@ void UstLampNaprPer(uint8_t per, uint8_t kod) {
 
 void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
     if (Tek_Stanz == 0) return;
-    if (zapomn == 1) Podsvet = rejim != 0 ? 1 : 0;
+    if (zapomn == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
     const TRec_Stanz* st = tekStanz();
     if (!st) return;
     const uint8_t kod = st->f_kod;
@@ -376,7 +376,7 @@ void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
     for (size_t i = 0; i < st->f_peregony.size(); ++i) {
         const uint8_t h = st->f_peregony[i].f_per;
         UstLampNaprPer(h, rejim);
-        Peregon.Rec(h).f_podsvet = rejim != 0 ? 1 : 0;
+        Peregon.Rec(h).f_podsvet = rejim != HighlightMode::Off ? 1 : 0;
     }
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* t = Strelka.GetItem(i);
@@ -384,7 +384,8 @@ void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
         for (size_t j = 0; j < t->f_sekz.size(); ++j) {
             const uint16_t s = t->f_sekz[j].f_sekz;
             const TRec_Sekziya& r = sekz(s);
-            if (r.f_kod_stanz == kod && r.f_sost == 0) UstSekz(s, rejim == 2 ? 3 : 4, 0, 0, 0);
+            if (r.f_kod_stanz == kod && r.f_sost == SectionState::Free)
+                UstSekz(s, rejim == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
         }
     }
 }
@@ -411,14 +412,14 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
         InternalError("п/п UstSekz - секция №0");
         return;
     }
-    if (r == 3 || r == 4) {
-        lampyStrelok(s, r, r == 3 ? 2 : 0);
+    if (r == SectionRequest::RepaintHighlighted || r == SectionRequest::RepaintPlain) {
+        lampyStrelok(s, r, r == SectionRequest::RepaintHighlighted ? HighlightMode::On : 0);
         return;
     }
     d = d != 0 ? 1 : 0;
     TRec_Sekziya& sk = sekz(s);
     const uint8_t S = sk.f_sost;
-    if (r == 1 && S == 2 && sk.f_manevr == 0) {
+    if (r == SectionRequest::Occupy && S == SectionState::Locked && sk.f_manevr == 0) {
         if (sk.f_zamk_ch == 1) zakrytStartovyj(s, 0);
         if (sk.f_zamk_n == 1) zakrytStartovyj(s, 1);
     }
@@ -426,25 +427,25 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     const uint8_t& zamk_drug = d == 0 ? sk.f_zamk_n : sk.f_zamk_ch;
     uint8_t N;
     switch (r) {
-        case 0:
-            if (S == 1) N = (sk.f_zamk_ch || sk.f_zamk_n) ? 2 : 0;
-            else if (S == 2) {
+        case SectionRequest::Release:
+            if (S == SectionState::Occupied) N = (sk.f_zamk_ch || sk.f_zamk_n) ? SectionState::Locked : SectionState::Free;
+            else if (S == SectionState::Locked) {
                 zamk_d = 0;
-                N = zamk_drug ? 2 : 0;
-            } else N = 0;
+                N = zamk_drug ? SectionState::Locked : SectionState::Free;
+            } else N = SectionState::Free;
             break;
-        case 1:
-            if (m == 0 && S == 1) {
-                InternalError("Повторное замыкание секции №" + HexSekz(s) + "h при поездном движении",
+        case SectionRequest::Occupy:
+            if (m == 0 && S == SectionState::Occupied) {
+                InternalError("Повторное замыкание секции №" + HexSection(s) + "h при поездном движении",
                             ReportForm::Box, "Ошибка");
                 return;
             }
             zamk_d = 0;
-            N = 1;
+            N = SectionState::Occupied;
             break;
-        case 2:
+        case SectionRequest::Lock:
             zamk_d = 1;
-            N = S == 1 ? 1 : 2;
+            N = S == SectionState::Occupied ? SectionState::Occupied : SectionState::Locked;
             break;
         default:
             N = r;
@@ -453,30 +454,30 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
     if (N == S) return;
 
     const uint8_t nazad = static_cast<uint8_t>(1 - d);
-    if (N == 1) {
+    if (N == SectionState::Occupied) {
         uint16_t b = VichSledSekz(s, nazad);
-        if (b != 0 && sost(b) == 0) zakrytManevr(b, d);
+        if (b != 0 && sost(b) == SectionState::Free) zakrytManevr(b, d);
         uint16_t a = VichSledSekz(s, d);
-        if (a != 0 && sost(a) == 0) zakrytManevr(a, nazad);
-    } else if (N == 0) {
+        if (a != 0 && sost(a) == SectionState::Free) zakrytManevr(a, nazad);
+    } else if (N == SectionState::Free) {
         uint16_t a = VichSledSekz(s, d);
-        if (a != 0 && sost(a) == 1) zakrytManevr(s, d);
+        if (a != 0 && sost(a) == SectionState::Occupied) zakrytManevr(s, d);
         uint16_t b = VichSledSekz(s, nazad);
-        if (b != 0 && sost(b) == 1) zakrytManevr(s, nazad);
+        if (b != 0 && sost(b) == SectionState::Occupied) zakrytManevr(s, nazad);
     }
 
     sk.f_sost = N;
     sk.f_napr_sost = d;
     sk.f_manevr = m;
     sk.f_perv_sekz = p;
-    uint8_t K = N == 1 ? 1 : N == 2 ? 2 : 0;
+    // The lamp code: red occupied, yellow locked, grey free.
+    uint8_t K = N == SectionState::Occupied ? 1 : N == SectionState::Locked ? 2 : 0;
 
     // A plain section: its lamp in Data_Sekz.
-    for (size_t i = Nach_Data_Sekz; i + 1 < Mas_Chisel.size() && Mas_Chisel[i] != 65535; i += 2)
-        if (Mas_Chisel[i] == s) {
-            UstZvetLampStr(Mas_Chisel[i + 1], K);
-            return;
-        }
+    if (const std::optional<SectionLamp> plain = FindSectionLamp(s)) {
+        UstZvetLampStr(plain->lamp, K);
+        return;
+    }
     if (lampyPuti(Stanz, s, N, d, m)) return;
     if (Stanz2 && lampyPuti(*Stanz2, s, N, d, m)) return;
 
@@ -484,9 +485,9 @@ void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
         if (K == 2) return;
         const uint8_t h = sk.f_nom_per;
         const TRec_Peregon& per = Peregon.Rec(h);
-        if (!PeregonBezSekz(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
+        if (!HaulWithoutSections(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
             UstZvetLamp(static_cast<uint32_t>(per.f_lamp_perv) + (s - per.f_sekz_perv), K);
-        if (N == 0 && per.f_podsvet == 1) K = 2;
+        if (N == SectionState::Free && per.f_podsvet == 1) K = HighlightMode::On;
         UstLampNaprPer(h, K);
         return;
     }

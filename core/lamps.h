@@ -17,15 +17,15 @@ extern platform::Bitmap* Canvas_mnem;
 // The diagram palette's fixed slots, as the lamp painter names them. Lamp painting compares these
 // indexes, never colours.
 namespace slot {
-constexpr int Chern = Slot_Chern;
-constexpr int Fon = Slot_Fon;          // Zvet_Fona
-constexpr int Fon_Ten = Slot_Fon_Ten;  // Zvet_Fona_Ten
-constexpr int Ser = Slot_Ser;          // +1 the edge beside black, +2 the edge beside background
-constexpr int Jolt = Slot_Jolt;
-constexpr int Kras = Slot_Kras;
-constexpr int Zel = Slot_Zel;
-static_assert(Ser + 1 == Slot_Ser_Ten && Ser + 2 == Slot_Ser_Fon && Jolt + 2 == Slot_Jolt_Fon &&
-              Kras + 2 == Slot_Kras_Fon && Zel + 2 == Slot_Zel_Fon);
+constexpr int Chern = Slot_Black;
+constexpr int Fon = Slot_Background;          // Zvet_Fona
+constexpr int Fon_Ten = Slot_BackgroundShade;  // Zvet_Fona_Ten
+constexpr int Ser = Slot_Grey;          // +1 the edge beside black, +2 the edge beside background
+constexpr int Jolt = Slot_Yellow;
+constexpr int Kras = Slot_Red;
+constexpr int Zel = Slot_Green;
+static_assert(Ser + 1 == Slot_GreyShade && Ser + 2 == Slot_GreyBackground && Jolt + 2 == Slot_YellowBackground &&
+              Kras + 2 == Slot_RedBackground && Zel + 2 == Slot_GreenBackground);
 }  // namespace slot
 
 // Body slot of a lamp colour code 0..3 (grey, red, yellow, green).
@@ -33,6 +33,33 @@ int SlotZvetaLampy(uint8_t kod);
 
 extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
 extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
+
+// Requests to UstSekz.
+namespace SectionRequest {
+inline constexpr uint8_t Release = 0;
+inline constexpr uint8_t Occupy = 1;
+inline constexpr uint8_t Lock = 2;                // lock for a direction
+inline constexpr uint8_t RepaintHighlighted = 3;  // the section's switch lamps only
+inline constexpr uint8_t RepaintPlain = 4;
+}  // namespace SectionRequest
+
+// Modes of PodsvetStanz; On is also the lamp code the highlight paints with (yellow).
+namespace HighlightMode {
+inline constexpr uint8_t Off = 0;
+inline constexpr uint8_t On = 2;
+}  // namespace HighlightMode
+
+// PodsvetStanz's second argument: keep the mode as the display state (Podsvet), or repaint only.
+namespace HighlightMemory {
+inline constexpr uint8_t RepaintOnly = 0;
+inline constexpr uint8_t Remember = 1;
+}  // namespace HighlightMemory
+
+// Modes of UstLampStrelok.
+namespace SwitchLampMode {
+inline constexpr uint8_t Plain = 0;
+inline constexpr uint8_t WithHighlight = 1;  // yellow while the section's station is highlighted
+}  // namespace SwitchLampMode
 
 // Stores the code and repaints the lamp; codes above 3 are stored only.
 void UstZvetLamp(uint32_t lamp, uint8_t kod);

@@ -20,32 +20,32 @@ std::vector<TRec_Data_Spar_Gr_Str> Spar_Gr_Str;
 std::vector<uint8_t> Pol_Gr_Str;
 int32_t Kol_Pol_Gr_Str = 0;
 int32_t Var_Dannyh = 0;
-std::vector<TRec_Vid_Res> Vid_Res;
+std::vector<ViewResolution> Vid_Res;
 
 
-std::string HexSekz(unsigned sekz) {
+std::string HexSection(unsigned section) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X", sekz);
+    std::snprintf(buf, sizeof buf, "%04X", section);
     return buf;
 }
 
-uint8_t TStrelka::VichNomStr(uint16_t sekz) const {
+uint8_t TStrelka::VichNomStr(uint16_t section) const {
     for (int i = 1; i < Count() && i <= 255; ++i) {
         const TRec_Strelka* s = GetItem(i);
         if (!s) continue;
         for (const TRec_Data_Str& d : s->f_sekz)
-            if (d.f_sekz == sekz) return static_cast<uint8_t>(i);
+            if (d.f_sekz == section) return static_cast<uint8_t>(i);
     }
     DataError(CaptionError,
-                  "п/п Strelka.VichNomStr - секция " + HexSekz(sekz) + "H не относится к стрелке");
+                  "п/п Strelka.VichNomStr - секция " + HexSection(section) + "H не относится к стрелке");
     return 0;
 }
 
-uint8_t TRec_Stanz::KolZanSekz(uint8_t napr) const {
+uint8_t TRec_Stanz::KolZanSekz(uint8_t direction) const {
     unsigned n = 0;
     for (const TRec_Data_Put& p : f_puti) {
         const TRec_Sekziya* s = Sekziya.GetItem(p.f_sekz);
-        if (s && s->f_sost != 0 && s->f_manevr == 0 && s->f_napr_sost == napr) ++n;
+        if (s && s->f_sost != SectionState::Free && s->f_manevr == 0 && s->f_napr_sost == direction) ++n;
     }
     return static_cast<uint8_t>(n > 255 ? 255 : n);
 }
@@ -79,72 +79,72 @@ TRec_Stanz* VichStanz(uint8_t kod) {
     return found;
 }
 
-int KonvNomPutiVPorNom(uint8_t kod, int nom_put) {
+int KonvNomPutiVPorNom(uint8_t kod, int trackNumber) {
     if (kod == 0) {
         InternalError("п/п KonvNomPutiVPorNom - неверные данные на входе.");
         return 0;
     }
-    if (nom_put == 0) return 0;
+    if (trackNumber == 0) return 0;
     const TRec_Stanz* s = VichStanz(kod);
     if (!s) return 0;
     for (size_t i = 0; i < s->f_puti.size(); ++i)
-        if (s->f_puti[i].f_nom_put == nom_put) return static_cast<int>(i + 1);
+        if (s->f_puti[i].f_nom_put == trackNumber) return static_cast<int>(i + 1);
     return 0;
 }
 
-uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom) {
+uint8_t KonvPorNomPutiVNom(uint8_t kod, int ordinal) {
     if (kod == 0) {
         InternalError("п/п KonvPorNomPutiVNom - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);
-    if (!s || por_nom <= 0 || static_cast<size_t>(por_nom) > s->f_puti.size()) return 0;
-    return s->f_puti[static_cast<size_t>(por_nom - 1)].f_nom_put;
+    if (!s || ordinal <= 0 || static_cast<size_t>(ordinal) > s->f_puti.size()) return 0;
+    return s->f_puti[static_cast<size_t>(ordinal - 1)].f_nom_put;
 }
 
-uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t nom_put) {
-    if (kod == 0 || nom_put == 0) {
+uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t trackNumber) {
+    if (kod == 0 || trackNumber == 0) {
         InternalError("п/п Konv_Put_Sekz - неверные данные на входе.");
         return 0;
     }
     const TRec_Stanz* s = VichStanz(kod);
     if (!s) return 0;
     for (const TRec_Data_Put& p : s->f_puti)
-        if (p.f_nom_put == nom_put) return p.f_sekz;
+        if (p.f_nom_put == trackNumber) return p.f_sekz;
     return 0;
 }
 
-uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, uint8_t rejim) {
+uint8_t VichSosedPut(uint8_t kod, uint8_t direction, uint8_t put_a, uint8_t put_b, uint8_t mode) {
     if (put_a == 0 || put_b == 0) {
-        if (rejim == 1) return put_b;
-        if (rejim == 2) return put_a;
+        if (mode == 1) return put_b;
+        if (mode == 2) return put_a;
         return 1;
     }
     int f = KonvNomPutiVPorNom(kod, put_a);
     int g = KonvNomPutiVPorNom(kod, put_b);
     if (f >= g) {
-        if (rejim == 1) g = f + 1;
-        else if (rejim == 2) f = g - 1;
+        if (mode == 1) g = f + 1;
+        else if (mode == 2) f = g - 1;
         else return 0;
     }
     for (size_t r = 0; r < Spar_Gr_Str.size(); ++r) {
         const TRec_Data_Spar_Gr_Str& sp = Spar_Gr_Str[r];
-        if (sp.f_kod_stanz != kod || sp.f_napr != napr) continue;
-        for (const TPara_Put& p : sp.f_pary_put) {
+        if (sp.f_kod_stanz != kod || sp.f_napr != direction) continue;
+        for (const TrackPair& p : sp.f_pary_put) {
             int l = KonvNomPutiVPorNom(kod, p.f_put1);
             int m = KonvNomPutiVPorNom(kod, p.f_put2);
             if (l > m) std::swap(l, m);
-            if (rejim == 1) {
+            if (mode == 1) {
                 if (l <= f && f <= m && m >= g) g = m + 1;
-            } else if (rejim == 2) {
+            } else if (mode == 2) {
                 if (l <= g && g <= m && l <= f) f = l - 1;
             } else {
                 if (l <= f && f <= m && l <= g && g <= m) return 0;
             }
         }
     }
-    if (rejim == 1) return KonvPorNomPutiVNom(kod, g);
-    if (rejim == 2) return KonvPorNomPutiVNom(kod, f);
+    if (mode == 1) return KonvPorNomPutiVNom(kod, g);
+    if (mode == 2) return KonvPorNomPutiVNom(kod, f);
     return 1;
 }
 

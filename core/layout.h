@@ -18,7 +18,7 @@ public:
 
 // An owning list of records. Item 0 may be empty (no record) where the list counts from 1.
 template <class T>
-class TSpisok {
+class RecordList {
 public:
     std::vector<std::unique_ptr<T>> items;
 
@@ -55,7 +55,7 @@ struct TRec_Lamp {
     uint8_t f_zvet = 0;     // colour last painted
 };
 
-class TLamp : public TSpisok<TRec_Lamp> {};
+class TLamp : public RecordList<TRec_Lamp> {};
 
 // ---- Switches ----
 
@@ -75,10 +75,10 @@ struct TRec_Strelka {
     uint8_t f_metka = 0;                // tenth at which the countdown is served
 };
 
-class TStrelka : public TSpisok<TRec_Strelka> {
+class TStrelka : public RecordList<TRec_Strelka> {
 public:
     // The lowest-numbered switch that has the section; 0 (with the box) when none has it.
-    uint8_t VichNomStr(uint16_t sekz) const;
+    uint8_t VichNomStr(uint16_t section) const;
 };
 
 // A switch group whose sections are painted together and block each other's throwing.
@@ -89,7 +89,7 @@ struct TRec_Data_Gr_Str {
     uint16_t f_sekz3 = 0;
 };
 
-struct TPara_Put {
+struct TrackPair {
     uint8_t f_put1 = 0;
     uint8_t f_put2 = 0;
 };
@@ -102,7 +102,7 @@ struct TRec_Data_Spar_Gr_Str {
     uint16_t f_sekz2 = 0;
     uint16_t f_lamp1 = 0;
     uint16_t f_lamp2 = 0;
-    std::vector<TPara_Put> f_pary_put;  // track numbers bounding runs of grouped tracks
+    std::vector<TrackPair> f_pary_put;  // track numbers bounding runs of grouped tracks
     uint8_t f_gr1 = 0;                  // index in Pol_Gr_Str of the first group
     uint8_t f_gr2 = 0;
     uint8_t f_per1 = 0;                 // departure haul from the first exit section
@@ -111,7 +111,7 @@ struct TRec_Data_Spar_Gr_Str {
 
 // ---- Sections ----
 
-struct TRec_Sekz_Napr {
+struct SectionDirection {
     uint16_t f_str = 0;          // 0 none; 1..99 switch; 100+n group n; 200+n two-state flag n
     uint16_t f_sl_sekz_pr = 0;   // next section, switch in plus or no switch; 0 end of line
     uint16_t f_sl_sekz_nab = 0;  // next section, switch in minus
@@ -119,8 +119,15 @@ struct TRec_Sekz_Napr {
     uint16_t f_rezerv = 0;
 };
 
+// Section states (TRec_Sekziya.f_sost).
+namespace SectionState {
+inline constexpr uint8_t Free = 0;
+inline constexpr uint8_t Occupied = 1;
+inline constexpr uint8_t Locked = 2;  // locked in a route
+}  // namespace SectionState
+
 struct TRec_Sekziya {
-    TRec_Sekz_Napr f_po_napr[2];  // [0] even (coordinates growing), [1] odd
+    SectionDirection f_po_napr[2];  // [0] even (coordinates growing), [1] odd
     uint16_t f_dlina_pr = 0;      // dm
     uint16_t f_dlina_nab = 0;     // dm; 0 when there is no diverging route
     uint8_t f_skor_pr = 0;        // km/h
@@ -129,7 +136,7 @@ struct TRec_Sekziya {
     uint8_t f_kod_stanz = 0;      // 0 on a haul
     uint8_t f_nom_put = 0;        // station track number, else 0
     uint8_t f_nom_per = 0;        // haul, 0 in a station
-    uint8_t f_sost = 0;           // 0 free, 1 occupied, 2 locked
+    uint8_t f_sost = 0;           // SectionState
     uint8_t f_napr_sost = 0;
     uint8_t f_manevr = 0;
     uint8_t f_zamk_n = 0;         // locked for direction 1
@@ -137,7 +144,7 @@ struct TRec_Sekziya {
     uint8_t f_perv_sekz = 0;
 };
 
-class TSekziya : public TSpisok<TRec_Sekziya> {};
+class TSekziya : public RecordList<TRec_Sekziya> {};
 
 // ---- Hauls ----
 
@@ -162,7 +169,7 @@ struct TRec_Peregon {
     uint8_t f_zanyat = 0;
 };
 
-class TPeregon : public TSpisok<TRec_Peregon> {};
+class TPeregon : public RecordList<TRec_Peregon> {};
 
 // ---- Stations ----
 
@@ -214,14 +221,14 @@ struct TRec_Data_Put {
 };
 
 // The placement of a station on one diagram view (an 8-byte record).
-struct TRec_Vid_Stanz {
+struct StationView {
     uint16_t f_x = 0;
     uint16_t f_y = 0;
     uint16_t f_vysota = 0;  // height used for the station plate
     uint8_t f_razdel = 0;   // 1 draws a grey line across the diagram above the station
 };
 
-struct TRec_Stanz_Per {
+struct StationHaul {
     uint8_t f_per = 0;       // haul
     uint8_t f_storona = 0;   // 0: the station is the haul's neighbour in direction 0
 };
@@ -234,10 +241,10 @@ struct TRec_Stanz {
     uint16_t f_lamp_sogl1 = 0;
     uint16_t f_lamp_sogl2 = 0;
     int32_t f_smesh_sprait = 0;
-    std::vector<TRec_Vid_Stanz> f_vidy;
+    std::vector<StationView> f_vidy;
     uint8_t f_kod = 0;
     uint8_t f_golos = 0;  // 0 none, 1 woman, 2 man
-    std::vector<TRec_Stanz_Per> f_peregony;
+    std::vector<StationHaul> f_peregony;
     uint8_t f_est_puti = 0;
     uint8_t f_rasst_graf = 0;
     std::vector<TRec_Data_Put> f_puti;
@@ -261,10 +268,10 @@ struct TRec_Stanz {
     uint8_t KolZanSekz(uint8_t napr) const;
 };
 
-class TStanz : public TSpisok<TRec_Stanz> {};
+class TStanz : public RecordList<TRec_Stanz> {};
 
 // The main window's view table: one entry per diagram view.
-struct TRec_Vid_Res {
+struct ViewResolution {
     uint16_t f_shirina = 0;  // diagram width, px
     uint16_t f_vysota = 0;   // diagram height + 1, px
     uint16_t f_x_chasov = 0; // x of the clock
@@ -283,20 +290,20 @@ extern std::vector<TRec_Data_Spar_Gr_Str> Spar_Gr_Str;
 extern std::vector<uint8_t> Pol_Gr_Str;  // length Kol_Pol_Gr_Str
 extern int32_t Kol_Pol_Gr_Str;           // 19 in variant 1, 20 in variant 2, else 0
 extern int32_t Var_Dannyh;               // data-set variant 0..2
-extern std::vector<TRec_Vid_Res> Vid_Res;
+extern std::vector<ViewResolution> Vid_Res;
 
 // ---- Lookups ----
 
 uint8_t VichIndStanz(uint8_t kod);
 TRec_Stanz* VichStanz(uint8_t kod);
 // Track ordinals count from 1 in the station's track list; 0 means none.
-int KonvNomPutiVPorNom(uint8_t kod, int nom_put);
-uint8_t KonvPorNomPutiVNom(uint8_t kod, int por_nom);
-uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t nom_put);
-uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, uint8_t rejim);
+int KonvNomPutiVPorNom(uint8_t kod, int trackNumber);
+uint8_t KonvPorNomPutiVNom(uint8_t kod, int ordinal);
+uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t trackNumber);
+uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, uint8_t mode);
 
 // Section number in at least four upper-case hexadecimal digits, as the messages write it.
-std::string HexSekz(unsigned sekz);
+std::string HexSection(unsigned section);
 
 // Returns every global of the layout to its start value (empty lists).
 void ResetLayout();

@@ -33,10 +33,10 @@ extern std::vector<TRec_Podhod_Form> Podhod_Form;  // in block order
 // Osh_Dannyh := 1 and false is returned; the warnings of the load are shown and the load goes on.
 bool LoadLayout();
 // The same over the file's bytes (code page 1251); est_save tells whether Save.sav exists.
-bool LoadLayout(const std::string& soderzh, bool est_save);
+bool LoadLayout(const std::string& content, bool est_save);
 
 // The patches of the data-set variant made right after the hauls are read.
-void ZaplatkiVarianta(bool est_save);
+void ApplyVariantPatches(bool est_save);
 
 void ResetLayoutReader();
 

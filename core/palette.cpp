@@ -13,7 +13,7 @@ Colour Zvet_Ser_Ten, Zvet_Ser_Fon;
 Colour Zvet_Jolt_Ten, Zvet_Jolt_Fon;
 Colour Zvet_Kras_Ten, Zvet_Kras_Fon;
 Colour Zvet_Zel_Ten, Zvet_Zel_Fon;
-platform::TextStyle Shrift_Mnem;
+platform::TextStyle DiagramFont;
 
 namespace {
 
@@ -26,15 +26,15 @@ int32_t roundHalfEven(int64_t n, int64_t d) {
 
 void setDerived(Colour f) {
     Zvet_Fona = f;
-    Zvet_Fona_Ten = SrednZvet(f, Zvet_Chern);
-    Zvet_Ser_Ten = SrednZvet(Zvet_Ser, Zvet_Chern);
-    Zvet_Ser_Fon = SrednZvet(Zvet_Ser, f);
-    Zvet_Jolt_Ten = SrednZvet(Zvet_Jolt, Zvet_Chern);
-    Zvet_Jolt_Fon = SrednZvet(Zvet_Jolt, f);
-    Zvet_Kras_Ten = SrednZvet(Zvet_Kras, Zvet_Chern);
-    Zvet_Kras_Fon = SrednZvet(Zvet_Kras, f);
-    Zvet_Zel_Ten = SrednZvet(Zvet_Zel, Zvet_Chern);
-    Zvet_Zel_Fon = SrednZvet(Zvet_Zel, f);
+    Zvet_Fona_Ten = SrednZvet(f, Colour_Black);
+    Zvet_Ser_Ten = SrednZvet(Colour_Grey, Colour_Black);
+    Zvet_Ser_Fon = SrednZvet(Colour_Grey, f);
+    Zvet_Jolt_Ten = SrednZvet(Colour_Yellow, Colour_Black);
+    Zvet_Jolt_Fon = SrednZvet(Colour_Yellow, f);
+    Zvet_Kras_Ten = SrednZvet(Colour_Red, Colour_Black);
+    Zvet_Kras_Fon = SrednZvet(Colour_Red, f);
+    Zvet_Zel_Ten = SrednZvet(Colour_Green, Colour_Black);
+    Zvet_Zel_Fon = SrednZvet(Colour_Green, f);
 }
 
 struct StartValues {
@@ -52,27 +52,27 @@ Colour SrednZvet(Colour a, Colour b) {
     return r;
 }
 
-std::vector<Colour> PalitraDlyaFona(Colour f) {
+std::vector<Colour> PaletteForBackground(Colour f) {
     std::vector<Colour> p(16);
-    p[Slot_Chern] = Zvet_Chern;
-    p[Slot_Fon] = f;
-    p[Slot_Fon_Ten] = SrednZvet(f, Zvet_Chern);
-    const Colour lamps[4] = {Zvet_Ser, Zvet_Jolt, Zvet_Kras, Zvet_Zel};
+    p[Slot_Black] = Colour_Black;
+    p[Slot_Background] = f;
+    p[Slot_BackgroundShade] = SrednZvet(f, Colour_Black);
+    const Colour lamps[4] = {Colour_Grey, Colour_Yellow, Colour_Red, Colour_Green};
     for (int i = 0; i < 4; ++i) {
         p[3 + 3 * i] = lamps[i];
-        p[4 + 3 * i] = SrednZvet(lamps[i], Zvet_Chern);
+        p[4 + 3 * i] = SrednZvet(lamps[i], Colour_Black);
         p[5 + 3 * i] = SrednZvet(lamps[i], f);
     }
-    p[Slot_Goluboj] = Zvet_Goluboj;
+    p[Slot_Cyan] = Colour_Cyan;
     return p;
 }
 
-std::vector<Colour> TekPalitra() { return PalitraDlyaFona(Zvet_Fona); }
+std::vector<Colour> CurrentPalette() { return PaletteForBackground(Zvet_Fona); }
 
 void UstPalitru(platform::Bitmap* diagram) {
-    const int64_t yarkost = Nastr.TrackBar_Yarkost;
+    const int64_t brightness = Nastr.TrackBar_Yarkost;
     auto channel = [&](int32_t setting) -> Colour {
-        int64_t n = int64_t(setting) * yarkost;
+        int64_t n = int64_t(setting) * brightness;
         if (n <= 0) return 0;
         return static_cast<Colour>(std::min(roundHalfEven(n, 100), 255));
     };
@@ -80,7 +80,7 @@ void UstPalitru(platform::Bitmap* diagram) {
                      channel(Nastr.SpinEdit_Fon_Green) << 8 | channel(Nastr.SpinEdit_Fon_Red);
     setDerived(f);
     platform::windows().backgroundChanged();  // the labels on the diagram take the new colour
-    if (diagram && diagram->paletteSize() == 16) diagram->setPalette(TekPalitra());
+    if (diagram && diagram->paletteSize() == 16) diagram->setPalette(CurrentPalette());
 }
 
 void RisPryamoug(platform::Bitmap& canvas, int x, int y, int w, int h, Colour c) {
@@ -102,8 +102,8 @@ std::string VyravnStr(const std::string& text, int n, const platform::TextStyle&
 }
 
 void ResetPalette() {
-    setDerived(Zvet_Fona_Ishodny);
-    Shrift_Mnem = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
+    setDerived(Colour_InitialBackground);
+    DiagramFont = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), false};
 }
 
 }  // namespace dnc

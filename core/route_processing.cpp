@@ -18,7 +18,7 @@ namespace dnc {
 
 namespace {
 
-bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == 0; }
+bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == SectionState::Free; }
 
 void ClearSlot(TRec_ZadMarshr& z) { z = TRec_ZadMarshr{}; }
 
@@ -30,7 +30,7 @@ void StopMig(uint16_t lamp) {
     if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
 }
 
-void Lampa(uint32_t lamp, uint8_t zvet) {
+void SetLampColour(uint32_t lamp, uint8_t zvet) {
     if (lamp != 0 && lamp < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(lamp, zvet);
 }
 
@@ -50,9 +50,9 @@ struct Slot {
     template <class F>
     void PodPodsvetom(F&& f) {
         const bool bylo = Vybrana() && Podsvet == 1;
-        if (bylo) PodsvetStanz(0, 0);
+        if (bylo) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
         f();
-        if (bylo) PodsvetStanz(2, 0);
+        if (bylo) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
     }
 
     // Only a departure train request took its haul, and holds it while it is being set or
@@ -74,8 +74,9 @@ struct Slot {
             const uint8_t rd = KeyRow(drug.f_kl_nach);
             const bool para = (r == 1 && rd == 3) || (r == 3 && rd == 1) || (r == 2 && rd == 4) || (r == 4 && rd == 2);
             uint8_t h = 0;
-            if (para && (drug.f_sost == 1 || drug.f_sost == 3)) h = drug.f_vid == 2 ? 3 : drug.f_vid == 3 ? 2 : 0;
-            Lampa(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
+            if (para && (drug.f_sost == SlotState::Request || drug.f_sost == SlotState::Withdraw))
+                h = drug.f_vid == SlotKind::Train ? 3 : drug.f_vid == SlotKind::Shunting ? 2 : 0;
+            SetLampColour(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
         }
         ClearSlot(z);
     }
@@ -96,18 +97,18 @@ struct Slot {
         bool zan = false, zamk = false, zamk_p = false;
         uint16_t s = m.f_sekz_nach;
         for (int shag = 0; shag < PredelShagov(); ++shag) {
-            Lampa(NomLampSvetofor(s, 1, d), 0);
+            SetLampColour(NomLampSvetofor(s, 1, d), 0);
             s = VichSledSekz(s, d);
             if (s == 0) break;
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            if (sek.f_sost == 1) zan = true;
-            if (sek.f_sost == 2) {
+            if (sek.f_sost == SectionState::Occupied) zan = true;
+            if (sek.f_sost == SectionState::Locked) {
                 zamk = true;
                 if (sek.f_manevr == 0) zamk_p = true;
             }
             if (s == m.f_sekz_kon) break;
         }
-        const bool podhod = zan || Sekziya.Rec(m.f_sekz_nach).f_sost == 1;
+        const bool podhod = zan || Sekziya.Rec(m.f_sekz_nach).f_sost == SectionState::Occupied;
         z.f_sost = SlotState::Release;
         z.f_vrem = zamk && podhod ? (zamk_p ? 210 : 60) : 5;
     }
@@ -120,10 +121,10 @@ struct Slot {
                 s = VichSledSekz(s, d);
                 if (s == 0) break;
                 TRec_Sekziya& sek = Sekziya.Rec(s);
-                if (sek.f_sost == 1)
+                if (sek.f_sost == SectionState::Occupied)
                     (d == 1 ? sek.f_zamk_n : sek.f_zamk_ch) = 0;
-                else if (sek.f_sost == 2)
-                    UstSekz(s, 0, d, 0, 0);
+                else if (sek.f_sost == SectionState::Locked)
+                    UstSekz(s, SectionRequest::Release, d, 0, 0);
                 if (s == m.f_sekz_kon) break;
             }
             StopMig(m.f_lamp_nach);
@@ -138,12 +139,12 @@ struct Slot {
         uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
         uint8_t& metka = pervyj ? st.f_metka_sogl1 : st.f_metka_sogl2;
         if (z.f_sost <= SlotState::ConsentGiven2) {
-            Lampa(lamp, 2);
+            SetLampColour(lamp, 2);
             vrem = 120;
             metka = Sek_Des;
             g_sogl_vzvedeny.push_back(&vrem);
         } else {
-            Lampa(lamp, 0);
+            SetLampColour(lamp, 0);
             vrem = metka = 0;
         }
         ClearSlot(z);
@@ -154,7 +155,7 @@ struct Slot {
     bool Ustanovka(const TRec_Marshr& m) {
         if (Sek_Des != z.f_metka) return true;
         const uint8_t d = KeyDirection(z.f_kl_nach);
-        const bool manevr = z.f_vid == 3;
+        const bool manevr = z.f_vid == SlotKind::Shunting;
         if (!manevr && LeavesOntoHaul(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
         uint16_t s = m.f_sekz_nach;
         int shagov = 0;
@@ -166,8 +167,9 @@ struct Slot {
                 return false;
             }
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            const bool zanyat = manevr && sek.f_nom_put != 0 ? sek.f_sost == 2 && sek.f_manevr == 0
-                                                               : sek.f_sost != 0;
+            const bool zanyat = manevr && sek.f_nom_put != 0
+                                    ? sek.f_sost == SectionState::Locked && sek.f_manevr == 0
+                                    : sek.f_sost != SectionState::Free;
             if (zanyat) return true;
         } while (s != m.f_sekz_kon);
         if (z.f_vrem != 0) {
@@ -178,10 +180,10 @@ struct Slot {
         bool perv = true;
         do {
             s = VichSledSekz(s, d);
-            UstSekz(s, 2, d, manevr ? 1 : 0, manevr || perv ? 1 : 0);
+            UstSekz(s, SectionRequest::Lock, d, manevr ? 1 : 0, manevr || perv ? 1 : 0);
             perv = false;
         } while (s != m.f_sekz_kon && s != 0);
-        Lampa(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
+        SetLampColour(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
         CompleteSlot(&m);
         return true;
     }
@@ -190,7 +192,7 @@ struct Slot {
         if (z.f_sost == SlotState::Idle) return true;
         const TRec_Marshr* m = nullptr;
         if (z.f_sost >= SlotState::Request && z.f_sost <= SlotState::Release) {
-            if (z.f_vid == 1 || z.f_vid == 2) m = FindRouteByKeys(st, 0, z.f_kl_nach, z.f_kl_kon);
+            if (z.f_vid == SlotKind::SwitchesOnly || z.f_vid == SlotKind::Train) m = FindRouteByKeys(st, 0, z.f_kl_nach, z.f_kl_kon);
             if (!m) m = FindRouteByKeys(st, 1, z.f_kl_nach, z.f_kl_kon);
             if (!m) {
                 const std::string nazv = NazvStanzPadezh(st.f_kod, 0);
@@ -231,11 +233,11 @@ struct Slot {
         }
         if (z.f_sost != SlotState::Request) return true;
         if (!SwitchesInPlace(m->f_strelki)) return true;
-        if (z.f_vid == 1) {
+        if (z.f_vid == SlotKind::SwitchesOnly) {
             CompleteSlot(m);
             return true;
         }
-        if (z.f_vid == 2 || z.f_vid == 3) return Ustanovka(*m);
+        if (z.f_vid == SlotKind::Train || z.f_vid == SlotKind::Shunting) return Ustanovka(*m);
         return true;
     }
 };
@@ -271,9 +273,9 @@ void ObrPerevod(TStrelka& spisok) {
             continue;
         }
         const bool podsv = Podsvet == 1;
-        if (podsv) PodsvetStanz(0, 0);
+        if (podsv) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
         str->f_pol = str->f_pol_zad;
-        if (podsv) PodsvetStanz(2, 0);
+        if (podsv) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
         str->f_pol_zad = 2;
         str->f_vrem_perev = 0;
         str->f_metka = 0;
@@ -315,7 +317,7 @@ void ObrLampSoglas(TStanz& spisok) {
                 if (v == &vrem) return;
             if (--vrem == 0) {
                 metka = 0;
-                Lampa(lamp, 0);
+                SetLampColour(lamp, 0);
             }
         };
         schet(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);

@@ -1,4 +1,4 @@
-#include "console/manipulator.h"
+#include "core/keypad_lamps.h"
 #include "core/settings.h"
 #include "core/routes.h"
 
@@ -121,7 +121,7 @@ void VybStanz(uint8_t k) {
     }
     Vrem_Vybora = 30;
     Metka_Vybora = Sek_Des;
-    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Podsvet == 1) PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     ClearKeys();
     if (k != Tek_Stanz) {
         SetPlateLamp(k, 2);
@@ -131,7 +131,7 @@ void VybStanz(uint8_t k) {
 }
 
 void EndSelection() {
-    if (Podsvet == 1) PodsvetStanz(0, 1);
+    if (Podsvet == 1) PodsvetStanz(HighlightMode::Off, HighlightMemory::Remember);
     if (Tek_Stanz != 0) {
         SetPlateLamp(Tek_Stanz, 0);
         SetKeypadLamp(Tek_Stanz, false);
@@ -241,7 +241,7 @@ bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, 
                uint16_t lamp_b) {
     TRec_ZadMarshr& z = SlotOfStartKey(st, a);
     const TRec_ZadMarshr& drug = OtherSlot(st, z);
-    if (sost == 4 && (drug.f_sost == 4 || drug.f_sost == 5)) return false;
+    if (sost == SlotState::Cancel && (drug.f_sost == SlotState::Cancel || drug.f_sost == SlotState::Release)) return false;
     if (z.f_sost != SlotState::Idle) return false;
     if (lamp_a != 0) UstMigLamp(lamp_a, 1);
     if (lamp_b != 0) UstMigLamp(lamp_b, 1);
@@ -333,7 +333,7 @@ void ObrKlavManip(int kod) {
         break;
     }
     case 247:
-        PodsvetStanz(2, 1);
+        PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         break;
     default:
         break;

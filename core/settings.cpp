@@ -15,27 +15,27 @@
 
 namespace dnc {
 
-TNastr Nastr;
+SettingsRecord Nastr;
 std::unique_ptr<platform::SettingsFile> Ini_Nastr;
 uint32_t Zvet_Fona_Graf = 0xFFFFFF;
 
-uint32_t ZvetLiniiVremeni() {
+uint32_t TimeLineColour() {
     return uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Blue) << 16 |
            uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Green) << 8 |
            uint32_t(Nastr.SpinEdit_Line_Vrem_Col_Red);
 }
 
-bool TochkaLiniiVremeni(int x, int y) {
+bool OnTimeLine(int x, int y) {
     // A dotted pen: every other pixel; the second column only for a width of 2.
     if (x == 0) return y % 2 == 0;
     if (x == 1) return Nastr.SpinEdit_Line_Vrem_Shir == 2 && y % 2 == 0;
     return false;
 }
 
-#define B(sek, k) {sek, #k, &TNastr::CheckBox_##k, nullptr, 0, 1}
-#define I(sek, k, lo, hi) {sek, #k, nullptr, &TNastr::SpinEdit_##k, lo, hi}
+#define B(sek, k) {sek, #k, &SettingsRecord::CheckBox_##k, nullptr, 0, 1}
+#define I(sek, k, lo, hi) {sek, #k, nullptr, &SettingsRecord::SpinEdit_##k, lo, hi}
 
-const TKlyuchNastr Klyuchi_Nastr[29] = {
+const SettingsKey SettingsKeys[29] = {
     B("Setting", Sohr_Kajd),
     B("Setting", Sohr_GID),
     B("Setting", Ne_skrivat_menu),
@@ -56,7 +56,7 @@ const TKlyuchNastr Klyuchi_Nastr[29] = {
     I("Setting", Sbros_Usk, 1, 10),
     I("Setting", Nach_Usk, 1, 100),
     I("Setting", Zakr_Soobsh_Sek, 1, 10),
-    {"Setting", "Yarkost", nullptr, &TNastr::TrackBar_Yarkost, 50, 150},
+    {"Setting", "Yarkost", nullptr, &SettingsRecord::TrackBar_Yarkost, 50, 150},
     B("Manip", Not_Hide_Manip),
     B("Manip", Hide_Manip),
     B("Manip", Podskazki),
@@ -70,13 +70,13 @@ const TKlyuchNastr Klyuchi_Nastr[29] = {
 #undef B
 #undef I
 
-int32_t MaxNastr(const TKlyuchNastr& k) {
+int32_t SettingMax(const SettingsKey& k) {
     if (k.max == 0) return Vid_Res.empty() ? 1 : int32_t(Vid_Res.size());
     return k.max;
 }
 
-int32_t OgranNastr(const TKlyuchNastr& k, int32_t v) {
-    int32_t hi = MaxNastr(k);
+int32_t ClampSetting(const SettingsKey& k, int32_t v) {
+    int32_t hi = SettingMax(k);
     if (v < k.min) return k.min;
     if (v > hi) return hi;
     return v;
@@ -94,7 +94,7 @@ SettingsPaths settingsPaths(const std::string& programDir, const std::string& us
     return {besideExists ? beside : user, user};
 }
 
-SettingsPaths PutFajlaNastroek() {
+SettingsPaths SettingsFilePaths() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -113,14 +113,14 @@ SettingsPaths PutFajlaNastroek() {
     return p;
 }
 
-void ChtenieNastroek(const platform::SettingsFile& f) {
-    TNastr def;  // the controls' initial values are the defaults
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+void ReadSettings(const platform::SettingsFile& f) {
+    SettingsRecord def;  // the controls' initial values are the defaults
+    for (const SettingsKey& k : SettingsKeys) {
         if (k.flag) {
-            Nastr.*k.flag = f.ReadBool(k.sekziya, k.klyuch, def.*k.flag);
+            Nastr.*k.flag = f.ReadBool(k.section, k.key, def.*k.flag);
         } else {
-            int32_t v = f.ReadInteger(k.sekziya, k.klyuch, def.*k.chislo);
-            Nastr.*k.chislo = OgranNastr(k, v);
+            int32_t v = f.ReadInteger(k.section, k.key, def.*k.number);
+            Nastr.*k.number = ClampSetting(k, v);
         }
     }
     // Both manipulator boxes ticked in a hand-edited file: the later one wins, as its click
@@ -129,55 +129,55 @@ void ChtenieNastroek(const platform::SettingsFile& f) {
     Usk_Posl = Nastr.SpinEdit_Nach_Usk - 1;
 }
 
-void ZapisNastroek(platform::SettingsFile& f) {
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
-        if (k.flag) f.WriteBool(k.sekziya, k.klyuch, Nastr.*k.flag);
-        else f.WriteInteger(k.sekziya, k.klyuch, Nastr.*k.chislo);
+void WriteSettings(platform::SettingsFile& f) {
+    for (const SettingsKey& k : SettingsKeys) {
+        if (k.flag) f.WriteBool(k.section, k.key, Nastr.*k.flag);
+        else f.WriteInteger(k.section, k.key, Nastr.*k.number);
     }
 }
 
 namespace {
-struct TSimBajt {
-    bool TNastr::*flag;
-    int32_t TNastr::*chislo;
+struct OptionByte {
+    bool SettingsRecord::*flag;
+    int32_t SettingsRecord::*number;
     int32_t min, max;
 };
-const TSimBajt Sim_Bajty[8] = {
-    {&TNastr::CheckBox_Avtom_Formir, nullptr, 0, 1},
-    {nullptr, &TNastr::SpinEdit_Max_Opozd_Pass, 1, 12},
-    {nullptr, &TNastr::SpinEdit_Max_Opozd_Gruz, 1, 12},
-    {nullptr, &TNastr::SpinEdit_Sr_Opozd_Pass, 0, 10},
-    {nullptr, &TNastr::SpinEdit_Sr_Opozd_Gruz, 0, 10},
-    {nullptr, &TNastr::SpinEdit_Avt_Form_Nij, 0, 10},
-    {nullptr, &TNastr::SpinEdit_Avt_Form_Sever, 0, 10},
-    {&TNastr::CheckBox_Avt_Form_Sredn, nullptr, 0, 1},
+const OptionByte OptionBytes[8] = {
+    {&SettingsRecord::CheckBox_Avtom_Formir, nullptr, 0, 1},
+    {nullptr, &SettingsRecord::SpinEdit_Max_Opozd_Pass, 1, 12},
+    {nullptr, &SettingsRecord::SpinEdit_Max_Opozd_Gruz, 1, 12},
+    {nullptr, &SettingsRecord::SpinEdit_Sr_Opozd_Pass, 0, 10},
+    {nullptr, &SettingsRecord::SpinEdit_Sr_Opozd_Gruz, 0, 10},
+    {nullptr, &SettingsRecord::SpinEdit_Avt_Form_Nij, 0, 10},
+    {nullptr, &SettingsRecord::SpinEdit_Avt_Form_Sever, 0, 10},
+    {&SettingsRecord::CheckBox_Avt_Form_Sredn, nullptr, 0, 1},
 };
-int32_t ogran(const TSimBajt& b, int32_t v) { return v < b.min ? b.min : v > b.max ? b.max : v; }
+int32_t clampByte(const OptionByte& b, int32_t v) { return v < b.min ? b.min : v > b.max ? b.max : v; }
 }  // namespace
 
-void ZapisSimVZagolovok(uint8_t* h) {
+void WriteOptionsToHeader(uint8_t* h) {
     for (int i = 0; i < 8; ++i) {
-        const TSimBajt& b = Sim_Bajty[i];
-        h[18 + i] = b.flag ? uint8_t(Nastr.*b.flag ? 1 : 0) : uint8_t(Nastr.*b.chislo);
+        const OptionByte& b = OptionBytes[i];
+        h[18 + i] = b.flag ? uint8_t(Nastr.*b.flag ? 1 : 0) : uint8_t(Nastr.*b.number);
     }
 }
 
-void UstSimIzZagolovka(const uint8_t* h) {
+void ReadOptionsFromHeader(const uint8_t* h) {
     // A byte of a saved state is held in its control's range, as the spin edit would hold it.
     for (int i = 0; i < 8; ++i) {
-        const TSimBajt& b = Sim_Bajty[i];
+        const OptionByte& b = OptionBytes[i];
         if (b.flag) Nastr.*b.flag = h[18 + i] != 0;
-        else Nastr.*b.chislo = ogran(b, h[18 + i]);
+        else Nastr.*b.number = clampByte(b, h[18 + i]);
     }
 }
 
-void SozdanieNastroek(const std::string& path, const std::string& writePath) {
-    Zvet_Fona_Graf = Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 ? 0xC0C0C0 : 0xFFFFFF;
+void CreateSettings(const std::string& path, const std::string& writePath) {
+    Zvet_Fona_Graf = Mas_Chisel.size() > LayoutHeader::GraphBackground && Mas_Chisel[LayoutHeader::GraphBackground] == 1 ? 0xC0C0C0 : 0xFFFFFF;
     // A restored state brings its own simulation options in its header.
     if (platform::fileExists("Save.sav")) {
-        UstSimIzZagolovka(Mas_Sost.data());
+        ReadOptionsFromHeader(Mas_Sost.data());
     } else {
-        TNastr def;
+        SettingsRecord def;
         Nastr.CheckBox_Avtom_Formir = def.CheckBox_Avtom_Formir;
         Nastr.SpinEdit_Max_Opozd_Pass = def.SpinEdit_Max_Opozd_Pass;
         Nastr.SpinEdit_Max_Opozd_Gruz = def.SpinEdit_Max_Opozd_Gruz;
@@ -188,7 +188,7 @@ void SozdanieNastroek(const std::string& path, const std::string& writePath) {
         Nastr.CheckBox_Avt_Form_Sredn = def.CheckBox_Avt_Form_Sredn;
     }
     Ini_Nastr = std::make_unique<platform::SettingsFile>(path, writePath);
-    ChtenieNastroek(*Ini_Nastr);
+    ReadSettings(*Ini_Nastr);
 }
 
 void Button_SbrosClick() {
@@ -200,13 +200,13 @@ void Button_SbrosClick() {
 
 void Button_SluchClick() {
     // In this order: each takes 0..its maximum, then is held in its range.
-    int32_t TNastr::*const poryadok[6] = {
-        &TNastr::SpinEdit_Sr_Opozd_Pass,  &TNastr::SpinEdit_Sr_Opozd_Gruz,
-        &TNastr::SpinEdit_Max_Opozd_Pass, &TNastr::SpinEdit_Max_Opozd_Gruz,
-        &TNastr::SpinEdit_Avt_Form_Nij,   &TNastr::SpinEdit_Avt_Form_Sever};
-    for (auto p : poryadok) {
-        for (const TSimBajt& b : Sim_Bajty)
-            if (b.chislo == p) Nastr.*p = ogran(b, int32_t(platform::R(uint32_t(b.max + 1))));
+    int32_t SettingsRecord::*const order[6] = {
+        &SettingsRecord::SpinEdit_Sr_Opozd_Pass,  &SettingsRecord::SpinEdit_Sr_Opozd_Gruz,
+        &SettingsRecord::SpinEdit_Max_Opozd_Pass, &SettingsRecord::SpinEdit_Max_Opozd_Gruz,
+        &SettingsRecord::SpinEdit_Avt_Form_Nij,   &SettingsRecord::SpinEdit_Avt_Form_Sever};
+    for (auto p : order) {
+        for (const OptionByte& b : OptionBytes)
+            if (b.number == p) Nastr.*p = clampByte(b, int32_t(platform::R(uint32_t(b.max + 1))));
     }
 }
 
@@ -246,27 +246,28 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked) {
             continue;
         }
         // Lamp 3: column 1 in slot 1 or column 3 in slot 2; lamp 6: columns 2 and 4.
-        auto zvet = [&](int stolb1, int stolb2) -> int {
+        auto colourAt = [&](int column1, int column2) -> int {
             int z = -1;
             const TRec_ZadMarshr* sl[2] = {st->f_zad_marsh1.get(), st->f_zad_marsh2.get()};
-            int stolb[2] = {stolb1, stolb2};
+            int columns[2] = {column1, column2};
             for (int k = 0; k < 2; ++k) {
                 const TRec_ZadMarshr* m = sl[k];
-                if (!m || m->f_kl_nach / 10 != stolb[k] || (m->f_sost != 1 && m->f_sost != 2))
+                // 2 is no slot state; the rule names it all the same.
+                if (!m || m->f_kl_nach / 10 != columns[k] || (m->f_sost != SlotState::Request && m->f_sost != 2))
                     continue;
-                if (m->f_vid == 2) return 3;
-                if (m->f_vid == 3) z = 2;
+                if (m->f_vid == SlotKind::Train) return 3;
+                if (m->f_vid == SlotKind::Shunting) z = 2;
             }
             return z;
         };
-        int z3 = zvet(1, 3), z6 = zvet(2, 4);
+        int z3 = colourAt(1, 3), z6 = colourAt(2, 4);
         if (z3 >= 0) lamp(l3, uint8_t(z3));
         if (z6 >= 0) lamp(l6, uint8_t(z6));
     }
 }
 
 void ResetSettings() {
-    Nastr = TNastr{};
+    Nastr = SettingsRecord{};
     Ini_Nastr.reset();
     Zvet_Fona_Graf = 0xFFFFFF;
 }

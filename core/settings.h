@@ -11,7 +11,7 @@
 
 namespace dnc {
 
-struct TNastr {
+struct SettingsRecord {
     // Kavo.ini, section Setting
     bool CheckBox_Sohr_Kajd = true;
     bool CheckBox_Sohr_GID = true;
@@ -55,22 +55,22 @@ struct TNastr {
     bool CheckBox_Avt_Form_Sredn = true;
 };
 
-extern TNastr Nastr;
+extern SettingsRecord Nastr;
 
 // One key of Kavo.ini: its section, its name and the field it fills, with the field's range.
-struct TKlyuchNastr {
-    const char* sekziya;
-    const char* klyuch;
-    bool TNastr::*flag;     // a check box, or nullptr
-    int32_t TNastr::*chislo; // a spin edit or the track bar, or nullptr
+struct SettingsKey {
+    const char* section;
+    const char* key;
+    bool SettingsRecord::*flag;     // a check box, or nullptr
+    int32_t SettingsRecord::*number; // a spin edit or the track bar, or nullptr
     int32_t min, max;        // max 0 for SpinEdit_Vid: the number of views
 };
-extern const TKlyuchNastr Klyuchi_Nastr[29];  // in the order they are read and written
+extern const SettingsKey SettingsKeys[29];  // in the order they are read and written
 
 // The range of an integer setting; SpinEdit_Vid runs 1..the number of diagram views (at least 1).
-int32_t MaxNastr(const TKlyuchNastr& k);
+int32_t SettingMax(const SettingsKey& k);
 // Holds v within the key's range.
-int32_t OgranNastr(const TKlyuchNastr& k, int32_t v);
+int32_t ClampSetting(const SettingsKey& k, int32_t v);
 
 // The settings file object, from the settings window's creation until the main window closes.
 extern std::unique_ptr<platform::SettingsFile> Ini_Nastr;
@@ -85,16 +85,16 @@ struct SettingsPaths {
 SettingsPaths settingsPaths(const std::string& programDir, const std::string& userDir,
                             const std::function<bool(const std::string&)>& writable);
 // The same for this program and this user; creates the user's folder when it is to be written.
-SettingsPaths PutFajlaNastroek();
+SettingsPaths SettingsFilePaths();
 // Reads the 29 keys into Nastr (defaults for what is missing or not a number, values held in
 // their ranges); Usk_Posl from the default speed-up.
-void ChtenieNastroek(const platform::SettingsFile& f);
+void ReadSettings(const platform::SettingsFile& f);
 // Writes the 29 keys in order.
-void ZapisNastroek(platform::SettingsFile& f);
+void WriteSettings(platform::SettingsFile& f);
 
 // The simulation options in the state header (31 bytes).
-void ZapisSimVZagolovok(uint8_t* mas_sost);
-void UstSimIzZagolovka(const uint8_t* mas_sost);
+void WriteOptionsToHeader(uint8_t* header);
+void ReadOptionsFromHeader(const uint8_t* header);
 
 // The background of the graph sheets: silver when the layout's graph flag is 1, else white.
 extern uint32_t Zvet_Fona_Graf;
@@ -102,7 +102,7 @@ extern uint32_t Zvet_Fona_Graf;
 // The model's part of the settings window's creation: the graph background, the simulation
 // options (from the restored state header when Save.sav exists), Ini_Nastr on path (written to
 // writePath when one is given) and its keys.
-void SozdanieNastroek(const std::string& path, const std::string& writePath = {});
+void CreateSettings(const std::string& path, const std::string& writePath = {});
 
 // Handlers of the settings window that work on the model.
 void Button_SbrosClick();   // standard background
@@ -118,8 +118,8 @@ void CheckBox_Use_Lamp_ZMClick(bool ticked);
 
 // The time line of the graphs: its colour (0xBBGGRR) from the three spin edits, and whether the
 // point (column x of 0..1, row y) of a time-line image is drawn in it; the rest is transparent.
-uint32_t ZvetLiniiVremeni();
-bool TochkaLiniiVremeni(int x, int y);
+uint32_t TimeLineColour();
+bool OnTimeLine(int x, int y);
 
 void ResetSettings();
 

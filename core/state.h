@@ -72,6 +72,36 @@ private:
     size_t pos_;
 };
 
+// A record's fields are listed once, in image order, in a template that takes either of these
+// two: the writer's side writes each field at its width, the reader's side fills it.
+struct ImageOut {
+    StateWriter& z;
+    void operator()(uint8_t v) { z.u8(v); }
+    void operator()(int8_t v) { z.u8(static_cast<uint8_t>(v)); }
+    void operator()(uint16_t v) { z.u16(v); }
+    void operator()(uint32_t v) { z.u32(v); }
+    void operator()(int32_t v) { z.u32(static_cast<uint32_t>(v)); }
+    void low24(uint32_t v) {  // the low 24 bits, high byte first
+        z.u8(static_cast<uint8_t>(v >> 16));
+        z.u16(static_cast<uint16_t>(v));
+    }
+    void pad(size_t n) { z.zapolnit(n, 0); }
+};
+
+struct ImageIn {
+    StateReader& c;
+    void operator()(uint8_t& v) { v = c.u8(); }
+    void operator()(int8_t& v) { v = static_cast<int8_t>(c.u8()); }
+    void operator()(uint16_t& v) { v = c.u16(); }
+    void operator()(uint32_t& v) { v = c.u32(); }
+    void operator()(int32_t& v) { v = static_cast<int32_t>(c.u32()); }
+    void low24(uint32_t& v) {
+        const uint32_t hi = c.u8();
+        v = hi << 16 | c.u16();
+    }
+    void pad(size_t n) { c.propustit(n); }
+};
+
 inline constexpr const char* StateFileName = "Save.sav";
 inline constexpr const char* FormatErrorText = "Неверный формат файла загрузки.";
 inline constexpr const char* VersionErrorText =

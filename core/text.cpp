@@ -10,13 +10,13 @@ namespace dnc {
 
 namespace {
 
-const char* const Mesyacy[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+const char* const Months[12] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                  "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
-const char* const Mesyacy_Rod[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+const char* const MonthsGenitive[12] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
                                      "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
 
 // Splits UTF-8 text into characters; a broken sequence counts byte by byte.
-std::vector<std::string> simvoly(const std::string& s) {
+std::vector<std::string> characters(const std::string& s) {
     std::vector<std::string> r;
     for (size_t i = 0; i < s.size();) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -30,17 +30,17 @@ std::vector<std::string> simvoly(const std::string& s) {
     return r;
 }
 
-size_t dlina(const std::string& s) { return simvoly(s).size(); }
+size_t charCount(const std::string& s) { return characters(s).size(); }
 
 // At most n characters of s from character `from` on.
-std::string kopiya(const std::string& s, size_t from, size_t n) {
-    std::vector<std::string> c = simvoly(s);
+std::string copyOf(const std::string& s, size_t from, size_t n) {
+    std::vector<std::string> c = characters(s);
     std::string r;
     for (size_t i = from; i < c.size() && i < from + n; ++i) r += c[i];
     return r;
 }
 
-std::string zaglavnaya(const std::string& ch) {
+std::string upperCaseOf(const std::string& ch) {
     if (ch.size() != 2) return ch;
     unsigned char a = static_cast<unsigned char>(ch[0]), b = static_cast<unsigned char>(ch[1]);
     unsigned cp = (a & 0x1Fu) << 6 | (b & 0x3Fu);
@@ -50,7 +50,7 @@ std::string zaglavnaya(const std::string& ch) {
     return std::string{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
 }
 
-void soobshchitMesyac(int32_t month) {
+void reportMonth(int32_t month) {
     platform::showErrorDialog("п/п ConvertMes - неверный код " + std::to_string(month));
 }
 
@@ -82,13 +82,13 @@ std::string variant(const std::string& g, int32_t form) {
 }  // namespace
 
 void ConvertMes(int32_t month, std::string& text) {
-    if (month < 1 || month > 12) return soobshchitMesyac(month);
-    text = Mesyacy[month - 1];
+    if (month < 1 || month > 12) return reportMonth(month);
+    text = Months[month - 1];
 }
 
 void ConvertMesRod(int32_t month, std::string& text) {
-    if (month < 1 || month > 12) return soobshchitMesyac(month);
-    text = Mesyacy_Rod[month - 1];
+    if (month < 1 || month > 12) return reportMonth(month);
+    text = MonthsGenitive[month - 1];
 }
 
 std::string SekVStr(int32_t seconds) {
@@ -98,15 +98,15 @@ std::string SekVStr(int32_t seconds) {
         sign = "-";
         s = -s;
     }
-    auto dva = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return sign + std::to_string(s / 3600) + ":" + dva(s / 60 % 60) + ":" + dva(s % 60);
+    auto twoDigits = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    return sign + std::to_string(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60);
 }
 
 std::string DopolnStr(const std::string& text, const std::string& pad, int32_t length) {
     std::string r = text;
     if (pad.empty()) return r;
-    const size_t padLen = dlina(pad);
-    size_t len = dlina(r);
+    const size_t padLen = charCount(pad);
+    size_t len = charCount(r);
     while (static_cast<int64_t>(len) < length) {
         r = pad + r;
         len += padLen;
@@ -116,25 +116,25 @@ std::string DopolnStr(const std::string& text, const std::string& pad, int32_t l
 
 std::string ZaglavStr(const std::string& text) {
     std::string r;
-    for (const std::string& c : simvoly(text)) r += zaglavnaya(c);
+    for (const std::string& c : characters(text)) r += upperCaseOf(c);
     return r;
 }
 
 std::string ZaglavBukva(const std::string& text) {
     if (text.empty()) return {};
-    std::vector<std::string> c = simvoly(text);
-    std::string r = zaglavnaya(c[0]);
+    std::vector<std::string> c = characters(text);
+    std::string r = upperCaseOf(c[0]);
     for (size_t i = 1; i < c.size() && i <= 100; ++i) r += c[i];
     return r;
 }
 
-std::string NazvPoShablonu(const std::string& shablon, int32_t form) {
-    std::string t = shablon;
+std::string NameFromPattern(const std::string& pattern, int32_t form) {
+    std::string t = pattern;
     if (form != 1) {
-        std::string bez;
+        std::string without;
         for (char ch : t)
-            if (ch != '&') bez += ch;
-        t = std::move(bez);
+            if (ch != '&') without += ch;
+        t = std::move(without);
     }
     // Each pass replaces the first group by its variant; a ")" before the first "(" is plain text.
     for (;;) {
@@ -143,7 +143,7 @@ std::string NazvPoShablonu(const std::string& shablon, int32_t form) {
         const size_t close = t.find(')', open + 1);
         if (close == std::string::npos) break;
         const std::string g = t.substr(open + 1, close - open - 1);
-        const std::string tail = kopiya(t.substr(close + 1), 0, 100);
+        const std::string tail = copyOf(t.substr(close + 1), 0, 100);
         t.resize(open);
         if (form < 0 || form > 6) break;  // the name ends where its first group began
         t += variant(g, form) + tail;
@@ -161,7 +161,7 @@ void NazvStanzPadezh(int32_t code, int32_t form, std::string& text) {
     const int64_t i = int64_t(Nach_DataS_Stanz_Name) + code - 1;
     if (code < 1 || i < 0)
         throw EDataError("В data.dat нет названия станции с кодом " + std::to_string(code));
-    text = NazvPoShablonu(Stroka(static_cast<size_t>(i)), form);
+    text = NameFromPattern(Stroka(static_cast<size_t>(i)), form);
 }
 
 std::string NazvStanzPadezh(int32_t code, int32_t form) {

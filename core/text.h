@@ -26,7 +26,7 @@ std::string ZaglavBukva(const std::string& text);
 // A name template of the name block in form 0..6: 0 nominative, 1 nominative keeping "&",
 // 2 "по " + dative, 3 "на " + prepositional, 4 "до " + genitive, 5 "с " + genitive,
 // 6 prepositional without a preposition. Groups "(А/Б/В/Г)" give the form's ending.
-std::string NazvPoShablonu(const std::string& shablon, int32_t form);
+std::string NameFromPattern(const std::string& pattern, int32_t form);
 // The name of station code from the name block of Data.dat in that form; a code without a name
 // string is a data error.
 void NazvStanzPadezh(int32_t code, int32_t form, std::string& text);

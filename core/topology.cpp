@@ -136,7 +136,7 @@ uint16_t VichSledSekz(uint16_t s, uint8_t d) {
         }
     }
     if (r != 0) return r;
-    const TRec_Sekz_Napr& n = sk.f_po_napr[d];
+    const SectionDirection& n = sk.f_po_napr[d];
     const uint16_t f = n.f_str;
     if (f == 0) return n.f_sl_sekz_pr;
     if (f >= 100 && f <= 199) {
@@ -162,7 +162,7 @@ uint16_t VichDlinSekz(uint16_t s) {
         if (f >= 1 && f <= 99 && strelkaMinus(f)) l = sk.f_dlina_nab;
     }
     if (l == 0) {
-        DataError(CaptionError, "В data.dat у секции " + HexSekz(s) + "h длина равна нулю");
+        DataError(CaptionError, "В data.dat у секции " + HexSection(s) + "h длина равна нулю");
     }
     return l;
 }

@@ -15,24 +15,24 @@
 using namespace dnc;
 
 namespace {
-platform::Bitmap g_kavo;
+platform::Bitmap g_diagram_picture;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::setUp();
-    g_kavo = platform::Bitmap::loadBmp(DNC_SOURCE_DIR "/data/builtin/Kavo.bmp");
+    g_diagram_picture = platform::Bitmap::loadBmp(DNC_SOURCE_DIR "/data/builtin/Kavo.bmp");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::freshModel();
     if (!LoadLayout(fuzz::bytes(data, size), false)) return 0;
-    TEkran ekran;
-    ekran.monitory = {{1920, 1080}};
+    Screen screen;
+    screen.monitors = {{1920, 1080}};
     const bool built = GuardEvent([&] {
         CreateKeypad();
-        ProrisMnemoshemi(ekran, g_kavo);
-        PerekrasitLampy();
+        ProrisMnemoshemi(screen, g_diagram_picture);
+        RepaintLamps();
         PaintClock();
     });
     if (!built) return 0;

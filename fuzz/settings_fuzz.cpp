@@ -16,14 +16,14 @@ namespace {
 
 std::vector<std::string> keyTexts(const platform::SettingsFile& f) {
     std::vector<std::string> t;
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) t.push_back(f.ReadString(k.sekziya, k.klyuch, "\x01"));
+    for (const SettingsKey& k : SettingsKeys) t.push_back(f.ReadString(k.section, k.key, "\x01"));
     return t;
 }
 
-bool sameSettings(const TNastr& a, const TNastr& b) {
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
+bool sameSettings(const SettingsRecord& a, const SettingsRecord& b) {
+    for (const SettingsKey& k : SettingsKeys) {
         if (k.flag && a.*k.flag != b.*k.flag) return false;
-        if (k.chislo && a.*k.chislo != b.*k.chislo) return false;
+        if (k.number && a.*k.number != b.*k.number) return false;
     }
     return true;
 }
@@ -44,17 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::SettingsFile f("Kavo.ini");
         const std::vector<std::string> before = keyTexts(f);
         for (size_t i = 0; i < before.size(); ++i)
-            if (before[i] != "\x01") f.WriteString(Klyuchi_Nastr[i].sekziya, Klyuchi_Nastr[i].klyuch, before[i]);
+            if (before[i] != "\x01") f.WriteString(SettingsKeys[i].section, SettingsKeys[i].key, before[i]);
         if (keyTexts(platform::SettingsFile("Kavo.ini")) != before) std::abort();
     }
 
     // The settings read, written back and read again.
     platform::SettingsFile f("Kavo.ini");
-    ChtenieNastroek(f);
-    const TNastr first = Nastr;
-    ZapisNastroek(f);
-    Nastr = TNastr{};
-    ChtenieNastroek(platform::SettingsFile("Kavo.ini"));
+    ReadSettings(f);
+    const SettingsRecord first = Nastr;
+    WriteSettings(f);
+    Nastr = SettingsRecord{};
+    ReadSettings(platform::SettingsFile("Kavo.ini"));
     if (!sameSettings(first, Nastr)) std::abort();
     return 0;
 }

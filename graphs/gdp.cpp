@@ -22,11 +22,12 @@ int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 uint16_t num(size_t i) { return i < Mas_Chisel.size() ? Mas_Chisel[i] : 65535; }
 
 const char* const kFile = "GDP.bmp";
+const char* const kAnew = "Нормативный график нарисован заново";
 
 }  // namespace
 
 platform::Colour normativeColour(uint8_t block, uint16_t N) {
-    if (block <= 1) return Mas_Chisel.size() > 4 && Mas_Chisel[4] == 1 && N > 950 ? 0x00FFFF : 0x0000FF;
+    if (block <= 1) return num(LayoutHeader::GraphBackground) == 1 && N > 950 ? 0x00FFFF : 0x0000FF;
     if (N > 5100) return 0x008080;
     if (N > 4000 && N < 5000) return 0x800080;
     if (N > 3000) return 0x808000;
@@ -36,7 +37,7 @@ platform::Colour normativeColour(uint8_t block, uint16_t N) {
 bool TForm_GDP::FormCreate() {
     created = false;
     rejected_ = false;
-    Masshtab_Per = Mas_Chisel.size() > 5 ? Mas_Chisel[5] : 0;
+    Masshtab_Per = Mas_Chisel.size() > LayoutHeader::GraphScale ? Mas_Chisel[LayoutHeader::GraphScale] : 0;
     const int32_t h = Form_GID.layoutValue(0, 4);
     if (h > kMaxSheetHeight) return false;  // the executed graph has reported it
     if (platform::fileExists(kFile)) {
@@ -47,8 +48,10 @@ bool TForm_GDP::FormCreate() {
                 created = true;
                 return true;
             }
-        } catch (const std::exception&) {
-            // a damaged picture is drawn anew
+            SetAsideSavedPicture(kFile, MisfitPicture(kFile, b, kSheetWidth, h, platform::PixelFormat::Indexed4),
+                                 kAnew);
+        } catch (const std::exception& e) {
+            SetAsideSavedPicture(kFile, UnreadablePicture(kFile, e), kAnew);
         }
         rejected_ = true;
     }

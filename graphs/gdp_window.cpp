@@ -23,7 +23,7 @@
 
 namespace dnc {
 
-NormativeGraphWindow* Okno_GDP = nullptr;
+NormativeGraphWindow* NormativeWindow = nullptr;
 
 namespace {
 
@@ -89,7 +89,7 @@ NormativeGraphWindow::NormativeGraphWindow(QWidget* parent)
 }
 
 NormativeGraphWindow::~NormativeGraphWindow() {
-    if (Okno_GDP == this) Okno_GDP = nullptr;
+    if (NormativeWindow == this) NormativeWindow = nullptr;
 }
 
 QWidget* NormativeGraphWindow::view() const { return view_; }
@@ -103,8 +103,8 @@ bool NormativeGraphWindow::eventFilter(QObject* o, QEvent* e) {
 
 void NormativeGraphWindow::syncExecuted(int verticalDelta) {
     const int h = area_->horizontalScrollBar()->value();
-    QScrollArea* gid = areaOf(Vtor_Okna.Form_GID);
-    QScrollArea* dop = Stanz2 ? areaOf(Vtor_Okna.Form_GID_dop) : nullptr;
+    QScrollArea* gid = areaOf(Secondaries.Form_GID);
+    QScrollArea* dop = Stanz2 ? areaOf(Secondaries.Form_GID_dop) : nullptr;
     if (dop) dop->horizontalScrollBar()->setValue(h);
     if (!gid) return;
     gid->horizontalScrollBar()->setValue(h);
@@ -123,32 +123,24 @@ void NormativeGraphWindow::Scrolling(int delta, int direction) {
 }
 
 void NormativeGraphWindow::keyPressEvent(QKeyEvent* e) {
-    const int picW = view_->width(), picH = view_->height();
-    const int cw = area_->viewport()->width(), ch = area_->viewport()->height();
-    switch (e->key()) {
-        case Qt::Key_Escape: hide(); return;
-        case Qt::Key_QuoteLeft: hide(); return;
-        case Qt::Key_Down: Scrolling(50, 1); return;
-        case Qt::Key_Up: Scrolling(-50, 1); return;
-        case Qt::Key_Right: Scrolling(50, 0); return;
-        case Qt::Key_Left: Scrolling(-50, 0); return;
-        case Qt::Key_PageDown: Scrolling(nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_PageUp: Scrolling(-nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_End: Scrolling(nearest((picW - cw) / 2.0), 0); return;
-        case Qt::Key_Home: Scrolling(-nearest((picW - cw) / 2.0), 0); return;
-        default: break;
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_QuoteLeft) {
+        hide();
+        return;
     }
+    if (ScrollKey(e->key(), view_->size(), area_->viewport()->size(),
+                  [this](int delta, int direction) { Scrolling(delta, direction); }))
+        return;
     QWidget::keyPressEvent(e);
 }
 
 void NormativeGraphWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            if (Vtor_Okna.Form_Speed && Vtor_Okna.Form_Speed->isVisible()) Vtor_Okna.Form_Speed->hide();
-            if (Vtor_Okna.Form_GID && Vtor_Okna.Form_GID->isVisible() && !Nastr.CheckBox_Ne_Zakr_GID)
-                Vtor_Okna.Form_GID->hide();
-            if (Stanz2 && Vtor_Okna.Form_GID_dop && Vtor_Okna.Form_GID_dop->isVisible())
-                Vtor_Okna.Form_GID_dop->hide();
+            if (Secondaries.Form_Speed && Secondaries.Form_Speed->isVisible()) Secondaries.Form_Speed->hide();
+            if (Secondaries.Form_GID && Secondaries.Form_GID->isVisible() && !Nastr.CheckBox_Ne_Zakr_GID)
+                Secondaries.Form_GID->hide();
+            if (Stanz2 && Secondaries.Form_GID_dop && Secondaries.Form_GID_dop->isVisible())
+                Secondaries.Form_GID_dop->hide();
             OtklNekGorKlav();
             Posl_Mysh_GDP = Tochka_Podskazki_GDP = {0, 0};
         } else {

@@ -45,6 +45,6 @@ private:
     QString hint_;
 };
 
-extern NormativeGraphWindow* Okno_GDP;
+extern NormativeGraphWindow* NormativeWindow;
 
 }  // namespace dnc

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 #include "core/clock.h"
 #include "core/data_file.h"
 #include "core/errors.h"
@@ -16,7 +16,7 @@
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -38,6 +38,7 @@ TForm_GID Form_GID_dop("Form_GID_dop");
 namespace {
 
 constexpr Colour kBlack = 0x000000;
+const char* const kPencilAnew = "Карандашные пометки на графике стёрты";
 constexpr Colour kWhite = 0xFFFFFF;
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -124,17 +125,17 @@ uint16_t TForm_GID::Vich_Visoti(uint16_t key, uint8_t mode) const {
 void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
     const int W = P.width(), H = P.height();
     Canvas c(P);
-    const Colour fon = Zvet_Fona_Graf;
-    const int split = headerValue(6);
+    const Colour background = Zvet_Fona_Graf;
+    const int split = headerValue(LayoutHeader::SheetSplitHour);
     int r = 0, s = 144;
     if (mode == 0 || mode == 3) {
-        c.fillRect(0, 0, W, H, fon);
+        c.fillRect(0, 0, W, H, background);
     } else if (mode == 1) {
         s = 6 * split + 1;
-        c.fillRect(0, 0, 18 * s + 120, H, fon);
+        c.fillRect(0, 0, 18 * s + 120, H, background);
     } else {
         r = 6 * split + 1;
-        c.fillRect(18 * r + 120, 0, 18 * r + 120 + W, H, fon);
+        c.fillRect(18 * r + 120, 0, 18 * r + 120 + W, H, background);
     }
     const bool executed = mode <= 2;
 
@@ -147,7 +148,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
     else if (Var_Dannyh == 2)
         title += main() ? "на участке Сургут - Куть-Ях  Ольмарской ж.д."
                         : "на участке Сургут - Почекуйка  Ольмарской ж.д.";
-    const int Y = headerValue(8);
+    const int Y = headerValue(LayoutHeader::TimetableYear);
     if (executed) {
         std::string month;
         ConvertMesRod(Mesyaz, month);
@@ -188,7 +189,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
 
     // Stations and their track rows.
     const platform::TextStyle nameFont = font("MS Sans Serif", 8, true);
-    c.brush = fon;
+    c.brush = background;
     c.penColour = kGraphGrey;
     c.penWidth = 1;
     c.penStyle = platform::PenStyle::Solid;
@@ -203,10 +204,10 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
         for (const TRec_Data_Put& p : st->f_puti) {
             if (!receiving(p)) continue;
             if (executed) {
-                c.brush = fon;
+                c.brush = background;
                 c.penColour = kGraphGrey;
                 c.rectangle(18 * r + 120, l, 18 * s + 121, l + 12);
-                c.penColour = fon;
+                c.penColour = background;
                 if (mode == 1) {
                     c.moveTo(18 * s + 120, l + 1);
                     c.lineTo(18 * s + 120, l + 11);
@@ -225,7 +226,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
                     const bool in = mode == 0 || (mode == 1 && s >= h) || (mode == 2 && r < h);
                     if (in) c.textOut(18 * h + 120 - nearest(c.textWidth(d) / 2.0), l, d);
                 }
-                c.brush = fon;
+                c.brush = background;
                 c.fontColour = kBlack;
                 if (mode == 0 || mode == 2)
                     c.textOut(2716, l, (p.f_nom_put == 1 || p.f_nom_put == 101 ? " " : "") + d);
@@ -239,7 +240,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
         // The station's name, in two lines where it holds "&".
         const std::string name = NazvStanzPadezh(st->f_kod, 1);
         const int y = top + nearest((l + 1 - top - th) / 2.0);
-        c.brush = fon;
+        c.brush = background;
         c.fontColour = kBlack;
         auto writeName = [&](int x) {
             const size_t amp = name.find('&');
@@ -257,7 +258,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
         if (st->f_rasst_graf < 255) {
             l += st->f_rasst_graf * Masshtab_Per;
         } else {
-            c.fillRect(18 * r + 119, l + 12, 18 * r + 119 + 18 * s + 2, l + 12 + 177, fon);
+            c.fillRect(18 * r + 119, l + 12, 18 * r + 119 + 18 * s + 2, l + 12 + 177, background);
             c.brush.reset();
             c.fontColour = kBlack;
             for (int h = r; h <= s; ++h) {
@@ -271,7 +272,7 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
                 }
             }
             c.font = nameFont;
-            c.brush = fon;
+            c.brush = background;
             l += 200;
         }
         top = l;
@@ -284,12 +285,12 @@ void TForm_GID::RisPustGIDiGDP(Bitmap& P, uint8_t mode) {
     }
 }
 
-void TForm_GID::Ris_Nit_Pass(uint8_t napr) {
+void TForm_GID::Ris_Nit_Pass(uint8_t direction) {
     Canvas& c = Canvas_GID;
     Bitmap& P = Image_GID;
     const uint32_t red = P.valueOf(kGraphRed);
     // The second part begins where the part blanking of the split hour begins.
-    const int border = 18 * (6 * headerValue(6) + 1) + 120;
+    const int border = 18 * (6 * headerValue(LayoutHeader::SheetSplitHour) + 1) + 120;
     auto dotted = [&](int x1, int y1, int x2, int y2) {
         Bitmap::walkLine(x1, y1, x2, y2, [&](int x, int y) {
             const bool part = Chast_GID == 0 || (Chast_GID == 1 && x < border) ||
@@ -304,12 +305,12 @@ void TForm_GID::Ris_Nit_Pass(uint8_t napr) {
         platform::showErrorDialog(kNoEnd);
     };
     // Entry and exit lines: even trains run up the sheet.
-    auto entry = [&](uint16_t code) { return Vich_Visoti(code, napr == 0 ? 3 : 2); };
-    auto exit = [&](uint16_t code) { return Vich_Visoti(code, napr == 0 ? 2 : 3); };
+    auto entry = [&](uint16_t code) { return Vich_Visoti(code, direction == 0 ? 3 : 2); };
+    auto exit = [&](uint16_t code) { return Vich_Visoti(code, direction == 0 ? 2 : 3); };
     const bool v1 = Var_Dannyh == 1, v2 = Var_Dannyh == 2;
 
     dots_ = 0;
-    size_t i = napr == 0 ? Nach_Data_Graf_Pass_Ch : Nach_Data_Graf_Pass_N;
+    size_t i = direction == 0 ? Nach_Data_Graf_Pass_Ch : Nach_Data_Graf_Pass_N;
     while (num(i) < 65535) {
         if (i + 7 >= end) return fail();
         const uint16_t M = num(i + 4);
@@ -348,10 +349,10 @@ void TForm_GID::Ris_Nit_Pass(uint8_t napr) {
             j += 3;
             if (j >= end) return fail();
             const uint16_t nc = num(j);
-            const bool leaves = (v1 && main() && napr == 0 && nc == 53) ||
+            const bool leaves = (v1 && main() && direction == 0 && nc == 53) ||
                                 (v1 && !main() && (nc == 45 || nc == 47)) ||
-                                (v2 && main() && napr == 0 && nc > 41) ||
-                                (v2 && !main() && napr == 1 && nc < 41);
+                                (v2 && main() && direction == 0 && nc > 41) ||
+                                (v2 && !main() && direction == 1 && nc < 41);
             if (leaves) {
                 while (num(j) != M) {
                     j += 3;
@@ -414,22 +415,28 @@ bool TForm_GID::loadSavedSheet() {
     pendingSheet_ = false;
     if (!main() && !Stanz2) return false;
     if (!platform::fileExists(sheetFile())) return false;
-    Masshtab_Per = headerValue(5);
+    Masshtab_Per = headerValue(LayoutHeader::GraphScale);
     const int32_t h = layoutValue(0, 0);
+    const std::string anew = main() ? "График исполненного движения начат заново"
+                                    : "Дополнительный график исполненного движения начат заново";
     try {
         Bitmap b = Bitmap::loadBmp(sheetFile());
-        if (b.format() != PixelFormat::Indexed4 || b.width() != kSheetWidth || b.height() != h)
+        if (b.format() != PixelFormat::Indexed4 || b.width() != kSheetWidth || b.height() != h) {
+            SetAsideSavedPicture(sheetFile(), MisfitPicture(sheetFile(), b, kSheetWidth, h, PixelFormat::Indexed4),
+                                 anew);
             return false;
+        }
         Image_GID = std::move(b);
-    } catch (const std::exception&) {
-        return false;  // a damaged picture is drawn anew
+    } catch (const std::exception& e) {
+        SetAsideSavedPicture(sheetFile(), UnreadablePicture(sheetFile(), e), anew);
+        return false;
     }
     pendingSheet_ = true;
     return true;
 }
 
 bool TForm_GID::FormCreate() {
-    Masshtab_Per = headerValue(5);
+    Masshtab_Per = headerValue(LayoutHeader::GraphScale);
     rowsBuilt_ = false;
     created = false;
     const int32_t h = layoutValue(0, 0);
@@ -448,7 +455,11 @@ bool TForm_GID::FormCreate() {
         if (platform::fileExists("PGD.bmp")) {
             try {
                 Bitmap b = Bitmap::loadBmp("PGD.bmp");
-                if (b.format() == PixelFormat::Indexed1 && b.width() == kSheetWidth && b.height() == h) {
+                if (b.format() != PixelFormat::Indexed1 || b.width() != kSheetWidth || b.height() != h) {
+                    SetAsideSavedPicture("PGD.bmp",
+                                         MisfitPicture("PGD.bmp", b, kSheetWidth, h, PixelFormat::Indexed1),
+                                         kPencilAnew);
+                } else {
                     // Ink is whichever entry is darker; the layer keeps its own palette order.
                     const bool inkFirst = (b.paletteEntry(0) & 0xFF) < (b.paletteEntry(1) & 0xFF);
                     for (int y = 0; y < h; ++y) {
@@ -457,8 +468,8 @@ bool TForm_GID::FormCreate() {
                             if ((row[x] == 0) == inkFirst) Image_PGD.setValue(x, y, 0);
                     }
                 }
-            } catch (const std::exception&) {
-                // a damaged layer starts empty
+            } catch (const std::exception& e) {
+                SetAsideSavedPicture("PGD.bmp", UnreadablePicture("PGD.bmp", e), kPencilAnew);
             }
         }
     }
@@ -592,6 +603,33 @@ void savePictureAtClose(const std::string& name) {
     if (name == "PGD.bmp") Form_GID.savePencil();
     if (name == "GDP.bmp") Form_GDP.savePicture();
     if (name == "Speed.bmp") saveSpeedPicture();
+}
+
+namespace {
+int bitsOf(PixelFormat f) { return f == PixelFormat::Indexed1 ? 1 : f == PixelFormat::Indexed4 ? 4 : 24; }
+std::string sizeOf(int w, int h, PixelFormat f) {
+    return std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(bitsOf(f)) + " бит";
+}
+}  // namespace
+
+std::string MisfitPicture(const std::string& name, const Bitmap& b, int width, int height,
+                          PixelFormat format) {
+    return "Рисунок " + name + " (" + sizeOf(b.width(), b.height(), b.format()) +
+           ") не подходит: нужен " + sizeOf(width, height, format);
+}
+
+std::string UnreadablePicture(const std::string& name, const std::exception& e) {
+    if (dynamic_cast<const platform::BitmapError*>(&e)) return e.what();
+    return "Файл " + name + " не удалось прочитать";
+}
+
+void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew) {
+    const std::string aside = name + ".bad";
+    const bool kept = platform::renameFile(name, aside);
+    std::string text = why + ".\r\n\r\n" + anew + ".";
+    if (kept) text += " Прежний файл сохранён как " + aside + ".";
+    platform::showBox("Предупреждение", text, platform::BoxIcon::Warning, platform::BoxButtons::Ok,
+                      platform::BoxModality::Task);
 }
 
 void LinijaVremeni() {

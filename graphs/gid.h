@@ -65,7 +65,7 @@ public:
     // part, 3 the whole normative sheet.
     void RisPustGIDiGDP(platform::Bitmap& p, uint8_t mode);
     // The dotted planned threads of the even (0) or odd (1) timetable block on Image_GID.
-    void Ris_Nit_Pass(uint8_t napr);
+    void Ris_Nit_Pass(uint8_t direction);
     // Text along the segment (X1, Y1)..(X2, Y2), 19 px off it; "/" pieces go one line out.
     static void Text_s_naklonom(Canvas& c, int32_t X2, int32_t Y2, int32_t X1, int32_t Y1,
                                 const std::string& text);
@@ -75,7 +75,7 @@ public:
     // at its destination.
     void ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode);
     // A line from the pen to (x, y); categories 7..9 get a maroon companion line.
-    void Line_GID(int32_t x, int32_t y, uint8_t kateg);
+    void Line_GID(int32_t x, int32_t y, uint8_t category);
 
     // Start-up: reads the saved sheet (GID.bmp or GID_dop.bmp) into Image_GID; false when it is
     // missing, damaged or does not fit this layout (size, depth), which counts as missing.
@@ -123,6 +123,15 @@ extern TForm_GID Form_GID_dop;
 void saveSheetsWithState();
 // A picture written at the close by its file name (PGD.bmp, and the pictures of the other graphs).
 void savePictureAtClose(const std::string& name);
+// A saved graph picture that is there but cannot be taken (damaged, or drawn for another layout):
+// the trainee is told why and what is drawn anew, and the file is kept as name + ".bad", since the
+// next save writes the new picture in its place.
+void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew);
+// Why a readable picture does not fit: its size and depth against the ones wanted.
+std::string MisfitPicture(const std::string& name, const platform::Bitmap& b, int width, int height,
+                          platform::PixelFormat format);
+// Why a picture could not be read.
+std::string UnreadablePicture(const std::string& name, const std::exception& e);
 // The time-line step (every ten model seconds): at the start of every fifth minute the pencil
 // layer is cleared.
 void LinijaVremeni();

@@ -22,8 +22,8 @@
 
 namespace dnc {
 
-ExecutedGraphWindow* Okno_GID = nullptr;
-ExecutedGraphWindow* Okno_GID_dop = nullptr;
+ExecutedGraphWindow* ExecutedWindow = nullptr;
+ExecutedGraphWindow* SecondExecutedWindow = nullptr;
 
 namespace {
 
@@ -106,8 +106,8 @@ ExecutedGraphWindow::ExecutedGraphWindow(TForm_GID& model, QWidget* parent)
 QWidget* ExecutedGraphWindow::view() const { return view_; }
 
 ExecutedGraphWindow::~ExecutedGraphWindow() {
-    if (Okno_GID == this) Okno_GID = nullptr;
-    if (Okno_GID_dop == this) Okno_GID_dop = nullptr;
+    if (ExecutedWindow == this) ExecutedWindow = nullptr;
+    if (SecondExecutedWindow == this) SecondExecutedWindow = nullptr;
 }
 
 bool ExecutedGraphWindow::eventFilter(QObject* o, QEvent* e) {
@@ -129,13 +129,13 @@ void ExecutedGraphWindow::toggle() {
 
 void ExecutedGraphWindow::syncOthers(bool horizontalOnly, int verticalDelta) {
     const int h = area_->horizontalScrollBar()->value();
-    ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+    ExecutedGraphWindow* other = this == ExecutedWindow ? SecondExecutedWindow : ExecutedWindow;
     if (Stanz2 && other) {
         QScrollBar* b = other->scrollArea()->horizontalScrollBar();
         b->setValue(h);
         if (b->value() == 0) b->setValue(h);
     }
-    QScrollArea* gdp = areaOf(Vtor_Okna.Form_GDP);
+    QScrollArea* gdp = areaOf(Secondaries.Form_GDP);
     if (!gdp) return;
     gdp->horizontalScrollBar()->setValue(h);
     if (horizontalOnly) return;
@@ -160,29 +160,22 @@ void ExecutedGraphWindow::Scrolling(int delta, int direction) {
 }
 
 void ExecutedGraphWindow::keyPressEvent(QKeyEvent* e) {
-    const int picW = view_->width(), picH = view_->height();
-    const int cw = area_->viewport()->width(), ch = area_->viewport()->height();
-    switch (e->key()) {
-        case Qt::Key_Escape: hide(); return;
-        case Qt::Key_Down: Scrolling(50, 1); return;
-        case Qt::Key_Up: Scrolling(-50, 1); return;
-        case Qt::Key_Right: Scrolling(50, 0); return;
-        case Qt::Key_Left: Scrolling(-50, 0); return;
-        case Qt::Key_PageDown: Scrolling(nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_PageUp: Scrolling(-nearest((picH - ch) / 2.0), 1); return;
-        case Qt::Key_End: Scrolling(nearest((picW - cw) / 2.0), 0); return;
-        case Qt::Key_Home: Scrolling(-nearest((picW - cw) / 2.0), 0); return;
-        default: break;
+    if (e->key() == Qt::Key_Escape) {
+        hide();
+        return;
     }
+    if (ScrollKey(e->key(), view_->size(), area_->viewport()->size(),
+                  [this](int delta, int direction) { Scrolling(delta, direction); }))
+        return;
     QWidget::keyPressEvent(e);
 }
 
 void ExecutedGraphWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) {
         if (isActiveWindow()) {
-            for (QWidget* w : {Vtor_Okna.Form_Speed.data(), Vtor_Okna.Form_GDP.data()})
+            for (QWidget* w : {Secondaries.Form_Speed.data(), Secondaries.Form_GDP.data()})
                 if (w && w->isVisible()) w->hide();
-            ExecutedGraphWindow* other = this == Okno_GID ? Okno_GID_dop : Okno_GID;
+            ExecutedGraphWindow* other = this == ExecutedWindow ? SecondExecutedWindow : ExecutedWindow;
             if (Stanz2 && other && other->isVisible()) other->hide();
             OtklNekGorKlav();
             Posl_Mysh = Tochka_Podskazki = {0, 0};

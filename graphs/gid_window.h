@@ -58,7 +58,7 @@ private:
 };
 
 // The two windows, or null.
-extern ExecutedGraphWindow* Okno_GID;
-extern ExecutedGraphWindow* Okno_GID_dop;
+extern ExecutedGraphWindow* ExecutedWindow;
+extern ExecutedGraphWindow* SecondExecutedWindow;
 
 }  // namespace dnc

@@ -1,14 +1,12 @@
 #pragma once
-// The graph windows as the other windows reach them. Not built yet: the hooks stay empty until
-// then and are replaced by direct calls when their Parts land.
-#include <functional>
+// What the other windows ask of the graph windows.
 
 namespace dnc {
 
-// A graph window's own up (true) or down action for the wheel; okno as in KudaKoleso
-// (1 normative, 2 speed, 3 executed, 4 second executed).
-inline std::function<void(int okno, bool vverh)> Koleso_Okna;
-// Redraws the time line of every graph window (its colour or width changed in the settings).
-inline std::function<void()> Nastr_LiniiVremeniGraf;
+// A graph window's own up (true) or down action for the wheel; window as in WheelTargets
+// (1 normative, 2 speed, 3 executed, 4 second executed). A window not open does nothing.
+void GraphWheel(int window, bool up);
+// Redraws the time line of every open graph window (its colour or width changed in the settings).
+void RedrawGraphTimeLines();
 
 }  // namespace dnc

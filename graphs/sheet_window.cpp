@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "platform/qt/bitmap_qimage.h"
@@ -54,17 +55,17 @@ void SheetView::paintEvent(QPaintEvent* e) {
     const QRect r = e->rect().intersected(QRect(0, 0, picture_.width(), picture_.height()));
     if (r.isEmpty()) return;
     // Only the damaged rectangle is converted.
-    p.drawImage(r.topLeft(), platform::qt::VQImage(picture_).copy(r));
-    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::VQImage(*overlay_, true).copy(r));
+    p.drawImage(r.topLeft(), platform::qt::ToQImage(picture_).copy(r));
+    if (overlay_ && overlay_->width() > 0) p.drawImage(r.topLeft(), platform::qt::ToQImage(*overlay_, true).copy(r));
     // The time line: one or two dotted columns from y = 80, the sheet height less 140 long.
     if (timeLineX < 0) return;
-    const QColor c(rgbOf(ZvetLiniiVremeni()));
+    const QColor c(rgbOf(TimeLineColour()));
     const int top = 80, h = picture_.height() - 140;
     for (int col = 0; col < 2; ++col) {
         const int x = timeLineX + col;
         if (x < r.left() || x > r.right()) continue;
         for (int y = std::max(0, r.top() - top); y < h && top + y <= r.bottom(); ++y)
-            if (TochkaLiniiVremeni(col, y)) p.fillRect(x, top + y, 1, 1, c);
+            if (OnTimeLine(col, y)) p.fillRect(x, top + y, 1, 1, c);
     }
 }
 
@@ -76,6 +77,21 @@ void SheetView::mouseMoveEvent(QMouseEvent* e) {
 }
 void SheetView::mouseReleaseEvent(QMouseEvent* e) {
     if (onRelease) onRelease(e);
+}
+
+bool ScrollKey(int key, QSize picture, QSize client, const std::function<void(int, int)>& scroll) {
+    auto half = [](int hidden) { return static_cast<int>(std::nearbyint(hidden / 2.0)); };
+    switch (key) {
+        case Qt::Key_Down: scroll(50, 1); return true;
+        case Qt::Key_Up: scroll(-50, 1); return true;
+        case Qt::Key_Right: scroll(50, 0); return true;
+        case Qt::Key_Left: scroll(-50, 0); return true;
+        case Qt::Key_PageDown: scroll(half(picture.height() - client.height()), 1); return true;
+        case Qt::Key_PageUp: scroll(-half(picture.height() - client.height()), 1); return true;
+        case Qt::Key_End: scroll(half(picture.width() - client.width()), 0); return true;
+        case Qt::Key_Home: scroll(-half(picture.width() - client.width()), 0); return true;
+        default: return false;
+    }
 }
 
 }  // namespace dnc

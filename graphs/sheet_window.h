@@ -33,4 +33,9 @@ private:
     const platform::Bitmap* overlay_;
 };
 
+// The scroll keys of a graph window: the arrows by 50 pixels, PageDown and PageUp by half the
+// picture height the window hides, End and Home by half the hidden width. scroll takes the
+// delta and the direction (0 across, 1 down); false for any other key.
+bool ScrollKey(int key, QSize picture, QSize client, const std::function<void(int, int)>& scroll);
+
 }  // namespace dnc

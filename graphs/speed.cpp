@@ -9,14 +9,14 @@
 #include "core/text.h"
 #include "graphs/gid.h"
 #include "platform/files.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 uint16_t X_Graf_Skor = 0;
 platform::Bitmap Image_speed;
 Canvas Canvas_Speed{Image_speed};
-bool Speed_Sozdan = false;
+bool SpeedGraphsCreated = false;
 
 namespace {
 
@@ -99,7 +99,7 @@ void flushBand(size_t band) {
 }
 
 void flushLabels() {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     for (size_t band = 0; band < g_labels.size(); ++band) flushBand(band);
 }
 
@@ -162,32 +162,39 @@ bool loadSavedSpeedPicture() {
     const auto pic = std::filesystem::last_write_time(platform::resolvePath("Speed.bmp"), e1);
     const auto sav = std::filesystem::last_write_time(platform::resolvePath("Save.sav"), e2);
     if (e1 || (!e2 && pic < sav)) return false;
+    const char* const anew = "Графики скоростей начаты заново";
     try {
         platform::Bitmap b = platform::Bitmap::loadBmp("Speed.bmp");
-        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != 110 * n + 30)
+        const int h = 110 * n + 30;
+        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != h) {
+            SetAsideSavedPicture("Speed.bmp",
+                                 MisfitPicture("Speed.bmp", b, kSpeedWidth, h, platform::PixelFormat::Indexed4),
+                                 anew);
             return false;
+        }
         Image_speed = std::move(b);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        SetAsideSavedPicture("Speed.bmp", UnreadablePicture("Speed.bmp", e), anew);
         return false;
     }
     g_loaded = true;
     return true;
 }
 
-void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t sekunda) {
-    X_Graf_Skor = restart ? static_cast<uint16_t>(sekunda + 29)
+void SetSpeedGraphX(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t second) {
+    X_Graf_Skor = restart ? static_cast<uint16_t>(second + 29)
                           : static_cast<uint16_t>(saved_hi << 8 | saved_lo);
     // A cursor outside the plot (a foreign or damaged header) starts the picture afresh.
     if (!restart && (X_Graf_Skor < 29 || X_Graf_Skor > 990)) {
         g_loaded = false;
-        X_Graf_Skor = static_cast<uint16_t>(sekunda + 29);
+        X_Graf_Skor = static_cast<uint16_t>(second + 29);
     }
 }
 
 void speedFormCreate() {
     forgetLabels();
     speedFont();
-    Speed_Sozdan = true;
+    SpeedGraphsCreated = true;
     if (g_loaded) {
         g_loaded = false;
         Image_speed.setPalette(kGraphPalette);
@@ -202,7 +209,7 @@ void speedFormCreate() {
 }
 
 void Dob_setku_poezda() {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     flushLabels();
     forgetLabels();
     const int n = bands();
@@ -212,7 +219,7 @@ void Dob_setku_poezda() {
 }
 
 void Ubr_setku_poezda(int32_t band) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     const int n = bands();
     const int b = band + 1;
     if (b < 1 || b > n) return;  // not a train with a band
@@ -229,7 +236,7 @@ void Ubr_setku_poezda(int32_t band) {
 
 void SdvigGrafSkorost() {
     // At or beyond the edge: a restored cursor may lie past it.
-    if (!Speed_Sozdan || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
     flushLabels();
     forgetLabels();
     const int n = bands();
@@ -242,7 +249,7 @@ void SdvigGrafSkorost() {
 }
 
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     // A point in a label's rows: the labels before it are written first, the next one covers it.
     const int h = g_labels.empty() ? 0 : labelHeight();
     for (size_t band = 0; band < g_labels.size(); ++band) {
@@ -257,7 +264,7 @@ void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
-    if (!Speed_Sozdan || !text || band < 0) return;
+    if (!SpeedGraphsCreated || !text || band < 0) return;
     if (static_cast<size_t>(band) >= g_labels.size()) g_labels.resize(static_cast<size_t>(band) + 1);
     BandLabels& b = g_labels[static_cast<size_t>(band)];
     // The same label again changes nothing (the kept texts all end in the 16 blanks).
@@ -272,7 +279,7 @@ void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
 void FlushSpeedLabels() { flushLabels(); }
 
 void saveSpeedPicture() {
-    if (!Speed_Sozdan) return;
+    if (!SpeedGraphsCreated) return;
     flushLabels();
     Image_speed.saveBmp("Speed.bmp");
 }
@@ -281,7 +288,7 @@ void ResetSpeedGraphs() {
     X_Graf_Skor = 0;
     Image_speed = platform::Bitmap();
     Canvas_Speed.moveTo(0, 0);
-    Speed_Sozdan = false;
+    SpeedGraphsCreated = false;
     g_loaded = false;
     forgetLabels();
     speedFont();

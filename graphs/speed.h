@@ -18,7 +18,7 @@ constexpr int kSpeedWidth = 1008;
 extern uint16_t X_Graf_Skor;
 extern platform::Bitmap Image_speed;
 extern Canvas Canvas_Speed;
-extern bool Speed_Sozdan;  // the window (and its picture) exists
+extern bool SpeedGraphsCreated;  // the window (and its picture) exists
 
 // Scrolls the graphs by 8 minutes when the cursor has reached the right edge (every tenth).
 void SdvigGrafSkorost();
@@ -40,7 +40,7 @@ void FlushSpeedLabels();
 // bands, and it is not older than Save.sav); true when it does.
 bool loadSavedSpeedPicture();
 // Start-up: the saved cursor, or Sekunda + 29 when the speed picture is drawn anew.
-void UstXGrafSkor(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t sekunda);
+void SetSpeedGraphX(bool restart, uint8_t saved_hi, uint8_t saved_lo, uint8_t second);
 // The window's creation, model side: the picture read at start-up, or a new one with the bands
 // of the trains and the 17 minute labels from now.
 void speedFormCreate();

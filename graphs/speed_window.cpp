@@ -96,7 +96,7 @@ void TForm_Speed::keyPressEvent(QKeyEvent* e) {
 
 void TForm_Speed::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
-        for (QWidget* w : {Vtor_Okna.Form_GID.data(), Vtor_Okna.Form_GID_dop.data(), Vtor_Okna.Form_GDP.data()})
+        for (QWidget* w : {Secondaries.Form_GID.data(), Secondaries.Form_GID_dop.data(), Secondaries.Form_GDP.data()})
             if (w && w->isVisible()) w->hide();
         OtklNekGorKlav();
     }

@@ -11,7 +11,7 @@
 #include "core/data_file.h"
 #include "traffic/movement.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 
 namespace dnc {
@@ -29,11 +29,11 @@ int charCount(const std::string& s) {
     return n;
 }
 
-// Whether the passenger thread of number nomer stops or passes at station code: the timetable
+// Whether the passenger thread of this number stops or passes at station code: the timetable
 // gives no time elsewhere, and a train without a thread has no lateness.
-bool inPassengerThread(uint16_t nomer, uint8_t code) {
-    if (nomer == 0) return false;
-    const int32_t rec = NajtiNitGrafika(true, nomer);
+bool inPassengerThread(uint16_t number, uint8_t code) {
+    if (number == 0) return false;
+    const int32_t rec = FindThread(true, number);
     if (rec < 0) return false;
     const size_t end = Mas_Chisel.size();
     const uint16_t last = size_t(rec) + 4 < end ? Mas_Chisel[size_t(rec) + 4] : 0;
@@ -63,11 +63,11 @@ const TForm_GID::Rows& TForm_GID::rows() const {
     return rows_;
 }
 
-void TForm_GID::Line_GID(int32_t x, int32_t y, uint8_t kateg) {
+void TForm_GID::Line_GID(int32_t x, int32_t y, uint8_t category) {
     Canvas& c = Canvas_GID;
     const int x0 = c.penX, y0 = c.penY;
     c.lineTo(x, y);
-    if (kateg < 7 || kateg > 9) return;
+    if (category < 7 || category > 9) return;
     const platform::Colour own = c.penColour;
     const int width = c.penWidth;
     c.penColour = kMaroon;

@@ -27,11 +27,11 @@ public:
     virtual void backgroundChanged() {}  // the diagram's background colour was recomputed
     virtual void keypadChanged() {}  // the keypad picture was painted: repaint its window
     virtual void setKeypadVisible(bool on) {}
-    virtual void scrollDiagram(uint16_t kod) {}  // jump-scroll: 0 up, 1 down, 2 left, 3 right
+    virtual void scrollDiagram(uint16_t which) {}  // jump-scroll: 0 up, 1 down, 2 left, 3 right
     virtual void closeMainWindow() {}
-    // kod: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent: show or hide that graph window.
-    virtual void toggleWindow(uint16_t kod) {}
-    virtual void showReport(uint16_t kod) {}  // report kod 1..4 (Alt+F1..F4) in the report window
+    // which: 0 Tab, 1 Ctrl+Tab, 2 backslash, 3 grave accent: show or hide that graph window.
+    virtual void toggleWindow(uint16_t which) {}
+    virtual void showReport(uint16_t which) {}  // report which 1..4 (Alt+F1..F4) in the report window
     // Around a selector message: the menu and the keypad put away (the number dialog), the
     // active window noted before and brought back after it. Nested messages note and bring
     // back their own, last first.

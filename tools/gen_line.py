@@ -713,8 +713,9 @@ def lower(L):
         stops=[lf.Stops(st['stops'][0], st['stops'][1], tuple(st['stop_min']), st['name'])
                for st in st_list],
         haul_runs=[h.run for h in L.hauls],
-        threads={blk: [lf.Thread(num, last, 0, 0, stops) for num, last, stops in thr]
-                 for blk, thr in desc['timetable'].items()},
+        threads={blk: [lf.Thread(t.number, t.terminal, t.mark_start, t.mark_end, t.stops)
+                       for t in threads]
+                 for blk, threads in desc['timetable'].items()},
         queues=[lf.Queue(tuple(q)) for q in desc['queues']],
         freight_numbers=list(desc['freight_numbers']),
         plate_names=[st['plate'] for st in st_list],

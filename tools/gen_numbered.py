@@ -10,6 +10,7 @@ import math
 import os
 
 import layout_file as lf
+from line_records import FlagRef, GroupRef, Route, SwitchRef
 
 
 
@@ -31,12 +32,12 @@ def ref_values(r):
     """(f_str, next straight, next diverging) of one direction."""
     if isinstance(r, int):
         return 0, r, 0
-    if r[0] == 'sw':
-        return r[1], r[2], r[3]
-    if r[0] == 'g':
-        return 100 + r[1], r[2], 0
-    if r[0] == 'f':
-        return 200 + r[1], r[2], r[3]
+    if isinstance(r, SwitchRef):
+        return r.switch, r.plus, r.minus
+    if isinstance(r, GroupRef):
+        return 100 + r.group, r.track, 0
+    if isinstance(r, FlagRef):
+        return 200 + r.flag, r.first, r.second
     fail('bad reference %r' % (r,))
 
 
@@ -53,29 +54,30 @@ def build(desc):
         secs[s.num] = s
 
     for num, v in desc['sections'].items():
-        add(Sec(num, *v))
-    for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
+        add(Sec(num, v.code, v.ref0, v.ref1, v.length, v.div, v.signal0, v.signal1, v.speeds))
+    for i in desc['intermediate']:
+        c, t1, t2 = i.code, i.track1, i.track2
         hl = next(h for h in desc['hauls'] if h.code_odd == c)
         hf = next(h for h in desc['hauls'] if h.code_even == c)
         hl_last = hl.first + len(hl.lengths) - 1
-        add(Sec(sa, c, hl_last, ('sw', a, t1, t2), 1000, 1000, 0, 0, (80, 70, 40)))
-        add(Sec(t1, c, sa, sb, 11000, 0, s1[0], s1[1], (80, 70, 0)))
-        add(Sec(t2, c, sa, sb, 11000, 0, s2[0], s2[1], (60, 60, 0)))
-        add(Sec(sb, c, ('sw', b, t1, t2), hf.first, 1000, 1000, 0, 0, (80, 70, 40)))
+        add(Sec(i.sa, c, hl_last, SwitchRef(i.switch_a, t1, t2), 1000, 1000, 0, 0, (80, 70, 40)))
+        add(Sec(t1, c, i.sa, i.sb, 11000, 0, i.signals1[0], i.signals1[1], (80, 70, 0)))
+        add(Sec(t2, c, i.sa, i.sb, 11000, 0, i.signals2[0], i.signals2[1], (60, 60, 0)))
+        add(Sec(i.sb, c, SwitchRef(i.switch_b, t1, t2), hf.first, 1000, 1000, 0, 0, (80, 70, 40)))
     L.haul_recs = []
-    for k, (ch, n, first, lengths, lamp0, arr_ch, arr_n, sig_first, sig_last, before, after,
-            run) in enumerate(desc['hauls'], 1):
-        nums = list(range(first, first + len(lengths)))
-        for i, (num, ln) in enumerate(zip(nums, lengths)):
-            d0 = before if i == 0 else num - 1
-            d1 = after if i == len(nums) - 1 else num + 1
-            s = Sec(num, None, d0, d1, ln, 0, sig_first if i == 0 else 0,
-                    sig_last if i == len(nums) - 1 else 0, (80, 70, 0))
+    for k, h in enumerate(desc['hauls'], 1):
+        nums = list(range(h.first, h.first + len(h.lengths)))
+        for i, (num, ln) in enumerate(zip(nums, h.lengths)):
+            d0 = h.before if i == 0 else num - 1
+            d1 = h.after if i == len(nums) - 1 else num + 1
+            s = Sec(num, None, d0, d1, ln, 0, h.signal_first if i == 0 else 0,
+                    h.signal_last if i == len(nums) - 1 else 0, (80, 70, 0))
             s.haul = k
             add(s)
-        L.haul_recs.append(dict(index=k, ch=ch, n=n, first=first, last=nums[-1], lamp0=lamp0,
-                                lamp1=lamp0 + len(nums) - 1, arr_ch=arr_ch, arr_n=arr_n,
-                                run=run, length=sum(lengths)))
+        L.haul_recs.append(dict(index=k, ch=h.code_even, n=h.code_odd, first=h.first,
+                                last=nums[-1], lamp0=h.lamp0, lamp1=h.lamp0 + len(nums) - 1,
+                                arr_ch=h.arrow_even, arr_n=h.arrow_odd, run=h.run,
+                                length=sum(h.lengths)))
     L.secs = secs
 
     # every plain or switch reference leads back; group and flag references are the
@@ -135,14 +137,14 @@ def build(desc):
         for n in (h['arr_ch'], h['arr_ch'] + 1, h['arr_n'], h['arr_n'] + 1):
             lamp(n, 'arrows of haul %d' % h['index'])
     for code, trs in desc['tracks'].items():
-        for (tn, sec, l0, cnt, kind) in trs:
-            for n in range(l0, l0 + cnt):
-                lamp(n, 'track %d of %d' % (tn, code))
-    for sec, n in desc['sekz_lamps']:
-        lamp(n, 'section %d' % sec)
+        for t in trs:
+            for n in range(t.lamp, t.lamp + t.lamps):
+                lamp(n, 'track %d of %d' % (t.number, code))
+    for r in desc['sekz_lamps']:
+        lamp(r.lamp, 'section %d' % r.section)
     L.switch_lamps = {}
-    for (c, sa, sb, t1, t2, a, b, l1, l2, la, lb, s1, s2) in desc['intermediate']:
-        for sw, sec, l0 in ((a, sa, la), (b, sb, lb)):
+    for i in desc['intermediate']:
+        for sw, sec, l0 in ((i.switch_a, i.sa, i.lamp_sa), (i.switch_b, i.sb, i.lamp_sb)):
             for n in range(l0, l0 + 3):
                 lamp(n, 'switch %d' % sw)
             L.switch_lamps[sw] = (sec, l0, l0 + 1, l0 + 2)
@@ -182,16 +184,18 @@ def build(desc):
 
     # routes: walk each one as the reader does
     L.routes = {}
-    for (c, sa, sb, t1, t2, a, b, *_r) in desc['intermediate']:
+    for i in desc['intermediate']:
+        c, t1, t2, a, b = i.code, i.track1, i.track2, i.switch_a, i.switch_b
         hl = next(h for h in L.haul_recs if h['n'] == c)['last']
         hf = next(h for h in L.haul_recs if h['ch'] == c)['first']
-        L.routes[c] = [(11, 21, hl, t1, [a]), (11, 22, hl, t2, [100 + a]),
-                       (21, 11, t1, hl, [a]), (22, 11, t2, hl, [100 + a]),
-                       (31, 41, t1, hf, [b]), (32, 41, t2, hf, [100 + b]),
-                       (41, 31, hf, t1, [b]), (41, 32, hf, t2, [100 + b])]
+        L.routes[c] = [Route(11, 21, hl, t1, [a]), Route(11, 22, hl, t2, [100 + a]),
+                       Route(21, 11, t1, hl, [a]), Route(22, 11, t2, hl, [100 + a]),
+                       Route(31, 41, t1, hf, [b]), Route(32, 41, t2, hf, [100 + b]),
+                       Route(41, 31, hf, t1, [b]), Route(41, 32, hf, t2, [100 + b])]
     L.routes.update(desc['routes'])
     for c, rs in L.routes.items():
-        for k1, k2, sa_, sb_, bytes_ in rs:
+        for r in rs:
+            k1, k2, sa_, sb_, bytes_ = r.key1, r.key2, r.start, r.end, r.switches
             d = (k1 // 10) % 2
             cur, steps = sa_, 0
             while cur != sb_:
@@ -274,7 +278,7 @@ def draw_mini(L, g, cv, mini, x, by, lamprec, track_of, sekz_lamp):
                 cv.rect(cx, y - 2, cx + w - 1, y + 2, g.BLACK)
                 st_ends[sec] = (cx, cx + w - 1, y)
                 if sec in track_of:
-                    n = track_of[sec][2]
+                    n = track_of[sec].lamp
                 elif sec in sekz_lamp:
                     n = sekz_lamp[sec]
                 else:
@@ -310,7 +314,7 @@ def draw(L, g):
         for t in trs:
             if t.kind != 6:
                 track_of[t.section] = t
-    sekz_lamp = dict(desc['sekz_lamps'])
+    sekz_lamp = {r.section: r.lamp for r in desc['sekz_lamps']}
     sw_of_sec = {v[0]: (k, v) for k, v in L.switch_lamps.items()}
     frags = {}
     for st in desc['main']:
@@ -416,9 +420,10 @@ def draw(L, g):
                     lamprec[n] = (bx + 1, by1 + 1, 6)
         # entry signals, which lie on the end sections of the hauls, at the station's edge:
         # direction 1 below the left end of the entry section, direction 0 above the right end
-        for (ch, n, first, lengths, *_x, before, after, run) in desc['hauls']:
-            last = first + len(lengths) - 1
-            for d, sig, sec in ((1, L.secs[last].sig[1], after), (0, L.secs[first].sig[0], before)):
+        for h in desc['hauls']:
+            first, last = h.first, h.first + len(h.lengths) - 1
+            for d, sig, sec in ((1, L.secs[last].sig[1], h.after),
+                                (0, L.secs[first].sig[0], h.before)):
                 if not sig or sig in lamprec or sec not in ends:
                     continue
                 x1, x2, y = ends[sec]
@@ -452,13 +457,13 @@ def draw(L, g):
         for row in view['rows']:
             xx = row['x']
             for si in row['stations']:
-                f = frags[main[si - 1][1]]
+                f = frags[main[si - 1].code]
                 pts[si] = (xx + f['base'][0] - f['x1'], row['y'])
                 if row['y'] + f['y2'] - f['base'][1] >= view['size'][1]:
-                    fail('station %d below view %d' % (main[si - 1][1], v + 1))
+                    fail('station %d below view %d' % (main[si - 1].code, v + 1))
                 f['h'] = max(0, f['base'][1] - f['y1'] - 75)
                 if row['y'] - 100 - f['h'] < 0:
-                    fail('no room for the plate of %d in view %d' % (main[si - 1][1], v + 1))
+                    fail('no room for the plate of %d in view %d' % (main[si - 1].code, v + 1))
                 xx += f['w'] + view['haul_px']
             if xx - view['haul_px'] > view['size'][0]:
                 fail('row of view %d too wide' % (v + 1))
@@ -527,7 +532,7 @@ def lower(L):
         places=[], haul_drawings=[], lamp_first=desc['lamp_base'],
         lamps=[lf.LampPlace(*L.lamprec[n]) if n in L.lamprec else None
                for n in range(desc['lamp_base'], desc['lamp_last'] + 1)],
-        section_lamps=[lf.SectionLamp(sec, n) for sec, n in desc['sekz_lamps']],
+        section_lamps=[lf.SectionLamp(r.section, r.lamp) for r in desc['sekz_lamps']],
         stations=[],
         throats=[lf.Throat(*t, note='throat %d' % i) for i, t in enumerate(desc['throats'])],
         track_lists=[], switches=[], sections=[], routes_p=[], routes_m=[],
@@ -571,13 +576,15 @@ def lower(L):
 
     def tracks(code, gap, lamps=True, as_code=0):
         return lf.TrackList(as_code, gap, [
-            lf.Track(sec, l0 if lamps else 0, cnt if lamps else 0, tn, kind, 'track %d' % tn)
-            for tn, sec, l0, cnt, kind in desc['tracks'][code]], 'station %d' % code)
+            lf.Track(t.section, t.lamp if lamps else 0, t.lamps if lamps else 0, t.number,
+                     t.kind, 'track %d' % t.number)
+            for t in desc['tracks'][code]], 'station %d' % code)
 
     for st in main:
         f.track_lists.append(tracks(st.code, st.gap))
-    for code, gap, copy in desc['second']:
-        f.track_lists.append(tracks(copy or code, gap, lamps=copy is None, as_code=code))
+    for s in desc['second']:
+        f.track_lists.append(tracks(s.copy or s.code, s.gap, lamps=s.copy is None,
+                                    as_code=s.code))
     for sw in sorted(L.switch_lamps):
         sec, lc, lp, lm = L.switch_lamps[sw]
         f.switches.append(lf.SwitchLamps(sec, sw, lc, lp, [lm], 'switch %d' % sw))
@@ -593,17 +600,19 @@ def lower(L):
         rs = L.routes.get(code)
         if rs:
             f.routes_p.append(lf.RouteTable(code, [
-                lf.Route((k1, k2), (0, 0), (sa, sb), list(b)) for k1, k2, sa, sb, b in rs],
+                lf.Route((r.key1, r.key2), (0, 0), (r.start, r.end), list(r.switches))
+                for r in rs],
                 'station %d' % code))
     for blk in lf.THREAD_BLOCKS:
-        for num, last, m1, m2, stops in desc['timetable'].get(blk, []):
-            if stops[-1][0] != last:
-                fail('thread %d does not end at %d' % (num, last))
-            f.threads.setdefault(blk, []).append(lf.Thread(num, last, m1, m2, stops))
+        for t in desc['timetable'].get(blk, []):
+            if t.stops[-1].station != t.terminal:
+                fail('thread %d does not end at %d' % (t.number, t.terminal))
+            f.threads.setdefault(blk, []).append(
+                lf.Thread(t.number, t.terminal, t.mark_start, t.mark_end, t.stops))
     for p in desc['plan']:
-        if p[2] >= len(desc['queues']):
-            fail('plan record %d: no queue %d' % (p[1], p[2]))
-        f.plan.append(lf.PlanEntry(tuple(p), 'train %d' % p[1]))
+        if p.queue >= len(desc['queues']):
+            fail('plan record %d: no queue %d' % (p.number, p.queue))
+        f.plan.append(lf.PlanEntry(tuple(p), 'train %d' % p.number))
     names = {st.code: st.full for st in main}
     names.update(desc['names'])
     f.full_names = names

@@ -36,3 +36,32 @@ Pair = namedtuple('Pair', 'station direction section1 section2 lamp1 lamp2')
 
 # A formation queue: station, report group, report page.
 Queue = namedtuple('Queue', 'station group page')
+
+# A section of a line described by number: station code, its references in direction 0 and 1
+# (a next section number, 0 the end of the line, or one of the references below), length and
+# diverging length in decimetres, entry signals of direction 0 and 1, speeds (passenger,
+# freight, diverging) in km/h.
+Section = namedtuple('Section', 'code ref0 ref1 length div signal0 signal1 speeds')
+
+# References of a section in one direction: a switch with its plus and minus next sections;
+# a switch group whose straight next is a receiving track of the station; a two-state flag
+# with its next section in each state.
+SwitchRef = namedtuple('SwitchRef', 'switch plus minus')
+GroupRef = namedtuple('GroupRef', 'group track')
+FlagRef = namedtuple('FlagRef', 'flag first second')
+
+# The lamp that shows a plain section.
+SectionLamp = namedtuple('SectionLamp', 'section lamp')
+
+# A train route of a station: start and end keys, the sections before the start signal and
+# at the end, the switch bytes (position * 100 + switch).
+Route = namedtuple('Route', 'key1 key2 start end switches')
+
+# A timetable thread: train number, terminal station, start and end marks, its stops.
+Thread = namedtuple('Thread', 'number terminal mark_start mark_end stops')
+# A stop of a thread: station code, arrival and departure (hhmm; arrival 0 passing through).
+Stop = namedtuple('Stop', 'station arrive depart')
+
+# A record of the formation plan: time (hhmm), train number, queue, the train it turns round
+# from (0 none), origin, destination, category.
+PlanRecord = namedtuple('PlanRecord', 'time number queue turnaround origin destination category')

@@ -5,7 +5,7 @@
 #include "core/layout.h"
 #include "platform/system.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -16,8 +16,8 @@ namespace {
 using platform::R;
 
 struct Train {
-    uint8_t kateg = 0, form = 0, nazn = 0, queue = 0;
-    uint16_t osob = 0;
+    uint8_t category = 0, form = 0, destination = 0, queue = 0;
+    uint16_t features = 0;
 };
 
 uint8_t OneOf4() {
@@ -25,8 +25,8 @@ uint8_t OneOf4() {
     return places[R(4)];
 }
 
-uint16_t LoadedFlags(uint8_t kateg) {
-    if (kateg != 0) return 0;
+uint16_t LoadedFlags(uint8_t category) {
+    if (category != 0) return 0;
     const uint32_t r = R(5);
     return r == 0 ? Kody_Osob::Negabarit : r == 1 ? Kody_Osob::VM : 0;
 }
@@ -36,36 +36,36 @@ Train Stream(int k) {
     switch (k) {
         case 0: {
             static const uint8_t cat[5] = {1, 1, 4, 8, 9};
-            t.kateg = cat[R(5)];
+            t.category = cat[R(5)];
             t.form = 52;
-            t.nazn = 100;
+            t.destination = 100;
             t.queue = 1;
             break;
         }
         case 1: {
             static const uint8_t cat[5] = {0, 0, 7, 5, 6};
-            t.kateg = cat[R(5)];
+            t.category = cat[R(5)];
             t.form = 100;
-            t.nazn = 52;
+            t.destination = 52;
             t.queue = 3;
-            t.osob = LoadedFlags(t.kateg);
+            t.features = LoadedFlags(t.category);
             break;
         }
         case 2: {
             static const uint8_t cat[11] = {1, 1, 1, 1, 3, 4, 4, 8, 8, 9, 9};
-            t.kateg = cat[R(11)];
-            t.form = t.kateg == 3 ? (R(2) == 0 ? 61 : 70) : t.kateg == 4 ? 75 : OneOf4();
-            t.nazn = t.kateg == 3 ? 41 : 100;
+            t.category = cat[R(11)];
+            t.form = t.category == 3 ? (R(2) == 0 ? 61 : 70) : t.category == 4 ? 75 : OneOf4();
+            t.destination = t.category == 3 ? 41 : 100;
             t.queue = 5;
             break;
         }
         default: {
             static const uint8_t cat[11] = {0, 0, 0, 0, 3, 7, 7, 5, 5, 6, 6};
-            t.kateg = cat[R(11)];
-            t.form = t.kateg == 0 || t.kateg == 3 ? 41 : 100;
-            t.nazn = t.kateg == 3 ? (R(2) == 0 ? 61 : 70) : t.kateg == 7 ? 75 : OneOf4();
-            t.queue = t.kateg == 0 || t.kateg == 3 ? 2 : 3;
-            t.osob = LoadedFlags(t.kateg);
+            t.category = cat[R(11)];
+            t.form = t.category == 0 || t.category == 3 ? 41 : 100;
+            t.destination = t.category == 3 ? (R(2) == 0 ? 61 : 70) : t.category == 7 ? 75 : OneOf4();
+            t.queue = t.category == 0 || t.category == 3 ? 2 : 3;
+            t.features = LoadedFlags(t.category);
             break;
         }
     }
@@ -90,7 +90,7 @@ void Avtom_Formir() {
         if (Kol_Avt_Form[k] < 255) ++Kol_Avt_Form[k];
         const Train t = Stream(k);
         if (t.queue < Ochered_Form.size())
-            Ochered_Form[t.queue].Dobav(0, t.osob, 0, 720, t.form, t.nazn, t.kateg, nullptr);
+            Ochered_Form[t.queue].Dobav(0, t.features, 0, 720, t.form, t.destination, t.category, nullptr);
     }
 }
 

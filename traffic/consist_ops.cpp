@@ -14,10 +14,10 @@
 
 namespace dnc {
 
-const char* const Tekst_Pricepka_Lok =
+const char* const CoupleLocoText =
     "Прицепка возможна только одиночным локомотивом к вагонам,\r\n\r\nлибо вагонами вперед к "
     "одиночному локомотиву или вагонам.";
-const char* const Tekst_Pricepka_Sekz =
+const char* const CoupleSectionText =
     "Прицепка возможна только когда оба состава\r\n\r\nполностью находятся на одной секции.";
 
 namespace {
@@ -61,27 +61,27 @@ void Razvorot(TRec_Poezd& p, uint8_t keep) {
         return;
     }
     p.f_napr = static_cast<uint8_t>(1 - (p.f_napr != 0 ? 1 : 0));
-    const uint16_t gol = p.f_sek_hv, hv = p.f_sek_gol;
-    const int32_t rasst_gol = VichDlinSekz(gol) - p.f_rasst_hv;
-    const int32_t rasst_hv = VichDlinSekz(hv) - p.f_rasst_gol;
-    p.f_sek_gol = gol;
-    p.f_sek_hv = hv;
-    p.f_rasst_gol = sat16(rasst_gol);
-    p.f_rasst_hv = sat16(rasst_hv);
+    const uint16_t head = p.f_sek_hv, tail = p.f_sek_gol;
+    const int32_t headDistance = VichDlinSekz(head) - p.f_rasst_hv;
+    const int32_t tailDistance = VichDlinSekz(tail) - p.f_rasst_gol;
+    p.f_sek_gol = head;
+    p.f_sek_hv = tail;
+    p.f_rasst_gol = sat16(headDistance);
+    p.f_rasst_hv = sat16(tailDistance);
     if (keep == 0 && p.f_kol_pe > 0) {
         std::swap(p.f_tip_lok1, p.f_tip_lok2);
         std::swap(p.f_nom_lok1, p.f_nom_lok2);
     }
     p.f_koord += p.f_napr == 0 ? p.f_dlina : -static_cast<int32_t>(p.f_dlina);
-    const uint8_t nazad = static_cast<uint8_t>(1 - p.f_napr);
+    const uint8_t back = static_cast<uint8_t>(1 - p.f_napr);
     uint16_t s = p.f_sek_gol;
     for (int steps = 0;; ++steps) {
-        TRec_Sekziya& sk = Sekziya.Rec(s);
-        sk.f_napr_sost = sk.f_napr_sost == 0 ? 1 : 0;
+        TRec_Sekziya& section = Sekziya.Rec(s);
+        section.f_napr_sost = section.f_napr_sost == 0 ? 1 : 0;
         if (s == p.f_sek_hv) break;
-        s = steps < 10 ? VichSledSekz(s, nazad) : 0;
+        s = steps < 10 ? VichSledSekz(s, back) : 0;
         if (s == 0) {
-            InternalError("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSekz(p.f_sek_gol) + "h)",
+            InternalError("п/п Razvorot - Ошибка при вычислении следующей секции (" + HexSection(p.f_sek_gol) + "h)",
                         ReportForm::Dialog);
             return;
         }
@@ -94,13 +94,13 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
     if (p.f_sek_gol != p.f_sek_hv)
         return fail("при расцепе голова и хвост состава находятся на разных секциях");
     if (n < 0 || p.f_kol_pe < n) return fail("не указано количество отцепляемых ПЕ");
-    const uint8_t tip = end == 0 ? p.f_tip_lok1 : p.f_tip_lok2;
-    const uint16_t nom = end == 0 ? p.f_nom_lok1 : p.f_nom_lok2;
-    if (tip == 0) return fail("попытка отцепить вагоны без локомотива");
-    const int32_t lok = LocomotiveLength(tip);
-    const int32_t C = lok + 140 * n, W = 140 * n;
+    const uint8_t type = end == 0 ? p.f_tip_lok1 : p.f_tip_lok2;
+    const uint16_t locoNumber = end == 0 ? p.f_nom_lok1 : p.f_nom_lok2;
+    if (type == 0) return fail("попытка отцепить вагоны без локомотива");
+    const int32_t loco = LocomotiveLength(type);
+    const int32_t C = loco + 140 * n, W = 140 * n;
     if (C >= p.f_dlina) return fail("длина отцепа больше или равна длине состава");
-    if (lok == 0) return fail("длина отцепа равна 0");
+    if (loco == 0) return fail("длина отцепа равна 0");
 
     // The new record first: a full list refuses it before the train is changed.
     TRec_Poezd* q = AppendRecord(nullptr);
@@ -110,7 +110,7 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
         Ubr_setku_poezda(BandOf(p));
         p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::BezLok);
     }
-    const int32_t dlina_do = p.f_dlina;
+    const int32_t lengthBefore = p.f_dlina;
     q->f_vid = Kody_Vid_Poezd::Manevr;
     q->f_napr = end == 0 ? p.f_napr : static_cast<uint8_t>(1 - p.f_napr);
     q->f_dlina = sat16(C);
@@ -119,8 +119,8 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
     p.f_ves = sat16(p.f_ves - W);  // a light consist keeps no negative weight
     q->f_kol_pe = sat8(n);
     q->f_kateg = Kody_Kateg_Poezd::Manevr;
-    q->f_tip_lok1 = tip;
-    q->f_nom_lok1 = nom;
+    q->f_tip_lok1 = type;
+    q->f_nom_lok1 = locoNumber;
     q->f_sek_gol = q->f_sek_hv = p.f_sek_gol;
     q->f_dop_skor = n == 0 ? Skor_60 : Skor_40;
     q->f_faza = 5;
@@ -135,7 +135,7 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
         p.f_tip_lok2 = 0;
         q->f_rasst_gol = sat16(VichDlinSekz(p.f_sek_hv) - p.f_rasst_hv);
         p.f_rasst_hv = sat16(p.f_rasst_hv - C);
-        q->f_koord = p.f_koord + (p.f_napr == 0 ? -dlina_do : dlina_do);
+        q->f_koord = p.f_koord + (p.f_napr == 0 ? -lengthBefore : lengthBefore);
     }
     q->f_rasst_hv = sat16(q->f_rasst_gol + C);
     q->f_zapas_skor = static_cast<uint8_t>(5 + platform::R(18));
@@ -150,26 +150,26 @@ uint8_t Pricepka(TRec_Poezd& a, uint8_t index) {
     const uint8_t facing = same ? b.f_tip_lok2 : b.f_tip_lok1;
     if ((a.f_tip_lok1 != 0 && a.f_kol_pe > 0) || (b.f_kol_pe > 0 && facing != 0) ||
         (a.f_kol_pe == 0 && b.f_kol_pe == 0)) {
-        refuse(Tekst_Pricepka_Lok);
+        refuse(CoupleLocoText);
         return 0;
     }
     if (!(a.f_sek_gol == a.f_sek_hv && b.f_sek_gol == b.f_sek_hv && a.f_sek_gol == b.f_sek_gol)) {
-        refuse(Tekst_Pricepka_Sekz);
+        refuse(CoupleSectionText);
         return 0;
     }
     b.f_dlina = sat16(b.f_dlina + a.f_dlina);
     b.f_ves = sat16(b.f_ves + a.f_ves);
     b.f_kol_pe = sat8(b.f_kol_pe + a.f_kol_pe);
     b.f_zapas_skor = static_cast<uint8_t>(5 + platform::R(18));
-    const uint8_t tip = a.f_kol_pe == 0 ? a.f_tip_lok1 : a.f_tip_lok2;
-    const uint16_t nom = a.f_kol_pe == 0 ? a.f_nom_lok1 : a.f_nom_lok2;
+    const uint8_t type = a.f_kol_pe == 0 ? a.f_tip_lok1 : a.f_tip_lok2;
+    const uint16_t locoNumber = a.f_kol_pe == 0 ? a.f_nom_lok1 : a.f_nom_lok2;
     if (same) {
-        b.f_tip_lok2 = tip;
-        b.f_nom_lok2 = nom;
+        b.f_tip_lok2 = type;
+        b.f_nom_lok2 = locoNumber;
         b.f_rasst_hv = sat16(b.f_rasst_hv + a.f_dlina);
     } else {
-        b.f_tip_lok1 = tip;
-        b.f_nom_lok1 = nom;
+        b.f_tip_lok1 = type;
+        b.f_nom_lok1 = locoNumber;
         b.f_rasst_gol = sat16(b.f_rasst_gol - a.f_dlina);
         b.f_koord += b.f_napr == 0 ? a.f_dlina : -static_cast<int32_t>(a.f_dlina);
     }

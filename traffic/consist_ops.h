@@ -3,7 +3,7 @@
 // locomotive (with units) into a record of its own, and coupling a train to the record ahead.
 #include <cstdint>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -22,7 +22,7 @@ int32_t BandOf(const TRec_Poezd& p);
 // and has no copy to give way, so no tick runs while the refusal is on screen.
 TRec_Poezd* AppendRecord(int32_t* removed);
 
-extern const char* const Tekst_Pricepka_Lok;
-extern const char* const Tekst_Pricepka_Sekz;
+extern const char* const CoupleLocoText;
+extern const char* const CoupleSectionText;
 
 }  // namespace dnc

@@ -11,22 +11,22 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
 namespace {
 
-bool Passenger(uint8_t vid) { return vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor; }
+bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor; }
 
 bool Free(uint16_t s) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    return x && x->f_sost == 0;
+    return x && x->f_sost == SectionState::Free;
 }
 
-bool StationOfLine(uint16_t kod) { return kod > 0 && kod < 256 && VichIndStanz(static_cast<uint8_t>(kod)) > 0; }
+bool StationOfLine(uint16_t code) { return code > 0 && code < 256 && VichIndStanz(static_cast<uint8_t>(code)) > 0; }
 
 const TRec_Peregon* HaulOrNull(uint8_t h) {
     if (h == 0 || h >= Peregon.Count()) return nullptr;
@@ -42,23 +42,23 @@ uint16_t WalkToStandingTrain(uint16_t s, uint8_t d) {
         const TRec_Sekziya* sx = SectionOrNull(x);
         if (!sx) return 0;
         if (sx->f_nom_per > 0 && ++haul_sections > 2) return 0;
-        if (sx->f_sost == 1 && HeadOn(x)) return x;
-        if (sx->f_sost == 0 && sx->f_nom_per == 0) return 0;
+        if (sx->f_sost == SectionState::Occupied && HeadOn(x)) return x;
+        if (sx->f_sost == SectionState::Free && sx->f_nom_per == 0) return 0;
     }
     return 0;
 }
 
 // What the decision knows of the train in question.
 struct Subject {
-    uint8_t vid = 0, st_form = 0, st_nazn = 0, napr = 0, dokl_tip = 0, st_dop_ost = 0;
-    uint16_t nomer = 0, treb_stoyanka = 0;
+    uint8_t kind = 0, origin = 0, destination = 0, direction = 0, report_kind = 0, extra_stop = 0;
+    uint16_t number = 0, required_stop = 0;
     TRec_Poezd as_train() const {
         TRec_Poezd p;
-        p.f_vid = vid;
-        p.f_st_form = st_form;
-        p.f_st_nazn = st_nazn;
-        p.f_napr = napr;
-        p.f_nomer = nomer;
+        p.f_vid = kind;
+        p.f_st_form = origin;
+        p.f_st_nazn = destination;
+        p.f_napr = direction;
+        p.f_nomer = number;
         return p;
     }
 };
@@ -81,19 +81,19 @@ uint8_t VyborPut(std::vector<uint8_t>& list, uint8_t P, uint8_t p) {
     return list[platform::R(static_cast<uint32_t>(list.size()))];
 }
 
-bool KindAllowed(uint8_t vid, int pass, uint8_t put_vid, uint8_t P) {
-    switch (vid) {
+bool KindAllowed(uint8_t kind, int pass, uint8_t track_kind, uint8_t P) {
+    switch (kind) {
         case Kody_Vid_Poezd::Gruz:
-            return pass == 1 ? put_vid == 1 || (put_vid == 3 && P == 1) : put_vid == 3;
+            return pass == 1 ? track_kind == 1 || (track_kind == 3 && P == 1) : track_kind == 3;
         case Kody_Vid_Poezd::Pass:
-            return pass == 1 ? put_vid == 2 || put_vid == 3 : put_vid == 4;
+            return pass == 1 ? track_kind == 2 || track_kind == 3 : track_kind == 4;
         case Kody_Vid_Poezd::Prigor:
-            return pass == 1 ? put_vid == 4 : put_vid == 2 || put_vid == 3;
+            return pass == 1 ? track_kind == 4 : track_kind == 2 || track_kind == 3;
         case Kody_Vid_Poezd::Rezerv:
         case Kody_Vid_Poezd::Hoz:
-            return pass == 1 && put_vid <= 4;
+            return pass == 1 && track_kind <= 4;
         case Kody_Vid_Poezd::Manevr:
-            return pass == 1 ? put_vid <= 1 : put_vid >= 2 && put_vid <= 5;
+            return pass == 1 ? track_kind <= 1 : track_kind >= 2 && track_kind <= 5;
         default:
             return false;
     }
@@ -101,7 +101,7 @@ bool KindAllowed(uint8_t vid, int pass, uint8_t put_vid, uint8_t P) {
 
 uint8_t TaskTrack(int r) { return r < Zadan_DSP.Count() ? Zadan_DSP.GetItem(r).f_put : 0; }
 
-bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t vid, uint8_t K, uint8_t t) {
+bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t kind, uint8_t K, uint8_t t) {
     const auto task = [&](std::initializer_list<int> recs) {
         for (int r : recs)
             if (TaskTrack(r) == t) return true;
@@ -113,7 +113,7 @@ bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t vid, uint8_t K, uint8_t t
         case 48: return task({5, 6});
         case 46:
             if (K == 3 && (t == 2 || t == 4 || t == 6 || t == 8)) return true;
-            if (K == 4 && vid == Kody_Vid_Poezd::Gruz && (t == 3 || t == 5 || t == 7)) return true;
+            if (K == 4 && kind == Kody_Vid_Poezd::Gruz && (t == 3 || t == 5 || t == 7)) return true;
             return task({7, 8, 9});
         case 41:
             if (K == 4 && t > 109) return true;
@@ -138,25 +138,25 @@ const TRec_Stanz* StationInEitherList(uint8_t c) {
 
 uint16_t VichSekzPoezdaNaPuti(uint16_t s, uint16_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    if (!x || x->f_sost == 0 || d > 1) return 0;
+    if (!x || x->f_sost == SectionState::Free || d > 1) return 0;
     const uint8_t dd = static_cast<uint8_t>(d);
     if (VichZvetLampSvetofor(s, 0, dd) == 1) return 0;
-    if (x->f_sost == 1) return HeadOn(s) && x->f_napr_sost == dd ? s : 0;
+    if (x->f_sost == SectionState::Occupied) return HeadOn(s) && x->f_napr_sost == dd ? s : 0;
     if (x->f_napr_sost != dd) return 0;
     return WalkToStandingTrain(s, dd);
 }
 
 uint16_t VichSekzOtprPoezda(uint16_t s, uint16_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    if (!x || x->f_sost == 0 || d > 1 || x->f_napr_sost != d) return 0;
+    if (!x || x->f_sost == SectionState::Free || d > 1 || x->f_napr_sost != d) return 0;
     const uint8_t dd = static_cast<uint8_t>(d);
     if (VichZvetLampSvetofor(s, 0, dd) != 1) return 0;
-    if (x->f_sost == 1) return s;
+    if (x->f_sost == SectionState::Occupied) return s;
     return WalkToStandingTrain(s, dd);
 }
 
 uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Poezd_Ochered* q) {
-    if (d16 > 1 || c16 > 255) return Reshenie_Otpr::Nelzya;
+    if (d16 > 1 || c16 > 255) return DepartureDecision::Never;
     const uint8_t c = static_cast<uint8_t>(c16);
     const uint8_t d = static_cast<uint8_t>(d16);
     const uint8_t back = static_cast<uint8_t>(1 - d);
@@ -167,30 +167,30 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     Subject X;
     const bool queue = Var_Dannyh == 1 && c == kApproachOf54;
     if (queue) {
-        if (!q) return Reshenie_Otpr::Nelzya;
-        X.vid = q->f_vid;
-        X.st_form = q->f_st_form;
-        X.st_nazn = q->f_st_nazn;
-        X.nomer = q->f_nomer;
-        X.napr = d;
+        if (!q) return DepartureDecision::Never;
+        X.kind = q->f_vid;
+        X.origin = q->f_st_form;
+        X.destination = q->f_st_nazn;
+        X.number = q->f_nomer;
+        X.direction = d;
         n = 54;
         h2 = 13;
         T = 25;
     } else {
         const int32_t i = Poezd.Find_index_sekz(s, 0);
-        if (i < 0) return Reshenie_Otpr::Nelzya;
+        if (i < 0) return DepartureDecision::Never;
         const TRec_Poezd& p = Poezd.GetItem(i);
-        X.vid = p.f_vid;
-        X.st_form = p.f_st_form;
-        X.st_nazn = p.f_st_nazn;
-        X.napr = p.f_napr;
-        X.nomer = p.f_nomer;
-        X.dokl_tip = p.f_dokl_tip;
-        X.st_dop_ost = p.f_st_dop_ost;
-        X.treb_stoyanka = p.f_treb_stoyanka;
+        X.kind = p.f_vid;
+        X.origin = p.f_st_form;
+        X.destination = p.f_st_nazn;
+        X.direction = p.f_napr;
+        X.number = p.f_nomer;
+        X.report_kind = p.f_dokl_tip;
+        X.extra_stop = p.f_st_dop_ost;
+        X.required_stop = p.f_treb_stoyanka;
     }
-    const TRec_Poezd xt = X.as_train();
-    const uint8_t o = X.st_form, dst = X.st_nazn;
+    const TRec_Poezd asTrain = X.as_train();
+    const uint8_t o = X.origin, dst = X.destination;
     const auto cond = [&](uint8_t st, int k, int32_t m) {
         return VichVozmOtprSostNaSt_u1(st, static_cast<uint8_t>(k), m, o, dst);
     };
@@ -198,19 +198,19 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     if (!queue) {
         // Steps 2 to 9: the train on the tracks.
         if (c == 54 && d == 0) T = 25;
-        n = SledStVNapr(c, d, X.st_nazn);
+        n = SledStVNapr(c, d, X.destination);
         if (n > 0 && StationOfLine(n)) {
-            h1 = VichPerOtpr(xt, c);
+            h1 = VichPerOtpr(asTrain, c);
             if (const TRec_Peregon* p = HaulOrNull(h1)) T = p->f_vrem_hoda;
-            h2 = VichPerOtpr(xt, n);
+            h2 = VichPerOtpr(asTrain, n);
         }
-        if (X.treb_stoyanka > 0 && X.dokl_tip != 6) return Reshenie_Otpr::Nelzya;
-        if (c == X.st_nazn) return Reshenie_Otpr::Nelzya;
-        if (c == X.st_form && VichNaprDvij(X.st_form, X.st_nazn) != d) return Reshenie_Otpr::Nelzya;
-        if (X.st_dop_ost != 0 && c == X.st_dop_ost) {
-            const int32_t m = VichVremStoyanki(c, X.vid, X.nomer, 2);
+        if (X.required_stop > 0 && X.report_kind != 6) return DepartureDecision::Never;
+        if (c == X.destination) return DepartureDecision::Never;
+        if (c == X.origin && VichNaprDvij(X.origin, X.destination) != d) return DepartureDecision::Never;
+        if (X.extra_stop != 0 && c == X.extra_stop) {
+            const int32_t m = VichVremStoyanki(c, X.kind, X.number, 2);
             if (m >= 1 && m <= 9) W = 2;
-            else if (m >= 10 && m <= 1000) return Reshenie_Otpr::Nelzya;
+            else if (m >= 10 && m <= 1000) return DepartureDecision::Never;
         }
         // Exit sections; with no departure haul there are none, and they count as free.
         if (Var_Dannyh == 1 && c == 54 && d == 0) e = 233;
@@ -222,25 +222,25 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         TRec_Stanz* st = VichStanz(c);
         if (st && st->f_tip != 1) {
             const TRec_ZadMarshr* z = d == 0 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
-            if (z && z->f_sost == 1) W = KeyDirection(z->f_kl_nach) != d ? 2 : 101;
+            if (z && z->f_sost == SlotState::Request) W = KeyDirection(z->f_kl_nach) != d ? 2 : 101;
         }
-        if (st && st->f_upr > 0 && !Vsp_Zadan_DSP_otpr(c, d, X.st_nazn, 1, 0))
-            return Reshenie_Otpr::Nelzya;
+        if (st && st->f_upr > 0 && !Vsp_Zadan_DSP_otpr(c, d, X.destination, 1, 0))
+            return DepartureDecision::Never;
         if (const TRec_Peregon* p = HaulOrNull(h1); p && p->f_zanyat == 1 && W != 101)
-            return Reshenie_Otpr::Nelzya;
+            return DepartureDecision::Never;
         const bool port = Var_Dannyh == 1 && (c == 85 || c == 86);
         if (!port) {
-            if (X.dokl_tip != 6 && X.dokl_tip != 7 && X.dokl_tip != 8) {
-                const int32_t m = VichVremStoyanki(c, X.vid, X.nomer, 0);
+            if (X.report_kind != 6 && X.report_kind != 7 && X.report_kind != 8) {
+                const int32_t m = VichVremStoyanki(c, X.kind, X.number, 0);
                 if (m >= 1 && m <= 9) W = 2;
-                else if (m >= 10 && m <= 1000) return Reshenie_Otpr::Nelzya;
+                else if (m >= 10 && m <= 1000) return DepartureDecision::Never;
             }
             if (!ProvOtprRanshe(c, s, d)) W = 2;
             const int32_t k = cond(c, 10 + back, 0);
-            if (k >= 2) return Reshenie_Otpr::Nelzya;
+            if (k >= 2) return DepartureDecision::Never;
             if (k == 1 && W != 102) {
                 const TRec_Sekziya* x2 = SectionOrNull(e2);
-                if (!(x2 && x2->f_sost == 2 && x2->f_napr_sost == back)) return Reshenie_Otpr::Nelzya;
+                if (!(x2 && x2->f_sost == SectionState::Locked && x2->f_napr_sost == back)) return DepartureDecision::Never;
             }
         }
         if (port) n = 0;  // straight to the train ahead
@@ -249,35 +249,35 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     // Steps 10 to 16: the stations ahead.
     if (n > 0) {
         const bool n_line = StationOfLine(n);
-        if (n_line && cond(n, d, 1) == 0) return Reshenie_Otpr::Nelzya;
+        if (n_line && cond(n, d, 1) == 0) return DepartureDecision::Never;
         if (!VozmOtprPervPoezd(c, s, d, n)) {
             const uint8_t x = SledStVNapr(c, back, o);
             const int32_t m = x == 0 || !StationOfLine(x) ? 0 : cond(x, d + 8, 0);
-            if (!StationOfLine(c)) return Reshenie_Otpr::Nelzya;
-            if (cond(c, back, 1) == 1 && cond(c, d + 8, m) == 0) return Reshenie_Otpr::Nelzya;
+            if (!StationOfLine(c)) return DepartureDecision::Never;
+            if (cond(c, back, 1) == 1 && cond(c, d + 8, m) == 0) return DepartureDecision::Never;
         }
         if (n_line) {
-            if (!ProvVozmPriemaNaSt(X.vid, h1, d, n)) {
-                if (!(Passenger(X.vid) && cond(c, d + 8, 0) > 0 &&
+            if (!ProvVozmPriemaNaSt(X.kind, h1, d, n)) {
+                if (!(Passenger(X.kind) && cond(c, d + 8, 0) > 0 &&
                       ProvVozmPriemaNaSt(Kody_Vid_Poezd::Gruz, h1, d, n)))
-                    return Reshenie_Otpr::Nelzya;
+                    return DepartureDecision::Never;
             }
             // The conditions are asked of stations of the line only (55 is the approach of 54).
             uint8_t z = SledStVNapr(n, d, dst);
             if (z > 0 && !StationOfLine(z)) z = 0;
             if (z > 0 && h2 > 0) {
-                if (cond(z, d, cond(n, d + 8, 1)) == 0) return Reshenie_Otpr::Nelzya;
-                if (cond(n, 12 + back, cond(z, 8 + back, 0)) == 0) return Reshenie_Otpr::Nelzya;
+                if (cond(z, d, cond(n, d + 8, 1)) == 0) return DepartureDecision::Never;
+                if (cond(n, 12 + back, cond(z, 8 + back, 0)) == 0) return DepartureDecision::Never;
             }
-            if (!Passenger(X.vid) && z > 0) {
+            if (!Passenger(X.kind) && z > 0) {
                 const int32_t t = VichVremDoSobyt(n, z, d, 0);
-                if (t < Bez_Vremeni && t > T - 8 && cond(n, d + 6, 0) == 0) W = 2;
+                if (t < NoTime && t > T - 8 && cond(n, d + 6, 0) == 0) W = 2;
                 if (h2 > 0) {
                     const int32_t t2 = VichVremDoSobyt(z, n, back, 0);
                     const TRec_Stanz* sn = VichStanz(n);
                     if (sn && sn->f_puti.size() == 2 && cond(n, 2, 0) == 1 && ProvSvobPer(h2, 2) &&
-                        t2 < Bez_Vremeni && t2 < T + 2)
-                        return Reshenie_Otpr::Nelzya;
+                        t2 < NoTime && t2 < T + 2)
+                        return DepartureDecision::Never;
                 }
             }
         }
@@ -287,7 +287,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
     if (W == 102 && e != 0) {
         const auto busy_ahead = [&](uint16_t x) {
             const TRec_Sekziya* sx = SectionOrNull(x);
-            return sx && sx->f_sost != 0 && sx->f_napr_sost == d;
+            return sx && sx->f_sost != SectionState::Free && sx->f_napr_sost == d;
         };
         if (busy_ahead(e) || busy_ahead(e2)) {
             uint16_t x = e2;
@@ -296,16 +296,16 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
                 x = sx->f_po_napr[back].f_sl_sekz_pr;
                 sx = SectionOrNull(x);
             }
-            if (!sx || sx->f_nom_put == 0) return Reshenie_Otpr::Pozje;
+            if (!sx || sx->f_nom_put == 0) return DepartureDecision::Later;
             if (sx->f_nom_per > 0) {
                 platform::showBox("Ошибка!", "Невозможно вычислить секцию пути", platform::BoxIcon::Error);
-                return Reshenie_Otpr::Pozje;
+                return DepartureDecision::Later;
             }
-            if (sx->f_sost == 1 && sx->f_napr_sost == d && (!HeadOn(x) || VichZvetLampSvetofor(x, 0, d) == 1))
+            if (sx->f_sost == SectionState::Occupied && sx->f_napr_sost == d && (!HeadOn(x) || VichZvetLampSvetofor(x, 0, d) == 1))
                 W = 1;
         }
     }
-    if (W == 0) return Reshenie_Otpr::Mojno;
+    if (W == 0) return DepartureDecision::Now;
     return static_cast<uint8_t>(W > 100 ? W - 100 : W);
 }
 
@@ -332,8 +332,8 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     }
     if (ix < 0) return 0;
     const TRec_Poezd& px = Poezd.GetItem(ix);
-    const uint8_t vid = px.f_vid, o = px.f_st_form, dst = px.f_st_nazn;
-    const TRec_Poezd xt = [&] {
+    const uint8_t kind = px.f_vid, o = px.f_st_form, dst = px.f_st_nazn;
+    const TRec_Poezd asTrain = [&] {
         TRec_Poezd t;
         t.f_vid = px.f_vid;
         t.f_napr = px.f_napr;
@@ -346,7 +346,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     TRec_Stanz* st = VichStanz(c);
     if (!st) return 0;
     const TRec_ZadMarshr* z = d == 1 ? st->f_zad_marsh1.get() : st->f_zad_marsh2.get();
-    if (z && z->f_sost > 0) return 0;
+    if (z && z->f_sost > SlotState::Idle) return 0;
     const auto cond = [&](uint8_t sc, int k, int32_t m) {
         return VichVozmOtprSostNaSt_u1(sc, static_cast<uint8_t>(k), m, o, dst);
     };
@@ -355,7 +355,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     if (n > 0 && StationOfLine(n)) {
         const int32_t m = cond(n, 8 + back, 0);
         if (cond(c, d + 4, m) == 0) {
-            if (Passenger(vid) && VichVozmOtprPoezda(c, x, d) == Reshenie_Otpr::Mojno) pass = true;
+            if (Passenger(kind) && VichVozmOtprPoezda(c, x, d) == DepartureDecision::Now) pass = true;
             else return 0;
         }
     } else if (cond(c, d + 4, 0) == 0) {
@@ -363,12 +363,12 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     }
     st = VichStanz(c);
     if (!st) return 0;
-    const std::vector<TRec_Data_Put> puti = st->f_puti;
+    const std::vector<TRec_Data_Put> tracks = st->f_puti;
     if (!pass) {
         size_t facing = 0;
-        for (const TRec_Data_Put& put : puti)
+        for (const TRec_Data_Put& put : tracks)
             if (VichSekzPoezdaNaPuti(put.f_sekz, d) != 0) ++facing;
-        if (puti.empty() || facing >= puti.size() - 1) return 0;
+        if (tracks.empty() || facing >= tracks.size() - 1) return 0;
     }
     uint8_t K = 0;
     if (c == 46) {
@@ -392,28 +392,28 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     } else {
         P = 1;
         const uint8_t r = VichVozmOtprPoezda(c, x, d);
-        if (r == Reshenie_Otpr::Pozje_Marsh) return 0;
-        if (r == Reshenie_Otpr::Nelzya) {
+        if (r == DepartureDecision::LaterRoute) return 0;
+        if (r == DepartureDecision::Never) {
             P = 2;
             const int32_t a = cond(c, 10 + d, 0);
             const int32_t b = cond(c, 10 + back, 0);
             if (a >= 2 && b == 1) {
                 const int32_t t = VichVremDoSobyt(c, 255, d, 1);
-                const bool keep = t >= 1 && t <= 250 && puti.size() > 2 &&
+                const bool keep = t >= 1 && t <= 250 && tracks.size() > 2 &&
                                   VichSvobPut(c, Kody_Vid_Poezd::Rezerv, d, K, 2, 1) > 1;
                 if (!keep) P = 1;
-            } else if (const uint8_t h = VichPerOtpr(xt, c); h > 0 && a == 1 && b == 1) {
-                const int32_t arr = VichVremPribSPer(h, back, 1);
-                if (arr >= 1 && arr <= 250) {
+            } else if (const uint8_t h = VichPerOtpr(asTrain, c); h > 0 && a == 1 && b == 1) {
+                const int32_t arrival = VichVremPribSPer(h, back, 1);
+                if (arrival >= 1 && arrival <= 250) {
                     const int32_t t1 = VichVremDoSobyt(c, 255, back, 1);
-                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arr > 0) P = 1;
+                    if (t1 >= 1 && t1 <= 250 && VichVremDoSobyt(c, 255, back, 0) - arrival > 0) P = 1;
                 }
                 if (!ProvOtprSPer(c, h, back)) P = 1;
             }
         }
     }
-    uint8_t t = VichSvobPut(c, vid, d, K, P, 0);
-    if (t == 0 && Passenger(vid)) {
+    uint8_t t = VichSvobPut(c, kind, d, K, P, 0);
+    if (t == 0 && Passenger(kind)) {
         st = VichStanz(c);
         if (st && st->KolZanSekz(d) == 0) t = VichSvobPut(c, Kody_Vid_Poezd::Gruz, d, K, P, 0);
     }
@@ -423,13 +423,13 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     return t;
 }
 
-uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, uint8_t M) {
+uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8_t P, uint8_t M) {
     if (Var_Dannyh != 1) return 0;
     const TRec_Stanz* st = StationInEitherList(c);
     if (!st) return 0;
     std::vector<uint8_t> list;
-    const bool second_pass = vid == Kody_Vid_Poezd::Gruz || vid == Kody_Vid_Poezd::Pass ||
-                             vid == Kody_Vid_Poezd::Prigor || vid == Kody_Vid_Poezd::Manevr;
+    const bool second_pass = kind == Kody_Vid_Poezd::Gruz || kind == Kody_Vid_Poezd::Pass ||
+                             kind == Kody_Vid_Poezd::Prigor || kind == Kody_Vid_Poezd::Manevr;
     for (int pass = 1; pass <= 2 && list.empty(); ++pass) {
         if (pass == 2 && !second_pass) break;
         for (const TRec_Data_Put& put : st->f_puti) {
@@ -437,23 +437,23 @@ uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, 
             if (K == 1 && t <= 100) continue;
             if (K == 2 && t >= 100) continue;
             if (K >= 5) continue;
-            if (!KindAllowed(vid, pass, put.f_vid, P)) continue;
+            if (!KindAllowed(kind, pass, put.f_vid, P)) continue;
             const TRec_Sekziya* x = SectionOrNull(put.f_sekz);
             if (!x) continue;
-            const bool usable = x->f_sost == 0 || (M != 0 && x->f_sost == 1 && !HeadOn(put.f_sekz));
+            const bool usable = x->f_sost == SectionState::Free || (M != 0 && x->f_sost == SectionState::Occupied && !HeadOn(put.f_sekz));
             if (!usable) continue;
-            if (Excluded(*st, c, vid, K, t)) continue;
+            if (Excluded(*st, c, kind, K, t)) continue;
             list.push_back(t);
         }
     }
     if (M != 0) return static_cast<uint8_t>(list.size());
     if (list.empty()) return 0;
-    if (vid == Kody_Vid_Poezd::Pass && st->f_tip == 1) {
-        if (c == 52 || (c >= 41 && c <= 51 && napr == 0)) return list.front();
+    if (kind == Kody_Vid_Poezd::Pass && st->f_tip == 1) {
+        if (c == 52 || (c >= 41 && c <= 51 && direction == 0)) return list.front();
         return list.back();
     }
-    if (c == 41 && napr == 1) return list.front();
-    const uint8_t p = c == 46 && napr == 1 && K == 3 ? 3 : 1;
+    if (c == 41 && direction == 1) return list.front();
+    const uint8_t p = c == 46 && direction == 1 && K == 3 ? 3 : 1;
     return VyborPut(list, P, p);
 }
 

@@ -8,12 +8,12 @@
 namespace dnc {
 
 // Departure decisions.
-namespace Reshenie_Otpr {
-inline constexpr uint8_t Nelzya = 0;     // may not leave
-inline constexpr uint8_t Pozje_Marsh = 1;  // not now: a route the same way, or the train ahead
-inline constexpr uint8_t Pozje = 2;      // not now: stop, another train first, exits busy
-inline constexpr uint8_t Mojno = 3;      // leave now
-}  // namespace Reshenie_Otpr
+namespace DepartureDecision {
+inline constexpr uint8_t Never = 0;     // may not leave
+inline constexpr uint8_t LaterRoute = 1;  // not now: a route the same way, or the train ahead
+inline constexpr uint8_t Later = 2;      // not now: stop, another train first, exits busy
+inline constexpr uint8_t Now = 3;      // leave now
+}  // namespace DepartureDecision
 
 uint16_t VichSekzPoezdaNaPuti(uint16_t s, uint16_t d);
 uint16_t VichSekzOtprPoezda(uint16_t s, uint16_t d);
@@ -22,6 +22,6 @@ uint8_t VichVozmOtprPoezda(uint16_t c, uint16_t s, uint16_t d, const TRec_Poezd_
 uint8_t VichPutPriema(uint16_t c, uint16_t s, uint16_t d);
 // M = 0 chooses a track (0 none), any other M counts the usable tracks. Only the built-in line's
 // staff look for tracks: other variants answer 0.
-uint8_t VichSvobPut(uint8_t c, uint8_t vid, uint8_t napr, uint8_t K, uint8_t P, uint8_t M);
+uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8_t P, uint8_t M);
 
 }  // namespace dnc

@@ -14,7 +14,7 @@
 #include "traffic/departure.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -22,7 +22,7 @@ uint8_t Zapret_Pok = 0;
 
 namespace {
 
-bool Passenger(uint8_t vid) { return vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor; }
+bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor; }
 
 const TRec_Peregon* HaulOrNull(uint8_t h) {
     if (h == 0 || h >= Peregon.Count()) return nullptr;
@@ -53,7 +53,7 @@ uint16_t WalkBackToTrain(uint16_t s, uint8_t d, bool from_s, Stop stop) {
 // (first to last for direction 0, last to first for direction 1).
 template <class Fn>
 void ForHaulFromEntry(const TRec_Peregon& p, uint8_t d, Fn fn) {
-    if (PeregonBezSekz(p) || p.f_sekz_perv == 0 || p.f_sekz_posl < p.f_sekz_perv) return;
+    if (HaulWithoutSections(p) || p.f_sekz_perv == 0 || p.f_sekz_posl < p.f_sekz_perv) return;
     if (d == 0) {
         for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s)
             if (!fn(static_cast<uint16_t>(s))) return;
@@ -64,54 +64,54 @@ void ForHaulFromEntry(const TRec_Peregon& p, uint8_t d, Fn fn) {
 }
 
 // The departure value of section s0: see VichVremDoSobyt.
-int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, uint8_t rejim) {
+int32_t DepartureValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint16_t s0, uint8_t mode) {
     const uint16_t head = WalkBackToTrain(s0, d, true, [&](uint16_t x) {
         const TRec_Sekziya* sx = SectionOrNull(x);
         if (!sx) return true;
         if (x != s0 && sx->f_nom_put > 0) return true;
-        if (sx->f_nom_per == 0) return !(sx->f_sost == 2 && sx->f_napr_sost == d);
+        if (sx->f_nom_per == 0) return !(sx->f_sost == SectionState::Locked && sx->f_napr_sost == d);
         const TRec_Peregon* p = HaulOrNull(sx->f_nom_per);
         return !p || p->f_napr != d;
     });
-    if (head == 0) return Net_Sobyt;
+    if (head == 0) return NoEvent;
     const TRec_Poezd* tp = TrainOn(head);
-    if (!tp) return Net_Sobyt;
+    if (!tp) return NoEvent;
     const TRec_Poezd& T = *tp;
-    if (c == T.f_st_nazn) return Net_Sobyt;
+    if (c == T.f_st_nazn) return NoEvent;
     if (n != 255 && SledStVNapr(c, VichNaprDvij(T.f_st_form, T.f_st_nazn), T.f_st_nazn) != n)
-        return Net_Sobyt;
-    if (!Passenger(T.f_vid) || T.f_dokl_tip == 9 || T.f_dokl_tip == 19) return Bez_Vremeni;
-    if (rejim == 4 && T.f_skorost == 0 && VichStanzPutPoSekz(T.f_sek_gol, 1) == c) {
+        return NoEvent;
+    if (!Passenger(T.f_vid) || T.f_dokl_tip == 9 || T.f_dokl_tip == 19) return NoTime;
+    if (mode == 4 && T.f_skorost == 0 && VichStanzPutPoSekz(T.f_sek_gol, 1) == c) {
         if (const auto left = StopLeft(T)) return *left;
         return VichVremStoyanki(c, T.f_vid, T.f_nomer, 2);
     }
-    const uint8_t m = t == 0 ? rejim : t == 1 ? 3 : 2;
+    const uint8_t m = t == 0 ? mode : t == 1 ? 3 : 2;
     return VichVremStoyanki(c, T.f_vid, T.f_nomer, m);
 }
 
 // The arrival value of haul h at station c: see VichVremDoSobyt.
 int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
     const TRec_Peregon* p = HaulOrNull(h);
-    if (!p || PeregonBezSekz(*p)) return Net_Sobyt;
+    if (!p || HaulWithoutSections(*p)) return NoEvent;
     TRec_Stanz* st = VichStanz(c);
     bool receiving = false;
     if (st) {
         const TRec_ZadMarshr* z1 = st->f_zad_marsh1.get();
         const TRec_ZadMarshr* z2 = st->f_zad_marsh2.get();
-        if (z1 && z1->f_sost == 1 && KeyRow(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
+        if (z1 && z1->f_sost == SlotState::Request && KeyRow(z1->f_kl_nach) == 1 && VichNomPer(*st, z1->f_kl_nach) == h)
             receiving = true;
-        if (z2 && z2->f_sost == 1 && KeyRow(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
+        if (z2 && z2->f_sost == SlotState::Request && KeyRow(z2->f_kl_nach) == 4 && VichNomPer(*st, z2->f_kl_nach) == h)
             receiving = true;
     }
     if (!receiving) {
         const uint8_t other = d == 0 ? p->f_kod_stanz_n : p->f_kod_stanz_ch;
-        if (VichVozmOtprSostNaSt_u1(c, static_cast<uint8_t>(d + 4), 0, other, n) == 0) return Net_Sobyt;
+        if (VichVozmOtprSostNaSt_u1(c, static_cast<uint8_t>(d + 4), 0, other, n) == 0) return NoEvent;
     }
-    if (p->f_napr != d) return Net_Sobyt;
+    if (p->f_napr != d) return NoEvent;
     const uint16_t entry = d == 0 ? p->f_sekz_perv : p->f_sekz_posl;
     const TRec_Sekziya* beyond = SectionOrNull(VichSledSekz(entry, d));
-    const bool reception_set = beyond && beyond->f_sost == 2 && beyond->f_napr_sost == d;
-    int32_t value = Net_Sobyt;
+    const bool reception_set = beyond && beyond->f_sost == SectionState::Locked && beyond->f_napr_sost == d;
+    int32_t value = NoEvent;
     bool first = true;
     ForHaulFromEntry(*p, d, [&](uint16_t s) {
         if (!OccupiedWithHead(s, d)) return true;
@@ -121,8 +121,8 @@ int32_t ArrivalValue(uint8_t c, uint8_t n, uint8_t d, uint8_t t, uint8_t h) {
         }
         first = false;
         int32_t v = DepartureValue(c, n, d, t, s, 4);
-        if (v > Bez_Vremeni) return true;
-        if (t == 0 && v < Bez_Vremeni) {
+        if (v > NoTime) return true;
+        if (t == 0 && v < NoTime) {
             const int32_t lower = DepartureValue(c, n, d, t, s, 5) + VichVremPribSPer(h, d, 1);
             v = std::max(v, lower);
         }
@@ -143,12 +143,12 @@ bool HeadOn(uint16_t s) { return Poezd.Find_index_sekz(s, 0) >= 0; }
 
 bool OccupiedWithHead(uint16_t s, uint8_t d) {
     const TRec_Sekziya* x = SectionOrNull(s);
-    return x && x->f_sost == 1 && x->f_napr_sost == d && HeadOn(s);
+    return x && x->f_sost == SectionState::Occupied && x->f_napr_sost == d && HeadOn(s);
 }
 
-bool InMainList(uint8_t kod) {
-    const uint8_t i = VichIndStanz(kod);
-    return i > 0 && i < Stanz.Count() && Stanz.GetItem(i) && Stanz.GetItem(i)->f_kod == kod;
+bool InMainList(uint8_t code) {
+    const uint8_t i = VichIndStanz(code);
+    return i > 0 && i < Stanz.Count() && Stanz.GetItem(i) && Stanz.GetItem(i)->f_kod == code;
 }
 
 std::optional<int32_t> StopLeft(const TRec_Poezd& p) {
@@ -162,40 +162,40 @@ const TRec_Poezd_Ochered* HeadOfQueue5() {
     return &Ochered_Form[kQueueOf54].GetItem(0);
 }
 
-uint8_t VichSledStPoezda(const TRec_Poezd& p, uint8_t kod) {
-    if (kod == p.f_st_nazn) return 0;
+uint8_t VichSledStPoezda(const TRec_Poezd& p, uint8_t code) {
+    if (code == p.f_st_nazn) return 0;
     const int last = Stanz.Count() - 1;
     if (last >= 1) {
-        if (p.f_napr == 0 && kod == Stanz.Rec(1).f_kod) return 0;
-        if (p.f_napr == 1 && kod == Stanz.Rec(last).f_kod) return 0;
+        if (p.f_napr == 0 && code == Stanz.Rec(1).f_kod) return 0;
+        if (p.f_napr == 1 && code == Stanz.Rec(last).f_kod) return 0;
     }
-    if (Var_Dannyh == 1 && p.f_napr == 0 && kod == 46 && p.f_st_nazn > 52) return 0;
-    return static_cast<uint8_t>(p.f_napr == 0 ? kod + 1 : kod - 1);
+    if (Var_Dannyh == 1 && p.f_napr == 0 && code == 46 && p.f_st_nazn > 52) return 0;
+    return static_cast<uint8_t>(p.f_napr == 0 ? code + 1 : code - 1);
 }
 
-uint8_t SledStVNapr(uint8_t kod, uint8_t napr, uint8_t st_nazn) {
-    if (kod == st_nazn) return 0;
+uint8_t SledStVNapr(uint8_t code, uint8_t direction, uint8_t destination) {
+    if (code == destination) return 0;
     if (Var_Dannyh == 1) {
-        if (napr == 0) {
-            if (kod == 46 && st_nazn > 52) return 53;
-            if (kod == 52) return 0;
+        if (direction == 0) {
+            if (code == 46 && destination > 52) return 53;
+            if (code == 52) return 0;
         } else {
-            if (kod == 53) return 46;
-            if (kod == 41) return 0;
+            if (code == 53) return 46;
+            if (code == 41) return 0;
         }
     }
-    return static_cast<uint8_t>(napr == 0 ? kod + 1 : kod - 1);
+    return static_cast<uint8_t>(direction == 0 ? code + 1 : code - 1);
 }
 
-uint8_t VichPerOtpr(const TRec_Poezd& p, uint8_t kod) {
-    if (kod == p.f_st_nazn) return 0;
+uint8_t VichPerOtpr(const TRec_Poezd& p, uint8_t code) {
+    if (code == p.f_st_nazn) return 0;
     const int last = Stanz.Count() - 1;
     if (last >= 1) {
-        if (p.f_napr == 0 && kod == Stanz.Rec(1).f_kod) return 0;
-        if (p.f_napr == 1 && kod == Stanz.Rec(last).f_kod) return 0;
+        if (p.f_napr == 0 && code == Stanz.Rec(1).f_kod) return 0;
+        if (p.f_napr == 1 && code == Stanz.Rec(last).f_kod) return 0;
     }
     if (Var_Dannyh == 1) {
-        switch (kod) {
+        switch (code) {
             case 53: return p.f_napr == 1 ? 12 : 13;
             case 54: return p.f_napr == 1 ? 13 : 0;
             case 85: return p.f_napr == 1 ? 14 : 15;
@@ -205,12 +205,12 @@ uint8_t VichPerOtpr(const TRec_Poezd& p, uint8_t kod) {
     }
     for (int32_t i = 0; i < Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& z = Zadan_DSP.GetItem(i);
-        if (z.f_kod_stanz == kod && (z.f_napr & 1) == p.f_napr && z.f_stanz_min > 0 &&
+        if (z.f_kod_stanz == code && (z.f_napr & 1) == p.f_napr && z.f_stanz_min > 0 &&
             p.f_st_nazn >= z.f_stanz_min && p.f_st_nazn <= z.f_stanz_max)
             return z.f_nom_per;
     }
-    if (const TRec_Stanz* st = VichStanz(kod))
-        for (const TRec_Stanz_Per& sp : st->f_peregony)
+    if (const TRec_Stanz* st = VichStanz(code))
+        for (const StationHaul& sp : st->f_peregony)
             if (sp.f_storona == 1 - p.f_napr) return sp.f_per;
     return 0;
 }
@@ -240,14 +240,14 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     const auto count_section = [&](uint16_t s, uint8_t t) {
         const TRec_Sekziya* x = SectionOrNull(s);
         if (!x) return;
-        if (x->f_sost == 0) {
-            if (slot1 && slot1->f_sost == 1 && slot1->f_kl_kon / 10 == 2 && slot1->f_kl_kon % 10 == t) ++C1;
-            if (slot2 && slot2->f_sost == 1 && slot2->f_kl_kon / 10 == 3 && slot2->f_kl_kon % 10 == t) ++C0;
+        if (x->f_sost == SectionState::Free) {
+            if (slot1 && slot1->f_sost == SlotState::Request && slot1->f_kl_kon / 10 == 2 && slot1->f_kl_kon % 10 == t) ++C1;
+            if (slot2 && slot2->f_sost == SlotState::Request && slot2->f_kl_kon / 10 == 3 && slot2->f_kl_kon % 10 == t) ++C0;
             return;
         }
         const uint8_t dir = x->f_napr_sost;
         if (VichZvetLampSvetofor(s, 0, dir) == 1) return;
-        if (x->f_sost == 1) {
+        if (x->f_sost == SectionState::Occupied) {
             if (!HeadOn(s)) return;
             if (dir == 0) ++A, ++C0;
             else ++B, ++C1;
@@ -258,12 +258,12 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
         for (int steps = 0; y != 0 && steps < Sekziya.Count(); ++steps) {
             const TRec_Sekziya* sy = SectionOrNull(y);
             if (!sy) break;
-            if (sy->f_sost == 1 && HeadOn(y)) {
+            if (sy->f_sost == SectionState::Occupied && HeadOn(y)) {
                 if (sy->f_napr_sost == 0) ++A, ++C0;
                 else ++B, ++C1;
                 return;
             }
-            if (sy->f_sost == 0 || sy->f_nom_per > 0 || (Var_Dannyh == 1 && y == 233)) {
+            if (sy->f_sost == SectionState::Free || sy->f_nom_per > 0 || (Var_Dannyh == 1 && y == 233)) {
                 (dir == 0 ? C0 : C1) += 1;
                 return;
             }
@@ -386,8 +386,8 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     }
 }
 
-bool ProvVozmPriemaNaSt(uint8_t vid, uint8_t per, uint8_t napr, uint8_t kod) {
-    if (!InMainList(kod) || Stanz.Rec(VichIndStanz(kod)).f_tip != 1) return true;
+bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t per, uint8_t direction, uint8_t code) {
+    if (!InMainList(code) || Stanz.Rec(VichIndStanz(code)).f_tip != 1) return true;
     int32_t P = 0, F = 0;
     std::set<int32_t> counted;  // a train is counted once, however it is found
     const auto count = [&](uint16_t head) {
@@ -401,7 +401,7 @@ bool ProvVozmPriemaNaSt(uint8_t vid, uint8_t per, uint8_t napr, uint8_t kod) {
         ForHaulFromEntry(*p, d, [&](uint16_t s) {
             const TRec_Sekziya* x = SectionOrNull(s);
             if (!x) return true;
-            if (x->f_sost == 2 && x->f_napr_sost == d) {
+            if (x->f_sost == SectionState::Locked && x->f_napr_sost == d) {
                 const uint16_t head = WalkBackToTrain(s, d, false, [](uint16_t) { return false; });
                 if (head) count(head);
             } else if (OccupiedWithHead(s, d)) {
@@ -413,35 +413,35 @@ bool ProvVozmPriemaNaSt(uint8_t vid, uint8_t per, uint8_t napr, uint8_t kod) {
         });
     };
     if (per == 255) {
-        if (const TRec_Stanz* st = VichStanz(kod))
+        if (const TRec_Stanz* st = VichStanz(code))
             for (size_t i = 0; i < st->f_peregony.size(); ++i)
                 over_haul(st->f_peregony[i].f_per, st->f_peregony[i].f_storona);
     } else {
-        over_haul(per, napr);
+        over_haul(per, direction);
     }
-    (Passenger(vid) ? P : F) += 1;
-    if (VichSvobPut(kod, Kody_Vid_Poezd::Pass, napr, 0, 0, 1) < P) return false;
-    if (VichSvobPut(kod, Kody_Vid_Poezd::Gruz, napr, 0, 0, 1) < F) return false;
+    (Passenger(kind) ? P : F) += 1;
+    if (VichSvobPut(code, Kody_Vid_Poezd::Pass, direction, 0, 0, 1) < P) return false;
+    if (VichSvobPut(code, Kody_Vid_Poezd::Gruz, direction, 0, 0, 1) < F) return false;
     return true;
 }
 
-uint16_t VichVremPribSPer(uint8_t per, uint8_t napr, uint8_t klass) {
+uint16_t VichVremPribSPer(uint8_t per, uint8_t direction, uint8_t trainClass) {
     const TRec_Peregon* p = HaulOrNull(per);
-    if (!p || p->f_napr != napr) return Net_Sobyt;
+    if (!p || p->f_napr != direction) return NoEvent;
     // A haul without sections of its own (or of no length) has no trains to time.
-    if (PeregonBezSekz(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
-        return Net_Sobyt;
-    const uint16_t far = napr == 0 ? p->f_sekz_posl : p->f_sekz_perv;
-    if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == 2)
+    if (HaulWithoutSections(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
+        return NoEvent;
+    const uint16_t far = direction == 0 ? p->f_sekz_posl : p->f_sekz_perv;
+    if (const TRec_Sekziya* x = SectionOrNull(far); x && x->f_sost == SectionState::Locked)
         return static_cast<uint16_t>(p->f_vrem_hoda + 2);
-    uint16_t result = Net_Sobyt;
-    ForHaulFromEntry(*p, napr, [&](uint16_t s) {
-        if (!OccupiedWithHead(s, napr)) return true;
+    uint16_t result = NoEvent;
+    ForHaulFromEntry(*p, direction, [&](uint16_t s) {
+        if (!OccupiedWithHead(s, direction)) return true;
         const TRec_Poezd* t = TrainOn(s);
-        if (!t || (Passenger(t->f_vid) ? 1 : 0) != klass) return true;
+        if (!t || (Passenger(t->f_vid) ? 1 : 0) != trainClass) return true;
         int64_t D = int64_t{Sekziya.Rec(s).f_dlina_pr} - t->f_rasst_gol;
         // The haul sections behind the head, toward where the train entered.
-        if (napr == 0)
+        if (direction == 0)
             for (uint32_t b = s + 1u; b <= p->f_sekz_posl; ++b) D += Sekziya.Rec(b).f_dlina_pr;
         else
             for (uint32_t b = p->f_sekz_perv; b < s; ++b) D += Sekziya.Rec(b).f_dlina_pr;
@@ -454,16 +454,16 @@ uint16_t VichVremPribSPer(uint8_t per, uint8_t napr, uint8_t klass) {
 }
 
 int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
-    int32_t best = Net_Sobyt;
+    int32_t best = NoEvent;
     const auto take = [&](int32_t v) { best = std::min(best, v); };
     if (Var_Dannyh == 1 && c == kApproachOf54 && d == 1) {
         const TRec_Poezd_Ochered* q = HeadOfQueue5();
         if (q && Passenger(q->f_vid) && q->f_vrem_do >= 25 && q->f_vrem_do <= 50)
             return VichVremStoyanki(54, q->f_vid, q->f_nomer, 6) - 25;
-        return Net_Sobyt;
+        return NoEvent;
     }
     if (Var_Dannyh == 1 && c == 54) {
-        if (d == 1 && Zapret_Pok == 1) return Net_Sobyt;
+        if (d == 1 && Zapret_Pok == 1) return NoEvent;
         for (uint16_t s : {uint16_t{375}, uint16_t{376}, uint16_t{377}}) take(DepartureValue(c, n, d, t, s, 4));
         if (d == 1 && VichVozmOtprSostNaSt_u1(54, 5, 0, 0, 0) > 0) {
             for (uint16_t s : {uint16_t{232}, uint16_t{233}}) take(DepartureValue(c, n, d, t, s, 4));
@@ -480,38 +480,38 @@ int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
         return best;
     }
     const TRec_Stanz* st = VichStanz(c);
-    if (!st) return Net_Sobyt;
-    const std::vector<TRec_Data_Put> puti = st->f_puti;
-    const std::vector<TRec_Stanz_Per> pers = st->f_peregony;
-    for (const TRec_Data_Put& put : puti) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
-    for (const TRec_Stanz_Per& sp : pers)
+    if (!st) return NoEvent;
+    const std::vector<TRec_Data_Put> tracks = st->f_puti;
+    const std::vector<StationHaul> hauls = st->f_peregony;
+    for (const TRec_Data_Put& put : tracks) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
+    for (const StationHaul& sp : hauls)
         if (sp.f_storona == d) take(ArrivalValue(c, n, d, t, sp.f_per));
     return best;
 }
 
-bool VozmOtprPervPoezd(uint8_t c, uint16_t sekz, uint8_t d, uint8_t o) {
+bool VozmOtprPervPoezd(uint8_t c, uint16_t section, uint8_t d, uint8_t o) {
     int32_t T = 0;
     if (Var_Dannyh == 1 && ((c == 54 && d == 0) || (c == kApproachOf54 && d == 1))) T = 25;
-    uint8_t vid = 0;
-    uint16_t nomer = 0;
+    uint8_t kind = 0;
+    uint16_t number = 0;
     const bool queue = Var_Dannyh == 1 && c == kApproachOf54 && d == 1;
     if (queue) {
         const TRec_Poezd_Ochered* q = HeadOfQueue5();
         if (!q) return true;
-        vid = q->f_vid;
-        nomer = q->f_nomer;
+        kind = q->f_vid;
+        number = q->f_nomer;
     } else {
-        uint16_t head = sekz;
-        const TRec_Sekziya* x = SectionOrNull(sekz);
-        if (x && x->f_sost == 2 && x->f_napr_sost == d)
-            head = WalkBackToTrain(sekz, d, false, [](uint16_t) { return false; });
+        uint16_t head = section;
+        const TRec_Sekziya* x = SectionOrNull(section);
+        if (x && x->f_sost == SectionState::Locked && x->f_napr_sost == d)
+            head = WalkBackToTrain(section, d, false, [](uint16_t) { return false; });
         const TRec_Poezd* p = head ? TrainOn(head) : nullptr;
         if (!p) {
             InternalError("п/п VozmOtprPervPoezd - нет поезда на cекции или в очереди");
             return true;
         }
-        vid = p->f_vid;
-        nomer = p->f_nomer;
+        kind = p->f_vid;
+        number = p->f_nomer;
         if (T == 0) {
             const TRec_Peregon* h = HaulOrNull(VichPerOtpr(*p, c));
             if (!h) {
@@ -523,18 +523,18 @@ bool VozmOtprPervPoezd(uint8_t c, uint16_t sekz, uint8_t d, uint8_t o) {
     }
     const uint8_t back = static_cast<uint8_t>(1 - d);
     if (VichVremDoSobyt(o, c, back, 0) >= T) return true;
-    if (!Passenger(vid)) return false;
+    if (!Passenger(kind)) return false;
     if (VichVremDoSobyt(c, o, d, 0) >= T) return true;
     if (queue) return !(VichVremDoSobyt(c, o, d, 0) > VichVremDoSobyt(o, c, back, 0));
-    return !(VichVremStoyanki(c, vid, nomer, 2) > VichVremDoSobyt(o, c, back, 2));
+    return !(VichVremStoyanki(c, kind, number, 2) > VichVremDoSobyt(o, c, back, 2));
 }
 
-bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
+bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d) {
     if (!InMainList(c)) return true;
     if (Var_Dannyh == 1 && (c == 85 || c == 86)) return true;
     const TRec_Stanz* st = VichStanz(c);
     if (!st || st->f_puti.size() < 3) return true;
-    const TRec_Poezd* pp = TrainOn(sekz);
+    const TRec_Poezd* pp = TrainOn(section);
     if (!pp) return true;
     const TRec_Poezd P = [&] {
         TRec_Poezd copy;
@@ -553,11 +553,11 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         if (const auto left = StopLeft(t)) return *left;
         return VichVremStoyanki(c, t.f_vid, t.f_nomer, 2);
     };
-    int32_t H = Net_Sobyt;
-    const std::vector<TRec_Data_Put> puti = st->f_puti;
-    for (const TRec_Data_Put& put : puti) {
+    int32_t H = NoEvent;
+    const std::vector<TRec_Data_Put> tracks = st->f_puti;
+    for (const TRec_Data_Put& put : tracks) {
         const uint16_t h = VichSekzPoezdaNaPuti(put.f_sekz, d);
-        if (h == 0 || h == sekz) continue;
+        if (h == 0 || h == section) continue;
         const TRec_Poezd* q = TrainOn(h);
         if (!q) continue;
         if (VichNaprDvij(q->f_st_form, q->f_st_nazn) != d) continue;
@@ -565,7 +565,7 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         if (x > 0 && SledStVNapr(c, d, q->f_st_nazn) != x) continue;
         int32_t v;
         if (q->f_dokl_tip == 17) v = 0;
-        else if (!Passenger(q->f_vid) || q->f_dokl_tip == 9 || q->f_dokl_tip == 19) v = Bez_Vremeni;
+        else if (!Passenger(q->f_vid) || q->f_dokl_tip == 9 || q->f_dokl_tip == 19) v = NoTime;
         else v = own_minutes(*q);
         H = std::min(H, v);
     }
@@ -573,8 +573,8 @@ bool ProvOtprRanshe(uint8_t c, uint16_t sekz, uint8_t d) {
         case Kody_Vid_Poezd::Gruz:
         case Kody_Vid_Poezd::Rezerv:
         case Kody_Vid_Poezd::Hoz: {
-            const TRec_Sekziya* s = SectionOrNull(sekz);
-            if (H < Bez_Vremeni && s && s->f_nom_per > 0) {
+            const TRec_Sekziya* s = SectionOrNull(section);
+            if (H < NoTime && s && s->f_nom_per > 0) {
                 const int32_t diff = H - VichVremPribSPer(s->f_nom_per, d, 0);
                 if (diff >= -5 && diff <= 15) return false;
             }

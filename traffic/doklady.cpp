@@ -14,12 +14,12 @@
 #include "traffic/movement.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/speed_model.h"
 #include "traffic/task_engine.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -37,12 +37,12 @@ bool served(const TRec_Poezd& p) {
 // The train's place in the list now, or -1 when a nested tick took it away.
 int32_t indexOf(const TRec_Poezd* p) {
     for (int32_t i = 0; i < Poezd.Count(); ++i)
-        if (Poezd.TSpisok::GetItem(i) == p) return i;
+        if (Poezd.RecordList::GetItem(i) == p) return i;
     return -1;
 }
 
 std::string N(const TRec_Poezd& p) { return std::to_string(p.f_nomer); }
-std::string Nazv(int32_t kod, int32_t forma) { return NazvStanzPadezh(kod, forma); }
+std::string Nazv(int32_t code, int32_t grammaticalCase) { return NazvStanzPadezh(code, grammaticalCase); }
 
 uint8_t aspect(const TRec_Poezd& p) {
     return static_cast<uint8_t>(std::max<int32_t>(0, VichSvetoforVperedi(p, p.f_sek_gol)));
@@ -64,14 +64,14 @@ std::string role(const TRec_Poezd& p) {
 std::string numberQuestion(const TRec_Poezd& p, uint8_t S, uint8_t T, const TRec_Stanz& st, uint8_t& speaker) {
     const bool small = p.f_vid == Kody_Vid_Poezd::Rezerv || p.f_vid == Kody_Vid_Poezd::Hoz;
     if (st.f_upr == 0) {
-        speaker = Kody_Selektor::Raziya;
+        speaker = Kody_Selektor::Radio;
         return "Диспетчер! Я, " + role(p) + ", нахожусь " + Put_Str(T, "на *-м") + " " + Nazv(S, 2) +
                ". Готов отправиться обратно " + Nazv(p.f_st_nazn, 4) + "." + CR + CR + "Присвойте номер.";
     }
     speaker = static_cast<uint8_t>(100 + S);
-    std::string zad;
-    TextZadanPoezda(p, 1, zad);
-    const std::string head = ", " + Put_Str(T, "по *-му") + " " + zad;
+    std::string task;
+    TextZadanPoezda(p, 1, task);
+    const std::string head = ", " + Put_Str(T, "по *-му") + " " + task;
     if (small) return head + " " + Nazv(p.f_st_nazn, 4) + "." + CR + CR + "Присвойте номер.";
     const long W = std::lround(std::nearbyint(p.f_ves / 100.0)) * 100;
     const long U = std::lround(std::nearbyint(p.f_dlina / 140.0));
@@ -131,19 +131,19 @@ Next readiness(TRec_Poezd* p, uint8_t S, uint8_t T) {
         return Next::Train;
     }
     if (routeTask(*p, S, T)) {
-        p->f_dokl_tip = D::Zadanie;
+        p->f_dokl_tip = D::TaskSet;
         return Next::Train;
     }
-    const uint8_t napr = p->f_napr, nazn = p->f_st_nazn;
-    const uint16_t sek = p->f_sek_gol;
-    const bool mozhno = Vsp_Zadan_DSP_otpr(S, napr, nazn, 1, 0);
-    const bool ranshe = ProvOtprRanshe(S, sek, napr);
+    const uint8_t direction = p->f_napr, destination = p->f_st_nazn;
+    const uint16_t section = p->f_sek_gol;
+    const bool possible = Vsp_Zadan_DSP_otpr(S, direction, destination, 1, 0);
+    const bool earlier = ProvOtprRanshe(S, section, direction);
     if (indexOf(p) < 0) return Next::EndPass;
     TRec_Stanz* st = VichStanz(S);
-    const uint8_t tip = p->f_dokl_tip;
-    if (mozhno && ranshe) {
-        if (tip != D::Gotov && tip != D::Povtor) {
-            p->f_dokl_tip = D::Otkaz;
+    const uint8_t type = p->f_dokl_tip;
+    if (possible && earlier) {
+        if (type != D::Ready && type != D::AskAgain) {
+            p->f_dokl_tip = D::Refused;
             p->f_dokl_sek = static_cast<uint8_t>(60 + R(60));
             return Next::EndPass;
         }
@@ -151,26 +151,26 @@ Next readiness(TRec_Poezd* p, uint8_t S, uint8_t T) {
         // opens, so a state saved meanwhile asks again once restored.
         p->f_dokl_sek = static_cast<uint8_t>(60 + R(60));
         if (st) st->f_dialog = 1;
-        const std::string q = tip == D::Gotov
+        const std::string q = type == D::Ready
                                   ? ", " + N(*p) + "-й к отправлению готов." + CR + CR + "Отправить " + Put_Str(T, "с *-го") + "?"
                                   : ". \r\nОтправить " + N(*p) + "-й " + Put_Str(T, "с *-го") + "?";
         const bool yes = Soobsh_Selektor(q, static_cast<uint8_t>(100 + S), 2, 1) == 1;
         if (st) st->f_dialog = 0;
         if (indexOf(p) < 0) return Next::EndPass;
         if (!yes) {
-            p->f_dokl_tip = D::Otkaz;
-        } else if (Vsp_Zadan_DSP_otpr(S, napr, nazn, 2, T)) {
-            p->f_dokl_tip = D::Zadanie;
+            p->f_dokl_tip = D::Refused;
+        } else if (Vsp_Zadan_DSP_otpr(S, direction, destination, 2, T)) {
+            p->f_dokl_tip = D::TaskSet;
             p->f_dokl_sek = 0;
         } else {
             // The throat took another task meanwhile: asked again later.
-            p->f_dokl_tip = D::Povtor;
+            p->f_dokl_tip = D::AskAgain;
         }
         return Next::EndPass;
     }
-    p->f_dokl_tip = D::Povtor;
+    p->f_dokl_tip = D::AskAgain;
     p->f_dokl_sek = static_cast<uint8_t>(60 + R(60));
-    if (tip == D::Gotov) {
+    if (type == D::Ready) {
         if (st) st->f_dialog = 1;
         Soobsh_Selektor(", " + N(*p) + "-й к отправлению готов.", static_cast<uint8_t>(100 + S), 0, 1);
         if (st) st->f_dialog = 0;
@@ -187,17 +187,17 @@ Next countdown(TRec_Poezd* p, uint8_t S, uint8_t T) {
         return Next::StepC;
     }
     p->f_dokl_sek = 0;
-    const uint8_t tip = p->f_dokl_tip;
-    if (tip <= D::Prosledoval) {
-        const uint8_t kod = p->f_dokl_st;
+    const uint8_t type = p->f_dokl_tip;
+    if (type <= D::Passed) {
+        const uint8_t code = p->f_dokl_st;
         std::string text;
         uint8_t speaker;
-        if (tip == D::Pribyl) {
+        if (type == D::Arrived) {
             text = ", " + N(*p) + "-й прибыл";
-            speaker = static_cast<uint8_t>(100 + kod);
+            speaker = static_cast<uint8_t>(100 + code);
         } else {
-            text = N(*p) + (tip == D::Otpravilsya ? "-й отправился " + Nazv(kod, 5) : "-й проследовал " + Nazv(kod, 6));
-            speaker = kod;
+            text = N(*p) + (type == D::Departed ? "-й отправился " + Nazv(code, 5) : "-й проследовал " + Nazv(code, 6));
+            speaker = code;
         }
         text += inMinute(p->f_dokl_min);
         p->f_dokl_min = p->f_dokl_tip = p->f_dokl_st = 0;
@@ -205,27 +205,27 @@ Next countdown(TRec_Poezd* p, uint8_t S, uint8_t T) {
         if (speaker >= 1) Soobsh_Selektor(text, speaker, 0, 1);
         return Next::EndPass;
     }
-    if (tip == D::Nomer) return numberRequest(p, S, T);
+    if (type == D::WantsNumber) return numberRequest(p, S, T);
     return readiness(p, S, T);
 }
 
 // Step B for a train whose countdown is not running.
 Next checkState(TRec_Poezd* p, uint8_t S, uint8_t T) {
-    const uint8_t tip = p->f_dokl_tip;
-    if (tip == D::Zadanie) {
+    const uint8_t type = p->f_dokl_tip;
+    if (type == D::TaskSet) {
         if (aspect(*p) > 0) {
             p->f_dokl_tip = D::Net;
         } else if (!routeTask(*p, S, T)) {
-            p->f_dokl_tip = D::Otkaz;
+            p->f_dokl_tip = D::Refused;
             p->f_dokl_sek = static_cast<uint8_t>(60 + R(60));
         }
         return Next::StepC;
     }
-    const bool timed = tip == D::Pribyl || tip == D::Otpravilsya || tip == D::Prosledoval || tip == D::Povtor ||
-                       tip == D::Otkaz;
+    const bool timed = type == D::Arrived || type == D::Departed || type == D::Passed || type == D::AskAgain ||
+                       type == D::Refused;
     const TRec_Stanz* st = S ? VichStanz(S) : nullptr;
     if (timed && p->f_dokl_sek == 0 && st && !st->f_dialog) {
-        internalError(*p, "п/п Doklad_DSP - доклад " + std::to_string(tip) + " не сбросился у поезда №" + p->f_nomer_str);
+        internalError(*p, "п/п Doklad_DSP - доклад " + std::to_string(type) + " не сбросился у поезда №" + p->f_nomer_str);
         return Next::EndPass;
     }
     return Next::StepC;
@@ -244,14 +244,14 @@ void arm(TRec_Poezd& p, uint8_t S, uint8_t T) {
     const int32_t stood = p.f_stoyanka, need = p.f_treb_stoyanka;
     if (p.f_nomer == 0) {
         if (stood > need - (small ? 300 : 1200)) {
-            p.f_dokl_tip = D::Nomer;
+            p.f_dokl_tip = D::WantsNumber;
             p.f_dokl_sek = static_cast<uint8_t>(5 + R(55));
         }
     } else if (stood > need - (small ? 60 : 300)) {
         if (routeTask(p, S, T)) {
-            p.f_dokl_tip = D::Zadanie;
+            p.f_dokl_tip = D::TaskSet;
         } else {
-            p.f_dokl_tip = D::Gotov;
+            p.f_dokl_tip = D::Ready;
             p.f_dokl_sek = static_cast<uint8_t>(5 + R(55));
         }
     }
@@ -261,7 +261,7 @@ void arm(TRec_Poezd& p, uint8_t S, uint8_t T) {
 
 void Doklad_DSP() {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !served(*p) || p->f_faza != Sek_Des) continue;
         uint8_t S = VichStanzPutPoSekz(p->f_sek_gol, 1);
         uint8_t T = VichStanzPutPoSekz(p->f_sek_gol, 0);
@@ -272,9 +272,9 @@ void Doklad_DSP() {
                 T = h->f_nom_put;
             }
         }
-        const uint8_t tip = p->f_dokl_tip;
-        const bool pending = tip == D::Pribyl || tip == D::Otpravilsya || tip == D::Prosledoval ||
-                             (tip >= D::Nomer && tip <= D::Otkaz);
+        const uint8_t type = p->f_dokl_tip;
+        const bool pending = type == D::Arrived || type == D::Departed || type == D::Passed ||
+                             (type >= D::WantsNumber && type <= D::Refused);
         Next n = Next::StepC;
         bool stepB = true;
         if (p->f_dokl_sek > 0 && pending) {
@@ -292,9 +292,9 @@ void Doklad_DSP() {
 
 void Doklad_Mash() {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
+        TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !served(*p) || p->f_faza != Sek_Des) continue;
-        if ((p->f_dokl_tip != D::Rabota && p->f_dokl_tip != D::Rabota_Konec) || p->f_dokl_sek == 0) continue;
+        if ((p->f_dokl_tip != D::Working && p->f_dokl_tip != D::WorkDone) || p->f_dokl_sek == 0) continue;
         if (p->f_dokl_sek > 1) {
             --p->f_dokl_sek;
             continue;
@@ -303,14 +303,14 @@ void Doklad_Mash() {
         const std::string km = std::to_string(p->f_koord / 10000);
         const std::string pk = std::to_string((p->f_koord % 10000) / 1000 + 1);
         std::string text = "Диспетчер! Я, машинист поезда №" + N(*p);
-        if (p->f_dokl_tip == D::Rabota) {
+        if (p->f_dokl_tip == D::Working) {
             text += ", остановился на " + km + " км " + pk + " пк для выполнения работы на " +
                     std::to_string(std::lround(std::nearbyint(p->f_treb_stoyanka / 60.0))) + " мин.";
         } else {
             text += ", по " + km + " км " + pk + " пк работу закончил. К отправлению готов.";
             p->f_dokl_tip = D::Net;  // before the box: a nested tick does not report it again
         }
-        Soobsh_Selektor(text, Kody_Selektor::Raziya, 0, 1);
+        Soobsh_Selektor(text, Kody_Selektor::Radio, 0, 1);
         // Nested ticks may have removed trains: go on after this one, or from its old place.
         const int32_t j = indexOf(p);
         if (j >= 0) i = j;

@@ -5,32 +5,32 @@
 #include <memory>
 
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 // How Formir_sostav is called.
-namespace Tip_Vyzova_Form {
-inline constexpr int32_t Zapis = 0;     // make a queue record, or place the record given
-inline constexpr int32_t Prikaz = 1;    // the trainee's order
-inline constexpr int32_t Proverka = 2;  // may the record given be placed now?
-}  // namespace Tip_Vyzova_Form
+namespace FormationCall {
+inline constexpr int32_t Record = 0;     // make a queue record, or place the record given
+inline constexpr int32_t Order = 1;    // the trainee's order
+inline constexpr int32_t Check = 2;  // may the record given be placed now?
+}  // namespace FormationCall
 
 // The forming point of the river port.
-inline constexpr int32_t Tochka_Rechport = 0xF0C9;
+inline constexpr int32_t RechportPoint = 0xF0C9;
 
 // What a formation gives: a new queue record (call 0 without a record), the placed train (call
 // 0 with a record, call 1), or the record checked (call 2); nothing on a refusal.
 struct FormationResult {
-    std::unique_ptr<TRec_Poezd_Ochered> zapis;
-    TRec_Poezd* poezd = nullptr;
-    const TRec_Poezd_Ochered* proverka = nullptr;
-    explicit operator bool() const { return zapis || poezd || proverka; }
+    std::unique_ptr<TRec_Poezd_Ochered> record;
+    TRec_Poezd* train = nullptr;
+    const TRec_Poezd_Ochered* check = nullptr;
+    explicit operator bool() const { return record || train || check; }
 };
 
-FormationResult Formir_sostav(int32_t kod, int32_t vid, int32_t kateg, int32_t st_form, int32_t st_nazn,
-                              int32_t nomer, int32_t osob, int32_t tip_vyzova,
-                              std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* zapis);
+FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int32_t origin, int32_t destination,
+                              int32_t number, int32_t features, int32_t callType,
+                              std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* record);
 
 // The train list can take one more record: below its limit, or with a departed copy to evict.
 bool TrainListHasRoom();

@@ -27,8 +27,6 @@
 
 namespace dnc {
 
-// The hooks this module calls until their owners land them.
-
 namespace {
 
 bool isTrain(uint8_t v) { return v >= 1 && v <= 6; }
@@ -99,7 +97,7 @@ void hourlyWork() {
         }
         blankSheets(1);
     }
-    if (Mas_Chisel.size() > 7 && Chas == Mas_Chisel[7]) blankSheets(2);
+    if (Mas_Chisel.size() > LayoutHeader::ClearingHour && Chas == Mas_Chisel[LayoutHeader::ClearingHour]) blankSheets(2);
 }
 
 enum class Outcome {
@@ -123,7 +121,7 @@ Outcome leaveLine(int32_t i, int32_t band) {
     uint16_t s = p.f_sek_gol;
     const uint8_t nazad = static_cast<uint8_t>(1 - p.f_napr);
     for (int steps = 0; s != 0 && steps <= 10; ++steps) {
-        if (s == p.f_sek_gol || !heldByOther(p, s)) UstSekz(s, 0, 0, 0, 0);
+        if (s == p.f_sek_gol || !heldByOther(p, s)) UstSekz(s, SectionRequest::Release, 0, 0, 0);
         if (s == p.f_sek_hv) break;
         s = SledSekzDvij(s, nazad);
     }
@@ -204,7 +202,7 @@ bool lengthCheck(TRec_Poezd& p) {
     if (isTrain(p.f_vid) && p.f_vid != Kody_Vid_Poezd::Manevr)
         trainingFault("Неверная длина поезда №" + tn(p));
     else
-        trainingFault("Неверная длина состава на секции №" + HexSekz(p.f_sek_gol) + "h");
+        trainingFault("Неверная длина состава на секции №" + HexSection(p.f_sek_gol) + "h");
     return false;
 }
 
@@ -256,7 +254,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
             const int32_t left = static_cast<int32_t>(p.f_rasst_gol) - step;
             p.f_sek_gol = next;
             p.f_rasst_gol = sat16(VichDlinSekz(next) + left);
-            UstSekz(next, 1, p.f_napr, p.f_vid == Kody_Vid_Poezd::Manevr ? 1 : 0, 0);
+            UstSekz(next, SectionRequest::Occupy, p.f_napr, p.f_vid == Kody_Vid_Poezd::Manevr ? 1 : 0, 0);
             ProvOstanovkiNaSt(p);
             ProvHozRaboty(p);
             StopAtOrigin(p);
@@ -271,7 +269,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
                 p.f_rasst_hv = 0;
             } else {
                 const uint16_t old = p.f_sek_hv;
-                if (old != p.f_sek_gol && !heldByOther(p, old)) UstSekz(old, 0, p.f_napr, 0, 0);
+                if (old != p.f_sek_gol && !heldByOther(p, old)) UstSekz(old, SectionRequest::Release, p.f_napr, 0, 0);
                 const int32_t left = static_cast<int32_t>(p.f_rasst_hv) - step;
                 p.f_sek_hv = next;
                 p.f_rasst_hv = sat16(VichDlinSekz(next) + left);
@@ -328,7 +326,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     const SpeedDecision d = ReshenieSkorosti(q, scan.approach_cap);
     if (d.fault == SpeedDecision::Fault::TailWalk) {
         InternalError("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
-                        HexSekz(d.fault_section) + "h)",
+                        HexSection(d.fault_section) + "h)",
                     ReportForm::Dialog);
         return Outcome::Abandon;
     }
@@ -368,7 +366,7 @@ Outcome trainSteps(int32_t& i, int32_t band) {
 
 void label(const TRec_Poezd& p, int32_t band) {
     // The text is built only for a picture to write it on: it measures its fields in the font.
-    if (Sek_Des == 0 && Speed_Sozdan) {
+    if (Sek_Des == 0 && SpeedGraphsCreated) {
         const std::string t = SpeedLabelText(p);
         Speed_Label(band, VichZvetPoezda(p), &t);
     } else {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

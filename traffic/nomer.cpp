@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "platform/window_hooks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -32,9 +32,9 @@ void forget(TForm_Nomer* d) {
     Form_Nomer = v.empty() ? nullptr : v.back();
 }
 
-uint16_t nomPoezd(const TForm_Nomer& d, uint8_t rejim) {
+uint16_t trainNumber(const TForm_Nomer& d, uint8_t mode) {
     return Vich_Nom_Poezd(uint8_t(d.f_vid), uint8_t(d.f_kateg), uint8_t(d.f_st_form), uint8_t(d.f_st_nazn),
-                          rejim);
+                          mode);
 }
 
 bool warn(const char* text) {
@@ -44,15 +44,6 @@ bool warn(const char* text) {
 
 }  // namespace
 
-std::string FormNomerStr(uint16_t nomer, uint16_t osob) {
-    if (nomer == 0) return "----";
-    static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
-    std::string s = std::to_string(nomer);
-    for (int b = 0; b < 4; ++b)
-        if (osob & (1u << b)) s += bukvy[b];
-    return s;
-}
-
 TForm_Nomer::TForm_Nomer() {
     openDialogs().push_back(this);
     Form_Nomer = this;
@@ -60,14 +51,14 @@ TForm_Nomer::TForm_Nomer() {
 
 TForm_Nomer::~TForm_Nomer() { forget(this); }
 
-void TForm_Nomer::CopyData(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn) {
-    f_vid = vid;
-    f_kateg = kateg;
-    f_st_form = st_form;
-    f_st_nazn = st_nazn;
-    Edit_Nom = std::to_string(nomPoezd(*this, 0));
-    f_nom_min = nomPoezd(*this, 1);
-    f_nom_max = nomPoezd(*this, 2);
+void TForm_Nomer::CopyData(uint8_t kind, uint8_t category, uint8_t origin, uint8_t destination) {
+    f_vid = kind;
+    f_kateg = category;
+    f_st_form = origin;
+    f_st_nazn = destination;
+    Edit_Nom = std::to_string(trainNumber(*this, 0));
+    f_nom_min = trainNumber(*this, 1);
+    f_nom_max = trainNumber(*this, 2);
     Label_Diapazon = "[" + std::to_string(f_nom_min) + " - " + std::to_string(f_nom_max) + "]";
 }
 
@@ -81,8 +72,8 @@ bool TForm_Nomer::Button_OKClick() {
     const int64_t n = digits.size() > 9 ? INT64_MAX : (digits.empty() ? 0 : std::stoll(digits));
     if (n == 0) return warn("Укажите номер.");
     if (n < f_nom_min || n > f_nom_max || n > 0xFFFF) return warn("Номер не относится к требуемому диапазону.");
-    const uint8_t napr = VichNaprDvij(uint8_t(f_st_form), uint8_t(f_st_nazn));
-    if (n % 2 != napr) return warn("Номер не соответствует направлению движения.");
+    const uint8_t direction = VichNaprDvij(uint8_t(f_st_form), uint8_t(f_st_nazn));
+    if (n % 2 != direction) return warn("Номер не соответствует направлению движения.");
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
         if (p.f_vid == Kody_Vid_Poezd::Net || p.f_nomer != n) continue;
@@ -102,7 +93,7 @@ void TForm_Nomer::FormClose() {
     forget(this);
 }
 
-void TForm_Nomer::PokazatModalno() {
+void TForm_Nomer::ShowModal() {
     if (!platform::windows().numberDialog(*this)) {
         if (platform::nonInteractive()) {
             const std::string line = platform::nonInteractiveLine(Caption, Label_Text) + "\n";
@@ -126,19 +117,19 @@ void NumberError(const char* text) {
 
 }  // namespace
 
-uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim) {
-    if (st_form == 0 || st_nazn == 0) {
+uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t destination, uint8_t mode) {
+    if (origin == 0 || destination == 0) {
         NumberError("п/п Vich_Nom_Poezd - не указана станция формирования или назначения");
         return 0;
     }
-    const uint8_t napr = VichNaprDvij(st_form, st_nazn);
+    const uint8_t direction = VichNaprDvij(origin, destination);
     Bounds window, range;
-    switch (vid) {
+    switch (kind) {
         case Kody_Vid_Poezd::Gruz:
-            switch (kateg) {
+            switch (category) {
                 case 0: case 1: case 4: case 5: case 6: case 7: case 8: case 9: {
-                    const size_t b = size_t{Nach_Data_Num_Poezd} + (napr == 0 ? 0 : 2);
-                    if (b + 1 < Mas_Chisel.size() && Est_Bloka[21]) window = {Mas_Chisel[b], Mas_Chisel[b + 1]};
+                    const size_t b = size_t{Nach_Data_Num_Poezd} + (direction == 0 ? 0 : 2);
+                    if (b + 1 < Mas_Chisel.size() && BlockPresent[21]) window = {Mas_Chisel[b], Mas_Chisel[b + 1]};
                     range = {2001, 2998};
                     break;
                 }
@@ -150,28 +141,28 @@ uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_
             break;
         case Kody_Vid_Poezd::Rezerv: window = {4301, 4309}; range = {4301, 4398}; break;
         case Kody_Vid_Poezd::Hoz:
-            if (kateg == 20) window = {5101, 5109}, range = {5101, 5198};
-            else if (kateg >= 21 && kateg <= 29) window = range = {5201, 5948};
-            else if (kateg >= 30 && kateg <= 32) window = {5951, 5959}, range = {5951, 5998};
-            else if (kateg == 33 || kateg == 34) window = {7901, 7909}, range = {7901, 7998};
+            if (category == 20) window = {5101, 5109}, range = {5101, 5198};
+            else if (category >= 21 && category <= 29) window = range = {5201, 5948};
+            else if (category >= 30 && category <= 32) window = {5951, 5959}, range = {5951, 5998};
+            else if (category == 33 || category == 34) window = {7901, 7909}, range = {7901, 7998};
             break;
         default: break;
     }
-    if (rejim == 1) return static_cast<uint16_t>(range.first);
-    if (rejim == 2) return static_cast<uint16_t>(range.last);
+    if (mode == 1) return static_cast<uint16_t>(range.first);
+    if (mode == 2) return static_cast<uint16_t>(range.last);
     const char* const no_bounds = "п/п Vich_Nom_Poezd - не прописан начальный или конечный номер или диапазон номеров";
     if (window.first == 0 || window.last == 0 || range.first == 0 || range.last == 0) {
         NumberError(no_bounds);
         return 0;
     }
     const auto branch = [](uint8_t k) { return k >= 53 && k <= 84; };
-    if (Var_Dannyh == 1 && vid == Kody_Vid_Poezd::Gruz && (kateg == 4 || kateg == 7) &&
-        ((napr == 0 && branch(st_nazn)) || (napr == 1 && branch(st_form))))
+    if (Var_Dannyh == 1 && kind == Kody_Vid_Poezd::Gruz && (category == 4 || category == 7) &&
+        ((direction == 0 && branch(destination)) || (direction == 1 && branch(origin))))
         window = {1760, 1770};
-    const int32_t want = napr == 0 ? 0 : 1;
+    const int32_t want = direction == 0 ? 0 : 1;
     if (window.first % 2 != want) ++window.first;
     if (window.last % 2 != want) --window.last;
-    const std::vector<uint16_t> plan = NomeraPlana();
+    const std::vector<uint16_t> plan = PlanNumbers();
     for (;;) {
         std::vector<int32_t> free;
         for (int32_t n = window.first; n <= window.last; n += 2) {
@@ -192,22 +183,22 @@ uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_
     }
 }
 
-uint8_t VichKategPoNom(int32_t nomer) {
-    if (nomer < 950) return Kody_Vid_Poezd::Pass;
-    if (nomer <= 999) return Kody_Vid_Poezd::Prigor;
-    if (nomer >= 4001 && nomer <= 4999) return Kody_Vid_Poezd::Rezerv;
-    if (nomer >= 6001 && nomer <= 7499) return Kody_Vid_Poezd::Prigor;
+uint8_t VichKategPoNom(int32_t number) {
+    if (number < 950) return Kody_Vid_Poezd::Pass;
+    if (number <= 999) return Kody_Vid_Poezd::Prigor;
+    if (number >= 4001 && number <= 4999) return Kody_Vid_Poezd::Rezerv;
+    if (number >= 6001 && number <= 7499) return Kody_Vid_Poezd::Prigor;
     return Kody_Vid_Poezd::Gruz;
 }
 
-uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn) {
+uint8_t VichNaprDvij(uint8_t origin, uint8_t destination) {
     if (Var_Dannyh != 1) return 0;
-    if (st_nazn >= 100) return 1;
-    if (st_form < 100 && st_nazn < st_form) return 1;
+    if (destination >= 100) return 1;
+    if (origin < 100 && destination < origin) return 1;
     return 0;
 }
 
-void ResetNomer() {
+void ResetNumbering() {
     openDialogs().clear();
     Form_Nomer = nullptr;
 }

@@ -5,21 +5,19 @@
 #include <functional>
 #include <string>
 
-namespace dnc {
+#include "core/poezd.h"
 
-// The number label: the decimal number and one letter group per special condition, in bit
-// order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
-std::string FormNomerStr(uint16_t nomer, uint16_t osob);
+namespace dnc {
 
 // A train number for a new train (mode 0: a free number of its window, with the parity of its
 // direction), or the first (mode 1) and last (mode 2) number of its range; 0 where there is none.
-uint16_t Vich_Nom_Poezd(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn, uint8_t rejim);
+uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t destination, uint8_t mode);
 // The train kind a number stands for.
-uint8_t VichKategPoNom(int32_t nomer);
+uint8_t VichKategPoNom(int32_t number);
 
 // Direction of travel from origin to destination: 1 (odd) only on the built-in line, toward the
 // places beyond it (codes from 100) or toward lower codes; else 0.
-uint8_t VichNaprDvij(uint8_t st_form, uint8_t st_nazn);
+uint8_t VichNaprDvij(uint8_t origin, uint8_t destination);
 
 // One number question. The selector channel fills the text, caption and icon and shows it; the
 // reports read f_nomer afterwards.
@@ -42,18 +40,18 @@ struct TForm_Nomer {
     TForm_Nomer(const TForm_Nomer&) = delete;
     TForm_Nomer& operator=(const TForm_Nomer&) = delete;
 
-    void CopyData(uint8_t vid, uint8_t kateg, uint8_t st_form, uint8_t st_nazn);
+    void CopyData(uint8_t kind, uint8_t category, uint8_t origin, uint8_t destination);
     // Checks Edit_Nom; a refusal warns with a box and keeps the dialog open (false).
     bool Button_OKClick();
     // Closed by OK, "Закрыть", Esc or the close box: -1 unless a number was accepted.
     void FormClose();
     // Shown modally through the windows; without them it answers OK once with its proposal.
-    void PokazatModalno();
+    void ShowModal();
 };
 
 // The open number dialog (the innermost when questions nest), or null.
 extern TForm_Nomer* Form_Nomer;
 
-void ResetNomer();
+void ResetNumbering();
 
 }  // namespace dnc

@@ -65,7 +65,7 @@ NumberDialogWindow::NumberDialogWindow(TForm_Nomer& model, QWidget* parent)
     for (QWidget* w : {static_cast<QWidget*>(Edit_Nom), static_cast<QWidget*>(Button_OK),
                        static_cast<QWidget*>(Button_Close), static_cast<QWidget*>(this)})
         w->installEventFilter(this);
-    Vtor_Okna.Form_Nomer = this;
+    Secondaries.Form_Nomer = this;
     Edit_Nom->setFocus();
     Edit_Nom->selectAll();
 }
@@ -79,7 +79,7 @@ void NumberDialogWindow::Button_OKClick() {
     if (accepted) accept();
 }
 
-void NumberDialogWindow::PokazatModalno() {
+void NumberDialogWindow::ShowModal() {
     platform::qt::ModalTickGuard guard;
     exec();
 }
@@ -100,7 +100,7 @@ bool NumberDialogWindow::eventFilter(QObject* obj, QEvent* e) {
             runAction("ActionTab");
             return true;
         }
-        if (platform::qt::ShortcutIzSobytiya(*k) == vk::Oem3) {
+        if (platform::qt::ShortcutFromEvent(*k) == vk::Oem3) {
             runAction("ActionTilda");
             return true;
         }

@@ -17,7 +17,7 @@ public:
     NumberDialogWindow(TForm_Nomer& model, QWidget* parent = nullptr);
     ~NumberDialogWindow() override;
     // Modal; the clock runs on meanwhile.
-    void PokazatModalno();
+    void ShowModal();
     void Button_OKClick();
 
     QLabel* Label_Text = nullptr;

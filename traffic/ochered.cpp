@@ -19,8 +19,6 @@
 
 namespace dnc {
 
-std::vector<TOchered_Form> Ochered_Form;
-
 namespace {
 
 using platform::R;
@@ -39,7 +37,7 @@ int32_t SluchZaderj(int32_t x) {
 }
 
 int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r) {
-    for (size_t z : ZapisiPlana()) {
+    for (size_t z : PlanRecords()) {
         if (Mas_Chisel[z + 1] != r.f_nomer) continue;
         const uint16_t hhmm = Mas_Chisel[z];
         const int32_t plan = hhmm / 100 * 60 + hhmm % 100;
@@ -53,63 +51,50 @@ int32_t VichOtklOtGrafika(const TRec_Poezd_Ochered& r) {
     return 1;
 }
 
-bool TOchered_Form::Dobav(uint16_t nomer, uint16_t osob, uint16_t uderj, uint16_t vrem_do, uint8_t st_form,
-                          uint8_t st_nazn, uint8_t kateg, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
-                          std::unique_ptr<TRec_Poezd_Ochered> zapis) {
-    if (!zapis) {
+bool TOchered_Form::Dobav(uint16_t number, uint16_t features, uint16_t hold, uint16_t timeLeft, uint8_t origin,
+                          uint8_t destination, uint8_t category, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
+                          std::unique_ptr<TRec_Poezd_Ochered> record) {
+    if (!record) {
         // The record is made first: the formation may show a box, and the queue may change then.
-        const int32_t vid = nomer != 0 ? VichKategPoNom(nomer) : kateg == Kody_Kateg_Poezd::Lok ? 4 : 1;
-        FormationResult f = Formir_sostav(f_kod_stanz, vid, kateg, st_form, st_nazn, nomer, osob,
-                                          Tip_Vyzova_Form::Zapis, std::move(plan), nullptr);
-        if (!f.zapis) return false;
-        zapis = std::move(f.zapis);
+        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Lok ? 4 : 1;
+        FormationResult f = Formir_sostav(f_kod_stanz, kind, category, origin, destination, number, features,
+                                          FormationCall::Record, std::move(plan), nullptr);
+        if (!f.record) return false;
+        record = std::move(f.record);
     }
     if (Count() >= Maks_Zap_Ochered) return false;
     int32_t p = Count() > 0 && Placing(GetItem(0)) ? 1 : 0;
-    if (uderj > 0) {
-        while (p < Count() && GetItem(p).f_uderj <= uderj) ++p;
+    if (hold > 0) {
+        while (p < Count() && GetItem(p).f_uderj <= hold) ++p;
     } else {
         while (p < Count()) {
             const TRec_Poezd_Ochered& r = GetItem(p);
             if (r.f_uderj != 0) break;
-            const bool ahead = ((r.f_sost_zaderj == 0 || r.f_sost_zaderj == 1) && r.f_vrem_do <= vrem_do) ||
-                               (r.f_sost_zaderj == 2 && int32_t{r.f_vrem_do} + r.f_vrem_zaderj <= vrem_do) ||
+            const bool ahead = ((r.f_sost_zaderj == 0 || r.f_sost_zaderj == 1) && r.f_vrem_do <= timeLeft) ||
+                               (r.f_sost_zaderj == 2 && int32_t{r.f_vrem_do} + r.f_vrem_zaderj <= timeLeft) ||
                                r.f_sost_zaderj == 3;
             if (!ahead) break;
             ++p;
         }
     }
-    TRec_Poezd_Ochered& r = *zapis;
-    r.f_uderj = uderj;
-    r.f_vrem_do = vrem_do;
-    if (uderj == 0 && p > 0 && r.f_sost_zaderj != 1) {
+    TRec_Poezd_Ochered& r = *record;
+    r.f_uderj = hold;
+    r.f_vrem_do = timeLeft;
+    if (hold == 0 && p > 0 && r.f_sost_zaderj != 1) {
         const TRec_Poezd_Ochered& prev = GetItem(p - 1);
         if (Placing(prev)) {
-            if (vrem_do <= 8) {
+            if (timeLeft <= 8) {
                 r.f_vrem_do = 8;
                 r.f_sost_zaderj = 3;
             }
-        } else if (int32_t{vrem_do} - prev.f_vrem_do <= 8) {
+        } else if (int32_t{timeLeft} - prev.f_vrem_do <= 8) {
             r.f_vrem_do = static_cast<uint16_t>(prev.f_vrem_do + 8);
             r.f_sost_zaderj = 3;
         }
     }
     r.f_sek = static_cast<uint8_t>(Rnd(60));
-    items.insert(items.begin() + p, std::move(zapis));
+    items.insert(items.begin() + p, std::move(record));
     return true;
-}
-
-int32_t TOchered_Form::KolPoezd(uint8_t passenger) const {
-    int32_t n = 0;
-    for (int32_t i = 0; i < Count(); ++i)
-        if ((GetItem(i).f_kateg == Kody_Kateg_Poezd::Pass) == (passenger != 0)) ++n;
-    return n;
-}
-
-int32_t TOchered_Form::PervNeZaderj() const {
-    int32_t i = 0;
-    while (i < Count() && GetItem(i).f_sost_zaderj == 3) ++i;
-    return i;
 }
 
 void TOchered_Form::UstMinVrem(uint8_t m) {
@@ -130,7 +115,7 @@ void TOchered_Form::UstMinVrem(uint8_t m) {
 
 void TOchered_Form::Obr() {
     if (Sek_Des != 0) return;
-    const uint8_t sek = Sekunda;
+    const uint8_t second = Sekunda;
     // Each record once per pass, found again by identity after anything that can show a box.
     std::vector<const TRec_Poezd_Ochered*> served;
     const auto index_of = [this](const TRec_Poezd_Ochered* r) {
@@ -140,7 +125,7 @@ void TOchered_Form::Obr() {
     };
     for (int32_t i = 0; i < Count(); ++i) {
         TRec_Poezd_Ochered* r = &GetItem(i);
-        if (r->f_sek != sek || std::find(served.begin(), served.end(), r) != served.end()) continue;
+        if (r->f_sek != second || std::find(served.begin(), served.end(), r) != served.end()) continue;
         served.push_back(r);
         if (r->f_uderj > 0) {
             if (r->f_uderj > 1) {
@@ -189,9 +174,9 @@ void TOchered_Form::Obr() {
                 // A full train list makes the queue wait, silently.
                 const bool placed = TrainListHasRoom() &&
                                     Formir_sostav(f_kod_stanz, z.f_vid, z.f_kateg, z.f_st_form, z.f_st_nazn,
-                                                  z.f_nomer, z.f_osob, Tip_Vyzova_Form::Zapis,
+                                                  z.f_nomer, z.f_osob, FormationCall::Record,
                                                   std::move(r->f_hoz_rab), r)
-                                        .poezd != nullptr;
+                                        .train != nullptr;
                 const int32_t at = index_of(r);
                 if (at < 0) return;  // gone while a box was open
                 if (placed) {
@@ -206,7 +191,7 @@ void TOchered_Form::Obr() {
             } else if (r->f_vrem_do <= 8) {
                 const bool can = static_cast<bool>(Formir_sostav(f_kod_stanz, r->f_vid, r->f_kateg, r->f_st_form,
                                                                  r->f_st_nazn, r->f_nomer, r->f_osob,
-                                                                 Tip_Vyzova_Form::Proverka, nullptr, r));
+                                                                 FormationCall::Check, nullptr, r));
                 const int32_t at = index_of(r);
                 if (at < 0) return;
                 i = at;
@@ -237,7 +222,7 @@ void TOchered_Form::Obr() {
                 const int32_t at = index_of(r);
                 if (at < 0) return;
                 i = at;
-                wait = d < Reshenie_Otpr::Mojno;
+                wait = d < DepartureDecision::Now;
             }
             if (!wait) {
                 --r->f_vrem_do;
@@ -264,92 +249,8 @@ void TOchered_Form::Obr() {
     }
 }
 
-void TRec_Poezd_Ochered::TextSostava(int32_t forma, std::string& text) const {
-    TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(forma), text);
+void TRec_Poezd_Ochered::TextSostava(int32_t grammaticalCase, std::string& text) const {
+    TextVidSostava(f_vid, f_kateg, f_tip_lok1, static_cast<uint8_t>(grammaticalCase), text);
 }
-
-void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z) {
-    z.u8(r.f_vid);
-    z.u8(0);
-    z.u16(r.f_dlina);
-    z.u16(r.f_ves);
-    z.u8(r.f_kol_pe);
-    z.u8(r.f_kateg);
-    z.u16(r.f_nomer);
-    z.u8(r.f_osob);
-    z.u8(r.f_tip_lok1);
-    z.u16(r.f_nom_lok1);
-    z.u8(r.f_st_form);
-    z.u8(r.f_st_nazn);
-    z.u8(r.f_rezerv1);
-    z.u8(r.f_rezerv2);
-    z.u8(r.f_rezerv3);
-    z.zapolnit(5, 0);  // 19-23
-    z.u16(r.f_uderj);
-    z.u16(r.f_vrem_do);
-    z.u8(r.f_sek);
-    z.u8(r.f_sost_zaderj);
-    z.u16(r.f_vrem_zaderj);
-}
-
-void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c) {
-    r.f_vid = c.u8();
-    c.propustit(1);
-    r.f_dlina = c.u16();
-    r.f_ves = c.u16();
-    r.f_kol_pe = c.u8();
-    r.f_kateg = c.u8();
-    r.f_nomer = c.u16();
-    r.f_osob = c.u8();
-    r.f_tip_lok1 = c.u8();
-    r.f_nom_lok1 = c.u16();
-    r.f_st_form = c.u8();
-    r.f_st_nazn = c.u8();
-    r.f_rezerv1 = c.u8();
-    r.f_rezerv2 = c.u8();
-    r.f_rezerv3 = c.u8();
-    c.propustit(5);
-    r.f_uderj = c.u16();
-    r.f_vrem_do = c.u16();
-    r.f_sek = c.u8();
-    r.f_sost_zaderj = c.u8();
-    r.f_vrem_zaderj = c.u16();
-    r.f_hoz_rab.reset();
-}
-
-void TOchered_Form::Sohr(int32_t index, StateWriter& z) const {
-    if (index < 0 || index > 255)
-        throw std::length_error("Очередей больше, чем вмещает файл состояния (" +
-                                std::to_string(index + 1) + ")");
-    if (Count() > 255)
-        throw std::length_error("Очередь " + std::to_string(index) +
-                                " длиннее, чем вмещает файл состояния (" +
-                                std::to_string(Count()) + ")");
-    z.zapolnit(14, '.');
-    z.u8(static_cast<uint8_t>(index));
-    z.u8(static_cast<uint8_t>(Count()));
-    for (int32_t i = 0; i < Count(); ++i) ZapisOchered(GetItem(i), z);
-}
-
-bool TOchered_Form::Zagr(int32_t index, StateReader& c) {
-    for (int k = 0; k < 14; ++k)
-        if (c.u8() != '.') return false;
-    if (c.u8() != index) return false;
-    int32_t n = c.u8();
-    for (int32_t i = 0; i < n; ++i) ChtenOchered(Add(), c);
-    return true;
-}
-
-void PostroitOchered_Form() {
-    Ochered_Form.clear();
-    Ochered_Form.resize(Podhod_Form.size());
-    for (size_t i = 0; i < Podhod_Form.size(); ++i) {
-        Ochered_Form[i].f_kod_stanz = Podhod_Form[i].f_kod_stanz;
-        Ochered_Form[i].f_napr = Podhod_Form[i].f_napr;
-        Ochered_Form[i].f_stranica = Podhod_Form[i].f_stranica;
-    }
-}
-
-void ResetQueues() { Ochered_Form.clear(); }
 
 }  // namespace dnc

@@ -13,7 +13,7 @@
 #include "platform/system.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
@@ -46,15 +46,15 @@ int32_t Minutes(uint16_t hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
 int32_t ModelMinutes() { return Chas * 60 + Minuta; }
 
 // The train of that number on the line, or nullptr (no error when none).
-const TRec_Poezd* TrainByNumber(uint16_t nomer) {
+const TRec_Poezd* TrainByNumber(uint16_t number) {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer) return &p;
+        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number) return &p;
     }
     return nullptr;
 }
 
-int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t n) {
+int32_t StopRules(uint8_t s, uint8_t kind, uint16_t number, uint8_t mode, int32_t n) {
     int32_t e = 0, f = 0;
     const uint8_t ind = VichIndStanz(s);
     if (ind > 0 && ind < Stanz.Count()) {
@@ -62,12 +62,12 @@ int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t
         e = st.f_min_stoyan_pass;
         f = st.f_min_stoyan_gruz;
     }
-    if (rejim == 5) return vid == 2 || vid == 3 ? e : 0;
-    switch (vid) {
+    if (mode == 5) return kind == 2 || kind == 3 ? e : 0;
+    switch (kind) {
         case 1: {
             if (f == 0) return 0;
-            const TRec_Poezd* p = nomer == 0 ? nullptr : TrainByNumber(nomer);
-            if (nomer == 0 || (p && p->f_st_form == s)) return 120 + static_cast<int32_t>(R(60));
+            const TRec_Poezd* p = number == 0 ? nullptr : TrainByNumber(number);
+            if (number == 0 || (p && p->f_st_form == s)) return 120 + static_cast<int32_t>(R(60));
             int32_t v = f + static_cast<int32_t>(R(21));
             if (p && p->f_st_nazn == s) {
                 v += static_cast<int32_t>(R(150));
@@ -79,13 +79,13 @@ int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t
         }
         case 2:
         case 3:
-            if (e == 0) return vid == 3 && n < 1 ? 1 : n;
+            if (e == 0) return kind == 3 && n < 1 ? 1 : n;
             if (e > n) return e + static_cast<int32_t>(R(static_cast<uint32_t>(std::nearbyint(e / 3.0))));
             return n;
         case 4:
         case 6: {
-            const TRec_Poezd* p = nomer == 0 ? nullptr : TrainByNumber(nomer);
-            if (nomer == 0 || (p && (p->f_st_form == s || p->f_st_nazn == s)))
+            const TRec_Poezd* p = number == 0 ? nullptr : TrainByNumber(number);
+            if (number == 0 || (p && (p->f_st_form == s || p->f_st_nazn == s)))
                 return 2 + static_cast<int32_t>(R(4));
             return 0;
         }
@@ -96,10 +96,10 @@ int32_t StopRules(uint8_t s, uint8_t vid, uint16_t nomer, uint8_t rejim, int32_t
 
 }  // namespace
 
-std::vector<size_t> ZapisiPlana() {
+std::vector<size_t> PlanRecords() {
     std::vector<size_t> recs;
-    if (!Est_Bloka[22]) return recs;
-    const size_t end = std::min<size_t>(Kol_Chisel, Mas_Chisel.size());
+    if (!BlockPresent[22]) return recs;
+    const size_t end = std::min<size_t>(NumberCount, Mas_Chisel.size());
     size_t i = Nach_Data_Plan_Form;
     for (;;) {
         if (i >= end) {
@@ -118,14 +118,14 @@ std::vector<size_t> ZapisiPlana() {
     }
 }
 
-std::vector<uint16_t> NomeraPlana() {
+std::vector<uint16_t> PlanNumbers() {
     std::vector<uint16_t> v;
-    for (size_t r : ZapisiPlana()) v.push_back(Mas_Chisel[r + 1]);
+    for (size_t r : PlanRecords()) v.push_back(Mas_Chisel[r + 1]);
     return v;
 }
 
-int32_t NajtiNitGrafika(bool pass, uint16_t nomer) {
-    const Block b = TimetableBlock(pass, nomer % 2 == 1);
+int32_t FindThread(bool pass, uint16_t number) {
+    const Block b = TimetableBlock(pass, number % 2 == 1);
     size_t i = b.start;
     for (;;) {
         if (i >= b.next || i >= Mas_Chisel.size()) {
@@ -150,22 +150,22 @@ int32_t NajtiNitGrafika(bool pass, uint16_t nomer) {
             if (st == last) break;
         }
         for (size_t k = 0; k < 4; ++k)
-            if (Mas_Chisel[rec + k] == nomer) return static_cast<int32_t>(rec);
+            if (Mas_Chisel[rec + k] == number) return static_cast<int32_t>(rec);
         i = j;
     }
 }
 
-int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim) {
+int32_t VichVremStoyanki(uint8_t stationCode, uint8_t kind, uint16_t number, uint8_t mode) {
     int32_t n = 0;
-    if (vid >= 1 && vid <= 3) {
-        const bool pass = vid != 1;
+    if (kind >= 1 && kind <= 3) {
+        const bool pass = kind != 1;
         // Number 0 is no train's number: the unused number slots of a thread hold 0.
-        const int32_t rec = nomer == 0 ? -1 : NajtiNitGrafika(pass, nomer);
+        const int32_t rec = number == 0 ? -1 : FindThread(pass, number);
         if (rec < 0 && pass) {
             DataError(CaptionDataError,
                           "При вычислении времени стоянки/прибытия/проследования\r\nу поезда " +
-                              std::to_string(nomer) + " не указано время " +
-                              NazvStanzPadezh(kod_stanz, 2));
+                              std::to_string(number) + " не указано время " +
+                              NazvStanzPadezh(stationCode, 2));
             return 0;
         }
         if (rec >= 0) {
@@ -173,43 +173,43 @@ int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t
             size_t j = static_cast<size_t>(rec) + 7;
             for (;;) {
                 const uint16_t st = Mas_Chisel[j];
-                if (st == kod_stanz) break;
+                if (st == stationCode) break;
                 if (st == last) return 0;  // the thread ends before the station
                 j += 3;
             }
-            const uint16_t prib = Mas_Chisel[j + 1];
-            const uint16_t otpr = Mas_Chisel[j + 2];
-            if (rejim == 1) return Minutes(prib != 0 ? prib : otpr);
-            if (rejim == 6) {
-                n = Minutes(prib != 0 ? prib : otpr);
+            const uint16_t arrival = Mas_Chisel[j + 1];
+            const uint16_t departure = Mas_Chisel[j + 2];
+            if (mode == 1) return Minutes(arrival != 0 ? arrival : departure);
+            if (mode == 6) {
+                n = Minutes(arrival != 0 ? arrival : departure);
             } else {
                 // Mode 3 answers the departure minutes of a train that passes.
-                if (prib == 0 && rejim != 2 && rejim != 3 && rejim != 4) return 0;
-                n = Minutes(otpr);
+                if (arrival == 0 && mode != 2 && mode != 3 && mode != 4) return 0;
+                n = Minutes(departure);
             }
             n -= ModelMinutes();
             if (n > 180) n -= 1440;
             if (n < -1260) n += 1440;
-            if (rejim == 2 || rejim == 6) return n;
-            if (rejim == 3 && prib == 0) return n;
+            if (mode == 2 || mode == 6) return n;
+            if (mode == 3 && arrival == 0) return n;
         }
     }
-    return StopRules(kod_stanz, vid, nomer, rejim, n);
+    return StopRules(stationCode, kind, number, mode, n);
 }
 
 namespace {
 
-void PlanError(const std::string& what, uint16_t nomer) {
+void PlanError(const std::string& what, uint16_t number) {
     StopClock();
     platform::showBox(CaptionError, "Ошибка в блоке [Data_Plan_Form] - \r\n" + what + "\r\nу поезда №" +
-                                       std::to_string(nomer),
+                                       std::to_string(number),
                       platform::BoxIcon::Error);
 }
 
 }  // namespace
 
 bool ProvDatyKurs(size_t rec, int32_t date) {
-    const uint16_t nomer = Mas_Chisel[rec + 1];
+    const uint16_t number = Mas_Chisel[rec + 1];
     const int32_t first = Mas_Chisel[rec + 7], last = Mas_Chisel[rec + 8];
     const int32_t period = Mas_Chisel[rec + 9];
     std::vector<int32_t> list;
@@ -217,11 +217,11 @@ bool ProvDatyKurs(size_t rec, int32_t date) {
         for (size_t k = 0; k < Mas_Chisel[rec + 10]; ++k) list.push_back(Mas_Chisel[rec + 11 + k]);
     if (first != 0 || last != 0) {
         if (first == 0 || last == 0) {
-            PlanError("нет даты начала или конца курсирования", nomer);
+            PlanError("нет даты начала или конца курсирования", number);
             return false;
         }
         if (period == 3) {
-            PlanError("указан диапазон курсирования и формирование по датам", nomer);
+            PlanError("указан диапазон курсирования и формирование по датам", number);
             return false;
         }
         const int32_t f = KonvData(first), l = KonvData(last), d = KonvData(date);
@@ -245,7 +245,7 @@ bool ProvDatyKurs(size_t rec, int32_t date) {
         case 3: return std::find(list.begin(), list.end(), date) != list.end();
         case 4: return std::find(list.begin(), list.end(), day) != list.end();
         default:
-            PlanError("неверно указана периодичность курсирования", nomer);
+            PlanError("неверно указана периодичность курсирования", number);
             return false;
     }
 }
@@ -265,12 +265,12 @@ void Obr_Plan_Form() {
             return;
         }
     const int32_t now = ModelMinutes();
-    for (size_t rec : ZapisiPlana()) {
+    for (size_t rec : PlanRecords()) {
         // Values copied: queuing can show a box, and the clock runs on meanwhile.
-        const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
-        const uint16_t oborot = Mas_Chisel[rec + 3], form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5];
-        const uint16_t kateg = Mas_Chisel[rec + 6];
-        if (oborot != 0) continue;
+        const uint16_t hhmm = Mas_Chisel[rec], number = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
+        const uint16_t turnaround = Mas_Chisel[rec + 3], form = Mas_Chisel[rec + 4], destination = Mas_Chisel[rec + 5];
+        const uint16_t category = Mas_Chisel[rec + 6];
+        if (turnaround != 0) continue;
         int32_t m = Minutes(hhmm) - now;
         int32_t date = Den * 100 + Mesyaz;
         if (m < 0) {
@@ -280,35 +280,35 @@ void Obr_Plan_Form() {
         if (m >= 720) continue;
         m -= 2 + static_cast<int32_t>(R(2));
         if (m <= 0) m = 1;
-        const uint8_t vid = VichKategPoNom(nomer);
-        if ((vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor) && !ProvDatyKurs(rec, date)) continue;
+        const uint8_t kind = VichKategPoNom(number);
+        if ((kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor) && !ProvDatyKurs(rec, date)) continue;
         if (queue >= Ochered_Form.size()) continue;
         bool known = false;
         const TOchered_Form& q = Ochered_Form[queue];
-        for (int32_t i = 0; !known && i < q.Count(); ++i) known = q.GetItem(i).f_nomer == nomer;
+        for (int32_t i = 0; !known && i < q.Count(); ++i) known = q.GetItem(i).f_nomer == number;
         for (int32_t i = 0; !known && i < Poezd.Count(); ++i) {
             const TRec_Poezd& p = Poezd.GetItem(i);
-            known = p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer && p.f_minut < 60;
+            known = p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number && p.f_minut < 60;
         }
         if (known) continue;
-        uint16_t osob = 0;
-        if (Var_Dannyh == 1 && (kateg == 0 || kateg == 11) && VichNaprDvij(static_cast<uint8_t>(form), static_cast<uint8_t>(nazn)) == 0) {
+        uint16_t features = 0;
+        if (Var_Dannyh == 1 && (category == 0 || category == 11) && VichNaprDvij(static_cast<uint8_t>(form), static_cast<uint8_t>(destination)) == 0) {
             const uint32_t r = R(7);
-            if (r == 0) osob = Kody_Osob::Negabarit;
-            else if (r == 1) osob = Kody_Osob::VM;
+            if (r == 0) features = Kody_Osob::Negabarit;
+            else if (r == 1) features = Kody_Osob::VM;
         }
-        Ochered_Form[queue].Dobav(nomer, osob, 0, static_cast<uint16_t>(m), static_cast<uint8_t>(form),
-                                  static_cast<uint8_t>(nazn), static_cast<uint8_t>(kateg), nullptr);
+        Ochered_Form[queue].Dobav(number, features, 0, static_cast<uint16_t>(m), static_cast<uint8_t>(form),
+                                  static_cast<uint8_t>(destination), static_cast<uint8_t>(category), nullptr);
     }
 }
 
 void Formir_Oborot(int32_t a) {
-    const uint8_t vid = VichKategPoNom(a);
-    if (vid != Kody_Vid_Poezd::Pass && vid != Kody_Vid_Poezd::Prigor) return;
-    for (size_t rec : ZapisiPlana()) {
+    const uint8_t kind = VichKategPoNom(a);
+    if (kind != Kody_Vid_Poezd::Pass && kind != Kody_Vid_Poezd::Prigor) return;
+    for (size_t rec : PlanRecords()) {
         if (Mas_Chisel[rec + 3] != a) continue;
-        const uint16_t hhmm = Mas_Chisel[rec], nomer = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
-        const uint16_t form = Mas_Chisel[rec + 4], nazn = Mas_Chisel[rec + 5], kateg = Mas_Chisel[rec + 6];
+        const uint16_t hhmm = Mas_Chisel[rec], number = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
+        const uint16_t form = Mas_Chisel[rec + 4], destination = Mas_Chisel[rec + 5], category = Mas_Chisel[rec + 6];
         if (queue >= Ochered_Form.size()) return;
         int32_t t_min = 1;
         if (Var_Dannyh == 1) {
@@ -316,11 +316,11 @@ void Formir_Oborot(int32_t a) {
             else if (form == 70) t_min = 660;
             else if (form == 84) t_min = 1440;
         }
-        const int32_t arr = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
+        const int32_t stay = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
                                              static_cast<uint16_t>(a), 1);
-        int32_t T = Minutes(hhmm) - arr;
+        int32_t T = Minutes(hhmm) - stay;
         while (T < t_min) T += 1440;
-        int32_t L = ModelMinutes() - arr;
+        int32_t L = ModelMinutes() - stay;
         while (L < -180) L += 1440;
         while (L > 1260) L -= 1440;
         int32_t D = std::max(T - L, t_min);
@@ -329,8 +329,8 @@ void Formir_Oborot(int32_t a) {
             H = static_cast<int32_t>(std::nearbyint(D / 2.0));
             D -= H;
         }
-        Ochered_Form[queue].Dobav(nomer, 0, static_cast<uint16_t>(H), static_cast<uint16_t>(D),
-                                  static_cast<uint8_t>(form), static_cast<uint8_t>(nazn), static_cast<uint8_t>(kateg),
+        Ochered_Form[queue].Dobav(number, 0, static_cast<uint16_t>(H), static_cast<uint16_t>(D),
+                                  static_cast<uint8_t>(form), static_cast<uint8_t>(destination), static_cast<uint8_t>(category),
                                   nullptr);
         return;
     }

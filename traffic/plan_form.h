@@ -12,24 +12,24 @@ namespace dnc {
 // 2 minutes left until its departure; 3 minutes until departure for a passing train, else the
 // stop length; 4 stop length also where it passes; 5 the station's passenger minimum (kinds 2
 // and 3); 6 minutes until the mode-1 time. Stop lengths draw from R as the stop rules say.
-int32_t VichVremStoyanki(uint8_t kod_stanz, uint8_t vid, uint16_t nomer, uint8_t rejim);
+int32_t VichVremStoyanki(uint8_t stationCode, uint8_t kind, uint16_t number, uint8_t mode);
 
 // The thread of a train number in a timetable block: the index of its first value, or -1. A
 // walk that reaches the next block's start without the block's end mark is the block's data
 // error (clock stopped, error dialog) and gives -1.
-int32_t NajtiNitGrafika(bool pass, uint16_t nomer);
+int32_t FindThread(bool pass, uint16_t number);
 
 // The start index of every record of the formation plan, in order. A record that runs past the
 // numbers of the file is the block's data error (clock stopped, error dialog); the walk ends there.
-std::vector<size_t> ZapisiPlana();
+std::vector<size_t> PlanRecords();
 // The train numbers of the plan's records.
-std::vector<uint16_t> NomeraPlana();
+std::vector<uint16_t> PlanNumbers();
 // Every 10 model minutes (tenth 1 of second 0): the jam check, then the plan's trains due within
 // 12 hours queued (passenger and suburban trains on their running days only).
 void Obr_Plan_Form();
 // The plan record starting at rec runs on date (day * 100 + month).
 bool ProvDatyKurs(size_t rec, int32_t date);
 // A numbered train has left the line: the turnaround train that the plan forms from it is queued.
-void Formir_Oborot(int32_t nomer);
+void Formir_Oborot(int32_t number);
 
 }  // namespace dnc

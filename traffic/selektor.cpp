@@ -24,9 +24,9 @@ namespace {
 // A voice code above 2 is taken as the woman's voice.
 uint8_t voiceOf(const TRec_Stanz& s) { return s.f_golos > 2 ? 1 : s.f_golos; }
 
-bool stationName(uint8_t kod, std::string& name) {
+bool stationName(uint8_t code, std::string& name) {
     try {
-        NazvStanzPadezh(kod, 0, name);
+        NazvStanzPadezh(code, 0, name);
         return !name.empty();
     } catch (const std::exception&) {
         return false;
@@ -71,18 +71,18 @@ struct OpenMessage {
 }  // namespace
 
 std::string SelectorCaption(uint8_t speaker) {
-    return speaker == Kody_Selektor::Raziya ? "Рация" : "Селектор";
+    return speaker == Kody_Selektor::Radio ? "Рация" : "Селектор";
 }
 
 std::string SelectorAddress(uint8_t speaker) {
-    if (speaker == 0 || speaker >= Kody_Selektor::Raziya) return "";
+    if (speaker == 0 || speaker >= Kody_Selektor::Radio) return "";
     if (speaker < 100) return "Диспетчер, ";
-    const uint8_t kod = speaker - 100;
-    const TRec_Stanz* s = VichStanz(kod);
+    const uint8_t code = speaker - 100;
+    const TRec_Stanz* s = VichStanz(code);
     std::string name;
     // A station the layout lacks, or one without a name, is heard as the dispatcher's line.
-    if (!s || !stationName(kod, name)) return "Диспетчер, ";
-    if (kod == 85 || kod == 86) return "Диспетчер, дежурная " + name;
+    if (!s || !stationName(code, name)) return "Диспетчер, ";
+    if (code == 85 || code == 86) return "Диспетчер, дежурная " + name;
     switch (voiceOf(*s)) {
         case 1: return "Диспетчер, дежурная " + name;
         case 2: return "Диспетчер, дежурный " + name;
@@ -94,10 +94,10 @@ std::string SelectorSound(uint8_t speaker, uint8_t sound) {
     if (sound == 2) return "Sound\\Err.wav";
     if (sound != 1) return "";
     if (Nastr.CheckBox_Golos && speaker >= 1 && speaker <= 199) {
-        const uint8_t kod = speaker % 100;
-        const TRec_Stanz* s = VichStanz(kod);
+        const uint8_t code = speaker % 100;
+        const TRec_Stanz* s = VichStanz(code);
         if (s && voiceOf(*s) > 0) {
-            std::string folder = "Sound\\" + std::string(kod < 10 ? "0" : "") + std::to_string(kod) +
+            std::string folder = "Sound\\" + std::string(code < 10 ? "0" : "") + std::to_string(code) +
                                  (voiceOf(*s) == 2 ? "\\man\\" : "\\woman\\");
             uint32_t n = 0;
             while (platform::fileExists(folder + "disp" + std::to_string(n + 1) + ".wav")) ++n;
@@ -182,7 +182,7 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
         std::string body = NormaliseBreaks(text);
         const std::string address = SelectorAddress(speaker);
         // Without an address a report that continues one starts with its own words.
-        if (address.empty() && speaker >= 100 && speaker < Kody_Selektor::Raziya &&
+        if (address.empty() && speaker >= 100 && speaker < Kody_Selektor::Radio &&
             (body.rfind(", ", 0) == 0 || body.rfind(". ", 0) == 0))
             body.erase(0, 2);
         const std::string caption = SelectorCaption(speaker);
@@ -195,7 +195,7 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
             platform::BoxIcon icon = platform::BoxIcon::Information;
             platform::BoxButtons buttons = platform::BoxButtons::Ok;
             if (mode == 0) {
-                if (speaker == Kody_Selektor::Raziya) icon = platform::BoxIcon::Exclamation;
+                if (speaker == Kody_Selektor::Radio) icon = platform::BoxIcon::Exclamation;
                 else if (sound == 2) icon = platform::BoxIcon::Error;
             } else if (mode == 1) {
                 buttons = platform::BoxButtons::OkCancel;
@@ -209,8 +209,8 @@ uint8_t Soobsh_Selektor(const std::string& text, uint8_t speaker, uint8_t mode, 
         } else if (dialog) {
             dialog->Label_Text = full;
             dialog->Caption = caption;
-            dialog->f_ikonka = speaker == Kody_Selektor::Raziya ? 1 : 2;
-            dialog->PokazatModalno();
+            dialog->f_ikonka = speaker == Kody_Selektor::Radio ? 1 : 2;
+            dialog->ShowModal();
             result = dialog->f_nomer > 0;
         }
     }

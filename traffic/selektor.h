@@ -11,9 +11,9 @@ struct TForm_Nomer;
 
 // Speakers (Kody_Selektor).
 namespace Kody_Selektor {
-inline constexpr uint8_t Sistema = 0;    // confirmations and refusals, no address
+inline constexpr uint8_t System = 0;    // confirmations and refusals, no address
 inline constexpr uint8_t DSP = 100;      // + station code: its duty officer, addressed by name
-inline constexpr uint8_t Raziya = 200;   // a driver over the radio
+inline constexpr uint8_t Radio = 200;   // a driver over the radio
 }  // namespace Kody_Selektor
 
 // Modes: 0 information, 1 OK and Cancel, 2 Yes and No, 3 the train number dialog.

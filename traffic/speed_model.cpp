@@ -57,7 +57,7 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     for (int walked = 0; walked < kMaxAspectWalk; ++walked) {
         if (!isStopPoint(s, d)) {
             s = SledSekzDvij(s, d);
-            if (s == 0 || sek(s).f_sost == 1) return count;
+            if (s == 0 || sek(s).f_sost == SectionState::Occupied) return count;
             continue;
         }
         if (NomLampSvetofor(s, 0, d) != 0) {
@@ -68,7 +68,7 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
             if (s == 0) return count;
         } else {
             const uint16_t n = SledSekzDvij(s, d);
-            if (n == 0 || sek(n).f_sost != 0) return count;
+            if (n == 0 || sek(n).f_sost != SectionState::Free) return count;
             ++count;
             if (++stops == 2) return count;
             s = n;
@@ -318,7 +318,7 @@ void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& i
         if (closedSignal(S, shunt ? 1 : 0, d)) break;
         const uint16_t next = SledSekzDvij(S, d);
         if (!shunt) {
-            if (sek(S).f_nom_per != 0 && next != 0 && sek(next).f_sost == 1) break;
+            if (sek(S).f_nom_per != 0 && next != 0 && sek(next).f_sost == SectionState::Occupied) break;
         } else {
             if (next != 0 && sek(next).f_nom_per != 0) break;
         }
@@ -450,7 +450,7 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
                 break;
             }
             const uint16_t n = SledSekzDvij(t, napr);
-            if (!shunt && sek(t).f_nom_per != 0 && n != 0 && sek(n).f_sost == 1) break;
+            if (!shunt && sek(t).f_nom_per != 0 && n != 0 && sek(n).f_sost == SectionState::Occupied) break;
             if (shunt && n != 0 && sek(n).f_nom_per != 0) break;
             if (n == 0) break;
             ProvOgranichSkor(p, skor_posle_usk, VichSkor(n, p.f_vid), D3, -1, prichina, reshenie,

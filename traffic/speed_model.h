@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

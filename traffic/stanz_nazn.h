@@ -7,7 +7,7 @@
 
 namespace dnc {
 
-struct TRadioStanz {
+struct DestinationButton {
     uint8_t Tag = 0;  // station code
     std::string Caption;
     bool Enabled = true;
@@ -16,17 +16,17 @@ struct TRadioStanz {
 
 struct TForm_Stanz_Nazn {
     std::string Caption = "Станция назначения";
-    std::vector<TRadioStanz> RB_Stanz;  // top to bottom
+    std::vector<DestinationButton> RB_Stanz;  // top to bottom
     int32_t Tag = 0;
 
     // The buttons of the list code: variant 1 lists 100 and 101; other variants every station
     // of the main list, the code's own disabled. The first enabled one is ticked.
-    void SozdatRB(uint8_t kod);
-    void DobavRB(uint8_t kod, bool enabled);
+    void SozdatRB(uint8_t code);
+    void DobavRB(uint8_t code, bool enabled);
     // Tag := the ticked button's code.
     void Button_OKClick();
     // Shown modally through the windows; without them it answers OK at once.
-    void PokazatModalno();
+    void ShowModal();
 
     // Pixel sizes at 96 pixels per inch (scaled by the window).
     static constexpr int kButtonWidth = 120, kButtonHeight = 17, kButtonLeft = 24;
@@ -37,6 +37,6 @@ struct TForm_Stanz_Nazn {
 
 extern TForm_Stanz_Nazn Form_Stanz_Nazn;
 
-void ResetStanzNazn();
+void ResetDestinationChooser();
 
 }  // namespace dnc

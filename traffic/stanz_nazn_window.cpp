@@ -20,7 +20,7 @@ DestinationChooserWindow::DestinationChooserWindow(TForm_Stanz_Nazn& model, QWid
     const auto sc = [k](int v) { return static_cast<int>(std::nearbyint(v * k)); };
     int pos = 0;
     int widest = sc(TForm_Stanz_Nazn::kButtonWidth);
-    for (const TRadioStanz& r : model.RB_Stanz) {
+    for (const DestinationButton& r : model.RB_Stanz) {
         auto* rb = new QRadioButton(QString::fromStdString(r.Caption), this);
         // A name wider than the button in this font widens the button rather than being cut.
         const int bw = std::max(sc(TForm_Stanz_Nazn::kButtonWidth), rb->sizeHint().width());
@@ -53,7 +53,7 @@ void DestinationChooserWindow::Button_OKClick() {
     accept();
 }
 
-void DestinationChooserWindow::PokazatModalno() {
+void DestinationChooserWindow::ShowModal() {
     model_.Tag = 0;
     platform::qt::ModalTickGuard guard;
     exec();

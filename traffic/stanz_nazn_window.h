@@ -16,7 +16,7 @@ class DestinationChooserWindow : public QDialog {
 public:
     DestinationChooserWindow(TForm_Stanz_Nazn& model, QWidget* parent = nullptr);
     // Modal; the clock runs on meanwhile. The model's Tag holds the answer.
-    void PokazatModalno();
+    void ShowModal();
     void Button_OKClick();
 
     QWidget* Panel1 = nullptr;

@@ -13,7 +13,7 @@
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
 #include "traffic/speed_model.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -197,7 +197,7 @@ void ProvHozRaboty(TRec_Poezd& p) {
     while (D <= 50000) {
         if (NomLampSvetofor(s, 0, d) != 0 && VichZvetLampSvetofor(s, 0, d) != 1) break;
         const uint16_t n = SledSekzDvij(s, d);
-        if (Sekziya.Rec(s).f_nom_per != 0 && n != 0 && Sekziya.Rec(n).f_sost == 1) break;
+        if (Sekziya.Rec(s).f_nom_per != 0 && n != 0 && Sekziya.Rec(n).f_sost == SectionState::Occupied) break;
         if (n == 0) break;
         s = n;
         const TRec_Sekziya& sk = Sekziya.Rec(s);

@@ -3,7 +3,7 @@
 // points of maintenance trains, the first second of a stop and every standing second.
 #include <cstdint>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 

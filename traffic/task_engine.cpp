@@ -16,10 +16,10 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/plan_form.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -34,13 +34,13 @@ TRec_Zadan_DSP* rec(long r) {
     return &Zadan_DSP.GetItem(r);
 }
 
-const TRec_Sekziya* sek(uint16_t s) { return SectionOrNull(s); }
+const TRec_Sekziya* section(uint16_t s) { return SectionOrNull(s); }
 bool isFree(uint16_t s) {
-    const TRec_Sekziya* x = sek(s);
-    return !x || x->f_sost == 0;
+    const TRec_Sekziya* x = section(s);
+    return !x || x->f_sost == SectionState::Free;
 }
 uint8_t state(uint16_t s) {
-    const TRec_Sekziya* x = sek(s);
+    const TRec_Sekziya* x = section(s);
     return x ? x->f_sost : 0;
 }
 TRec_Peregon* haul(uint8_t h) {
@@ -61,13 +61,13 @@ void dataError(const std::string& text) { DataError(CaptionDataError, text); }
 void listChanged() { platform::windows().taskListChanged(); }
 
 // Stores a task; the countdown is drawn first, then the stamp.
-void store(TRec_Zadan_DSP& z, uint8_t vid, uint8_t put, uint8_t napr, int32_t vrem = -1, bool zapros = true) {
-    z.f_vid = vid;
+void store(TRec_Zadan_DSP& z, uint8_t kind, uint8_t put, uint8_t direction, int32_t time = -1, bool request = true) {
+    z.f_vid = kind;
     z.f_put = put;
-    z.f_napr_poezd = napr;
-    z.f_vrem = static_cast<uint8_t>(vrem >= 0 ? vrem : 5 + R(16));
+    z.f_napr_poezd = direction;
+    z.f_vrem = static_cast<uint8_t>(time >= 0 ? time : 5 + R(16));
     z.f_metka = static_cast<uint8_t>(R(10));
-    if (zapros) z.f_vrem_zapros = 0;
+    if (request) z.f_vrem_zapros = 0;
     listChanged();
 }
 
@@ -110,9 +110,9 @@ bool haulAllows(uint8_t H, uint8_t D, bool speak, bool silentRule) {
             return false;
         }
         if (silentRule) {
-            const TRec_Sekziya* gs = sek(g);
+            const TRec_Sekziya* gs = section(g);
             const int32_t k = VichKolZanSekzPer(*p);
-            if (gs && gs->f_sost != 0 && gs->f_napr_sost != D) {
+            if (gs && gs->f_sost != SectionState::Free && gs->f_napr_sost != D) {
                 if (k > 0) return false;
             } else if (k > 1) {
                 return false;
@@ -171,7 +171,7 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
         refuse(N(*p) + (p->f_skorost > 0 ? "-й прибывает на конечную станцию." : "-й находится на конечной станции."));
         return true;
     }
-    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::OtprCh || c.choice == TaskChoice::ProhCh)) {
+    if (p->f_nomer % 2 == 1 && (c.choice == TaskChoice::DepartEven || c.choice == TaskChoice::PassEven)) {
         refuse(N(*p) + "-й должен следовать в нечетном направлении.");
         return true;
     }
@@ -181,12 +181,12 @@ bool trainRefuses(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint16_t sec, c
 // Step 4 of a dialog departure: the track and the train on it.
 bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t T, const TaskDialogChoice& c) {
     const uint16_t sec = Konv_Put_Sekz(S, T);
-    const TRec_Sekziya* x = sek(sec);
-    if (!x || x->f_sost == 0) {
+    const TRec_Sekziya* x = section(sec);
+    if (!x || x->f_sost == SectionState::Free) {
         refuse("Нечего отправлять " + Put_Str(T, "с *-го"));
         return false;
     }
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         std::string t;
         if (x->f_manevr) t = Put_Str(T, "*-й") + " занят маневровым";
         else if (Poezd.Find_index_sekz(sec, 1) >= 0) t = Put_Str(T, "*-й") + " занят составом без локомотива";
@@ -198,7 +198,7 @@ bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t
             refuse(t);
             return false;
         }
-    } else if (x->f_sost == 2) {
+    } else if (x->f_sost == SectionState::Locked) {
         if (VichZvetLampSvetofor(sec, 0, D) == 1) {
             refuse("Маршрут " + Put_Str(T, "с *-го") + " уже открыт");
             return false;
@@ -214,16 +214,16 @@ bool trackAllowsDeparture(uint8_t S, uint8_t D, const TRec_Zadan_DSP& z, uint8_t
 // The question or refusal for a track that is taken, before a reception, pass or set-out:
 // false when refused or answered No.
 bool trackTaken(uint8_t T, uint16_t sec, uint8_t d, const char* question) {
-    const TRec_Sekziya* x = sek(sec);
+    const TRec_Sekziya* x = section(sec);
     if (!x) return true;
     const std::string after = std::string("\r\n") + question;
-    if (x->f_sost == 1) {
+    if (x->f_sost == SectionState::Occupied) {
         if (x->f_manevr) return ask(Put_Str(T, "*-й") + " занят маневровым" + after);
         if (x->f_napr_sost == d) return ask(Put_Str(T, "*-й") + " занят" + after);
         refuse(Put_Str(T, "*-й") + " занят " + (d == 0 ? "не" : "") + "четным");
         return false;
     }
-    if (x->f_sost == 2) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
+    if (x->f_sost == SectionState::Locked) return ask(Put_Str(T, "*-й") + " под маршрутом" + after);
     return true;
 }
 
@@ -238,7 +238,7 @@ long throatOf(uint8_t S, uint8_t D, uint8_t Dst) {
 
 }  // namespace
 
-bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t tip, uint8_t T, const TaskDialogChoice* dialog) {
+bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t type, uint8_t T, const TaskDialogChoice* dialog) {
     const long r = throatOf(S, D, Dst);
     if (r < 0) {
         dataError("[Data_Gorl_Stanz] - ошибка поиска данных для станции " + std::to_string(S));
@@ -248,30 +248,30 @@ bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t tip, uint8_t 
         dataError("[Data_Gorl_Stanz] - не указан номер перегона ");
         return false;
     }
-    if (tip == 0) {
+    if (type == 0) {
         if (!dialog) return false;
         T = dialog->track;
     }
-    if (tip != 2) {
+    if (type != 2) {
         TRec_Zadan_DSP& z = *rec(r);
         if (z.f_vid != Kody_Vid_Zadan::Net) {
-            if (tip == 0) busy(z);
+            if (type == 0) busy(z);
             return false;
         }
-        if (tip == 0 && !trackAllowsDeparture(S, D, z, T, *dialog)) return false;
-        if (!haulAllows(rec(r)->f_nom_per, D, tip == 0, tip == 1)) return false;
-        if (Var_Dannyh == 1 && rec(r)->f_nom_per == 12 && !branchAllows(tip == 0, tip == 0, false)) return false;
-        if (tip == 1) return true;
+        if (type == 0 && !trackAllowsDeparture(S, D, z, T, *dialog)) return false;
+        if (!haulAllows(rec(r)->f_nom_per, D, type == 0, type == 1)) return false;
+        if (Var_Dannyh == 1 && rec(r)->f_nom_per == 12 && !branchAllows(type == 0, type == 0, false)) return false;
+        if (type == 1) return true;
     }
     if (T == 0) return false;
     // A question may have let a nested tick give this throat a task meanwhile.
     TRec_Zadan_DSP& z = *rec(r);
     if (z.f_vid != Kody_Vid_Zadan::Net) {
-        if (tip == 0) busy(z);
+        if (type == 0) busy(z);
         return false;
     }
     store(z, Kody_Vid_Zadan::Marshrut, T, D);
-    if (tip == 0) Soobsh_Selektor("Задание принято", 0, 0, 0);
+    if (type == 0) Soobsh_Selektor("Задание принято", 0, 0, 0);
     return true;
 }
 
@@ -290,7 +290,7 @@ bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
         const TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || (j.f_napr & 1) != A || j.f_put != T) continue;
         if (j.f_vid != Kody_Vid_Zadan::Marshrut && j.f_vid != Kody_Vid_Zadan::Vystavit) continue;
-        const bool odd = c.choice == TaskChoice::PriemNCh, even = c.choice == TaskChoice::PriemCh;
+        const bool odd = c.choice == TaskChoice::ReceiveOdd, even = c.choice == TaskChoice::ReceiveEven;
         if ((odd && j.f_napr_poezd == 0) || (even && j.f_napr_poezd == 1)) {
             refuse(j.f_vid == Kody_Vid_Zadan::Vystavit ? "На данный путь уже есть задание выставить состав."
                    : odd ? "На данный путь уже есть задание на прием четного."
@@ -330,11 +330,11 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
     uint16_t s, s2;
     approach(*E, (E->f_napr & 1) ^ 1, s, s2);
     const uint16_t sec = Konv_Put_Sekz(S, T);
-    if (const TRec_Sekziya* t = sek(sec)) {
+    if (const TRec_Sekziya* t = section(sec)) {
         const std::string p = t->f_napr_sost == 1 ? "не" : "";
         const bool mayWait = VichZvetLampSvetofor(sec, 0, D) == 1 || !HeadOn(sec);
         const std::string after = "\r\nПринять состав напроход после его освобождения?";
-        if (t->f_sost == 1) {
+        if (t->f_sost == SectionState::Occupied) {
             if (t->f_manevr) {
                 if (!ask(Put_Str(T, "*-й") + " занят маневровым" + "\r\n" + kAfterFree)) return false;
             } else if (t->f_napr_sost == D && mayWait) {
@@ -343,7 +343,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
                 refuse(Put_Str(T, "*-й") + " занят " + p + "четным");
                 return false;
             }
-        } else if (t->f_sost == 2) {
+        } else if (t->f_sost == SectionState::Locked) {
             if (!mayWait) {
                 refuse(Put_Str(T, "*-й") + " под маршрутом");
                 return false;
@@ -406,12 +406,12 @@ bool Vsp_Zadan_DSP_pricepka_loka(const TaskDialogChoice& c) {
     const uint16_t sec = Konv_Put_Sekz(S, T);
     const int32_t i = state(sec) == 1 ? Poezd.Find_index_sekz(sec, 1) : -1;
     if (i >= 0) {
-        const int32_t loks = Poezd.Find_svob_lok(S, 0, 0);
-        if (loks <= 0) {
+        const int32_t locos = Poezd.Find_svob_lok(S, 0, 0);
+        if (locos <= 0) {
             refuse("На станции нет свободного поездного локомотива.");
             return false;
         }
-        if (loks >= 2) {
+        if (locos >= 2) {
             platform::showBox("Ошибка", "На станции 2 свободных поездных локомотива.\n\rПока нет возможности "
                                         "выбрать локомотив для прицепки.", platform::BoxIcon::Error);
             return false;
@@ -456,10 +456,10 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     if (T == 0) return;  // no track chosen: nothing to give
     using C = TaskChoice;
     const C ch = c.choice;
-    auto otpr = [&](uint8_t d, uint8_t dst) { Vsp_Zadan_DSP_otpr(c.station, d, dst, 0, 0, &c); };
-    auto priem = [&](long r) { Vsp_Zadan_DSP_priem(r, c); };
-    auto proh = [&](long e, long x) { Vsp_Zadan_DSP_proh(e, x, c); };
-    if (ch == C::Dop && c.combo_item == 1) {
+    auto departure = [&](uint8_t d, uint8_t dst) { Vsp_Zadan_DSP_otpr(c.station, d, dst, 0, 0, &c); };
+    auto reception = [&](long r) { Vsp_Zadan_DSP_priem(r, c); };
+    auto passage = [&](long e, long x) { Vsp_Zadan_DSP_proh(e, x, c); };
+    if (ch == C::Other && c.combo_item == 1) {
         switch (c.station) {
             case 41: case 46: case 48: case 50: case 52: case 86: Vsp_Zadan_DSP_pricepka_loka(c); break;
             default: break;
@@ -468,15 +468,15 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     }
     switch (c.station) {
         case 41:
-            if (ch == C::PriemCh) priem(12);
-            else if (ch == C::OtprCh || ch == C::PriemNCh) {
+            if (ch == C::ReceiveEven) reception(12);
+            else if (ch == C::DepartEven || ch == C::ReceiveOdd) {
                 const bool port = c.side == 1;
                 if (!ProvPeresech(port ? 11 : 10, port ? "север(а)" : "речпорт(а)", c)) return;
-                if (ch == C::OtprCh) otpr(0, port ? 85 : 42);
-                else priem(port ? 10 : 11);
-            } else if (ch == C::Dop) {
-                const TRec_Sekziya* s = sek(317);
-                const TRec_Poezd* p = s && s->f_sost == 1 && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
+                if (ch == C::DepartEven) departure(0, port ? 85 : 42);
+                else reception(port ? 10 : 11);
+            } else if (ch == C::Other) {
+                const TRec_Sekziya* s = section(317);
+                const TRec_Poezd* p = s && s->f_sost == SectionState::Occupied && s->f_napr_sost == 0 ? headTrain(317) : nullptr;
                 if (p && p->f_st_nazn > 84 && T > 109)
                     refuse(ZaglavBukva(Put_Str(T, "с *-го")) + " невозможно будет отправить состав на речпорт.");
                 else
@@ -484,29 +484,29 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             }
             break;
         case 46:
-            if (ch == C::OtprNCh) otpr(1, 0);
-            else if (ch == C::PriemCh) priem(9);
-            else if (ch == C::Dop) refuse("Составы формируются только на п/о пути.");
+            if (ch == C::DepartOdd) departure(1, 0);
+            else if (ch == C::ReceiveEven) reception(9);
+            else if (ch == C::Other) refuse("Составы формируются только на п/о пути.");
             else {
                 const bool side1 = c.side == 1;
                 if (!ProvPeresech(side1 ? 8 : 7, side1 ? "Ноябрьск(а)" : "Нижневартовск(а)", c)) return;
                 const long branch = side1 ? 7 : 8;
-                if (ch == C::OtprCh) otpr(0, side1 ? 47 : 53);
-                else if (ch == C::PriemNCh) priem(branch);
-                else if (ch == C::ProhCh) proh(9, branch);
-                else if (ch == C::ProhNCh) proh(branch, 9);
+                if (ch == C::DepartEven) departure(0, side1 ? 47 : 53);
+                else if (ch == C::ReceiveOdd) reception(branch);
+                else if (ch == C::PassEven) passage(9, branch);
+                else if (ch == C::PassOdd) passage(branch, 9);
             }
             break;
         case 48:
         case 50: {
             const long odd = c.station == 48 ? 5 : 3, even = c.station == 48 ? 6 : 4;
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(odd); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(even); break;
-                case C::ProhCh: proh(even, odd); break;
-                case C::ProhNCh: proh(odd, even); break;
+                case C::DepartEven: departure(0, 0); break;
+                case C::ReceiveOdd: reception(odd); break;
+                case C::DepartOdd: departure(1, 0); break;
+                case C::ReceiveEven: reception(even); break;
+                case C::PassEven: passage(even, odd); break;
+                case C::PassOdd: passage(odd, even); break;
                 default:
                     if (c.station == 50) refuse("Составы формируются только на п/о пути.");
                     break;
@@ -514,7 +514,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             break;
         }
         case 52:
-            if (ch == C::OtprNCh) {
+            if (ch == C::DepartOdd) {
                 if (T > 100) {
                     if (state(1) == 1 && !ask("I-й путь занят\r\nОтправить состав после его освобождения?")) return;
                     if (state(1) == 2 && !ask("I-й путь под маршрутом\r\nОтправить состав после его освобождения?"))
@@ -524,18 +524,18 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                         return;
                     }
                 }
-                otpr(1, 0);
-            } else if (ch == C::PriemCh) {
+                departure(1, 0);
+            } else if (ch == C::ReceiveEven) {
                 if (T == 1) refuse("На I-й путь принимать нельзя.");
                 else if (T > 100 && !isFree(1)) refuse("I-й путь занят.");
                 else if (T > 100 && rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::Net) busy(*rec(1));
                 else if (T < 100 && rec(1) && rec(1)->f_vid == Kody_Vid_Zadan::Net && VichSekzPoezdaNaPuti(15, 1) != 0 &&
                          VichSvobPut(52, 1, 0, 1, 0, 2) == 1)
                     refuse("Нужно сначала выставить состав в южный парк.");
-                else priem(2);
-            } else if (ch == C::Dop) {
-                const TRec_Sekziya* s19 = sek(19);
-                const TRec_Poezd* p19 = s19 && s19->f_sost == 1 && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
+                else reception(2);
+            } else if (ch == C::Other) {
+                const TRec_Sekziya* s19 = section(19);
+                const TRec_Poezd* p19 = s19 && s19->f_sost == SectionState::Occupied && s19->f_napr_sost == 1 ? headTrain(19) : nullptr;
                 if (p19) {
                     if (T > 99) {
                         Vsp_Zadan_DSP_vist(0, 1, c);
@@ -553,8 +553,8 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     else if (z2 && z2->f_vid == Kody_Vid_Zadan::Marshrut && z2->f_put > 100) busy(*z2);
                     else Vsp_Zadan_DSP_vist(1, 1, c);
                 } else {
-                    const TRec_Sekziya* s15 = sek(15);
-                    const TRec_Poezd* p15 = s15 && s15->f_sost == 1 && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
+                    const TRec_Sekziya* s15 = section(15);
+                    const TRec_Poezd* p15 = s15 && s15->f_sost == SectionState::Occupied && s15->f_napr_sost == 1 ? headTrain(15) : nullptr;
                     if (p15) {
                         std::string t;
                         TextZadanPoezda(*p15, 3, t);
@@ -571,22 +571,22 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                 return;
             }
             switch (ch) {
-                case C::OtprCh: otpr(0, 0); break;
-                case C::PriemNCh: priem(14); break;
-                case C::OtprNCh: otpr(1, 0); break;
-                case C::PriemCh: priem(13); break;
-                case C::ProhCh: proh(13, 14); break;
-                case C::ProhNCh: proh(14, 13); break;
+                case C::DepartEven: departure(0, 0); break;
+                case C::ReceiveOdd: reception(14); break;
+                case C::DepartOdd: departure(1, 0); break;
+                case C::ReceiveEven: reception(13); break;
+                case C::PassEven: passage(13, 14); break;
+                case C::PassOdd: passage(14, 13); break;
                 default: break;
             }
             break;
         case 86:
-            if (ch == C::PriemCh) {
+            if (ch == C::ReceiveEven) {
                 if (T != 3) refuse("Прием возможен только на 3-й путь.");
-                else priem(15);
-            } else if (ch == C::OtprNCh) {
-                otpr(1, 0);
-            } else if (ch == C::Dop) {
+                else reception(15);
+            } else if (ch == C::DepartOdd) {
+                departure(1, 0);
+            } else if (ch == C::Other) {
                 refuse("Составы формируются только на п/о пути.");
             }
             break;
@@ -594,18 +594,18 @@ void ButtonOkClick(const TaskDialogChoice& c) {
     }
 }
 
-bool ProvZadanDSP(long r, uint8_t rejim) {
+bool ProvZadanDSP(long r, uint8_t mode) {
     const TRec_Zadan_DSP* R0 = rec(r);
     if (!R0) return false;
-    if (rejim == 1 && R0->f_metka != Sek_Des) return false;
+    if (mode == 1 && R0->f_metka != Sek_Des) return false;
     // A task its execution refused waits for the trainee's cancel.
-    if (rejim == 1 && R0->f_vrem == Zadan_Priostanov) return false;
-    const uint8_t S = R0->f_kod_stanz, napr = R0->f_napr;
+    if (mode == 1 && R0->f_vrem == Zadan_Priostanov) return false;
+    const uint8_t S = R0->f_kod_stanz, direction = R0->f_napr;
     for (int32_t i = 0; i < Zadan_DSP.Count(); ++i) {
         TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
-        if (j.f_kod_stanz != S || j.f_napr != napr) continue;
+        if (j.f_kod_stanz != S || j.f_napr != direction) continue;
         if (i != r && j.f_vid != Kody_Vid_Zadan::Net) {
-            if (rejim == 0) busy(j);
+            if (mode == 0) busy(j);
             return false;
         }
         const TRec_Peregon* p = haul(j.f_nom_per);
@@ -619,14 +619,14 @@ bool ProvZadanDSP(long r, uint8_t rejim) {
             for (int k = 0; k < 3; ++k) {
                 const int32_t s = odd ? int32_t(p->f_sekz_perv) + k : int32_t(p->f_sekz_posl) - k;
                 if (s <= 0 || s >= Sekziya.Count()) continue;
-                const TRec_Sekziya* x = sek(uint16_t(s));
-                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != 0 && rejim == 0) {
+                const TRec_Sekziya* x = section(uint16_t(s));
+                if (x && x->f_nom_per == j.f_nom_per && x->f_sost != SectionState::Free && mode == 0) {
                     refuse(odd ? "На подходе четный." : "На подходе нечетный.");
                     return false;
                 }
             }
         }
-        if (rejim == 1) {
+        if (mode == 1) {
             if (!isFree(d)) return false;
             if (j.f_put != 0 && !isFree(VichSledSekz(Konv_Put_Sekz(S, j.f_put), j.f_napr & 1))) return false;
             if (j.f_vrem > 0) {
@@ -660,9 +660,9 @@ bool pairReady(const TRec_Data_Spar_Gr_Str& P, bool first, uint8_t S, uint8_t b,
 }
 
 void resetFlags(uint16_t s) {
-    const TRec_Sekziya* x = sek(s);
+    const TRec_Sekziya* x = section(s);
     if (!x) return;
-    for (const TRec_Sekz_Napr& n : x->f_po_napr)
+    for (const SectionDirection& n : x->f_po_napr)
         if (n.f_str >= 200 && groupIndex(n.f_str - 200)) Pol_Gr_Str[n.f_str - 200] = 0;
 }
 
@@ -687,8 +687,8 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
     for (int k = 0; k < n; ++k) {
         s = VichSledSekz(s, b);
         if (s == 0) return false;
-        const TRec_Sekziya* x = sek(s);
-        if (x && x->f_sost == 1 && x->f_napr_sost == a) {
+        const TRec_Sekziya* x = section(s);
+        if (x && x->f_sost == SectionState::Occupied && x->f_napr_sost == a) {
             train = headTrain(s);
             break;
         }
@@ -728,9 +728,9 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
     if (m.group >= 0) Pol_Gr_Str[m.group] = m.pos;
     if (sA > 0) resetFlags(sA);
     if (g < 255 && groupIndex(g)) Pol_Gr_Str[g] = T;
-    UstSekz(sB, 2, a, 0, 1);
-    if (sA > 0) UstSekz(sA, 2, a, 0, 0);
-    UstSekz(ts, 2, a, 0, 0);
+    UstSekz(sB, SectionRequest::Lock, a, 0, 1);
+    if (sA > 0) UstSekz(sA, SectionRequest::Lock, a, 0, 0);
+    UstSekz(ts, SectionRequest::Lock, a, 0, 0);
     UstZvetLamp(L, 3);
     clearTask(*R0);
     listChanged();
@@ -750,15 +750,15 @@ bool VypZadanDSP_Podhod(long r) {
     const TRec_Stanz* st = VichStanz(S);
     if (!st || T == 0) return false;
     const uint16_t ts = Konv_Put_Sekz(S, T);
-    const TRec_Sekziya* tx = sek(ts);
+    const TRec_Sekziya* tx = section(ts);
     if (!tx) return false;
     if (st->f_upr) {
-        if (tx->f_sost == 0) return false;
-        if (tx->f_sost == 1) {
+        if (tx->f_sost == SectionState::Free) return false;
+        if (tx->f_sost == SectionState::Occupied) {
             const TRec_Poezd* p = headTrain(ts);
             if (tx->f_manevr || tx->f_napr_sost != b || !p || p->f_nomer == 0) return false;
             if (p->f_treb_stoyanka > 0 && p->f_dokl_tip != 7) return false;
-        } else if (tx->f_sost == 2 && tx->f_napr_sost != b) {
+        } else if (tx->f_sost == SectionState::Locked && tx->f_napr_sost != b) {
             return false;
         }
         const TRec_Poezd* train = nullptr;
@@ -796,7 +796,7 @@ bool VypZadanDSP_Podhod(long r) {
     }
     if (!paired) start = VichSledSekz(ts, b);
     int32_t k = -1;
-    if (const TRec_Sekziya* x = sek(start)) {
+    if (const TRec_Sekziya* x = section(start)) {
         const uint16_t ref = x->f_po_napr[a].f_str;
         if (ref >= 100 && ref <= 199) k = ref - 100;
     }
@@ -856,12 +856,12 @@ bool VypZadanDSP_Podhod(long r) {
     if (start) {
         resetFlags(start);
         if (groupIndex(k)) Pol_Gr_Str[k] = T;
-        UstSekz(start, 2, b, 0, 1);
-        UstSekz(eb, 2, b, 0, 0);
+        UstSekz(start, SectionRequest::Lock, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 0);
     } else {
-        UstSekz(eb, 2, b, 0, 1);
+        UstSekz(eb, SectionRequest::Lock, b, 0, 1);
     }
-    UstSekz(e1, 2, b, 0, 0);
+    UstSekz(e1, SectionRequest::Lock, b, 0, 0);
     UstZvetLamp(NomLampSvetofor(ts, 0, b), 3);
     clearTask(*R0);
     if (sl) UstZvetLamp(sl, 0);

@@ -4,9 +4,9 @@
 #include "traffic/dispatch_checks.h"
 #include "traffic/nomer.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
@@ -17,7 +17,7 @@ void ResetTraffic() {
     ResetDispatchChecks();
     ResetAutomaticFreight();
     ResetSelector();
-    ResetNomer();
+    ResetNumbering();
     // Each traffic module adds its own reset here.
 }
 

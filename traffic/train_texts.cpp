@@ -17,12 +17,12 @@ struct CategoryWords {
     const char* feminine[3] = {nullptr, nullptr, nullptr};
 };
 
-CategoryWords wordsOf(uint8_t vid, uint8_t kateg, uint8_t tip_lok) {
+CategoryWords wordsOf(uint8_t kind, uint8_t category, uint8_t locoType) {
     auto same = [](const char* w) { return CategoryWords{w, w, {}}; };
-    switch (kateg) {
+    switch (category) {
         case 0: return same("грузовой состав");
         case 1: return same("порожний состав");
-        case 2: return same(vid == Kody_Vid_Poezd::Pass ? "пассажирский" : "пригородный");
+        case 2: return same(kind == Kody_Vid_Poezd::Pass ? "пассажирский" : "пригородный");
         case 3: return same("локомотив");
         case 4: return same("налив");
         case 5:
@@ -34,7 +34,7 @@ CategoryWords wordsOf(uint8_t vid, uint8_t kateg, uint8_t tip_lok) {
         case 7: return same("порожний налив");
         case 8:
         case 9:
-            return {kateg == 8 ? "порожнюю вертушку из платформ" : "порожнюю вертушку из полувагонов",
+            return {category == 8 ? "порожнюю вертушку из платформ" : "порожнюю вертушку из полувагонов",
                     nullptr,
                     {"готова порожняя вертушка", "выставлена порожняя вертушка",
                      "выставить порожнюю вертушку"}};
@@ -44,7 +44,7 @@ CategoryWords wordsOf(uint8_t vid, uint8_t kateg, uint8_t tip_lok) {
         case 13: return same("сборно-участковый");
         case 15: return same("вывозной");
         case 20:
-            if (tip_lok == 200)
+            if (locoType == 200)
                 return {"дрезину", nullptr, {"готова дрезина", "выставлена дрезина", "выставить дрезину"}};
             return same("мотовоз");
         case 30: return same("путеизмеритель");
@@ -56,13 +56,13 @@ CategoryWords wordsOf(uint8_t vid, uint8_t kateg, uint8_t tip_lok) {
         case 33: return same("снегоочиститель");
         case 34: return same("снегоуборочный");
         default:
-            if (kateg >= 21 && kateg <= 29) return same("хозяйственный");
+            if (category >= 21 && category <= 29) return same("хозяйственный");
             return same("");
     }
 }
 
 struct Locomotive {
-    uint8_t tip;
+    uint8_t type;
     const char* series;
     int32_t length_dm;
 };
@@ -74,21 +74,21 @@ constexpr Locomotive kLocomotives[] = {
 
 }  // namespace
 
-void TextVidSostava(uint8_t vid, uint8_t kateg, uint8_t tip_lok, uint8_t forma, std::string& text) {
-    const char* verb = forma == 0 ? "выставляю " : forma == 1 ? "готов " : forma == 2 ? "выставлен " : "выставить ";
-    const CategoryWords w = wordsOf(vid, kateg, tip_lok);
-    if (forma == 0) {
+void TextVidSostava(uint8_t kind, uint8_t category, uint8_t locoType, uint8_t grammaticalCase, std::string& text) {
+    const char* verb = grammaticalCase == 0 ? "выставляю " : grammaticalCase == 1 ? "готов " : grammaticalCase == 2 ? "выставлен " : "выставить ";
+    const CategoryWords w = wordsOf(kind, category, locoType);
+    if (grammaticalCase == 0) {
         text = std::string(verb) + w.form0;
     } else if (w.others) {
         text = std::string(verb) + w.others;
     } else {
-        text = w.feminine[forma == 1 ? 0 : forma == 2 ? 1 : 2];
+        text = w.feminine[grammaticalCase == 1 ? 0 : grammaticalCase == 2 ? 1 : 2];
     }
 }
 
-void TextZadanPoezda(const TRec_Poezd& p, int32_t forma, std::string& text) {
+void TextZadanPoezda(const TRec_Poezd& p, int32_t grammaticalCase, std::string& text) {
     // Forms outside a byte read as "other", as every form above 2 does.
-    const uint8_t f = (forma >= 0 && forma <= 2) ? static_cast<uint8_t>(forma) : 3;
+    const uint8_t f = (grammaticalCase >= 0 && grammaticalCase <= 2) ? static_cast<uint8_t>(grammaticalCase) : 3;
     TextVidSostava(p.f_vid, p.f_kateg, p.f_tip_lok1, f, text);
 }
 
@@ -110,10 +110,10 @@ void OpisPoezda(const TRec_Poezd& p, std::string& text) {
                 case 15: word = "вывозной"; break;
                 default: break;
             }
-            const long vagony = std::lrint(std::nearbyint(p.f_dlina / 140.0));
-            const long ves = std::lrint(std::nearbyint(p.f_ves / 100.0)) * 100;
-            text = std::string(word) + " №" + p.f_nomer_str + "\r\r" + "Длина " + std::to_string(vagony) +
-                   " у.в., вес " + std::to_string(ves) + " т.";
+            const long wagons = std::lrint(std::nearbyint(p.f_dlina / 140.0));
+            const long weight = std::lrint(std::nearbyint(p.f_ves / 100.0)) * 100;
+            text = std::string(word) + " №" + p.f_nomer_str + "\r\r" + "Длина " + std::to_string(wagons) +
+                   " у.в., вес " + std::to_string(weight) + " т.";
             break;
         }
         case 2: text = "пассажирский №" + std::to_string(p.f_nomer); break;
@@ -136,7 +136,7 @@ void OpisPoezda(const TRec_Poezd& p, std::string& text) {
     text = " " + text;
 }
 
-void TextOsobPoezda(const TRec_Poezd& p, uint8_t forma, std::string& text) {
+void TextOsobPoezda(const TRec_Poezd& p, uint8_t grammaticalCase, std::string& text) {
     text.clear();
     if (p.f_osob & Kody_Osob::Tyajel) text += " тяжеловесный";
     if (p.f_osob & Kody_Osob::Dlinn) text += " длинносоставный";
@@ -145,8 +145,8 @@ void TextOsobPoezda(const TRec_Poezd& p, uint8_t forma, std::string& text) {
     const size_t b = text.find_first_not_of(' ');
     text = b == std::string::npos ? std::string() : text.substr(b, text.find_last_not_of(' ') - b + 1);
     if (text.empty()) return;
-    if (forma == 1) text = " " + text;
-    else if (forma == 2) text = ", " + text;
+    if (grammaticalCase == 1) text = " " + text;
+    else if (grammaticalCase == 2) text = ", " + text;
 }
 
 uint32_t VichZvetPoezda(const TRec_Poezd& p) {
@@ -166,9 +166,9 @@ uint32_t VichZvetPoezda(const TRec_Poezd& p) {
     return 0x000000;
 }
 
-void VichDlinaITipLok(uint8_t tip, uint8_t flag, std::variant<int32_t, std::string>& result) {
+void VichDlinaITipLok(uint8_t type, uint8_t flag, std::variant<int32_t, std::string>& result) {
     for (const Locomotive& l : kLocomotives)
-        if (l.tip == tip) {
+        if (l.type == type) {
             if (flag == 0) result = l.length_dm;
             else result = std::string(l.series);
             return;
@@ -180,15 +180,15 @@ void VichDlinaITipLok(uint8_t tip, uint8_t flag, std::variant<int32_t, std::stri
     else result = std::string();
 }
 
-int32_t LocomotiveLength(uint8_t tip) {
+int32_t LocomotiveLength(uint8_t type) {
     std::variant<int32_t, std::string> r;
-    VichDlinaITipLok(tip, 0, r);
+    VichDlinaITipLok(type, 0, r);
     return std::get<int32_t>(r);
 }
 
-std::string LocomotiveSeries(uint8_t tip) {
+std::string LocomotiveSeries(uint8_t type) {
     std::variant<int32_t, std::string> r;
-    VichDlinaITipLok(tip, 1, r);
+    VichDlinaITipLok(type, 1, r);
     return std::get<std::string>(r);
 }
 

@@ -5,27 +5,27 @@
 #include <string>
 #include <variant>
 
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 
 // The consist phrase with the verb of the form: 0 "выставляю ", 1 "готов ", 2 "выставлен ",
 // any other "выставить "; feminine nouns bring their own verb. Replaces the text.
-void TextVidSostava(uint8_t vid, uint8_t kateg, uint8_t tip_lok, uint8_t forma, std::string& text);
+void TextVidSostava(uint8_t kind, uint8_t category, uint8_t locoType, uint8_t grammaticalCase, std::string& text);
 // TextVidSostava with the train's kind, category and head-end locomotive type.
-void TextZadanPoezda(const TRec_Poezd& p, int32_t forma, std::string& text);
+void TextZadanPoezda(const TRec_Poezd& p, int32_t grammaticalCase, std::string& text);
 // The description of a train, always led by a space.
 void OpisPoezda(const TRec_Poezd& p, std::string& text);
 // The special-condition words; form 1 puts " " before them, form 2 ", ".
-void TextOsobPoezda(const TRec_Poezd& p, uint8_t forma, std::string& text);
+void TextOsobPoezda(const TRec_Poezd& p, uint8_t grammaticalCase, std::string& text);
 // The train's colour on the graphs, 0xBBGGRR.
 uint32_t VichZvetPoezda(const TRec_Poezd& p);
 
 // A locomotive type's length in dm (flag 0) or series name (any other flag). An unknown type
 // shows the error dialog and gives a length of 0 or an empty name.
-void VichDlinaITipLok(uint8_t tip, uint8_t flag, std::variant<int32_t, std::string>& result);
+void VichDlinaITipLok(uint8_t type, uint8_t flag, std::variant<int32_t, std::string>& result);
 // The two answers of VichDlinaITipLok as plain values.
-int32_t LocomotiveLength(uint8_t tip);
-std::string LocomotiveSeries(uint8_t tip);
+int32_t LocomotiveLength(uint8_t type);
+std::string LocomotiveSeries(uint8_t type);
 
 }  // namespace dnc

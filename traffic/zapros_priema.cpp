@@ -17,80 +17,80 @@
 #include "traffic/movement.h"
 #include "traffic/dispatch_checks.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/selektor.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 
 namespace {
 
-namespace Z = Sost_Zapros;
+namespace Z = RequestState;
 
 uint16_t R(int n) { return static_cast<uint16_t>(platform::R(n)); }
 
-const TRec_Sekziya* sekz(uint16_t s) { return s > 0 && s < Sekziya.Count() ? Sekziya.GetItem(s) : nullptr; }
-bool svob(uint16_t s) {
-    const TRec_Sekziya* x = sekz(s);
-    return x && x->f_sost == 0;
+const TRec_Sekziya* sectionAt(uint16_t s) { return s > 0 && s < Sekziya.Count() ? Sekziya.GetItem(s) : nullptr; }
+bool isFree(uint16_t s) {
+    const TRec_Sekziya* x = sectionAt(s);
+    return x && x->f_sost == SectionState::Free;
 }
-TRec_Poezd* poezdNa(uint16_t s) {
+TRec_Poezd* trainAt(uint16_t s) {
     const int32_t i = Poezd.Find_index_sekz(s, 0);
     return i >= 0 ? &Poezd.GetItem(i) : nullptr;
 }
 // The train seen before a box or a consist operation, if it is still in the list (nested ticks
 // may remove records).
-TRec_Poezd* snova(const TRec_Poezd* p, uint16_t nomer) {
+TRec_Poezd* findAgain(const TRec_Poezd* p, uint16_t number) {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        TRec_Poezd* q = Poezd.TSpisok::GetItem(i);
-        if (q == p && q->f_nomer == nomer) return q;
+        TRec_Poezd* q = Poezd.RecordList::GetItem(i);
+        if (q == p && q->f_nomer == number) return q;
     }
     return nullptr;
 }
 
-std::string nazv(int32_t kod, int32_t forma) {
+std::string stationName(int32_t code, int32_t grammaticalCase) {
     try {
-        return NazvStanzPadezh(kod, forma);
+        return NazvStanzPadezh(code, grammaticalCase);
     } catch (...) {
-        return std::to_string(kod);
+        return std::to_string(code);
     }
 }
-std::string tzp(const TRec_Poezd& p, int32_t forma) {
+std::string taskText(const TRec_Poezd& p, int32_t grammaticalCase) {
     std::string t;
-    TextZadanPoezda(p, forma, t);
+    TextZadanPoezda(p, grammaticalCase, t);
     return t;
 }
-std::string top(const TRec_Poezd& p, uint8_t forma) {
+std::string featuresText(const TRec_Poezd& p, uint8_t grammaticalCase) {
     std::string t;
-    TextOsobPoezda(p, forma, t);
+    TextOsobPoezda(p, grammaticalCase, t);
     return t;
 }
 
-struct TSluchaj {
+struct RequestCase {
     int r;             // throat record
     uint16_t A;        // approach section
     uint8_t K;         // track restriction of the free-track search
-    const char* mesto; // place phrase
+    const char* place; // place phrase
 };
-const TSluchaj Sluchai[] = {
+const RequestCase Cases[] = {
     {0, 19, 1, ""}, {1, 15, 2, ""}, {12, 311, 0, "на 3-м пути"}, {12, 317, 0, ""}, {5, 113, 0, ""},
 };
 
 // The case's own conditions, and its restriction code.
-bool usloviya(int n, uint8_t& K) {
-    K = Sluchai[n].K;
+bool conditionsHold(int n, uint8_t& K) {
+    K = Cases[n].K;
     switch (n) {
         case 1: {
             if (!ProvSvobPer(1, 4)) return false;
             if (Zadan_DSP.Count() <= 2 || Zadan_DSP.GetItem(2).f_put > 100) return false;
-            if (const TRec_Sekziya* s = sekz(15); s && s->f_sost == 1 && poezdNa(15) && !ProvOtprRanshe(52, 15, 1))
+            if (const TRec_Sekziya* s = sectionAt(15); s && s->f_sost == SectionState::Occupied && trainAt(15) && !ProvOtprRanshe(52, 15, 1))
                 return false;
             return true;
         }
         case 3: {
-            if (const TRec_Poezd* p = poezdNa(317); p && (p->f_st_nazn == 85 || p->f_st_nazn == 86)) K = 4;
-            if (!svob(311) || !svob(312)) return false;
+            if (const TRec_Poezd* p = trainAt(317); p && (p->f_st_nazn == 85 || p->f_st_nazn == 86)) K = 4;
+            if (!isFree(311) || !isFree(312)) return false;
             if (Ochered_Form.size() > 3 && Ochered_Form[3].Count() > 0 && Ochered_Form[3].GetItem(0).f_vrem_do < 10)
                 return false;
             return true;
@@ -99,87 +99,87 @@ bool usloviya(int n, uint8_t& K) {
     }
 }
 
-void vzvesti(TRec_Zadan_DSP& z) {
+void arm(TRec_Zadan_DSP& z) {
     z.f_vrem_zapros = static_cast<uint16_t>(10 + R(11));
     z.f_metka = static_cast<uint8_t>(R(10));
 }
 
 // The request itself: the state is on screen before the question, so nested bodies skip it.
-void Zapros(int n, uint8_t K, TRec_Poezd& x) {
-    const TSluchaj& c = Sluchai[n];
+void Ask(int n, uint8_t K, TRec_Poezd& x) {
+    const RequestCase& c = Cases[n];
     TRec_Zadan_DSP& z0 = Zadan_DSP.GetItem(c.r);
     const uint8_t X = z0.f_kod_stanz;
-    z0.f_vrem_zapros = Z::Na_Ekrane;
+    z0.f_vrem_zapros = Z::OnScreen;
     // The fields the answer needs, kept before the box.
     const TRec_Poezd* was = &x;
-    const uint16_t nomer = x.f_nomer;
-    const uint8_t vid = x.f_vid, napr = x.f_napr;
-    const bool svoj = x.f_st_form == X;
-    const std::string N = std::to_string(nomer);
-    const uint8_t T = VichSvobPut(X, vid, napr, K, 0, 0);
+    const uint16_t number = x.f_nomer;
+    const uint8_t kind = x.f_vid, direction = x.f_napr;
+    const bool own = x.f_st_form == X;
+    const std::string N = std::to_string(number);
+    const uint8_t T = VichSvobPut(X, kind, direction, K, 0, 0);
     if (T == 0) {
-        const std::string text = svoj ? nazv(X, 2) + " " + tzp(x, 3) + " некуда."
-                                      : N + "-й " + c.mesto + " " + nazv(X, 2) + ", принимать некуда.";
+        const std::string text = own ? stationName(X, 2) + " " + taskText(x, 3) + " некуда."
+                                      : N + "-й " + c.place + " " + stationName(X, 2) + ", принимать некуда.";
         Soobsh_Selektor(text, X, 0, 1);
-        Zadan_DSP.GetItem(c.r).f_vrem_zapros = Z::Net_Puti;
+        Zadan_DSP.GetItem(c.r).f_vrem_zapros = Z::NoTrack;
         return;
     }
     std::string text;
     const std::string put = Put_Str(T, "на *-й");
-    if (svoj) {
-        const std::string ves = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
+    if (own) {
+        const std::string weight = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
                                 ", условных " + std::to_string(int(std::nearbyint(x.f_dlina / 140.0))) +
-                                top(x, 2) + ".";
-        if (vid == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
-            text = nazv(X, 2) + " " + tzp(x, 0) + " " + put + "." + ves;
-        else if (vid == Kody_Vid_Poezd::Gruz)
-            text = nazv(X, 2) + " " + tzp(x, 0) + " назначением " + nazv(x.f_st_nazn, 0) + " " + put + "." + ves;
-        else if (vid == Kody_Vid_Poezd::Pass || vid == Kody_Vid_Poezd::Prigor)
-            text = nazv(X, 2) + " " + tzp(x, 0) + " " + put + ".";
+                                featuresText(x, 2) + ".";
+        if (kind == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + "." + weight;
+        else if (kind == Kody_Vid_Poezd::Gruz)
+            text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + put + "." + weight;
+        else if (kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor)
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + ".";
         else
-            text = nazv(X, 2) + " " + tzp(x, 0) + " " + nazv(x.f_st_nazn, 4) + " " + put + ".";
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + stationName(x.f_st_nazn, 4) + " " + put + ".";
     } else {
-        text = N + "-й" + top(x, 1) + " " + c.mesto + " " + nazv(X, 2) + ", принимаю " + put + ".";
+        text = N + "-й" + featuresText(x, 1) + " " + c.place + " " + stationName(X, 2) + ", принимаю " + put + ".";
     }
-    const uint8_t otvet = Soobsh_Selektor(text, X, 1, 1);
+    const uint8_t answer = Soobsh_Selektor(text, X, 1, 1);
 
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(c.r);
-    if (otvet != 1) {
-        z.f_vrem_zapros = static_cast<uint16_t>((svoj ? Z::Otkaz_Sost : Z::Otkaz) + 900 + R(300));
+    if (answer != 1) {
+        z.f_vrem_zapros = static_cast<uint16_t>((own ? Z::RefusedOwn : Z::Refused) + 900 + R(300));
         return;
     }
     // A task stored on the throat while the question was open stays, and a train that has left
     // the approach meanwhile gets none.
-    TRec_Poezd* y = snova(was, nomer);
+    TRec_Poezd* y = findAgain(was, number);
     if (z.f_vid != Kody_Vid_Zadan::Net || !y || y->f_sek_gol != c.A) {
         z.f_vrem_zapros = 0;
         return;
     }
-    z.f_vid = svoj ? Kody_Vid_Zadan::Vystavit : Kody_Vid_Zadan::Marshrut;
+    z.f_vid = own ? Kody_Vid_Zadan::Vystavit : Kody_Vid_Zadan::Marshrut;
     z.f_put = T;
-    z.f_napr_poezd = napr;
+    z.f_napr_poezd = direction;
     z.f_vrem = static_cast<uint8_t>(5 + R(16));
     z.f_metka = static_cast<uint8_t>(R(10));
     z.f_vrem_zapros = 0;
     if (platform::windows().taskDialogVisible()) platform::windows().taskDialogChanged();
 }
 
-void Sluchaj(int n) {
-    const TSluchaj& c = Sluchai[n];
+void ServeCase(int n) {
+    const RequestCase& c = Cases[n];
     if (c.r >= Zadan_DSP.Count()) return;
     uint8_t K = 0;
-    if (!usloviya(n, K)) return;
+    if (!conditionsHold(n, K)) return;
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(c.r);
     const uint8_t D = (z.f_napr & 1) ^ 1;
-    const TRec_Sekziya* a = sekz(c.A);
-    if (!a || a->f_sost != 1 || a->f_napr_sost != D) return;
-    TRec_Poezd* x = poezdNa(c.A);
+    const TRec_Sekziya* a = sectionAt(c.A);
+    if (!a || a->f_sost != SectionState::Occupied || a->f_napr_sost != D) return;
+    TRec_Poezd* x = trainAt(c.A);
     if (!x) return;
 
     if (z.f_vid == Kody_Vid_Zadan::Net && z.f_vrem_zapros == 0) {
         const uint16_t lamp = NomLampSvetofor(c.A, 1, D);
-        const bool temno = lamp == 0 || lamp >= Lamp.Count() || !Lamp.GetItem(lamp) || Lamp.GetItem(lamp)->f_zvet == 0;
-        if (svob(VichSledSekz(c.A, D)) && temno) vzvesti(z);
+        const bool dark = lamp == 0 || lamp >= Lamp.Count() || !Lamp.GetItem(lamp) || Lamp.GetItem(lamp)->f_zvet == 0;
+        if (isFree(VichSledSekz(c.A, D)) && dark) arm(z);
         return;
     }
     const uint16_t s = z.f_vrem_zapros;
@@ -187,79 +187,79 @@ void Sluchaj(int n) {
     const uint8_t hi = static_cast<uint8_t>(s >> 8);
     const uint8_t X = z.f_kod_stanz;
     if (hi >= 0xE0 && hi <= 0xEF && x->f_st_form != X) {
-        vzvesti(z);
+        arm(z);
         return;
     }
     // The same search as the request's: a track it finds is one the request will offer.
     if (hi >= 0xD0 && hi <= 0xEF && VichSvobPut(X, x->f_vid, x->f_napr, K, 0, 0) == 0) {
-        z.f_vrem_zapros = Z::Net_Puti;
+        z.f_vrem_zapros = Z::NoTrack;
         return;
     }
-    if (s == Z::Net_Puti) {
+    if (s == Z::NoTrack) {
         if (VichSvobPut(X, x->f_vid, x->f_napr, K, 0, 0) != 0) z.f_vrem_zapros = 0;
         return;
     }
     z.f_vrem_zapros = static_cast<uint16_t>(s - 1);
     const uint8_t lo = static_cast<uint8_t>(z.f_vrem_zapros), h = static_cast<uint8_t>(z.f_vrem_zapros >> 8);
-    if (lo == 0 && (h == 0x00 || h == 0xD0 || h == 0xE0)) Zapros(n, K, *x);
+    if (lo == 0 && (h == 0x00 || h == 0xD0 || h == 0xE0)) Ask(n, K, *x);
 }
 
 // ---- Trains at their destination ----
 
-void zamknut(uint16_t s, uint8_t napr, uint8_t perv) { UstSekz(s, 2, napr, 0, perv); }
+void lock(uint16_t s, uint8_t direction, uint8_t first) { UstSekz(s, SectionRequest::Lock, direction, 0, first); }
 
 // The fixed exits of 41 and 52; false while a section they need is taken.
-bool Vyhod(TRec_Poezd& p, uint8_t S, uint8_t T) {
-    auto gr = [](size_t i, uint8_t v) {
+bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
+    auto setGroup = [](size_t i, uint8_t v) {
         if (i < Pol_Gr_Str.size()) Pol_Gr_Str[i] = v;
     };
     auto pol = [](size_t i) -> uint8_t { return i < Pol_Gr_Str.size() ? Pol_Gr_Str[i] : 0; };
-    auto cherez310 = [](uint8_t t) { return t == 101 || t == 103 || t == 104; };
+    auto via310 = [](uint8_t t) { return t == 101 || t == 103 || t == 104; };
     if (S == 41) {
         if (p.f_napr == 0) {
             const TRec_Poezd* was = &p;
-            const uint16_t nomer = p.f_nomer;
+            const uint16_t number = p.f_nomer;
             Razvorot(p, 1);
-            if (!snova(was, nomer) || p.f_napr == 0) return false;
+            if (!findAgain(was, number) || p.f_napr == 0) return false;
         }
-        if (cherez310(T)) {
-            if (!svob(314) || !svob(310)) return false;
-            gr(5, T);
-            gr(7, 1);
-            zamknut(310, p.f_napr, 1);
-            zamknut(314, p.f_napr, 0);
+        if (via310(T)) {
+            if (!isFree(314) || !isFree(310)) return false;
+            setGroup(5, T);
+            setGroup(7, 1);
+            lock(310, p.f_napr, 1);
+            lock(314, p.f_napr, 0);
             UstZvetLamp(610, 3);
         } else {
-            if (!svob(313)) return false;
-            if (!cherez310(pol(5))) {
-                if (!svob(310)) return false;
-                gr(5, 101);
+            if (!isFree(313)) return false;
+            if (!via310(pol(5))) {
+                if (!isFree(310)) return false;
+                setGroup(5, 101);
             }
-            gr(6, T);
-            zamknut(313, p.f_napr, 1);
+            setGroup(6, T);
+            lock(313, p.f_napr, 1);
             UstZvetLamp(612, 3);
         }
         return true;
     }
     if (T > 100) {
-        if (!svob(19) || !svob(14)) return false;
-        gr(10, T);
-        zamknut(14, p.f_napr, 1);
-        zamknut(19, p.f_napr, 0);
+        if (!isFree(19) || !isFree(14)) return false;
+        setGroup(10, T);
+        lock(14, p.f_napr, 1);
+        lock(19, p.f_napr, 0);
         UstZvetLamp(606, 3);
     } else {
-        if (!svob(15) || !svob(16) || !ProvSvobPer(1, 4) || !ProvOtprRanshe(52, p.f_sek_gol, 1)) return false;
-        gr(8, T);
-        gr(9, 104);
-        zamknut(16, p.f_napr, 1);
-        zamknut(15, p.f_napr, 0);
+        if (!isFree(15) || !isFree(16) || !ProvSvobPer(1, 4) || !ProvOtprRanshe(52, p.f_sek_gol, 1)) return false;
+        setGroup(8, T);
+        setGroup(9, 104);
+        lock(16, p.f_napr, 1);
+        lock(15, p.f_napr, 0);
         UstZvetLamp(608, 3);
     }
     return true;
 }
 
 // Returns false when the record at i was removed.
-bool NaMeste(int i) {
+bool AtDestination(int i) {
     TRec_Poezd& p = Poezd.GetItem(i);
     const uint8_t S = VichStanzPutPoSekz(p.f_sek_gol, 1);
     const uint8_t T = VichStanzPutPoSekz(p.f_sek_gol, 0);
@@ -270,18 +270,18 @@ bool NaMeste(int i) {
         // Uncoupling takes a train that stands whole on its track; a longer one is left alone.
         if (st && st->f_upr > 0 && p.f_skorost == 0 && p.f_sek_gol == p.f_sek_hv) {
             const TRec_Poezd* was = &p;
-            const uint16_t nomer = p.f_nomer;
+            const uint16_t number = p.f_nomer;
             Otcepka(p, 0, 0);
             // Uncoupled, the head end has no locomotive any more.
-            if (TRec_Poezd* q = snova(was, nomer); q && q->f_tip_lok1 == 0)
+            if (TRec_Poezd* q = findAgain(was, number); q && q->f_tip_lok1 == 0)
                 q->f_treb_stoyanka = static_cast<uint16_t>(10800 + R(7200));
             return true;
         }
     }
 
     if (!(p.f_treb_stoyanka > 0 && p.f_treb_stoyanka < p.f_stoyanka)) return true;
-    const bool na_meste = (S != 0 && S == p.f_st_nazn) || (S == 41 && p.f_nomer % 2 == 1);
-    if (!na_meste) {
+    const bool arrived = (S != 0 && S == p.f_st_nazn) || (S == 41 && p.f_nomer % 2 == 1);
+    if (!arrived) {
         if (p.f_nomer != 0) p.f_treb_stoyanka = 0;
         return true;
     }
@@ -290,8 +290,8 @@ bool NaMeste(int i) {
         return true;
     }
     if (p.f_vid >= Kody_Vid_Poezd::BezLok) {
-        UstSekz(p.f_sek_gol, 0, 0, 0, 0);
-        if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, 0, 0, 0, 0);
+        UstSekz(p.f_sek_gol, SectionRequest::Release, 0, 0, 0);
+        if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, SectionRequest::Release, 0, 0, 0);
         Ubr_setku_poezda(BandOf(p));
         RisPoezdNaGID(p, 0, 2);
         if (p.f_nomer != 0) {
@@ -304,20 +304,20 @@ bool NaMeste(int i) {
     if ((S == 41 || S == 52) && p.f_vid >= Kody_Vid_Poezd::Gruz && p.f_vid <= Kody_Vid_Poezd::Hoz &&
         p.f_vid != Kody_Vid_Poezd::Manevr) {
         const TRec_Poezd* was = &p;
-        const uint16_t nomer = p.f_nomer;
-        if (Vyhod(p, S, T))
-            if (TRec_Poezd* q = snova(was, nomer)) q->f_treb_stoyanka = 0;
+        const uint16_t number = p.f_nomer;
+        if (Exit(p, S, T))
+            if (TRec_Poezd* q = findAgain(was, number)) q->f_treb_stoyanka = 0;
     }
     return true;
 }
 
-bool Vid_Na_Meste(uint8_t vid) { return (vid >= 1 && vid <= 4) || vid == 6 || vid == 17; }
+bool KindStopsAtDestination(uint8_t kind) { return (kind >= 1 && kind <= 4) || kind == 6 || kind == 17; }
 
-void PoezdaNaMeste() {
+void TrainsAtDestination() {
     for (int i = 0; i < Poezd.Count(); ++i) {
-        const TRec_Poezd* p = Poezd.TSpisok::GetItem(i);
-        if (!p || !Vid_Na_Meste(p->f_vid) || p->f_faza != Sek_Des) continue;
-        if (!NaMeste(i)) --i;
+        const TRec_Poezd* p = Poezd.RecordList::GetItem(i);
+        if (!p || !KindStopsAtDestination(p->f_vid) || p->f_faza != Sek_Des) continue;
+        if (!AtDestination(i)) --i;
     }
 }
 
@@ -325,8 +325,8 @@ void PoezdaNaMeste() {
 
 void Zapros_Priema() {
     if (Var_Dannyh != 1) return;
-    for (int n = 0; n < 5; ++n) Sluchaj(n);
-    PoezdaNaMeste();
+    for (int n = 0; n < 5; ++n) ServeCase(n);
+    TrainsAtDestination();
 }
 
 }  // namespace dnc

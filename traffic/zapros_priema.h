@@ -9,12 +9,12 @@
 namespace dnc {
 
 // Request states of a throat (f_vrem_zapros) besides the idle 0 and the countdown 10..20.
-namespace Sost_Zapros {
-inline constexpr uint16_t Na_Ekrane = 0xFFFF;  // the request is on screen
-inline constexpr uint16_t Net_Puti = 0xF000;   // no free track: wait for one
-inline constexpr uint16_t Otkaz = 0xD000;      // + s: a refused train, asked again after s
-inline constexpr uint16_t Otkaz_Sost = 0xE000; // + s: a refused consist of the station itself
-}  // namespace Sost_Zapros
+namespace RequestState {
+inline constexpr uint16_t OnScreen = 0xFFFF;  // the request is on screen
+inline constexpr uint16_t NoTrack = 0xF000;   // no free track: wait for one
+inline constexpr uint16_t Refused = 0xD000;      // + s: a refused train, asked again after s
+inline constexpr uint16_t RefusedOwn = 0xE000; // + s: a refused consist of the station itself
+}  // namespace RequestState
 
 // One call per tick body; nothing outside variant 1.
 void Zapros_Priema();

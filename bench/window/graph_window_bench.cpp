@@ -19,8 +19,8 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_platform.h"
+#include "core/poezd.h"
 #include "traffic/movement.h"
-#include "traffic/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
 

@@ -2,7 +2,7 @@
 
 namespace dnc::platform::qt {
 
-QImage VQImage(const Bitmap& b, bool whiteClear) {
+QImage ToQImage(const Bitmap& b, bool whiteClear) {
     if (b.width() == 0 || b.height() == 0) return {};
     if (!b.indexed()) {
         // 0x00BBGGRR in memory is the bytes R, G, B, 0.

@@ -11,6 +11,6 @@ namespace dnc::platform::qt {
 // Format_Indexed8 with its palette as the colour table, an RGB24 picture as Format_RGBX8888.
 // The image is valid while the picture keeps its size; it shows the palette of the moment of
 // the call. whiteClear: palette white is transparent (a layer drawn over another picture).
-QImage VQImage(const Bitmap& b, bool whiteClear = false);
+QImage ToQImage(const Bitmap& b, bool whiteClear = false);
 
 }  // namespace dnc::platform::qt

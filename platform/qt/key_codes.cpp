@@ -8,8 +8,8 @@ namespace dnc::platform::qt {
 namespace {
 
 // evdev codes (linux/input-event-codes.h) of the keys the console uses and their neighbours.
-struct Para { uint16_t evdev; uint16_t vk; };
-constexpr Para kEvdev[] = {
+struct ScanCodePair { uint16_t evdev; uint16_t vk; };
+constexpr ScanCodePair kEvdev[] = {
     {1, 27},  {2, '1'}, {3, '2'}, {4, '3'}, {5, '4'}, {6, '5'}, {7, '6'}, {8, '7'}, {9, '8'},
     {10, '9'}, {11, '0'}, {12, 189}, {13, 187}, {14, 8}, {15, 9},
     {16, 'Q'}, {17, 'W'}, {18, 'E'}, {19, 'R'}, {20, 'T'}, {21, 'Y'}, {22, 'U'}, {23, 'I'},
@@ -26,8 +26,8 @@ constexpr Para kEvdev[] = {
 
 // The Russian (ЙЦУКЕН) layout: the letter on each key, upper case, and the key's Latin letter
 // or virtual key.
-struct Bukva { char16_t ru; uint16_t vk; };
-constexpr Bukva kRus[] = {
+struct CyrillicKey { char16_t ru; uint16_t vk; };
+constexpr CyrillicKey kRus[] = {
     {u'Й', 'Q'}, {u'Ц', 'W'}, {u'У', 'E'}, {u'К', 'R'}, {u'Е', 'T'}, {u'Н', 'Y'}, {u'Г', 'U'},
     {u'Ш', 'I'}, {u'Щ', 'O'}, {u'З', 'P'}, {u'Х', 219}, {u'Ъ', 221}, {u'Ф', 'A'}, {u'Ы', 'S'},
     {u'В', 'D'}, {u'А', 'F'}, {u'П', 'G'}, {u'Р', 'H'}, {u'О', 'J'}, {u'Л', 'K'}, {u'Д', 'L'},
@@ -74,15 +74,15 @@ uint16_t keypadVk(int k) {
 
 }  // namespace
 
-uint16_t VirtKlavIzSkanKoda(uint32_t x11KeyCode) {
+uint16_t VirtualKeyFromScanCode(uint32_t x11KeyCode) {
     if (x11KeyCode < 8) return 0;
     uint32_t ev = x11KeyCode - 8;
-    for (const Para& p : kEvdev)
+    for (const ScanCodePair& p : kEvdev)
         if (p.evdev == ev) return p.vk;
     return 0;
 }
 
-uint16_t VirtKlavIzQtKlavishi(int k) {
+uint16_t VirtualKeyFromQtKey(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return uint16_t(k);
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return uint16_t(k);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return uint16_t(112 + (k - Qt::Key_F1));
@@ -126,21 +126,21 @@ uint16_t VirtKlavIzQtKlavishi(int k) {
     char16_t c = char16_t(k);
     if (k >= 0x430 && k <= 0x44F) c = char16_t(k - 0x20);
     if (k == 0x451) c = u'Ё';
-    for (const Bukva& b : kRus)
+    for (const CyrillicKey& b : kRus)
         if (b.ru == c) return b.vk;
     return 0;
 }
 
-uint16_t VirtKlav(const QKeyEvent& e, bool useScanCode) {
+uint16_t VirtualKey(const QKeyEvent& e, bool useScanCode) {
     if ((e.modifiers() & Qt::KeypadModifier) || (useScanCode && keypadScanCode(e.nativeScanCode())))
         return keypadVk(e.key());
     if (useScanCode) {
-        if (uint16_t v = VirtKlavIzSkanKoda(e.nativeScanCode())) return v;
+        if (uint16_t v = VirtualKeyFromScanCode(e.nativeScanCode())) return v;
     }
-    if (uint16_t v = VirtKlavIzQtKlavishi(e.key())) return v;
+    if (uint16_t v = VirtualKeyFromQtKey(e.key())) return v;
     // A key Qt could not name: its text still tells the Russian letter.
     QString t = e.text();
-    if (t.size() == 1) return VirtKlavIzQtKlavishi(t.at(0).unicode());
+    if (t.size() == 1) return VirtualKeyFromQtKey(t.at(0).unicode());
     return 0;
 }
 
@@ -149,10 +149,10 @@ static bool platformGivesScanCodes() {
     return p == QLatin1String("xcb") || p.startsWith(QLatin1String("wayland"));
 }
 
-uint16_t VirtKlav(const QKeyEvent& e) { return VirtKlav(e, platformGivesScanCodes()); }
+uint16_t VirtualKey(const QKeyEvent& e) { return VirtualKey(e, platformGivesScanCodes()); }
 
-uint16_t ShortcutIzSobytiya(const QKeyEvent& e, bool useScanCode) {
-    uint16_t v = VirtKlav(e, useScanCode);
+uint16_t ShortcutFromEvent(const QKeyEvent& e, bool useScanCode) {
+    uint16_t v = VirtualKey(e, useScanCode);
     if (v == 0) return 0;
     Qt::KeyboardModifiers m = e.modifiers();
     if (m & Qt::ShiftModifier) v += 8192;
@@ -161,8 +161,8 @@ uint16_t ShortcutIzSobytiya(const QKeyEvent& e, bool useScanCode) {
     return v;
 }
 
-uint16_t ShortcutIzSobytiya(const QKeyEvent& e) {
-    return ShortcutIzSobytiya(e, platformGivesScanCodes());
+uint16_t ShortcutFromEvent(const QKeyEvent& e) {
+    return ShortcutFromEvent(e, platformGivesScanCodes());
 }
 
 }  // namespace dnc::platform::qt

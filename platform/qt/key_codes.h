@@ -9,14 +9,14 @@ class QKeyEvent;
 namespace dnc::platform::qt {
 
 // The virtual key of an X11 key code (evdev code + 8), or 0 for a key the map does not know.
-uint16_t VirtKlavIzSkanKoda(uint32_t x11KeyCode);
+uint16_t VirtualKeyFromScanCode(uint32_t x11KeyCode);
 // The virtual key of a Qt key code (Qt::Key, or the Unicode of a printable key), or 0.
-uint16_t VirtKlavIzQtKlavishi(int qtKey);
+uint16_t VirtualKeyFromQtKey(int qtKey);
 // The virtual key of an event. useScanCode: trust nativeScanCode() (xcb, wayland).
-uint16_t VirtKlav(const QKeyEvent& e, bool useScanCode);
-uint16_t VirtKlav(const QKeyEvent& e);  // decides from the platform in use
+uint16_t VirtualKey(const QKeyEvent& e, bool useScanCode);
+uint16_t VirtualKey(const QKeyEvent& e);  // decides from the platform in use
 // The shortcut value: the virtual key plus 8192 Shift, 16384 Ctrl, 32768 Alt; 0 for no key.
-uint16_t ShortcutIzSobytiya(const QKeyEvent& e);
-uint16_t ShortcutIzSobytiya(const QKeyEvent& e, bool useScanCode);
+uint16_t ShortcutFromEvent(const QKeyEvent& e);
+uint16_t ShortcutFromEvent(const QKeyEvent& e, bool useScanCode);
 
 }  // namespace dnc::platform::qt

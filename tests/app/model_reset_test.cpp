@@ -13,7 +13,7 @@
 #include "platform/messages.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     test::TempDir dir;
     platform::ScriptedMessages msgs;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     BuildStateImage();
     const std::string first = Potok_Sost;
 
@@ -35,17 +35,15 @@ TEST(ModelReset, LeavesNothingOfTheRunBefore) {
     Prav_Klik = 1;
     Poezd.Add().f_nomer = 2001;
     UstIstochnikSost(13, 2, [] { return 0x1234u; });
-    Klav_ZadanDSP = [](uint8_t) {};
     SetTickStep(TickStep::Plan_Form, [] {});
 
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     BuildStateImage();
     EXPECT_EQ(Potok_Sost, first);
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_TRUE(FreshStart());
-    EXPECT_FALSE(Klav_ZadanDSP);
     EXPECT_EQ(TickStepWiring(TickStep::Plan_Form), StepWiring::Routine);
     ResetModel();
 }

@@ -23,15 +23,15 @@ using namespace dnc;
 namespace {
 
 // The keyboard key of a console key code, as the trainee would press it.
-Qt::Key klavishaDlya(uint16_t kod) {
+Qt::Key qtKeyFor(uint16_t kod) {
     for (const HotKeyAction& d : ActionList1()) {
         if (d.vid == HotKeyActionKind::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
-        if (d.vid == HotKeyActionKind::KlavManip && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
+        if (d.vid == HotKeyActionKind::KeypadKey && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
     }
     return Qt::Key_unknown;
 }
 
-void nazhat(QWidget* w, Qt::Key k) {
+void press(QWidget* w, Qt::Key k) {
     QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
     QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &down);
@@ -56,25 +56,25 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
         Form1 = &form1;
         form1.FormCreate();
         ASSERT_EQ(Osh_Dannyh, 0);
-        TForm_Manip manip;
-        Form_Manip = &manip;
-        manip.FormCreate();
+        TForm_Manip keypad;
+        Form_Manip = &keypad;
+        keypad.FormCreate();
         form1.show();
-        form1.PuskChasov();
+        form1.StartClock();
 
         // The first route of station 1 whose two keys are on the keyboard.
         const TRec_Marshr* m = nullptr;
         for (const TRec_Marshr& r : Stanz.Rec(1).f_marsh_p)
-            if (klavishaDlya(100 + r.f_kl_nach) != Qt::Key_unknown &&
-                klavishaDlya(100 + r.f_kl_kon) != Qt::Key_unknown) {
+            if (qtKeyFor(100 + r.f_kl_nach) != Qt::Key_unknown &&
+                qtKeyFor(100 + r.f_kl_kon) != Qt::Key_unknown) {
                 m = &r;
                 break;
             }
         ASSERT_NE(m, nullptr);
-        nazhat(&form1, klavishaDlya(1));
+        press(&form1, qtKeyFor(1));
         EXPECT_EQ(Tek_Stanz, 1);
-        nazhat(&form1, klavishaDlya(100 + m->f_kl_nach));
-        nazhat(&form1, klavishaDlya(100 + m->f_kl_kon));
+        press(&form1, qtKeyFor(100 + m->f_kl_nach));
+        press(&form1, qtKeyFor(100 + m->f_kl_kon));
         ASSERT_NE(Stanz.Rec(1).f_zad_marsh1->f_sost + Stanz.Rec(1).f_zad_marsh2->f_sost, 0);
 
         for (int i = 0; i < 300; ++i) {  // 30 model seconds: haul turn, switches, locking
@@ -82,9 +82,9 @@ TEST(RouteEndToEnd, KeyboardSetsARouteOnTheDemoLine) {
             TForm1::Timer1Event();
         }
         const uint8_t d = KeyDirection(m->f_kl_nach);
-        const uint16_t svet = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
+        const uint16_t signalLamp = Sekziya.Rec(m->f_sekz_nach).f_po_napr[d].f_lamp_svet;
         EXPECT_EQ(Sekziya.Rec(m->f_sekz_kon).f_sost, 2);  // locked up to the route's end
-        EXPECT_EQ(Lamp.Rec(svet).f_zvet, 3);                // the start signal is green
+        EXPECT_EQ(Lamp.Rec(signalLamp).f_zvet, 3);                // the start signal is green
         EXPECT_TRUE(boxes.shown.empty()) << boxes.last().box.text;
         Form_Manip = nullptr;
         Form1 = nullptr;

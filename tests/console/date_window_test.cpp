@@ -35,7 +35,7 @@ TEST_F(DateWindowTest, StartsAtTheFirstOfJanuary) {
     EXPECT_EQ(f.Edit_Den->text(), QStringLiteral("1"));
     EXPECT_EQ(f.ComboBox_Mes->currentText(), QStringLiteral("января"));
     EXPECT_EQ(f.ComboBox_Mes->count(), 12);
-    EXPECT_EQ(f.VybranMes(), 0);
+    EXPECT_EQ(f.SelectedMonth(), 0);
 }
 
 TEST_F(DateWindowTest, PickedMonthCountsTypedTextDoesNot) {
@@ -65,7 +65,7 @@ TEST_F(DateWindowTest, PickedMonthCountsTypedTextDoesNot) {
 
 namespace {
 
-void klavisha(QWidget* w, Qt::Key k) {
+void pressKey(QWidget* w, Qt::Key k) {
     QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
     QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
     QApplication::sendEvent(w, &down);
@@ -77,10 +77,10 @@ TEST_F(DateWindowTest, EnterPressesOkAndEscapeDoesNotClose) {
     f.show();
     f.Edit_Den->setText("5");
     f.Edit_Den->setFocus();
-    klavisha(f.Edit_Den, Qt::Key_Escape);
+    pressKey(f.Edit_Den, Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.result(), 0);
-    klavisha(f.Edit_Den, Qt::Key_Return);
+    pressKey(f.Edit_Den, Qt::Key_Return);
     EXPECT_EQ(f.result(), QDialog::Accepted);
     EXPECT_EQ(Den, 5);
     EXPECT_EQ(Mesyaz, 1);
@@ -97,8 +97,8 @@ TEST_F(DateWindowTest, AMonthTypedInFullAndEnteredCountsAsJanuary) {
         QApplication::sendEvent(f.ComboBox_Mes->lineEdit(), &e);
     }
     ASSERT_EQ(f.ComboBox_Mes->currentText(), QStringLiteral("февраля"));
-    klavisha(f.ComboBox_Mes->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(f.VybranMes(), 0);
+    pressKey(f.ComboBox_Mes->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(f.SelectedMonth(), 0);
     EXPECT_TRUE(msgs.shown.empty());
     EXPECT_EQ(Den, 31);
     EXPECT_EQ(Mesyaz, 1);

@@ -25,41 +25,41 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kDemo = fs::path(DNC_SOURCE_DIR) / "data" / "demo";
 
-std::string Prochitat(const fs::path& p) {
+std::string readFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
 }
 
-TEkran Ekran(std::vector<TMonitor> m) {
-    TEkran e;
-    e.monitory = std::move(m);
+Screen TestScreen(std::vector<TMonitor> m) {
+    Screen e;
+    e.monitors = std::move(m);
     return e;
 }
 
 class DemoDiagram : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    platform::Bitmap kavo;
+    platform::Bitmap kavoBitmap;
     void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(kDemo / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(kDemo / "Data.dat"), msgs));
         platform::setMessages(&msgs);
-        kavo = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
+        kavoBitmap = platform::Bitmap::loadBmp((kDemo / "Kavo.bmp").string());
     }
     void TearDown() override {
         platform::setMessages(nullptr);
         ResetModel();
     }
-    void Postroit(int vid = 1, bool vse = false) {
-        Nastr.SpinEdit_Vid = vid;
-        Nastr.CheckBox_Vse_Blok_Uch = vse;
-        ProrisMnemoshemi(Ekran({{1920, 1080}}), kavo);
+    void build(int view = 1, bool all = false) {
+        Nastr.SpinEdit_Vid = view;
+        Nastr.CheckBox_Vse_Blok_Uch = all;
+        ProrisMnemoshemi(TestScreen({{1920, 1080}}), kavoBitmap);
     }
     // Lamps that must have a place: plates, the lamp block, the hauls' sections and arrows and
     // the consent lamps beside them.
     // In block-section mode a haul too short for all its sections shows only its ends.
-    std::set<uint32_t> Nujnye(bool vse_sekzii) const {
+    std::set<uint32_t> NeededSections(bool allSections) const {
         std::set<uint32_t> n;
         for (int i = 1; i < Stanz.Count(); ++i) {
             const TRec_Stanz& s = Stanz.Rec(i);
@@ -69,141 +69,141 @@ protected:
                 for (uint32_t k = 0; k <= uint32_t(s.f_tip / 2 + 3); ++k) n.insert(L + 3 + k);
         }
         const size_t b = Nach_Data_Graph_Lamp;
-        for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-            if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) n.insert(Chislo(b) + j);
-        for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-            if (Chislo(r + 6) != 1) continue;
-            const uint32_t l1 = Chislo(r + 9), l2 = Chislo(r + 10);
+        for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+            if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) n.insert(NumberAt(b) + j);
+        for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+            if (NumberAt(r + 6) != 1) continue;
+            const uint32_t l1 = NumberAt(r + 9), l2 = NumberAt(r + 10);
             for (uint32_t l = l1; l <= l2; ++l)
-                if (vse_sekzii || l == l1 || l == l2) n.insert(l);
-            if (Chislo(r + 7)) n.insert(Chislo(r + 7));
-            if (Chislo(r + 8)) n.insert(Chislo(r + 8));
-            if (Chislo(r + 1) && Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(Chislo(r + 1)).f_lamp_sogl1);
-            if (Chislo(r) && Stanz.Rec(Chislo(r)).f_lamp_sogl2) n.insert(Stanz.Rec(Chislo(r)).f_lamp_sogl2);
+                if (allSections || l == l1 || l == l2) n.insert(l);
+            if (NumberAt(r + 7)) n.insert(NumberAt(r + 7));
+            if (NumberAt(r + 8)) n.insert(NumberAt(r + 8));
+            if (NumberAt(r + 1) && Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1) n.insert(Stanz.Rec(NumberAt(r + 1)).f_lamp_sogl1);
+            if (NumberAt(r) && Stanz.Rec(NumberAt(r)).f_lamp_sogl2) n.insert(Stanz.Rec(NumberAt(r)).f_lamp_sogl2);
         }
         return n;
     }
 };
 
 TEST_F(DemoDiagram, EveryLampHasAPlaceAndAShapeInBothViews) {
-    for (int vid : {1, 2})
-        for (bool vse : {false, true}) {
+    for (int view : {1, 2})
+        for (bool all : {false, true}) {
             for (int i = 0; i < Lamp.Count(); ++i) {
                 Lamp.Rec(i).f_x = Lamp.Rec(i).f_y = Lamp.Rec(i).f_forma = 0;
             }
-            Postroit(vid, vse);
+            build(view, all);
             EXPECT_TRUE(msgs.shown.empty());
-            const std::set<uint32_t> n = Nujnye(!vse);
+            const std::set<uint32_t> n = NeededSections(!all);
             EXPECT_GT(n.size(), 150u);
             for (uint32_t l : n) {
                 const TRec_Lamp& r = Lamp.Rec(long(l));
-                EXPECT_NE(r.f_forma, 0) << "view " << vid << " lamp " << l;
-                EXPECT_GT(r.f_x, 0) << "view " << vid << " lamp " << l;
-                EXPECT_GT(r.f_y, 0) << "view " << vid << " lamp " << l;
+                EXPECT_NE(r.f_forma, 0) << "view " << view << " lamp " << l;
+                EXPECT_GT(r.f_x, 0) << "view " << view << " lamp " << l;
+                EXPECT_GT(r.f_y, 0) << "view " << view << " lamp " << l;
                 EXPECT_LT(r.f_x, Image_mnem.width()) << l;
                 EXPECT_LT(r.f_y, Image_mnem.height()) << l;
                 // The lamp's box holds lamp grey: it is painted where it stands.
                 const int f = r.f_forma;
                 const int bw = f <= 99 ? f : f <= 200 ? 5 : 3;
                 const int bh = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
-                int ser = 0;
+                int grey = 0;
                 for (int y = r.f_y; y < r.f_y + bh; ++y)
-                    for (int x = r.f_x; x < r.f_x + bw; ++x) ser += Image_mnem.index(x, y) == Slot_Ser;
-                EXPECT_GT(ser, 0) << "view " << vid << " lamp " << l;
+                    for (int x = r.f_x; x < r.f_x + bw; ++x) grey += Image_mnem.index(x, y) == Slot_Grey;
+                EXPECT_GT(grey, 0) << "view " << view << " lamp " << l;
             }
         }
 }
 
 TEST_F(DemoDiagram, SizeFromTheViewAndTheClockPlace) {
-    Postroit(1);
+    build(1);
     EXPECT_EQ(Image_mnem.width(), 1280);
     EXPECT_EQ(Image_mnem.height(), 320);
-    EXPECT_EQ(Chasy_Left, 1196);
-    EXPECT_EQ(Chasy_Top, 6);
+    EXPECT_EQ(ClockLeft, 1196);
+    EXPECT_EQ(ClockTop, 6);
     EXPECT_EQ(Canvas_mnem, &Image_mnem);
-    Postroit(2);
+    build(2);
     EXPECT_EQ(Image_mnem.width(), 1024);
     EXPECT_EQ(Image_mnem.height(), 599);
-    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Fon);
+    EXPECT_EQ(Image_mnem.index(2, 2), Slot_Background);
 }
 
 // The one-piece plate of "ЗАРЕЧНАЯ": name field lamp 47 wide at X0 - 23, the indicators beside
 // it, the name's letters black inside a grey field.
 TEST_F(DemoDiagram, PlatePixelsByPaletteIndex) {
-    Postroit(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(1).f_vidy[0];
+    build(1);
+    const StationView& v = Stanz.Rec(1).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
-    const TRec_Lamp& imya = Lamp.Rec(0);
-    EXPECT_EQ(imya.f_x, X0 - 23);
-    EXPECT_EQ(imya.f_y, Y);
-    EXPECT_EQ(imya.f_forma, 47);
+    const TRec_Lamp& firstLamp = Lamp.Rec(0);
+    EXPECT_EQ(firstLamp.f_x, X0 - 23);
+    EXPECT_EQ(firstLamp.f_y, Y);
+    EXPECT_EQ(firstLamp.f_forma, 47);
     EXPECT_EQ(Lamp.Rec(1).f_x, X0 - 42);
     EXPECT_EQ(Lamp.Rec(1).f_y, Y + 3);
     EXPECT_EQ(Lamp.Rec(2).f_x, X0 + 32);
-    int chern = 0, ser = 0;
+    int black = 0, grey = 0;
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Ser) << x << "," << y;
-            chern += p == Slot_Chern;
-            ser += p == Slot_Ser;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Grey) << x << "," << y;
+            black += p == Slot_Black;
+            grey += p == Slot_Grey;
         }
-    EXPECT_GT(chern, 60);
-    EXPECT_GT(ser, chern);
+    EXPECT_GT(black, 60);
+    EXPECT_GT(grey, black);
     // Background around the plate, the rounded ends in grey and its shades.
-    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Fon);
-    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Ser);
-    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_Ser_Ten);
+    EXPECT_EQ(Image_mnem.index(X0 - 43, Y + 4), Slot_Background);
+    EXPECT_EQ(Image_mnem.index(X0 - 24, Y + 4), Slot_Grey);
+    EXPECT_EQ(Image_mnem.index(X0 - 26, Y + 4), Slot_GreyShade);
     // Lit yellow, the letters stay black.
     UstZvetLamp(0, 2);
     for (int y = Y; y < Y + 9; ++y)
         for (int x = X0 - 23; x < X0 + 24; ++x) {
             int p = Image_mnem.index(x, y);
-            EXPECT_TRUE(p == Slot_Chern || p == Slot_Jolt) << x << "," << y;
+            EXPECT_TRUE(p == Slot_Black || p == Slot_Yellow) << x << "," << y;
         }
 }
 
 // "НОВАЯ ЛАДОГА" is wider than the field: the plate is made of two halves and the field is as
 // wide as the name.
 TEST_F(DemoDiagram, LongNameGivesTheTwoPiecePlate) {
-    Postroit(1);
+    build(1);
     const int Wn = ProrisNazvLP("НОВАЯ ЛАДОГА", 0, 0, 0, 0, true);
     EXPECT_EQ(Wn, 1 + 5 + 5 + 5 + 5 + 5 + 3 + 5 + 5 + 7 + 5 + 5 + 5);  // Д is 7 wide
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[0];
-    const TRec_Lamp& imya = Lamp.Rec(16);
-    EXPECT_EQ(imya.f_forma, Wn);
-    EXPECT_EQ(imya.f_x, v.f_x - Wn / 2);
+    const StationView& v = Stanz.Rec(3).f_vidy[0];
+    const TRec_Lamp& firstLamp = Lamp.Rec(16);
+    EXPECT_EQ(firstLamp.f_forma, Wn);
+    EXPECT_EQ(firstLamp.f_x, v.f_x - Wn / 2);
     EXPECT_EQ(Lamp.Rec(18).f_x, v.f_x + (Wn + 1) / 2 + 8);
     const int Y = v.f_y - v.f_vysota - 88;
-    for (int x = imya.f_x; x < imya.f_x + Wn; ++x) {
+    for (int x = firstLamp.f_x; x < firstLamp.f_x + Wn; ++x) {
         int p = Image_mnem.index(x, Y);
-        EXPECT_TRUE(p == Slot_Ser || p == Slot_Chern) << x;
+        EXPECT_TRUE(p == Slot_Grey || p == Slot_Black) << x;
     }
 }
 
 TEST_F(DemoDiagram, PlateNumberWidth) {
     Stanz.Rec(2).f_nomer = 101;
-    Postroit(1);
-    const TRec_Vid_Stanz& v = Stanz.Rec(2).f_vidy[0];
+    build(1);
+    const StationView& v = Stanz.Rec(2).f_vidy[0];
     const int X0 = v.f_x, Y = v.f_y - v.f_vysota - 88;
-    int lev = 99999, prav = -1;
+    int leftmost = 99999, rightmost = -1;
     for (int y = Y - 10; y <= Y - 5; ++y)
         for (int x = X0 - 30; x <= X0 + 30; ++x)
-            if (Image_mnem.index(x, y) == Slot_Chern) {
-                lev = std::min(lev, x);
-                prav = std::max(prav, x);
+            if (Image_mnem.index(x, y) == Slot_Black) {
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
             }
-    EXPECT_EQ(prav - lev + 1, 10);
-    EXPECT_EQ(lev, X0 - 5);
+    EXPECT_EQ(rightmost - leftmost + 1, 10);
+    EXPECT_EQ(leftmost, X0 - 5);
     for (int x = X0 - 30; x <= X0 + 30; ++x) {
-        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Fon);
-        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Fon);
+        EXPECT_EQ(Image_mnem.index(x, Y - 11), Slot_Background);
+        EXPECT_EQ(Image_mnem.index(x, Y - 4), Slot_Background);
     }
 }
 
 TEST_F(DemoDiagram, BadNameLetterIsReportedOnce) {
     Mas_Strok[0] = "Зaречная";  // a Latin "a"
-    Postroit(1);
+    build(1);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
     EXPECT_EQ(msgs.last().box.text,
@@ -217,7 +217,7 @@ TEST_F(DemoDiagram, BadNameLetterIsReportedOnce) {
 }
 
 TEST_F(DemoDiagram, NameCharacters) {
-    Postroit(1);
+    build(1);
     EXPECT_EQ(ProrisNazvLP("", 0, 0, 0, 0, true), 1);
     EXPECT_EQ(ProrisNazvLP("каменск", 0, 0, 0, 0, true), ProrisNazvLP("КАМЕНСК", 0, 0, 0, 0, true));
     EXPECT_EQ(ProrisNazvLP("U-I. 0", 0, 0, 0, 0, true), 1 + 8 + 5 + 5 + 2 + 3 + 5);
@@ -228,12 +228,12 @@ TEST_F(DemoDiagram, NameCharacters) {
 }
 
 TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
-    Postroit(2);
-    const TRec_Vid_Stanz& v = Stanz.Rec(3).f_vidy[1];
+    build(2);
+    const StationView& v = Stanz.Rec(3).f_vidy[1];
     ASSERT_EQ(v.f_razdel, 1);
     const int y = v.f_y - v.f_vysota - 88 - 17;
-    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Ser) << x;
-    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Fon);
+    for (int x : {0, 500, 1023}) EXPECT_EQ(Image_mnem.index(x, y), Slot_Grey) << x;
+    EXPECT_EQ(Image_mnem.index(500, y - 1), Slot_Background);
 }
 
 // ---- The built-in line ----
@@ -241,22 +241,22 @@ TEST_F(DemoDiagram, SeparatorLineInTheSecondView) {
 class BuiltinDiagram : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    platform::Bitmap kavo;
+    platform::Bitmap kavoBitmap;
     void SetUp() override {
         const fs::path d = fs::path(DNC_SOURCE_DIR) / "data" / "builtin";
-        ASSERT_TRUE(test::ZagruzitTekst(Prochitat(d / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(readFile(d / "Data.dat"), msgs));
         platform::setMessages(&msgs);
-        kavo = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
+        kavoBitmap = platform::Bitmap::loadBmp((d / "Kavo.bmp").string());
     }
     void TearDown() override {
         platform::setMessages(nullptr);
         ResetModel();
     }
-    void Postroit(int vid, bool vse) {
+    void build(int view, bool all) {
         for (int i = 0; i < Lamp.Count(); ++i) Lamp.Rec(i).f_x = Lamp.Rec(i).f_y = Lamp.Rec(i).f_forma = 0;
-        Nastr.SpinEdit_Vid = vid;
-        Nastr.CheckBox_Vse_Blok_Uch = vse;
-        ProrisMnemoshemi(Ekran({{1920, 1080}}), kavo);
+        Nastr.SpinEdit_Vid = view;
+        Nastr.CheckBox_Vse_Blok_Uch = all;
+        ProrisMnemoshemi(TestScreen({{1920, 1080}}), kavoBitmap);
     }
 };
 
@@ -264,34 +264,34 @@ protected:
 // fits its field's shape code, every lamp of the lamp block and both end lamps of every haul
 // have a place.
 TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
-    for (int vid : {1, 2})
-        for (bool vse : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "view " << vid << (vse ? " block" : " normal"));
-            Postroit(vid, vse);
+    for (int view : {1, 2})
+        for (bool all : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "view " << view << (all ? " block" : " normal"));
+            build(view, all);
             EXPECT_TRUE(msgs.shown.empty());
             EXPECT_EQ(Osh_Dannyh, 0);
-            int metki = 0;
+            int labels = 0;
             for (int y = 0; y < Image_mnem.height(); ++y)
                 for (int x = 0; x < Image_mnem.width(); ++x) {
                     const uint32_t c = Image_mnem.index(x, y);
-                    metki += c == Slot_Kras || c == Slot_Jolt;
+                    labels += c == Slot_Red || c == Slot_Yellow;
                 }
-            EXPECT_EQ(metki, 0);
+            EXPECT_EQ(labels, 0);
             for (int i = 1; i < Stanz.Count(); ++i) {
-                const TRec_Lamp& imya = Lamp.Rec(8 * (i - 1));
-                EXPECT_GE(imya.f_forma, 47) << i;
-                EXPECT_LE(imya.f_forma, 99) << i;
+                const TRec_Lamp& firstLamp = Lamp.Rec(8 * (i - 1));
+                EXPECT_GE(firstLamp.f_forma, 47) << i;
+                EXPECT_LE(firstLamp.f_forma, 99) << i;
             }
             const size_t b = Nach_Data_Graph_Lamp;
-            for (uint32_t j = 0; j < Chislo(b + 1); ++j)
-                if (Chislo(b + 2 + 3 * j) && Chislo(b + 3 + 3 * j)) {
-                    EXPECT_NE(Lamp.Rec(long(Chislo(b) + j)).f_forma, 0) << Chislo(b) + j;
+            for (uint32_t j = 0; j < NumberAt(b + 1); ++j)
+                if (NumberAt(b + 2 + 3 * j) && NumberAt(b + 3 + 3 * j)) {
+                    EXPECT_NE(Lamp.Rec(long(NumberAt(b) + j)).f_forma, 0) << NumberAt(b) + j;
                 }
-            for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-                if (Chislo(r + 6) != 1 || (Chislo(r) == 0 && Chislo(r + 1) == 0)) continue;
+            for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+                if (NumberAt(r + 6) != 1 || (NumberAt(r) == 0 && NumberAt(r + 1) == 0)) continue;
                 for (size_t k : {size_t(7), size_t(8), size_t(9), size_t(10)})
-                    if (Chislo(r + k)) {
-                        EXPECT_NE(Lamp.Rec(long(Chislo(r + k))).f_forma, 0) << Chislo(r + k);
+                    if (NumberAt(r + k)) {
+                        EXPECT_NE(Lamp.Rec(long(NumberAt(r + k))).f_forma, 0) << NumberAt(r + k);
                     }
             }
         }
@@ -300,28 +300,28 @@ TEST_F(BuiltinDiagram, EveryViewBuildsWithoutMarksOrMessages) {
 // The branch popups of the built-in line: the lower-left 71 x 71 pixels of station 7's box and
 // the strip above station 12's view point, not taken by a box of a lower station.
 TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
-    for (int vid : {1, 2}) {
-        SCOPED_TRACE(vid);
-        Postroit(vid, false);
+    for (int view : {1, 2}) {
+        SCOPED_TRACE(view);
+        build(view, false);
         {
             const TRec_Stanz& s = Stanz.Rec(7);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
             for (int dx : {0, 35, 70})
                 for (int dy : {0, 35, 70}) {
-                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, bottom - dy, vid);
-                    EXPECT_EQ(k.d, DejstvieKlika::Popup_IYa_Pokach) << dx << " " << dy;
+                    const DiagramClick k = ClassifyClick(DiagramButton::Right, left + dx, bottom - dy, view);
+                    EXPECT_EQ(k.d, ClickAction::Popup_IYa_Pokach) << dx << " " << dy;
                 }
         }
         {
             const TRec_Stanz& s = Stanz.Rec(12);
-            const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+            const StationView& v = s.f_vidy[size_t(view - 1)];
             const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
             for (int dx : {0, 30, 60})
                 for (int y : {v.f_y - 70, v.f_y - 45, v.f_y - 20}) {
-                    const KlikNaSheme k = RazborKlika(KnopkaMyshi::Pravaya, left + dx, y, vid);
-                    EXPECT_EQ(k.d, DejstvieKlika::Popup_Rechport) << dx << " " << y;
+                    const DiagramClick k = ClassifyClick(DiagramButton::Right, left + dx, y, view);
+                    EXPECT_EQ(k.d, ClickAction::Popup_Rechport) << dx << " " << y;
                 }
         }
     }
@@ -333,35 +333,35 @@ TEST_F(BuiltinDiagram, PopupZonesAreReachable) {
 TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
     struct Haul { uint32_t a; uint32_t lamp1, lamp2; };
     const Haul hauls[4] = {{7, 448, 473}, {7, 484, 506}, {12, 522, 528}, {12, 537, 537}};
-    struct Branch { int stanz; uint32_t ot, po; bool v_zone; };
+    struct Branch { int station; uint32_t ot, po; bool v_zone; };
     const Branch branches[4] = {{7, 511, 521, true}, {7, 478, 483, false}, {12, 533, 536, true}, {12, 542, 546, true}};
-    for (int vid : {1, 2})
-        for (bool vse : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "view " << vid << (vse ? " block" : " normal"));
-            Postroit(vid, vse);
+    for (int view : {1, 2})
+        for (bool all : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "view " << view << (all ? " block" : " normal"));
+            build(view, all);
             size_t r = Nach_Data_Graph_Peregon + 11 * 12;
             for (const Haul& h : hauls) {
-                EXPECT_EQ(Chislo(r), h.a);
-                EXPECT_EQ(Chislo(r + 1), h.a);
-                EXPECT_EQ(Chislo(r + 9), h.lamp1);
-                EXPECT_EQ(Chislo(r + 10), h.lamp2);
-                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(Chislo(r + 7)), uint32_t(Chislo(r + 8))})
+                EXPECT_EQ(NumberAt(r), h.a);
+                EXPECT_EQ(NumberAt(r + 1), h.a);
+                EXPECT_EQ(NumberAt(r + 9), h.lamp1);
+                EXPECT_EQ(NumberAt(r + 10), h.lamp2);
+                for (uint32_t l : {h.lamp1, h.lamp2, uint32_t(NumberAt(r + 7)), uint32_t(NumberAt(r + 8))})
                     EXPECT_EQ(Lamp.Rec(long(l)).f_forma, 11) << l;
                 r += 12;
             }
             for (const Branch& b : branches) {
-                const TRec_Stanz& s = Stanz.Rec(b.stanz);
-                const TRec_Vid_Stanz& v = s.f_vidy[size_t(vid - 1)];
+                const TRec_Stanz& s = Stanz.Rec(b.station);
+                const StationView& v = s.f_vidy[size_t(view - 1)];
                 const int left = s.f_fragm_x1 + v.f_x - s.f_baza_x;
                 const int bottom = s.f_fragm_y2 + v.f_y - s.f_baza_y + 10;
                 for (uint32_t l = b.ot; l <= b.po; ++l) {
                     const TRec_Lamp& m = Lamp.Rec(long(l));
                     ASSERT_NE(m.f_forma, 0) << l;
                     const int x1 = m.f_x, x2 = m.f_x + m.f_forma - 1, y1 = m.f_y, y2 = m.f_y + 2;
-                    EXPECT_EQ(NomStanzPoTochke(x1, y1, vid), b.stanz) << l;
-                    EXPECT_EQ(NomStanzPoTochke(x2, y2, vid), b.stanz) << l;
+                    EXPECT_EQ(StationAtPoint(x1, y1, view), b.station) << l;
+                    EXPECT_EQ(StationAtPoint(x2, y2, view), b.station) << l;
                     if (!b.v_zone) continue;
-                    if (b.stanz == 7) {
+                    if (b.station == 7) {
                         EXPECT_LE(x2, left + 70) << l;
                         EXPECT_GE(y1, bottom - 70) << l;
                     } else {
@@ -379,32 +379,32 @@ TEST_F(BuiltinDiagram, BranchMiniaturesInTheirPopupZones) {
 struct GeomCase {
     const char* name;
     std::vector<TMonitor> m;
-    bool bez_zagol, ne_skrivat;
+    bool noCaption, keepShown;
     uint8_t mon;
-    bool ramka, gor, vert;
-    int left, top, shir, vys;
-    bool fon, menu;
+    bool frame, horizontal, vertical;
+    int left, top, wantWidth, wantHeight;
+    bool filler, menu;
 };
 
 class WindowGeometry : public ::testing::TestWithParam<GeomCase> {};
 
 TEST_P(WindowGeometry, ForTheMonitorsPresent) {
     const GeomCase c = GetParam();
-    TEkran e = Ekran(c.m);
-    e.ramka = 4;
-    e.zagolovok = 23;
-    e.vis_menu = 20;
-    const TGeometriyaOkna g = VichGeometriyuOkna(1280, 320, e, c.bez_zagol, c.ne_skrivat);
-    EXPECT_EQ(g.nom_monitor, c.mon) << c.name;
-    EXPECT_EQ(g.ramka, c.ramka) << c.name;
-    EXPECT_EQ(g.prokrutka_gor, c.gor) << c.name;
-    EXPECT_EQ(g.prokrutka_vert, c.vert) << c.name;
+    Screen e = TestScreen(c.m);
+    e.frame = 4;
+    e.caption = 23;
+    e.menuHeight = 20;
+    const DiagramWindowGeometry g = ComputeWindowGeometry(1280, 320, e, c.noCaption, c.keepShown);
+    EXPECT_EQ(g.monitorIndex, c.mon) << c.name;
+    EXPECT_EQ(g.frame, c.frame) << c.name;
+    EXPECT_EQ(g.scrollHorizontal, c.horizontal) << c.name;
+    EXPECT_EQ(g.scrollVertical, c.vertical) << c.name;
     EXPECT_EQ(g.left, c.left) << c.name;
     EXPECT_EQ(g.top, c.top) << c.name;
-    EXPECT_EQ(g.shirina, c.shir) << c.name;
-    EXPECT_EQ(g.vysota, c.vys) << c.name;
-    EXPECT_EQ(g.fon, c.fon) << c.name;
-    EXPECT_EQ(g.menu_postoyanno, c.menu) << c.name;
+    EXPECT_EQ(g.width, c.wantWidth) << c.name;
+    EXPECT_EQ(g.height, c.wantHeight) << c.name;
+    EXPECT_EQ(g.filler, c.filler) << c.name;
+    EXPECT_EQ(g.menuAlwaysShown, c.menu) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -420,67 +420,67 @@ INSTANTIATE_TEST_SUITE_P(
         GeomCase{"another pair keeps monitor 0", {{1920, 1080}, {1280, 1024}}, true, false, 0, false, false, false, 320, 0, 1280, 320, false, false}));
 
 TEST(WindowGeometryFiller, FillsTheSecondMonitorAboveTheWindow) {
-    TEkran e = Ekran({{1920, 1080}, {1920, 1080}});
-    const TGeometriyaOkna g = VichGeometriyuOkna(1920, 700, e, true, false);
-    EXPECT_TRUE(g.fon);
-    EXPECT_EQ(g.fon_left, 1920);
-    EXPECT_EQ(g.fon_top, 0);
-    EXPECT_EQ(g.fon_shirina, 1920);
-    EXPECT_EQ(g.fon_vysota, 380);
+    Screen e = TestScreen({{1920, 1080}, {1920, 1080}});
+    const DiagramWindowGeometry g = ComputeWindowGeometry(1920, 700, e, true, false);
+    EXPECT_TRUE(g.filler);
+    EXPECT_EQ(g.fillerLeft, 1920);
+    EXPECT_EQ(g.fillerTop, 0);
+    EXPECT_EQ(g.fillerWidth, 1920);
+    EXPECT_EQ(g.fillerHeight, 380);
     EXPECT_EQ(g.top, 380);
 }
 
 TEST(PauseLabelAndSpacer, Placement) {
-    EXPECT_EQ(TopMetkiPauzy(6, 25), 35);
-    EXPECT_EQ(LeftMetkiPauzy(1196, 74, 40), 1213);
-    EXPECT_EQ(LeftMetkiPauzy(100, 74, 5), 134);  // 34.5 rounds to the even 34
-    EXPECT_EQ(KolProbelovRazdelitelya(1280, 400, 4), 220);
-    EXPECT_EQ(KolProbelovRazdelitelya(300, 400, 4), 0);
-    EXPECT_EQ(KolProbelovRazdelitelya(300, 100, 0), 3);  // a font without a space width
+    EXPECT_EQ(PauseLabelTop(6, 25), 35);
+    EXPECT_EQ(PauseLabelLeft(1196, 74, 40), 1213);
+    EXPECT_EQ(PauseLabelLeft(100, 74, 5), 134);  // 34.5 rounds to the even 34
+    EXPECT_EQ(SeparatorSpaceCount(1280, 400, 4), 220);
+    EXPECT_EQ(SeparatorSpaceCount(300, 400, 4), 0);
+    EXPECT_EQ(SeparatorSpaceCount(300, 100, 0), 3);  // a font without a space width
 }
 
 // Only the second view of variants 1 and 2 moves the spare labels.
 TEST(SpareLabels, PlaceByVariantAndView) {
     const struct {
-        int32_t var, vid, left, top1, top2;
+        int32_t var, view, left, top1, top2;
     } cases[] = {
-        {0, 1, Left_Metok, 192, 206}, {0, 2, Left_Metok, 192, 206},
-        {1, 1, Left_Metok, 192, 206}, {1, 2, Left_Metok, 162, 176},
-        {1, 3, Left_Metok, 192, 206}, {2, 1, Left_Metok, 192, 206},
+        {0, 1, LabelsLeft, 192, 206}, {0, 2, LabelsLeft, 192, 206},
+        {1, 1, LabelsLeft, 192, 206}, {1, 2, LabelsLeft, 162, 176},
+        {1, 3, LabelsLeft, 192, 206}, {2, 1, LabelsLeft, 192, 206},
         {2, 2, 158, 192, 206},
     };
     for (const auto& c : cases) {
-        const TMestoMetok m = MestoMetok(c.var, c.vid);
-        EXPECT_EQ(m.left, c.left) << c.var << "/" << c.vid;
-        EXPECT_EQ(m.top1, c.top1) << c.var << "/" << c.vid;
-        EXPECT_EQ(m.top2, c.top2) << c.var << "/" << c.vid;
+        const LabelPlacement m = LabelPlace(c.var, c.view);
+        EXPECT_EQ(m.left, c.left) << c.var << "/" << c.view;
+        EXPECT_EQ(m.top1, c.top1) << c.var << "/" << c.view;
+        EXPECT_EQ(m.top2, c.top2) << c.var << "/" << c.view;
     }
 }
 
 TEST(MenuOfTheBuild, VariantTwoAndBorderless) {
-    TMenuMnem m = VichMenu(2, false, false);
-    EXPECT_FALSE(m.N_GID_dop.vidim);
-    EXPECT_EQ(m.Menu_I1.zagolovok, "по Почекуйке...");
-    EXPECT_EQ(m.Menu_I2.zagolovok, "по Сургуту...");
-    EXPECT_EQ(m.Menu_I3.zagolovok, "по Куть-Яху...");
-    EXPECT_FALSE(m.Menu_I1.dostupen);
-    EXPECT_FALSE(m.N_Sostav_Rechport.vidim);
-    EXPECT_FALSE(m.N38.vidim);
-    EXPECT_TRUE(m.N_Minimize.vidim);
-    EXPECT_TRUE(m.N_Close.vidim);
-    m = VichMenu(0, true, true);
-    EXPECT_TRUE(m.N_GID_dop.vidim);
+    MenuLayout m = ComputeMenu(2, false, false);
+    EXPECT_FALSE(m.N_GID_dop.visible);
+    EXPECT_EQ(m.Menu_I1.caption, "по Почекуйке...");
+    EXPECT_EQ(m.Menu_I2.caption, "по Сургуту...");
+    EXPECT_EQ(m.Menu_I3.caption, "по Куть-Яху...");
+    EXPECT_FALSE(m.Menu_I1.available);
+    EXPECT_FALSE(m.N_Sostav_Rechport.visible);
+    EXPECT_FALSE(m.N38.visible);
+    EXPECT_TRUE(m.N_Minimize.visible);
+    EXPECT_TRUE(m.N_Close.visible);
+    m = ComputeMenu(0, true, true);
+    EXPECT_TRUE(m.N_GID_dop.visible);
     // The orders name the built-in line: a line of another variant keeps only the maintenance train.
-    for (const TPunktMenu* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport}) {
-        EXPECT_TRUE(p->vidim);
-        EXPECT_FALSE(p->dostupen);
+    for (const MenuItemLayout* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport}) {
+        EXPECT_TRUE(p->visible);
+        EXPECT_FALSE(p->available);
     }
-    EXPECT_TRUE(m.N_Form_hoz_poezd.dostupen);
-    m = VichMenu(1, true, true);
-    for (const TPunktMenu* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport, &m.N38})
-        EXPECT_TRUE(p->vidim && p->dostupen);
-    EXPECT_FALSE(m.N_Pustoi.vidim);
-    EXPECT_FALSE(m.N_Close.vidim);
+    EXPECT_TRUE(m.N_Form_hoz_poezd.available);
+    m = ComputeMenu(1, true, true);
+    for (const MenuItemLayout* p : {&m.Menu_I1, &m.Menu_I2, &m.Menu_I3, &m.N_Sostav_Rechport, &m.N38})
+        EXPECT_TRUE(p->visible && p->available);
+    EXPECT_FALSE(m.N_Pustoi.visible);
+    EXPECT_FALSE(m.N_Close.visible);
 }
 
 }  // namespace

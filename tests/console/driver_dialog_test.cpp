@@ -31,8 +31,8 @@ protected:
         test::StaffTest::TearDown();
     }
     // A passenger train on haul 5 heading for 47 (odd), a stop there still to come.
-    TRec_Poezd& coming(uint16_t nomer, uint8_t vid = Kody_Vid_Poezd::Pass) {
-        TRec_Poezd& p = Train(Peregon.Rec(5).f_sekz_perv + 2, 1, nomer, vid);
+    TRec_Poezd& coming(uint16_t number, uint8_t vid = Kody_Vid_Poezd::Pass) {
+        TRec_Poezd& p = Train(Peregon.Rec(5).f_sekz_perv + 2, 1, number, vid);
         p.f_st_form = 52;
         p.f_st_nazn = 41;
         p.f_koord = int32_t(10 * VichStanz(47)->f_ost_n) + 20000;
@@ -73,7 +73,7 @@ TEST_F(DriverDialogTest, OpensFromTheTaskDialogWithTrainsInNumberOrder) {
 }
 
 TEST_F(DriverDialogTest, NothingNearDisablesEverything) {
-    Form_Zadan_Mash.Otkryt(47);
+    Form_Zadan_Mash.Open(47);
     const TForm_Zadan_Mash& f = Form_Zadan_Mash;
     EXPECT_FALSE(f.RadioButton_Poezd_Enabled);
     EXPECT_FALSE(f.RadioButton_Man_Enabled);
@@ -99,7 +99,7 @@ TEST_F(DriverDialogTest, RefusalsInOrder) {
         msgs.clear();
         TRec_Poezd& p = coming(6002);
         c.change(p);
-        f.Otkryt(47);
+        f.Open(47);
         f.ComboBox_Stanz_ItemIndex = c.station - 1;
         f.Button_OKClick();
         EXPECT_EQ(errors(), std::vector<std::string>{c.want}) << c.name;
@@ -115,7 +115,7 @@ TEST_F(DriverDialogTest, OrderCarriedOut) {
     Chas = 9;
     Minuta = 5;
     TRec_Poezd& p = coming(6002);
-    f.Otkryt(47);
+    f.Open(47);
     f.ComboBox_Stanz_ItemIndex = 6;  // Ульт-Ягун, the next station ahead
     f.Button_OKClick();
     EXPECT_TRUE(errors().empty());
@@ -140,7 +140,7 @@ TEST_F(DriverDialogTest, OrderCarriedOut) {
     EXPECT_EQ(p.f_treb_stoyanka, 0);
     EXPECT_EQ(p.f_rasst_ostan, 0);
     // A second order for another station is refused.
-    f.Otkryt(47);
+    f.Open(47);
     f.ComboBox_Stanz_ItemIndex = 7;
     f.Button_OKClick();
     EXPECT_EQ(errors().back(), "Приказ на отмену тех. стоянки уже дан.");
@@ -149,7 +149,7 @@ TEST_F(DriverDialogTest, OrderCarriedOut) {
 // The train leaves the line during the radio dialogue: nothing is written after it.
 TEST_F(DriverDialogTest, TrainGoneDuringTheRadioTalk) {
     coming(6002);
-    Form_Zadan_Mash.Otkryt(47);
+    Form_Zadan_Mash.Open(47);
     Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = 6;
     whileOpen = [] {
         if (Poezd.Count() > 0) Poezd.Udal(0);
@@ -160,7 +160,7 @@ TEST_F(DriverDialogTest, TrainGoneDuringTheRadioTalk) {
     msgs.clear();
     whileOpen = nullptr;
     coming(6004);
-    Form_Zadan_Mash.Otkryt(47);
+    Form_Zadan_Mash.Open(47);
     Poezd.Udal(0);
     Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = 6;
     Form_Zadan_Mash.Button_OKClick();
@@ -170,7 +170,7 @@ TEST_F(DriverDialogTest, TrainGoneDuringTheRadioTalk) {
 TEST_F(DriverDialogTest, OrderNumberWrapsAndTravelsInTheStateHeader) {
     Nom_Prikaza = 255;
     coming(6002);
-    Form_Zadan_Mash.Otkryt(47);
+    Form_Zadan_Mash.Open(47);
     Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = 6;
     Form_Zadan_Mash.Button_OKClick();
     EXPECT_EQ(Nom_Prikaza, 1);

@@ -17,7 +17,7 @@
 #include "support/build_dir.h"
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -25,14 +25,14 @@ namespace {
 
 class DriverHooks final : public platform::WindowHooks {
 public:
-    void showDriverDialog() override { Driver_Dialog_Window->Pokazat(); }
+    void showDriverDialog() override { Driver_Dialog_Window->ShowDialog(); }
     void hideDriverDialog() override { Driver_Dialog_Window->hide(); }
 };
 
 TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
     ResetModel();
     platform::ScriptedMessages msgs;
-    ASSERT_TRUE(test::ZagruzitTekst(test::ProchitatFajl(test::PapkaLinii("builtin") / "Data.dat"), msgs));
+    ASSERT_TRUE(test::LoadText(test::ReadFile(test::LineDataFolder("builtin") / "Data.dat"), msgs));
     platform::setMessages(&msgs);
     DriverHooks hooks;
     platform::setWindows(&hooks);
@@ -52,7 +52,7 @@ TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
             p.f_koord = int32_t(10 * VichStanz(47)->f_ost_n) + 20000;
             p.f_treb_stoyanka = 60;
         }
-        Form_Zadan_Mash.Otkryt(47);
+        Form_Zadan_Mash.Open(47);
         ASSERT_TRUE(w.isVisible());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Команда машинисту (составителю)"));
         ASSERT_EQ(w.ListBox_Poezd->count(), 3);
@@ -62,7 +62,7 @@ TEST(DriverDialogWindow, ListsTrainsAndCarriesOutTheOrder) {
         EXPECT_TRUE(w.Button_OK->isEnabled());
         w.ListBox_Poezd->setCurrentRow(1);
         w.ComboBox_Stanz->setCurrentIndex(6);
-        w.grab().save(QString::fromStdString(test::VFajlSborki("driver_dialog.png")));
+        w.grab().save(QString::fromStdString(test::InBuildFile("driver_dialog.png")));
         w.Button_OK->click();
         EXPECT_FALSE(w.isVisible());
         int radio = 0;

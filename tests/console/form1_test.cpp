@@ -11,6 +11,8 @@
 #include "core/program.h"
 #include "console/task_dialog.h"
 #include "support/held_key.h"
+#include "support/model_builder.h"
+#include "support/scripted_windows.h"
 
 using namespace dnc;
 
@@ -30,13 +32,10 @@ protected:
             s.f_fragm_y2 = 40;
             s.f_vidy.push_back({uint16_t(100 * i + (i == 3 ? -20 : 0)), 200, 20, 0});
         }
-        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        test::DutyOfficers(14);
     }
-    void TearDown() override {
-        Klav_ZadanDSP = nullptr;
-        ResetModel();
-    }
-    std::vector<uint8_t> zadan;
+    void TearDown() override { ResetModel(); }
+    test::ScriptedWindows windows;
 };
 
 TEST_F(Form1Test, StationBoxes) {
@@ -48,60 +47,61 @@ TEST_F(Form1Test, StationBoxes) {
         {265, 220, 2},             // where 2 and 3 overlap the lower number wins
         {1400, 220, 14},
     };
-    for (const C& c : cases) EXPECT_EQ(NomStanzPoTochke(c.x, c.y, 1), c.st) << c.x << "," << c.y;
+    for (const C& c : cases) EXPECT_EQ(StationAtPoint(c.x, c.y, 1), c.st) << c.x << "," << c.y;
 }
 
 TEST_F(Form1Test, ClicksSelectOrOpenTasksUpToStationSixteen) {
     Timer1_Enabled = true;
-    Image_mnemMouseDown(KnopkaMyshi::Levaya, 510, 220, 1);
+    Image_mnemMouseDown(DiagramButton::Left, 510, 220, 1);
     EXPECT_EQ(test::HeldKey(), 5);
-    Image_mnemMouseDown(KnopkaMyshi::Srednyaya, 1310, 220, 1);
+    Image_mnemMouseDown(DiagramButton::Middle, 1310, 220, 1);
     EXPECT_EQ(test::HeldKey(), 13);
-    Image_mnemMouseDown(KnopkaMyshi::Pravaya, 1410, 220, 1);
-    Image_mnemMouseDown(KnopkaMyshi::Levaya, 5000, 220, 1);
+    Image_mnemMouseDown(DiagramButton::Right, 1410, 220, 1);
+    Image_mnemMouseDown(DiagramButton::Left, 5000, 220, 1);
     EXPECT_EQ(test::HeldKey(), 0);
-    EXPECT_EQ(zadan, std::vector<uint8_t>{14});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, 14);
     EXPECT_EQ(Prav_Klik, 0);
 }
 
 TEST_F(Form1Test, PopupsOnlyOnTheBuiltInLine) {
     // Station 7: box x 700..779, y 80..250; its lower-left 71 x 71 pixels.
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 705, 245, 1).d, DejstvieKlika::Stanz);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Right, 705, 245, 1).d, ClickAction::Stanz);
     Var_Dannyh = 1;
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 705, 245, 1).d, DejstvieKlika::Popup_IYa_Pokach);
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 771, 245, 1).d, DejstvieKlika::Stanz);
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Levaya, 705, 245, 1).d, DejstvieKlika::Stanz);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Right, 705, 245, 1).d, ClickAction::Popup_IYa_Pokach);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Right, 771, 245, 1).d, ClickAction::Stanz);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Left, 705, 245, 1).d, ClickAction::Stanz);
     // Station 12: x within 60 of the left, y within top + h + 30 .. + 80.
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 1210, 80 + 20 + 30, 1).d, DejstvieKlika::Popup_Rechport);
-    EXPECT_EQ(RazborKlika(KnopkaMyshi::Pravaya, 1210, 80 + 20 + 81, 1).d, DejstvieKlika::Stanz);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Right, 1210, 80 + 20 + 30, 1).d, ClickAction::Popup_Rechport);
+    EXPECT_EQ(ClassifyClick(DiagramButton::Right, 1210, 80 + 20 + 81, 1).d, ClickAction::Stanz);
 }
 
 TEST_F(Form1Test, WheelRouting) {
-    OknaKolesa o;
-    o.glavnoe_prokrutka = true;
-    EXPECT_TRUE(KudaKoleso(o).empty());  // the main window scrolls only when active
-    o.glavnoe_aktivno = true;
-    EXPECT_EQ(KudaKoleso(o), std::vector<int>{0});
+    WheelWindows o;
+    o.mainScrolls = true;
+    EXPECT_TRUE(WheelTargets(o).empty());  // the main window scrolls only when active
+    o.mainActive = true;
+    EXPECT_EQ(WheelTargets(o), std::vector<int>{0});
     o = {};
-    o.glavnoe_aktivno = true;  // no scroll bar
+    o.mainActive = true;  // no scroll bar
     o.gid = true;
-    o.gid_dop = true;
-    EXPECT_EQ(KudaKoleso(o), std::vector<int>{3});
-    o.est_stanz2 = true;
+    o.secondGidActive = true;
+    EXPECT_EQ(WheelTargets(o), std::vector<int>{3});
+    o.hasSecondStations = true;
     o.gdp = true;
-    EXPECT_EQ(KudaKoleso(o), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(WheelTargets(o), (std::vector<int>{1, 3, 4}));
 }
 
 TEST_F(Form1Test, AboutTextVersion) {
     Versiya = 2203;
     God_Versii = 2016;
-    std::string t = TekstOProgramme();
+    std::string t = AboutText();
     EXPECT_NE(t.find("\"Сургут - Нижневартовск-I\"\r\rv 0.8.9.11\r\r"), std::string::npos) << t;
     EXPECT_NE(t.find("2016"), std::string::npos);
     Versiya = 0x1230;
-    EXPECT_NE(TekstOProgramme().find("v 1.2.3\r"), std::string::npos);
+    EXPECT_NE(AboutText().find("v 1.2.3\r"), std::string::npos);
     Versiya = 0x1200;
-    EXPECT_NE(TekstOProgramme().find("v 1.2\r"), std::string::npos);
+    EXPECT_NE(AboutText().find("v 1.2\r"), std::string::npos);
 }
 
 }  // namespace

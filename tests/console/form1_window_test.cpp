@@ -21,7 +21,8 @@
 #include "console/form1.h"
 #include "console/form1_window.h"
 #include "console/task_dialog.h"
-#include "graphs/graphs_window.h"
+#include "graphs/gid.h"
+#include "graphs/gid_window.h"
 #include "console/keyboard_map.h"
 #include "console/manipulator.h"
 #include "console/manipulator_window.h"
@@ -34,6 +35,7 @@
 #include "platform/messages.h"
 #include "platform/system.h"
 #include "support/build_dir.h"
+#include "support/scripted_windows.h"
 #include "support/temp_dir.h"
 #include "traffic/traffic.h"
 
@@ -42,14 +44,14 @@ using namespace dnc;
 namespace {
 
 // The 17 x 17 pixels of the key held at (x, y) are as in the picture before.
-bool KlavishaKakByla(const platform::Bitmap& do_, int x, int y) {
+bool KeyAsItWas(const platform::Bitmap& do_, int x, int y) {
     for (int dy = 0; dy < 17; ++dy)
         for (int dx = 0; dx < 17; ++dx)
             if (Image_Manip.pixel(x + dx, y + dy) != do_.pixel(x + dx, y + dy)) return false;
     return true;
 }
 
-void obrabotat() {
+void pumpEvents() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -72,15 +74,14 @@ protected:
         manip = std::make_unique<TForm_Manip>();
         Form_Manip = manip.get();
         manip->FormCreate();
-        ProrisMnemoshemiOkna(*form, form->Label_pause);
+        PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
-        obrabotat();
+        pumpEvents();
         ASSERT_NE(ScrollBox_mnem, nullptr);
     }
     void TearDown() override {
-        Koleso_Okna = nullptr;
-        Vtor_Okna = {};
+        Secondaries = {};
         manip.reset();
         Form_Manip = nullptr;
         form.reset();
@@ -94,30 +95,30 @@ protected:
 
     // A diagram pixel where the window shows it now, in window coordinates, worked out from the
     // scroll bars rather than asked of the widgets.
-    QPoint VOkne(QPoint diag) const {
+    QPoint toWindow(QPoint diagramPoint) const {
         const QPoint view = ScrollBox_mnem->viewport()->mapTo(form.get(), QPoint(0, 0));
-        return view + diag - QPoint(ScrollBox_mnem->horizontalScrollBar()->value(),
+        return view + diagramPoint - QPoint(ScrollBox_mnem->horizontalScrollBar()->value(),
                                     ScrollBox_mnem->verticalScrollBar()->value());
     }
     // Mouse events as the window system hands them to the window.
-    void Mysh(QEvent::Type t, QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+    void mouse(QEvent::Type t, QPoint w, Qt::MouseButton b = Qt::LeftButton) {
         const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::MouseButtons(b) : Qt::NoButton;
         QMouseEvent e(t, w, w, form->mapToGlobal(w), t == QEvent::MouseMove ? Qt::NoButton : b, held,
                       Qt::NoModifier);
         QApplication::sendEvent(form->windowHandle(), &e);
     }
-    void Klik(QPoint w, Qt::MouseButton b = Qt::LeftButton) {
-        Mysh(QEvent::MouseButtonPress, w, b);
-        Mysh(QEvent::MouseButtonRelease, w, b);
+    void click(QPoint w, Qt::MouseButton b = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, w, b);
+        mouse(QEvent::MouseButtonRelease, w, b);
     }
-    void Koleso(QWindow* okno, int delta) {
-        QWheelEvent e(QPointF(50, 50), okno->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
+    void wheel(QWindow* window, int delta) {
+        QWheelEvent e(QPointF(50, 50), window->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(okno, &e);
+        QApplication::sendEvent(window, &e);
     }
-    static void Aktivirovat(QWidget* w) {
+    static void activate(QWidget* w) {
         w->activateWindow();
-        obrabotat();
+        pumpEvents();
     }
 
     test::TempDir dir;
@@ -133,43 +134,43 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
     Postroit();
     QScrollBar* hs = ScrollBox_mnem->horizontalScrollBar();
     ASSERT_TRUE(hs->isVisible()) << "the demo view is wider than the test screen";
-    const platform::Bitmap klaviatura = Image_Manip;
-    bool prokrucheno = false;
+    const platform::Bitmap keypadBefore = Image_Manip;
+    bool scrolled = false;
     for (int i = Stanz.Count() - 1; i >= 1; --i) {
-        const TRec_Lamp& plata = Lamp.Rec(8 * (i - 1));
-        const QPoint p(plata.f_x + plata.f_forma / 2, plata.f_y + 4);
-        ASSERT_EQ(NomStanzPoTochke(p.x(), p.y(), Mnem_Vid), i);
+        const TRec_Lamp& plate = Lamp.Rec(8 * (i - 1));
+        const QPoint p(plate.f_x + plate.f_forma / 2, plate.f_y + 4);
+        ASSERT_EQ(StationAtPoint(p.x(), p.y(), DiagramView), i);
         hs->setValue(p.x() - ScrollBox_mnem->viewport()->width() / 2);
-        prokrucheno = prokrucheno || hs->value() > 0;
+        scrolled = scrolled || hs->value() > 0;
 
-        Mysh(QEvent::MouseButtonPress, VOkne(p));
+        mouse(QEvent::MouseButtonPress, toWindow(p));
         EXPECT_EQ(Tek_Stanz, i);
-        EXPECT_EQ(plata.f_zvet, 2) << "station " << i;
+        EXPECT_EQ(plate.f_zvet, 2) << "station " << i;
         EXPECT_EQ(Klav_Najata, 1);  // the station key is held on the keypad
-        ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
-        Mysh(QEvent::MouseButtonRelease, VOkne(p));
+        ASSERT_FALSE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+        mouse(QEvent::MouseButtonRelease, toWindow(p));
         EXPECT_EQ(Klav_Najata, 0);
-        EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y)) << "the key's picture comes back";
+        EXPECT_TRUE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY)) << "the key's picture comes back";
     }
-    EXPECT_TRUE(prokrucheno);
-    form->grab().save(QString::fromStdString(test::VFajlSborki("form1_station_clicked.png")));
+    EXPECT_TRUE(scrolled);
+    form->grab().save(QString::fromStdString(test::InBuildFile("form1_station_clicked.png")));
 
 }
 
 TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
     Postroit();
-    const platform::Bitmap klaviatura = Image_Manip;
+    const platform::Bitmap keypadBefore = Image_Manip;
     ObrNajKlav(2);  // a key held from the keyboard
     ASSERT_EQ(Klav_Najata, 1);
-    ASSERT_FALSE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
-    const uint8_t vybrana = Tek_Stanz;
-    QPoint pusto(2, Image_mnem.height() - 2);
-    ASSERT_EQ(NomStanzPoTochke(pusto.x(), pusto.y(), Mnem_Vid), 0);
+    ASSERT_FALSE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+    const uint8_t selected = Tek_Stanz;
+    QPoint emptyPoint(2, Image_mnem.height() - 2);
+    ASSERT_EQ(StationAtPoint(emptyPoint.x(), emptyPoint.y(), DiagramView), 0);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
-    Klik(VOkne(pusto));
+    click(toWindow(emptyPoint));
     EXPECT_EQ(Klav_Najata, 0);
-    EXPECT_TRUE(KlavishaKakByla(klaviatura, Klav_X, Klav_Y));
-    EXPECT_EQ(Tek_Stanz, vybrana);
+    EXPECT_TRUE(KeyAsItWas(keypadBefore, HeldKeyX, HeldKeyY));
+    EXPECT_EQ(Tek_Stanz, selected);
 }
 
 // Under a modal box the clock keys still work; the console keys do not.
@@ -194,13 +195,13 @@ TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
     Postroit();
-    std::vector<uint8_t> zadan;
-    Klav_ZadanDSP = [&](uint8_t s) { zadan.push_back(s); };
-    const TRec_Lamp& plata = Lamp.Rec(8);
+    test::ScriptedWindows windows;
+    Stanz.GetItem(2)->f_upr = 1;  // a duty officer works there: the task dialog opens
+    const TRec_Lamp& plate = Lamp.Rec(8);
     ScrollBox_mnem->horizontalScrollBar()->setValue(0);
-    Klik(VOkne({plata.f_x + 3, plata.f_y + 4}), Qt::RightButton);
-    Klav_ZadanDSP = nullptr;
-    EXPECT_EQ(zadan, std::vector<uint8_t>{2});
+    click(toWindow({plate.f_x + 3, plate.f_y + 4}), Qt::RightButton);
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, Stanz.GetItem(2)->f_kod);
     EXPECT_EQ(Prav_Klik, 0);
     EXPECT_NE(Tek_Stanz, 2);
 }
@@ -209,34 +210,40 @@ TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
 TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
     Postroit();
     form->setFixedSize(600, 200);  // small enough for both scroll bars
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
-    Aktivirovat(form.get());
+    activate(form.get());
     ASSERT_TRUE(form->isActiveWindow());
 
-    Koleso(form->windowHandle(), -120);
+    wheel(form->windowHandle(), -120);
     EXPECT_EQ(vs->value(), vs->maximum());
-    Koleso(form->windowHandle(), 120);
+    wheel(form->windowHandle(), 120);
     EXPECT_EQ(vs->value(), 0);
 
     // The executed graph active: its own action runs, the diagram stays where it is.
-    QWidget gid;
-    gid.resize(200, 100);
+    setGraphFont();
+    ASSERT_TRUE(Form_GID.FormCreate());
+    ExecutedGraphWindow gid(Form_GID);
+    gid.resize(400, 200);
     gid.show();
-    Vtor_Okna.Form_GID = &gid;
-    std::vector<std::pair<int, bool>> grafiki;
-    Koleso_Okna = [&](int okno, bool vverh) { grafiki.emplace_back(okno, vverh); };
-    Aktivirovat(&gid);
+    ExecutedWindow = &gid;
+    Secondaries.Form_GID = &gid;
+    activate(&gid);
     ASSERT_TRUE(gid.isActiveWindow());
     ASSERT_FALSE(form->isActiveWindow());
-    Koleso(form->windowHandle(), -120);
-    Koleso(gid.windowHandle(), 120);
+    QScrollBar* gs = gid.scrollArea()->verticalScrollBar();
+    ASSERT_GE(gs->maximum(), 50);
+    const int top = gs->value();
+    wheel(form->windowHandle(), -120);
+    EXPECT_EQ(gs->value(), top + 50);
+    wheel(gid.windowHandle(), 120);
+    EXPECT_EQ(gs->value(), top);
     EXPECT_EQ(vs->value(), 0);
-    EXPECT_EQ(grafiki, (std::vector<std::pair<int, bool>>{{3, false}, {3, true}}));
+    ExecutedWindow = nullptr;
 
     // Jump-scrolling from the keyboard, the main window active again.
-    Aktivirovat(form.get());
+    activate(form.get());
     EXPECT_TRUE(HandleHotKey(vk::Right));
     EXPECT_EQ(ScrollBox_mnem->horizontalScrollBar()->value(), ScrollBox_mnem->horizontalScrollBar()->maximum());
     EXPECT_TRUE(HandleHotKey(vk::Left));
@@ -247,7 +254,7 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
     Postroit();
     manip->show();
-    obrabotat();
+    pumpEvents();
     struct Count : QObject {
         int raised = 0;
         bool eventFilter(QObject*, QEvent* e) override {
@@ -269,27 +276,27 @@ TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
 TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
     Postroit();
     form->setFixedSize(600, 200);
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     ASSERT_GT(vs->maximum(), 100);
     QWidget gid;
     gid.resize(200, 100);
     gid.show();
-    Aktivirovat(&gid);
+    activate(&gid);
     ASSERT_FALSE(form->isActiveWindow());
-    const int seredina = vs->maximum() / 2;
-    vs->setValue(seredina);
+    const int middle = vs->maximum() / 2;
+    vs->setValue(middle);
     for (int delta : {120, -120}) {
-        Koleso(form->windowHandle(), delta);
+        wheel(form->windowHandle(), delta);
         QWheelEvent e(QPointF(2, 20), vs->mapToGlobal(QPoint(2, 20)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(vs, &e);
-        EXPECT_EQ(vs->value(), seredina) << delta;
+        EXPECT_EQ(vs->value(), middle) << delta;
     }
-    Aktivirovat(form.get());
+    activate(form.get());
     ASSERT_TRUE(form->isActiveWindow());
-    Koleso(form->windowHandle(), 120);
+    wheel(form->windowHandle(), 120);
     EXPECT_EQ(vs->value(), 0);
 }
 
@@ -298,16 +305,16 @@ TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
 TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
     Postroit();
     form->setFixedSize(600, 200);
-    obrabotat();
+    pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
     ASSERT_TRUE(vs->isVisible());
     vs->setValue(0);
-    QMenu* spravka = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
-    ASSERT_NE(spravka, nullptr);
-    for (QMenu* m : {spravka, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
+    QMenu* referenceWindow = form->findChild<QMenu*>(QStringLiteral("N_Spravka"));
+    ASSERT_NE(referenceWindow, nullptr);
+    for (QMenu* m : {referenceWindow, form->PopupMenu_IYa_Pokach, form->PopupMenu_Rechport}) {
         SCOPED_TRACE(m->objectName().toStdString());
         m->popup(form->mapToGlobal(QPoint(50, 50)));
-        obrabotat();
+        pumpEvents();
         ASSERT_EQ(QApplication::activePopupWidget(), m);
         for (int k : {Qt::Key_Down, Qt::Key_F1}) {
             QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, 0, 0, 0);
@@ -317,14 +324,14 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
         EXPECT_EQ(Tek_Stanz, 0);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
         QApplication::sendEvent(m, &esc);
-        obrabotat();
+        pumpEvents();
         EXPECT_TRUE(form->isVisible());  // the main window did not close
         EXPECT_FALSE(m->isVisible());
     }
     // With the menus closed the keys are the main window's again.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
     QApplication::sendEvent(form.get(), &esc);
-    obrabotat();
+    pumpEvents();
     EXPECT_FALSE(form->isVisible());
 }
 
@@ -332,14 +339,14 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
 // Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
 TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
     Postroit();
-    Aktivirovat(form.get());
+    activate(form.get());
     auto esc = [](QWidget* w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
         QApplication::sendEvent(w, &e);
-        obrabotat();
+        pumpEvents();
     };
     form->menuBar()->setActiveAction(form->N_Spravka);
-    obrabotat();
+    pumpEvents();
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     esc(QApplication::activePopupWidget());
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -383,47 +390,47 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Nastr.CheckBox_Hide_Manip = true;
     Postroit();
     ASSERT_GT(Vis_Menu, 0);
-    EXPECT_FALSE(form->MenuPokazano());
-    const QPoint mesto = Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0));
+    EXPECT_FALSE(form->MenuShown());
+    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
-    Mysh(QEvent::MouseMove, VOkne({300, 2}));
-    obrabotat();
-    EXPECT_TRUE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    mouse(QEvent::MouseMove, toWindow({300, 2}));
+    pumpEvents();
+    EXPECT_TRUE(form->MenuShown());
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
-    EXPECT_TRUE(form->MenuPokazano());
-    Mysh(QEvent::MouseMove, VOkne({300, Vis_Menu + 3}));
-    obrabotat();
-    EXPECT_FALSE(form->MenuPokazano());
-    EXPECT_EQ(Image_mnem_Okno->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_TRUE(form->MenuShown());
+    mouse(QEvent::MouseMove, toWindow({300, Vis_Menu + 3}));
+    pumpEvents();
+    EXPECT_FALSE(form->MenuShown());
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
     Nastr.CheckBox_Ne_skrivat_menu = true;
-    form->MenuPostoyanno(true);
-    obrabotat();
-    EXPECT_TRUE(form->MenuPokazano());
+    form->KeepMenuShown(true);
+    pumpEvents();
+    EXPECT_TRUE(form->MenuShown());
     EXPECT_EQ(form->height(), h + Vis_Menu);
     form->Image_mnemMouseMove(300, 200);
-    EXPECT_TRUE(form->MenuPokazano());
+    EXPECT_TRUE(form->MenuShown());
     Nastr.CheckBox_Ne_skrivat_menu = false;
-    form->MenuPostoyanno(false);
+    form->KeepMenuShown(false);
     EXPECT_EQ(form->height(), h);
-    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_FALSE(form->MenuShown());
 }
 
 TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
     Postroit();
-    QStringList imena, zag;
+    QStringList names, captions;
     for (QAction* a : form->menuBar()->actions()) {
-        imena << a->objectName();
-        zag << a->text();
+        names << a->objectName();
+        captions << a->text();
     }
-    EXPECT_EQ(imena, (QStringList{"N_GID", "N_GID_dop", "N_NGDP", "N_Spravka", "N_Sformirovat",
+    EXPECT_EQ(names, (QStringList{"N_GID", "N_GID_dop", "N_NGDP", "N_Spravka", "N_Sformirovat",
                                   "N_Nastr", "N_Help", "N_Pustoi", "N_Minimize", "N_Close"}));
-    EXPECT_EQ(zag.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
+    EXPECT_EQ(captions.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
                                           "Настройки", "?"}));
     auto punkt = [&](const char* imya) {
         for (QAction* a : form->findChildren<QAction*>())
@@ -452,11 +459,11 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                                  form->N_Minimize, form->N_Close};
     EXPECT_EQ(form->menuBar()->actions(), own);
     for (int var : {0, 1, 2})
-        for (bool ramka : {true, false}) {
-            SCOPED_TRACE(std::to_string(var) + (ramka ? " bordered" : " captionless"));
-            const TMenuMnem m = VichMenu(var, var == 2, ramka);
+        for (bool frame : {true, false}) {
+            SCOPED_TRACE(std::to_string(var) + (frame ? " bordered" : " captionless"));
+            const MenuLayout m = ComputeMenu(var, var == 2, frame);
             form->applyMenu(m, 1200);
-            const std::pair<QAction*, const TPunktMenu*> items[] = {
+            const std::pair<QAction*, const MenuItemLayout*> items[] = {
                 {form->N_GID_dop, &m.N_GID_dop}, {form->N_Spravka, &m.N_Spravka},
                 {form->N_Sformirovat, &m.N_Sformirovat}, {form->N_Nastr, &m.N_Nastr},
                 {form->N_Pustoi, &m.N_Pustoi}, {form->N_Minimize, &m.N_Minimize},
@@ -466,13 +473,13 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
                 {form->N_Form_hoz_poezd, &m.N_Form_hoz_poezd}, {form->N38, &m.N38}};
             for (const auto& [a, p] : items) {
                 ASSERT_NE(a, nullptr);
-                EXPECT_EQ(a->isVisible(), p->vidim) << a->objectName().toStdString();
+                EXPECT_EQ(a->isVisible(), p->visible) << a->objectName().toStdString();
                 // A hidden action counts as disabled.
-                if (p->vidim) {
-                    EXPECT_EQ(a->isEnabled(), p->dostupen) << a->objectName().toStdString();
+                if (p->visible) {
+                    EXPECT_EQ(a->isEnabled(), p->available) << a->objectName().toStdString();
                 }
-                if (!p->zagolovok.empty() && a != form->N_Pustoi) {
-                    EXPECT_EQ(a->text().toStdString(), p->zagolovok);
+                if (!p->caption.empty() && a != form->N_Pustoi) {
+                    EXPECT_EQ(a->text().toStdString(), p->caption);
                 }
             }
             EXPECT_EQ(form->menuBar()->actions(), own);
@@ -484,21 +491,21 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
     Postroit();
     QMenuBar* bar = form->menuBar();
-    for (int shirina : {900, 1280, 1920}) {
-        SCOPED_TRACE(shirina);
-        form->applyMenu(VichMenu(1, false, false), shirina);
-        bar->setFixedWidth(shirina);
+    for (int width : {900, 1280, 1920}) {
+        SCOPED_TRACE(width);
+        form->applyMenu(ComputeMenu(1, false, false), width);
+        bar->setFixedWidth(width);
         bar->show();
-        obrabotat();
+        pumpEvents();
         const QString text = form->N_Pustoi->text();
         for (QAction* a : bar->actions()) {
             if (!a->isVisible()) continue;
             const QRect r = bar->actionGeometry(a);
             EXPECT_FALSE(r.isEmpty()) << a->objectName().toStdString();
-            EXPECT_LE(r.right(), shirina - 1) << a->objectName().toStdString();
+            EXPECT_LE(r.right(), width - 1) << a->objectName().toStdString();
         }
         form->N_Pustoi->setText(text + ' ');
-        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), shirina - 1);
+        EXPECT_GT(bar->actionGeometry(form->N_Close).right(), width - 1);
         form->N_Pustoi->setText(text);
     }
     bar->setMinimumWidth(0);
@@ -508,24 +515,24 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Postroit();
-    QWidget nastr;
-    nastr.resize(100, 100);
-    form->Form_Nastr_Okno = &nastr;
+    QWidget settingsWindow;
+    settingsWindow.resize(100, 100);
+    form->SettingsWindow = &settingsWindow;
     auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
     punkt("N_Nastr")->trigger();
-    EXPECT_TRUE(nastr.isVisible());
-    nastr.hide();
-    form->Form_Nastr_Okno = nullptr;
+    EXPECT_TRUE(settingsWindow.isVisible());
+    settingsWindow.hide();
+    form->SettingsWindow = nullptr;
 
     manip->show();
     form->Image_mnemMouseMove(300, 1);
-    ASSERT_TRUE(form->MenuPokazano());
+    ASSERT_TRUE(form->MenuShown());
     punkt("N_Minimize")->trigger();
-    EXPECT_FALSE(form->MenuPokazano());
+    EXPECT_FALSE(form->MenuShown());
     EXPECT_TRUE(form->isMinimized());
     EXPECT_TRUE(manip->isMinimized());  // the whole application goes
     form->showNormal();
-    obrabotat();
+    pumpEvents();
     EXPECT_FALSE(manip->isMinimized());
 }
 
@@ -533,24 +540,24 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
     Postroit();
-    QWidget spravka, gid;
-    for (QWidget* w : {&spravka, &gid}) {
+    QWidget referenceWindow, gid;
+    for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
         w->show();
     }
-    Vtor_Okna.Form_Spravka = &spravka;
-    Vtor_Okna.Form_GID = &gid;
-    obrabotat();
+    Secondaries.Form_Spravka = &referenceWindow;
+    Secondaries.Form_GID = &gid;
+    pumpEvents();
     form->ActiveSpravka_GID_GDP(0);
-    obrabotat();
-    EXPECT_TRUE(spravka.isActiveWindow());
+    pumpEvents();
+    EXPECT_TRUE(referenceWindow.isActiveWindow());
     form->ActiveSpravka_GID_GDP(1);
-    obrabotat();
+    pumpEvents();
     EXPECT_TRUE(gid.isActiveWindow());
     gid.hide();
-    spravka.hide();
+    referenceWindow.hide();
     form->ActiveSpravka_GID_GDP(0);
-    obrabotat();
+    pumpEvents();
     EXPECT_TRUE(form->isActiveWindow());
 }
 
@@ -568,8 +575,8 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     ASSERT_NE(l2, nullptr);
     EXPECT_TRUE(l1->isHidden());
     EXPECT_TRUE(l2->isHidden());
-    EXPECT_EQ(l1->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 192));
-    EXPECT_EQ(l2->mapTo(Image_mnem_Okno, QPoint(0, 0)), QPoint(Left_Metok, 206));
+    EXPECT_EQ(l1->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 192));
+    EXPECT_EQ(l2->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 206));
 
     auto fon = [](QLabel* l) {
         const QColor c = l->palette().color(QPalette::Window);
@@ -585,9 +592,9 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
 
     const QPoint m1 = l1->mapTo(form.get(), QPoint(0, 0)), m2 = l2->mapTo(form.get(), QPoint(0, 0));
-    Mysh(QEvent::MouseMove, VOkne({300, 2}));
-    obrabotat();
-    ASSERT_TRUE(form->MenuPokazano());
+    mouse(QEvent::MouseMove, toWindow({300, 2}));
+    pumpEvents();
+    ASSERT_TRUE(form->MenuShown());
     EXPECT_EQ(l1->mapTo(form.get(), QPoint(0, 0)), m1);
     EXPECT_EQ(l2->mapTo(form.get(), QPoint(0, 0)), m2);
     EXPECT_TRUE(l1->isHidden());

@@ -5,7 +5,7 @@
 #include "console/hoz_poezd.h"
 #include "core/layout.h"
 #include "support/generated_line.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -32,7 +32,7 @@ class MaintenanceOrderTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
         ResetTraffic();
-        Zagruzit("builtin");
+        LoadLine("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
@@ -180,7 +180,7 @@ TEST_F(MaintenanceOrderTest, OkShowsTheRefusalOrFormsTheTrolley) {
 class MaintenanceOrderDemo : public test::GeneratedLineTest {};
 
 TEST_F(MaintenanceOrderDemo, OtherVariantsHaveNoFormingStation) {
-    Zagruzit("demo");
+    LoadLine("demo");
     platform::setMessages(&msgs);
     EXPECT_TRUE(MaintenanceFormingStations().empty());
     EXPECT_FALSE(MaintenanceDestinations().empty());

@@ -10,10 +10,11 @@
 #include <QRadioButton>
 #include <QApplication>
 
+#include "console/form1_window.h"
 #include "console/hoz_poezd_window.h"
 #include "core/layout.h"
 #include "support/generated_line.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -37,7 +38,7 @@ class MaintenanceWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
         ResetTraffic();
-        Zagruzit("builtin");
+        LoadLine("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {
@@ -59,8 +60,8 @@ TEST_F(MaintenanceWindowTest, ControlsAndLists) {
     EXPECT_EQ(f.ComboBox_Stanz_form->currentIndex(), -1);
     EXPECT_TRUE(f.RadioButton_Drez->isChecked());
     EXPECT_TRUE(f.RadioButton_Drez->isEnabled());
-    EXPECT_FALSE(f.Edit_vagony->isEnabled());
-    EXPECT_FALSE(f.Edit_platformy->isEnabled());
+    EXPECT_FALSE(f.Edit_Wagons->isEnabled());
+    EXPECT_FALSE(f.Edit_Platforms->isEnabled());
     EXPECT_EQ(f.Button_Ok->text(), QStringLiteral("ОК"));
     EXPECT_EQ(f.Button_Close->text(), QStringLiteral("Закрыть"));
 }
@@ -78,15 +79,16 @@ TEST_F(MaintenanceWindowTest, EditsTakeOnlyTheDigitsTheirFieldsHold) {
 }
 
 TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
+    TForm1 main;
+    Form1 = &main;
     TForm_Hoz_poezd f;
-    int main_shown = 0;
-    f.GlavnoeOkno = [&] { ++main_shown; };
     f.FormCreate();
     f.show();
     f.Button_Ok->click();
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text, "Не выбрана станция формирования");
     EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(main.isVisible());
 
     f.ComboBox_Stanz_form->setCurrentIndex(0);
     f.ComboBox_Stanz_nazn->setCurrentIndex(11);
@@ -103,7 +105,8 @@ TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::Hoz);
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(main_shown, 1);
+    EXPECT_TRUE(main.isVisible());  // the main window comes back
+    Form1 = nullptr;
     EXPECT_EQ(f.Edit_km[0]->text(), QString());
     EXPECT_EQ(f.ComboBox_Stanz_form->currentIndex(), -1);
 }
@@ -162,7 +165,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     EXPECT_EQ(p.f_hoz_rab->f_mesto2, 8804);
     EXPECT_EQ(p.f_hoz_rab->f_mesto3, 7600);
     // Formed on the south lead, the duty officer of 52 offers to set it out and does so.
-    test::Takty(10 * 420);
+    test::Ticks(10 * 420);
     ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(said[1].rfind("Селектор: Диспетчер, по Нижневартовску-I выставляю дрезину до Сургута на ", 0), 0u)
         << said[1];
@@ -173,7 +176,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
     // Asked for its number there, it takes the proposal of its own range, leaves and stops at its
     // first work point.
-    test::Takty(10 * 900);
+    test::Ticks(10 * 900);
     ASSERT_EQ(Poezd.Count(), 1);
     const int32_t nomer = Poezd.GetItem(0).f_nomer;
     EXPECT_GE(nomer, 5101);

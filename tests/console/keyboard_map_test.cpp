@@ -11,6 +11,7 @@
 #include "core/program.h"
 #include "support/scripted_windows.h"
 #include "support/held_key.h"
+#include "support/model_builder.h"
 
 using namespace dnc;
 
@@ -21,13 +22,9 @@ protected:
     void SetUp() override {
         ResetModel();
         Timer1_Enabled = true;
-        Klav_ZadanDSP = [this](uint8_t s) { zadan.push_back(s); };
+        test::DutyOfficers(16);
     }
-    void TearDown() override {
-        Klav_ZadanDSP = nullptr;
-        ResetModel();
-    }
-    std::vector<uint8_t> zadan;
+    void TearDown() override { ResetModel(); }
     test::ScriptedWindows windows;
 };
 
@@ -44,24 +41,26 @@ TEST_F(KeyboardMapTest, ConsoleKeysGiveTheirCodes) {
         EXPECT_TRUE(HandleHotKey(c.shortcut)) << c.shortcut;
         EXPECT_EQ(test::HeldKey(), c.kod) << c.shortcut;
     }
-    EXPECT_TRUE(zadan.empty());
+    EXPECT_EQ(windows.taskDialogShown, 0);
 }
 
 TEST_F(KeyboardMapTest, ShiftStationKeysOpenTasksAndOthersDoNothing) {
     EXPECT_TRUE(HandleHotKey(vk::Shift + 118));  // Shift+F7
-    EXPECT_EQ(zadan, std::vector<uint8_t>{7});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, 7);
     for (int f : {4, 6, 8, 9, 10}) EXPECT_FALSE(HandleHotKey(uint16_t(vk::Shift + 111 + f))) << f;
     // Keys outside the list, and the keypad's 5 and 6, do nothing.
     for (uint16_t k : {uint16_t('5'), uint16_t('6'), uint16_t('Z'), uint16_t(vk::Ctrl + 'Q')})
         EXPECT_FALSE(HandleHotKey(k)) << k;
     EXPECT_EQ(test::HeldKey(), 0);
-    EXPECT_EQ(zadan.size(), 1u);
+    EXPECT_EQ(windows.taskDialogShown, 1);
 }
 
 TEST_F(KeyboardMapTest, RightClickFlagTurnsAStationKeyIntoItsTasks) {
     Prav_Klik = 1;
     RunAction(FindAction("Action_LP5"));
-    EXPECT_EQ(zadan, std::vector<uint8_t>{5});
+    EXPECT_EQ(windows.taskDialogShown, 1);
+    EXPECT_EQ(Form_Zadan_DSP.Tag, 5);
     EXPECT_EQ(test::HeldKey(), 0);
 }
 

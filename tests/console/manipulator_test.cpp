@@ -17,7 +17,7 @@ using namespace dnc;
 
 namespace {
 
-class ManipTest : public ::testing::Test {
+class KeypadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModel();
@@ -50,7 +50,7 @@ protected:
     platform::ScriptedMessages msgs;
 };
 
-TEST_F(ManipTest, PausedClockTakesNoKey) {
+TEST_F(KeypadTest, PausedClockTakesNoKey) {
     CreateKeypad();
     platform::Bitmap before = Image_Manip;
     Timer1_Enabled = false;
@@ -61,7 +61,7 @@ TEST_F(ManipTest, PausedClockTakesNoKey) {
     EXPECT_EQ(Tek_Stanz, 0);
 }
 
-TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
+TEST_F(KeypadTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
     CreateKeypad();
     platform::Bitmap before = Image_Manip;
     ObrNajKlav(5);  // above the three stations: the look only
@@ -79,7 +79,7 @@ TEST_F(ManipTest, PressedLookUntilReleaseAndNoSecondKeyMeanwhile) {
     EXPECT_EQ(Klav_Najata, 0);
 }
 
-TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
+TEST_F(KeypadTest, RouteKeysNeedASelectionAndAUsedKey) {
     CreateKeypad();
     press(111);
     EXPECT_EQ(Kl_Nach, 0);
@@ -94,7 +94,7 @@ TEST_F(ManipTest, RouteKeysNeedASelectionAndAUsedKey) {
     EXPECT_EQ(Kl_Kon, 0);
 }
 
-TEST_F(ManipTest, ModesAndTheirLamps) {
+TEST_F(KeypadTest, ModesAndTheirLamps) {
     CreateKeypad();
     Tek_Stanz = 1;
     Kl_Nach = 11;
@@ -119,15 +119,15 @@ TEST_F(ManipTest, ModesAndTheirLamps) {
 }
 
 struct ConsentCase {
-    uint8_t upr;
+    uint8_t control;
     uint16_t lamp;
     uint8_t sost;
-    uint8_t otm;
+    uint8_t cancelMode;
     uint16_t kod;
-    uint8_t sost_after;
+    uint8_t stateAfter;
 };
 
-TEST_F(ManipTest, ConsentKeys) {
+TEST_F(KeypadTest, ConsentKeys) {
     const ConsentCase cases[] = {
         {1, 40, 0, 0, 212, 6}, {1, 40, 0, 0, 242, 7}, {1, 40, 0, 1, 212, 8},
         {1, 40, 0, 1, 242, 9}, {0, 40, 0, 0, 212, 0}, {1, 0, 0, 0, 242, 0},
@@ -136,18 +136,18 @@ TEST_F(ManipTest, ConsentKeys) {
     CreateKeypad();
     for (const ConsentCase& c : cases) {
         TRec_Stanz& st = Stanz.Rec(2);
-        st.f_upr = c.upr;
+        st.f_upr = c.control;
         st.f_lamp_sogl1 = st.f_lamp_sogl2 = c.lamp;
         TRec_ZadMarshr* slot = c.kod == 212 ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
         *slot = {};
         slot->f_sost = c.sost;
         Tek_Stanz = 2;
         Sek_Des = 7;
-        Rejim_Otm_Zad = c.otm;
+        Rejim_Otm_Zad = c.cancelMode;
         Kl_Nach = 31;
         press(c.kod);
-        EXPECT_EQ(slot->f_sost, c.sost_after) << c.kod << " " << int(c.upr) << " " << c.lamp;
-        if (c.sost_after != c.sost) {
+        EXPECT_EQ(slot->f_sost, c.stateAfter) << c.kod << " " << int(c.control) << " " << c.lamp;
+        if (c.stateAfter != c.sost) {
             EXPECT_EQ(slot->f_vrem, 2);
             EXPECT_EQ(slot->f_metka, 7);
         }
@@ -156,7 +156,7 @@ TEST_F(ManipTest, ConsentKeys) {
     }
 }
 
-TEST_F(ManipTest, CancelDropsTheSelection) {
+TEST_F(KeypadTest, CancelDropsTheSelection) {
     CreateKeypad();
     for (int i = 0; i < 24; ++i) Lamp.Add();
     press(3);
@@ -170,7 +170,7 @@ TEST_F(ManipTest, CancelDropsTheSelection) {
     EXPECT_NE(Image_Manip.pixel(236, 350), Zvet_Zheltyj);
 }
 
-TEST_F(ManipTest, HighlightWhileHeld) {
+TEST_F(KeypadTest, HighlightWhileHeld) {
     CreateKeypad();
     Tek_Stanz = 1;
     ObrNajKlav(247);
@@ -179,7 +179,7 @@ TEST_F(ManipTest, HighlightWhileHeld) {
     EXPECT_EQ(Podsvet, 0);
 }
 
-TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
+TEST_F(KeypadTest, LampOnThenOffRestoresThePicture) {
     CreateKeypad();
     for (int lamp = 1; lamp <= 20; ++lamp) {
         platform::Bitmap before = Image_Manip;
@@ -192,7 +192,7 @@ TEST_F(ManipTest, LampOnThenOffRestoresThePicture) {
 
 // The lamp shades are per-channel means rounded half to even: truncation gives 0x30BFBF for the
 // lit shade, 0x9AAAA8 for the dark outer edge.
-TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
+TEST_F(KeypadTest, LampClassesTakeTheColoursOfBothPalettes) {
     CreateKeypad();
     struct Row { int y; platform::Colour off, on; };
     const Row rows[] = {
@@ -210,7 +210,7 @@ TEST_F(ManipTest, LampClassesTakeTheColoursOfBothPalettes) {
     for (const Row& r : rows) EXPECT_EQ(Image_Manip.pixel(x, r.y), r.off) << r.y;
 }
 
-TEST_F(ManipTest, HitTestOfTheKeys) {
+TEST_F(KeypadTest, HitTestOfTheKeys) {
     CreateKeypad();
     struct H { int x, y; uint16_t kod; };
     const H cases[] = {
@@ -222,7 +222,7 @@ TEST_F(ManipTest, HitTestOfTheKeys) {
     for (const H& h : cases) EXPECT_EQ(NomKlavManip(h.x, h.y), h.kod) << h.x << "," << h.y;
 }
 
-TEST_F(ManipTest, KeysWithUnitsZeroEightNineHaveNoPlace) {
+TEST_F(KeypadTest, KeysWithUnitsZeroEightNineHaveNoPlace) {
     TRec_Marshr m;
     m.f_kl_nach = 20;
     m.f_kl_kon = 28;
@@ -237,7 +237,7 @@ TEST_F(ManipTest, KeysWithUnitsZeroEightNineHaveNoPlace) {
     EXPECT_EQ(Image_Manip.pixel(282 + 8, 292 + 8), Image_Manip.pixel(0, 0));
 }
 
-TEST_F(ManipTest, NamesOnThePlates) {
+TEST_F(KeypadTest, NamesOnThePlates) {
     CreateKeypad();
     EXPECT_TRUE(msgs.shown.empty());
     // A painted name puts black glyph pixels on its plate; plate 4 has no station.
@@ -273,7 +273,7 @@ TEST_F(ManipTest, NamesOnThePlates) {
               "Ошибка в data.dat, блок DataS_RP_Name_Manip\r\rнедопустимый символ в названии РП (ЁЛКА)");
 }
 
-TEST_F(ManipTest, LongNameIsReportedAndTheRestGoesOn) {
+TEST_F(KeypadTest, LongNameIsReportedAndTheRestGoesOn) {
     Mas_Strok = {"", "ПОЙКОВСКИЙ", "ДЕМЯНКА", "Б"};
     CreateKeypad();
     ASSERT_EQ(msgs.shown.size(), 1u);
@@ -286,12 +286,12 @@ TEST_F(ManipTest, LongNameIsReportedAndTheRestGoesOn) {
     EXPECT_EQ(Image_Manip.pixel(180, 461), Image_Manip.pixel(150, 149));
 }
 
-TEST_F(ManipTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
+TEST_F(KeypadTest, WithoutShuntingRoutesTheShuntingCaptionsGo) {
     Stanz.Rec(2).f_marsh_m.clear();
     CreateKeypad();
-    const auto fon = Image_Manip.pixel(150, 149);
+    const auto background = Image_Manip.pixel(150, 149);
     for (int y = 115; y <= 124; ++y)
-        for (int x = 505; x <= 554; ++x) ASSERT_EQ(Image_Manip.pixel(x, y), fon) << x << "," << y;
+        for (int x = 505; x <= 554; ++x) ASSERT_EQ(Image_Manip.pixel(x, y), background) << x << "," << y;
     for (int x = 452; x <= 484; ++x) EXPECT_NE(Image_Manip.pixel(x, 60), 0u);
     Tek_Stanz = 1;
     press(233);

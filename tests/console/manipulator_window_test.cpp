@@ -47,7 +47,7 @@ TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
     f.show();
     f.ObrNajKlav(233);
     EXPECT_EQ(Klav_Najata, 1);
-    f.grab().save(QString::fromStdString(test::VFajlSborki("manipulator.png")));
+    f.grab().save(QString::fromStdString(test::InBuildFile("manipulator.png")));
     f.hide();
     EXPECT_EQ(Klav_Najata, 0);
     ResetModel();
@@ -55,7 +55,7 @@ TEST(ManipWindow, ShowsTheKeypadAndReleasesOnHide) {
 
 namespace {
 
-void dvizhenie(QWidget* w, int x, int y) {
+void moveMouse(QWidget* w, int x, int y) {
     QMouseEvent e(QEvent::MouseMove, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), Qt::NoButton,
                   Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
@@ -71,15 +71,15 @@ TEST(ManipWindow, KeyHintsFollowTheSetting) {
     f.FormCreate();
     f.show();
     Nastr.CheckBox_Podskazki = true;
-    dvizhenie(&f, 520 + 8, 132 + 8);  // button 233
+    moveMouse(&f, 520 + 8, 132 + 8);  // button 233
     EXPECT_EQ(f.toolTip(), QStringLiteral("Набор маневрового маршрута <M>"));
-    dvizhenie(&f, 154 + 8, 371 + 8);  // station key 1
+    moveMouse(&f, 154 + 8, 371 + 8);  // station key 1
     EXPECT_EQ(f.toolTip(), QStringLiteral("F1"));
     Nastr.CheckBox_Podskazki = false;
-    dvizhenie(&f, 520 + 8, 132 + 8);
+    moveMouse(&f, 520 + 8, 132 + 8);
     EXPECT_TRUE(f.toolTip().isEmpty());
     EXPECT_EQ(f.cursor().shape(), Qt::PointingHandCursor);
-    dvizhenie(&f, 2, 2);  // off every key
+    moveMouse(&f, 2, 2);  // off every key
     EXPECT_NE(f.cursor().shape(), Qt::PointingHandCursor);
     f.hide();
     ResetModel();

@@ -11,7 +11,9 @@
 #include <QTabWidget>
 
 #include "app/model_reset.h"
+#include "console/form1_window.h"
 #include "console/keyboard_map.h"
+#include "console/manipulator_window.h"
 #include "core/settings.h"
 #include "console/settings_window.h"
 #include "core/clock.h"
@@ -39,6 +41,28 @@ protected:
     test::TempDir dir;
 };
 
+// A main window and an open report window behind it: hiding a window brings the report forward.
+struct NextWindow : QObject {
+    NextWindow() {
+        Form1 = &main;
+        report.show();
+        QCoreApplication::processEvents();
+        Secondaries.Form_Spravka = &report;
+        report.installEventFilter(this);
+    }
+    ~NextWindow() override {
+        Secondaries = {};
+        Form1 = nullptr;
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ZOrderChange) ++raised;
+        return false;
+    }
+    TForm1 main;
+    QWidget report;
+    int raised = 0;
+};
+
 TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     dir.write("Kavo.ini", "[Setting]\nFon_Red=200\nVid=2\nYarkost=70\n[Manip]\nPodskazki=0\n");
     Vid_Res.push_back({1000, 700, 10});
@@ -48,24 +72,24 @@ TEST_F(SettingsWindowTest, ControlsShowTheFileAndHidingWritesIt) {
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Настройки"));
     ASSERT_EQ(f.PageControl1->count(), 5);
     EXPECT_EQ(f.PageControl1->tabText(4), QStringLiteral("Дополнительно"));
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Red")->value(), 200);
-    EXPECT_EQ(f.schetchik("SpinEdit_Vid")->value(), 2);
-    EXPECT_EQ(f.Label_Razmer_Vida->text(), QStringLiteral("1280 x 1024"));
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Red")->value(), 200);
+    EXPECT_EQ(f.spinBox("SpinEdit_Vid")->value(), 2);
+    EXPECT_EQ(f.Label_View_Size->text(), QStringLiteral("1280 x 1024"));
     EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), 70);
-    EXPECT_EQ(f.Label_Yarkost->text(), QStringLiteral("70%"));
-    EXPECT_FALSE(f.flajok("CheckBox_Podskazki")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Avtom_Formir")->isChecked());
+    EXPECT_EQ(f.Label_Brightness->text(), QStringLiteral("70%"));
+    EXPECT_FALSE(f.checkBox("CheckBox_Podskazki")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Avtom_Formir")->isChecked());
 
     f.show();
     EXPECT_FALSE(ActionEnabled(FindAction("ActionTab")));
     EXPECT_FALSE(ActionEnabled(FindAction("Action_LP1")));
     EXPECT_TRUE(ActionEnabled(FindAction("ActionP")));
-    f.schetchik("SpinEdit_Fon_Blue")->setValue(33);
-    f.flajok("CheckBox_Golos")->click();
+    f.spinBox("SpinEdit_Fon_Blue")->setValue(33);
+    f.checkBox("CheckBox_Golos")->click();
     for (int i = 0; i < 5; ++i) {
         f.PageControl1->setCurrentIndex(i);
         f.grab().save(QString::fromStdString(
-            test::VFajlSborki("settings_tab" + std::to_string(i + 1) + ".png")));
+            test::InBuildFile("settings_tab" + std::to_string(i + 1) + ".png")));
     }
     f.hide();
     std::string text = platform::readFile("Kavo.ini");
@@ -85,17 +109,20 @@ TEST_F(SettingsWindowTest, NothingIsWrittenWhileClosing) {
 }
 
 TEST_F(SettingsWindowTest, ManipulatorBoxesShowAndHideTheKeypad) {
+    TForm_Manip keypad;
+    Form_Manip = &keypad;
+    keypad.show();
     TForm_Nastr f;
-    std::vector<bool> asked;
-    f.PokazatManip = [&](bool on) { asked.push_back(on); };
     f.FormCreate("Kavo.ini");
-    ASSERT_TRUE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    f.flajok("CheckBox_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Not_Hide_Manip")->isChecked());
-    EXPECT_TRUE(f.flajok("CheckBox_Hide_Manip")->isChecked());
-    f.flajok("CheckBox_Not_Hide_Manip")->click();
-    EXPECT_FALSE(f.flajok("CheckBox_Hide_Manip")->isChecked());
-    EXPECT_EQ(asked, (std::vector<bool>{false, true}));
+    ASSERT_TRUE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    f.checkBox("CheckBox_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Not_Hide_Manip")->isChecked());
+    EXPECT_TRUE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
+    EXPECT_FALSE(keypad.isVisible());
+    f.checkBox("CheckBox_Not_Hide_Manip")->click();
+    EXPECT_FALSE(f.checkBox("CheckBox_Hide_Manip")->isChecked());
+    EXPECT_TRUE(keypad.isVisible());
+    Form_Manip = nullptr;
 }
 
 TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
@@ -104,12 +131,12 @@ TEST_F(SettingsWindowTest, ResetButtonAndPaletteOnlyWhileShown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     EXPECT_EQ(windows.count("background"), 1);  // once, by the creation
-    f.schetchik("SpinEdit_Fon_Red")->setValue(9);
+    f.spinBox("SpinEdit_Fon_Red")->setValue(9);
     EXPECT_EQ(windows.count("background"), 1);
     f.show();
     f.findChild<QPushButton*>("Button_Sbros")->click();
     EXPECT_GE(windows.count("background"), 2);
-    EXPECT_EQ(f.schetchik("SpinEdit_Fon_Green")->value(), 128);
+    EXPECT_EQ(f.spinBox("SpinEdit_Fon_Green")->value(), 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 80);
     f.hide();
 }
@@ -122,18 +149,17 @@ TEST_F(SettingsWindowTest, MinimizingIsNoHiding) {
     Vid_Res.resize(1);
     TForm_Nastr f;
     f.FormCreate((dir.path() / "Kavo.ini").string());
-    int sled = 0;
-    f.SledOkno = [&sled](int) { ++sled; };
+    NextWindow next;
     f.show();
     QCoreApplication::processEvents();
     f.showMinimized();
     QCoreApplication::processEvents();
-    EXPECT_EQ(sled, 0);
+    EXPECT_EQ(next.raised, 0);
     EXPECT_FALSE(platform::fileExists((dir.path() / "Kavo.ini").string()));
     f.showNormal();
     QCoreApplication::processEvents();
     f.hide();
-    EXPECT_EQ(sled, 1);
+    EXPECT_EQ(next.raised, 1);
     EXPECT_TRUE(platform::fileExists((dir.path() / "Kavo.ini").string()));
 }
 
@@ -149,7 +175,7 @@ TEST_F(SettingsWindowTest, BrightnessLabelFollowsTheFile) {
         TForm_Nastr f;
         f.FormCreate("Kavo.ini");
         EXPECT_EQ(f.findChild<QSlider*>("TrackBar_Yarkost")->value(), yarkost);
-        EXPECT_EQ(f.Label_Yarkost->text(), QString::number(yarkost) + "%");
+        EXPECT_EQ(f.Label_Brightness->text(), QString::number(yarkost) + "%");
     }
 }
 
@@ -179,8 +205,7 @@ TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
         SCOPED_TRACE(c.zag);
         boxes.clear();
         TForm_Nastr f;
-        int sled = 0;
-        f.SledOkno = [&sled](int) { ++sled; };
+        NextWindow next;
         f.FormCreate("no-folder/Kavo.ini");
         Timer1_Enabled = c.chasy;
         f.show();
@@ -190,7 +215,7 @@ TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
         EXPECT_EQ(boxes.last().box.text.rfind("Unable to write to no-folder/Kavo.ini", 0), 0u)
             << boxes.last().box.text;
         EXPECT_FALSE(Timer1_Enabled);
-        EXPECT_EQ(sled, 0);
+        EXPECT_EQ(next.raised, 0);
     }
     platform::setMessages(nullptr);
 }
@@ -201,13 +226,13 @@ TEST_F(SettingsWindowTest, HintedControlsHoldTheHintPauseDown) {
     TForm_Nastr f;
     f.FormCreate("Kavo.ini");
     f.show();
-    QWidget* bez = f.flajok("CheckBox_Golos");
+    QWidget* withoutVoice = f.checkBox("CheckBox_Golos");
     QWidget* s = f.findChild<QPushButton*>("Button_Sbros");
-    ASSERT_TRUE(bez->toolTip().isEmpty());
+    ASSERT_TRUE(withoutVoice->toolTip().isEmpty());
     ASSERT_FALSE(s->toolTip().isEmpty());
     platform::qt::setHintPause(2500);
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(bez, &enter);
+    QCoreApplication::sendEvent(withoutVoice, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 2500);
     QCoreApplication::sendEvent(s, &enter);
     EXPECT_EQ(platform::qt::hintPause(), 500);

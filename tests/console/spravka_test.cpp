@@ -12,7 +12,7 @@
 #include "core/layout.h"
 #include "platform/messages.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -20,7 +20,7 @@ namespace {
 
 class Reports : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
     void TearDown() override {
         ResetTraffic();
         test::GeneratedLineTest::TearDown();
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Reports, EmptyModelGivesTheFrameAndZero) {
-    const TSpravka r = reportTrains(1080);
+    const ReportText r = reportTrains(1080);
     EXPECT_EQ(r.caption, "Справка по составам");
     EXPECT_EQ(r.width, 558);
     const std::vector<std::string> want = {" НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ",
@@ -48,7 +48,7 @@ TEST_F(Reports, EmptyModelGivesTheFrameAndZero) {
     EXPECT_EQ(r.lines, want);
     EXPECT_EQ(r.height, 6 * 17 + 10);
     EXPECT_FALSE(r.scrollBar);
-    const TSpravka m = reportMaintenance(1080);
+    const ReportText m = reportMaintenance(1080);
     EXPECT_EQ(m.caption, "Справка о хоз. работе");
     EXPECT_EQ(m.lines.back(), " Всего на участке: 0");
     EXPECT_EQ(m.height, 4 * 17 + 10);
@@ -62,7 +62,7 @@ TEST_F(Reports, TrainsAreGroupedEvenThenOddInNumberOrder) {
     train(18, 6);   // a consist without locomotive other than 17: not listed
     train(241, 8);  // departed copy
     train(17, 0);
-    const TSpravka r = reportTrains(1080);
+    const ReportText r = reportTrains(1080);
     const std::string from = padRight(NazvStanzPadezh(41, 0), 18) + " " + NazvStanzPadezh(52, 0);
     const std::vector<std::string> body(r.lines.begin() + 2, r.lines.end() - 2);
     const std::vector<std::string> want = {
@@ -75,7 +75,7 @@ TEST_F(Reports, TrainsAreGroupedEvenThenOddInNumberOrder) {
 
 TEST_F(Reports, ManyTrainsGetAScrollBar) {
     for (int i = 0; i < 80; ++i) train(1, uint16_t(2000 + i));
-    const TSpravka r = reportTrains(1080);
+    const ReportText r = reportTrains(1080);
     EXPECT_TRUE(r.scrollBar);
     EXPECT_EQ(r.height, (1080 / 17 - 3) * 17 + 10);
     EXPECT_EQ(r.width, 558 + 18);
@@ -89,7 +89,7 @@ TEST_F(Reports, MaintenanceWorkPointsInKilometresAndPickets) {
     p.f_hoz_rab->f_mesto3 = 300;
     p.f_hoz_rab->f_vrem3 = 120;
     train(6, 0, 52, 50);  // no work points
-    const TSpravka r = reportMaintenance(1080);
+    const ReportText r = reportMaintenance(1080);
     const std::string h = " ----    " + padRight(NazvStanzPadezh(41, 0), 18) + " " +
                           padRight(NazvStanzPadezh(44, 0), 18);
     const std::string h2 = " ----    " + padRight(NazvStanzPadezh(52, 0), 18) + " " +
@@ -147,7 +147,7 @@ TEST_F(Reports, ApproachLinesByDueTimeDateAndLateness) {
     add(c.planned, 2);
     add(9999, 180);
     add(9998, 181);
-    const TSpravka r = reportApproaches(1080);
+    const ReportText r = reportApproaches(1080);
     EXPECT_EQ(r.caption, "Справка по подходам");
     std::vector<std::string> records;
     for (const std::string& l : r.lines)
@@ -155,8 +155,8 @@ TEST_F(Reports, ApproachLinesByDueTimeDateAndLateness) {
             records.push_back(l);
     ASSERT_EQ(records.size(), 2u) << r.lines.size();
     EXPECT_NE(records[0].find("   01-05"), std::string::npos) << records[0];
-    const std::string negr = "   НЕГР.";
-    EXPECT_EQ(records[1].substr(records[1].size() - negr.size()), negr);
+    const std::string negative = "   НЕГР.";
+    EXPECT_EQ(records[1].substr(records[1].size() - negative.size()), negative);
     EXPECT_FALSE(r.scrollBar);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Reports, ApproachDueAfterMidnightShowsTheNextDay) {
     Minuta = 0;
     Den = 31;
     Mesyaz = 12;
-    const TSpravka r = reportApproaches(1080);
+    const ReportText r = reportApproaches(1080);
     bool found = false;
     for (const std::string& l : r.lines)
         if (l.rfind(" 9999", 0) == 0) {
@@ -182,7 +182,7 @@ TEST_F(Reports, ApproachDueAfterMidnightShowsTheNextDay) {
 }
 
 TEST_F(Reports, CalendarsOfTheEvenPassengerTrainsAtSurgut) {
-    const TSpravka r = reportCalendars(1080);
+    const ReportText r = reportCalendars(1080);
     EXPECT_EQ(r.caption, "Графики курсирования четных пассажирских поездов по ст. Сургут");
     EXPECT_EQ(r.width, 963);
     EXPECT_TRUE(r.scrollBar);
@@ -217,7 +217,7 @@ TEST_F(Reports, PlanCheckWarnsOfTrainsOfOneThreadFormedOnOneDay) {
 
 TEST_F(Reports, CalendarsListNothingOnOtherVariants) {
     Var_Dannyh = 0;
-    const TSpravka r = reportCalendars(1080);
+    const ReportText r = reportCalendars(1080);
     const std::vector<std::string> want = {"", " =================", " Всего поездов: 0"};
     EXPECT_EQ(r.lines, want);
 }

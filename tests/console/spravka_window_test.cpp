@@ -16,7 +16,7 @@ namespace {
 class ReportWindow : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         Form_Spravka = &window;
     }
     void TearDown() override {
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(ReportWindow, AltF1ToAltF4ShowTheirReports) {
-    Klav_SpravkaVypolnit(1);
+    ShowReportWindow(1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по составам"));
     const QStringList lines = window.Memo1->toPlainText().split(QLatin1Char('\n'));
@@ -36,15 +36,15 @@ TEST_F(ReportWindow, AltF1ToAltF4ShowTheirReports) {
     EXPECT_EQ(lines[0], QStringLiteral(" НОМЕР   ВЕС   ДЛИНА   СТ. ФОРМИРОВАНИЯ   СТ. НАЗНАЧЕНИЯ"));
     EXPECT_EQ(lines[4], QStringLiteral(" Всего на участке: 0"));
     EXPECT_TRUE(window.Memo1->isReadOnly());
-    window.grab().save(QString::fromStdString(test::VFajlSborki("report_trains.png")));
-    Klav_SpravkaVypolnit(4);
+    window.grab().save(QString::fromStdString(test::InBuildFile("report_trains.png")));
+    ShowReportWindow(4);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка о хоз. работе"));
     EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего на участке: 0")));
-    Klav_SpravkaVypolnit(3);
+    ShowReportWindow(3);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Графики курсирования четных пассажирских поездов по ст. Сургут"));
     EXPECT_TRUE(window.Memo1->toPlainText().endsWith(QStringLiteral(" Всего поездов: 2")));
-    window.grab().save(QString::fromStdString(test::VFajlSborki("report_calendars.png")));
-    Klav_SpravkaVypolnit(2);
+    window.grab().save(QString::fromStdString(test::InBuildFile("report_calendars.png")));
+    ShowReportWindow(2);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Справка по подходам"));
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&window, &esc);

@@ -9,7 +9,7 @@
 #include "support/generated_line.h"
 #include "support/scripted_windows.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -18,7 +18,7 @@ class TaskDialogTest : public test::GeneratedLineTest {
 protected:
     void open(const std::string& line) {
         ResetTraffic();
-        Zagruzit(line);
+        LoadLine(line);
         platform::setMessages(&msgs);
         platform::setWindows(&win);
         ResetTaskDialog();
@@ -37,14 +37,14 @@ protected:
     }
     std::string enabled() {
         std::string r;
-        for (int c = 0; c < int(TaskChoice::Count); ++c) r += Form_Zadan_DSP.Vybor(TaskChoice(c)).Enabled ? '1' : '0';
+        for (int c = 0; c < int(TaskChoice::Count); ++c) r += Form_Zadan_DSP.ChoiceButton(TaskChoice(c)).Enabled ? '1' : '0';
         return r;
     }
-    TRec_Zadan_DSP& zad(int i, uint8_t vid, uint8_t put, uint8_t napr) {
+    TRec_Zadan_DSP& task(int i, uint8_t vid, uint8_t put, uint8_t direction) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(i);
         z.f_vid = vid;
         z.f_put = put;
-        z.f_napr_poezd = napr;
+        z.f_napr_poezd = direction;
         return z;
     }
     test::ScriptedWindows win;
@@ -53,7 +53,7 @@ protected:
 TEST_F(TaskDialogTest, TrackButtonsOfTheBuiltInLine) {
     open("builtin");
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
-    EXPECT_EQ(f.Kol_Stolb, 2);
+    EXPECT_EQ(f.ColumnsMade, 2);
     EXPECT_EQ(f.Max_Kol_Put, 10);
     ASSERT_EQ(f.RB_Put.size(), 20u);
 
@@ -64,7 +64,7 @@ TEST_F(TaskDialogTest, TrackButtonsOfTheBuiltInLine) {
     std::vector<std::string> want = {" I", "2", "3", "4", "5", "-", "-", "-", "-", "-"};
     want.resize(20, "-");
     EXPECT_EQ(tracks(), want);
-    EXPECT_FALSE(f.Vtoroj_Stolb_Visible);
+    EXPECT_FALSE(f.SecondColumnVisible);
     EXPECT_FALSE(f.Panel_Stor_Visible);
     EXPECT_EQ(f.ClientWidth, 302);
     EXPECT_EQ(enabled(), "1111110");
@@ -74,7 +74,7 @@ TEST_F(TaskDialogTest, TrackButtonsOfTheBuiltInLine) {
     f.Vid_Form(1);  // Нижневартовск-I: the А tracks in the second column
     want = {" I", "2", "3", "4", "-", "-", "-", "-", "-", "-", " IА", "2А", "3А", "-", "-", "-", "-", "-", "-", "-"};
     EXPECT_EQ(tracks(), want);
-    EXPECT_TRUE(f.Vtoroj_Stolb_Visible);
+    EXPECT_TRUE(f.SecondColumnVisible);
     EXPECT_EQ(f.ClientWidth, 352);
     EXPECT_EQ(enabled(), "1000101");
     EXPECT_EQ(f.Vspom(), 1);  // the first of I and IА
@@ -123,7 +123,7 @@ TEST_F(TaskDialogTest, SideRestrictions) {
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
     f.Vid_Form(12);
     EXPECT_FALSE(f.RadioButtonStor1.Enabled);
-    f.VyborClick(TaskChoice::OtprCh);
+    f.ChoiceClick(TaskChoice::DepartEven);
     EXPECT_TRUE(f.RadioButtonStor1.Enabled);
     f.PutClick(7);  // 11А
     f.Stor1Click();
@@ -133,14 +133,14 @@ TEST_F(TaskDialogTest, SideRestrictions) {
     f.Stor2Click();
     for (size_t k = 6; k <= 9; ++k) EXPECT_TRUE(f.RB_Put[k].Enabled) << k;
     f.Stor1Click();
-    f.VyborClick(TaskChoice::PriemCh);  // no side: every track back
+    f.ChoiceClick(TaskChoice::ReceiveEven);  // no side: every track back
     for (size_t k = 6; k <= 9; ++k) EXPECT_TRUE(f.RB_Put[k].Enabled) << k;
-    f.VyborClick(TaskChoice::OtprCh);  // side 1 still chosen: applied again
+    f.ChoiceClick(TaskChoice::DepartEven);  // side 1 still chosen: applied again
     EXPECT_FALSE(f.RB_Put[6].Enabled);
 
     f.Vid_Form(7);  // Ульт-Ягун: 8 6 4 2 I 3 5 7
     EXPECT_TRUE(f.RadioButtonStor1.Checked);
-    f.VyborClick(TaskChoice::OtprCh);
+    f.ChoiceClick(TaskChoice::DepartEven);
     f.PutClick(1);  // 6
     f.Stor2Click();
     for (size_t k = 0; k <= 3; ++k) EXPECT_FALSE(f.RB_Put[k].Enabled) << k;
@@ -179,15 +179,15 @@ TEST_F(TaskDialogTest, ListOfCurrentTasks) {
          "Отправить нечетный с 4-го пути"},
     };
     for (const Case& c : cases) {
-        for (int i = 0; i < Zadan_DSP.Count(); ++i) zad(i, 0, 0, 0);
-        for (const auto& [rec, vid, put, napr] : c.tasks) zad(rec, vid, put, napr);
+        for (int i = 0; i < Zadan_DSP.Count(); ++i) task(i, 0, 0, 0);
+        for (const auto& [rec, vid, put, direction] : c.tasks) task(rec, vid, put, direction);
         f.Vid_Form(c.station);
         EXPECT_EQ(f.Label2, c.want) << c.station << " " << c.want;
     }
     // Stations 85 and 86 from the second list.
-    for (int i = 0; i < Zadan_DSP.Count(); ++i) zad(i, 0, 0, 0);
-    zad(14, 1, 2, 1);
-    zad(15, 1, 3, 1);
+    for (int i = 0; i < Zadan_DSP.Count(); ++i) task(i, 0, 0, 0);
+    task(14, 1, 2, 1);
+    task(15, 1, 3, 1);
     f.Vid_Form(185);
     EXPECT_EQ(f.Label2, "Принять нечетный на 2-й путь\n\r");
     f.Vid_Form(186);
@@ -199,11 +199,11 @@ TEST_F(TaskDialogTest, CancelAllKeepsShuntingWork) {
     TForm_Zadan_DSP& f = Form_Zadan_DSP;
     f.Vid_Form(5);
     ASSERT_EQ(Zadan_DSP.GetItem(5).f_kod_stanz, 48);
-    TRec_Zadan_DSP& z = zad(5, 1, 3, 0);
+    TRec_Zadan_DSP& z = task(5, 1, 3, 0);
     z.f_vrem = 7;
     z.f_taimer = 30;
     z.f_vrem_zapros = 12;
-    zad(6, 14, 2, 0);
+    task(6, 14, 2, 0);
     const uint8_t per = z.f_nom_per;
     ASSERT_GT(per, 0);
     TRec_Peregon& p = Peregon.Rec(per);

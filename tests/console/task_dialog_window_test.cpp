@@ -19,16 +19,16 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
 
 class DialogHooks final : public platform::WindowHooks {
 public:
-    void showTaskDialog() override { Task_Dialog_Window->Pokazat(); }
+    void showTaskDialog() override { Task_Dialog_Window->ShowDialog(); }
     void taskDialogChanged() override {
-        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Obnovit();
+        if (Task_Dialog_Window->isVisible()) Task_Dialog_Window->Refresh();
     }
     void hideTaskDialog() override { Task_Dialog_Window->hide(); }
     bool taskDialogVisible() override { return Task_Dialog_Window->isVisible(); }
@@ -41,7 +41,7 @@ class TaskDialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetModel();
-        ASSERT_TRUE(test::ZagruzitTekst(test::ProchitatFajl(test::PapkaLinii("builtin") / "Data.dat"), msgs));
+        ASSERT_TRUE(test::LoadText(test::ReadFile(test::LineDataFolder("builtin") / "Data.dat"), msgs));
         platform::setMessages(&msgs);
         platform::setWindows(&hooks);
         ResetTaskDialog();
@@ -84,7 +84,7 @@ TEST_F(TaskDialogWindowTest, ReceptionAt52GivenListedAndCancelled) {
 
     Form_Zadan_DSP.Vid_Form(1);
     EXPECT_EQ(w.Label2->text(), QStringLiteral("Принять четный на 3-й путь\n"));
-    w.grab().save(QString::fromStdString(test::VFajlSborki("task_dialog_52.png")));
+    w.grab().save(QString::fromStdString(test::InBuildFile("task_dialog_52.png")));
     w.ButtonOtmena->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(msgs.last().box.text, "Все задания отменены");
@@ -104,7 +104,7 @@ TEST_F(TaskDialogWindowTest, SideAndTracksAt41) {
     w.RadioButtonStor1->click();
     EXPECT_FALSE(w.RB_Put[6]->isEnabled());
     EXPECT_TRUE(w.RB_Put[5]->isEnabled());
-    w.grab().save(QString::fromStdString(test::VFajlSborki("task_dialog_41.png")));
+    w.grab().save(QString::fromStdString(test::InBuildFile("task_dialog_41.png")));
 }
 
 }  // namespace

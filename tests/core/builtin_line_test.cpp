@@ -16,17 +16,18 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "support/temp_dir.h"
+#include "traffic/plan_form.h"
 
 namespace dnc {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kBuiltin = test::PapkaLinii("builtin");
+const fs::path kBuiltin = test::LineDataFolder("builtin");
 
 class BuiltinLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("builtin"); }
+    void SetUp() override { LoadLine("builtin"); }
 };
 
 TEST_F(BuiltinLine, LoadsWithoutAMessage) {
@@ -55,16 +56,16 @@ TEST_F(BuiltinLine, MainListIndexesAndCodes) {
         EXPECT_EQ(s.f_vidy.size(), 2u) << kod;
         EXPECT_EQ(s.f_marsh_p.size(), dsp ? 0u : 8u) << kod;
     }
-    struct Kod { uint8_t kod, ind; };
-    for (Kod k : {Kod{53, 13}, Kod{54, 14}, Kod{85, 15}, Kod{86, 16}})
+    struct CodeIndex { uint8_t kod, ind; };
+    for (CodeIndex k : {CodeIndex{53, 13}, CodeIndex{54, 14}, CodeIndex{85, 15}, CodeIndex{86, 16}})
         EXPECT_EQ(VichIndStanz(k.kod), k.ind) << int(k.kod);
     // Codes that must not be stations.
     for (int kod : {28, 55, 56, 61, 70, 74, 75, 80, 84, 87, 100, 101})
         EXPECT_EQ(VichStanz(static_cast<uint8_t>(kod)), nullptr) << kod;
     // Voices of the duty officers: 1 woman, 2 man.
-    struct Golos { int ind, golos; };
+    struct Golos { int ind, voice; };
     for (Golos g : {Golos{1, 2}, Golos{3, 1}, Golos{5, 2}, Golos{7, 1}, Golos{12, 1}})
-        EXPECT_EQ(Stanz.Rec(g.ind).f_golos, g.golos) << g.ind;
+        EXPECT_EQ(Stanz.Rec(g.ind).f_golos, g.voice) << g.ind;
     // Consent lamps only at 50 and 48.
     EXPECT_EQ(Stanz.Rec(3).f_lamp_sogl1, 154);
     EXPECT_EQ(Stanz.Rec(3).f_lamp_sogl2, 155);
@@ -80,8 +81,8 @@ TEST_F(BuiltinLine, MainListIndexesAndCodes) {
 TEST_F(BuiltinLine, SecondListStations) {
     ASSERT_TRUE(Stanz2);
     ASSERT_EQ(Stanz2->Count(), 7);
-    struct Zap { uint8_t kod; std::vector<int> puti; std::vector<int> sekz; uint8_t upr; };
-    const Zap zap[6] = {
+    struct StationCase { uint8_t kod; std::vector<int> puti; std::vector<int> sekz; uint8_t upr; };
+    const StationCase zap[6] = {
         {54, {1, 2, 3}, {375, 376, 377}, 0},
         {53, {1, 2}, {322, 321}, 0},
         {46, {8, 6, 4, 2, 1, 3, 5, 7}, {185, 186, 187, 188, 189, 190, 191, 192}, 0},
@@ -102,13 +103,13 @@ TEST_F(BuiltinLine, SecondListStations) {
     }
     // The copies of 46 and 41 list exactly the main-list tracks, without lamps.
     for (int i : {3, 6}) {
-        const TRec_Stanz& kopiya = Stanz2->Rec(i);
-        const TRec_Stanz& glavn = *VichStanz(kopiya.f_kod);
-        EXPECT_NE(&kopiya, &glavn);
-        ASSERT_EQ(kopiya.f_puti.size(), glavn.f_puti.size());
-        for (size_t j = 0; j < glavn.f_puti.size(); ++j) {
-            EXPECT_EQ(kopiya.f_puti[j].f_sekz, glavn.f_puti[j].f_sekz);
-            EXPECT_EQ(kopiya.f_puti[j].f_kol_lamp, 0);
+        const TRec_Stanz& copyStation = Stanz2->Rec(i);
+        const TRec_Stanz& mainStation = *VichStanz(copyStation.f_kod);
+        EXPECT_NE(&copyStation, &mainStation);
+        ASSERT_EQ(copyStation.f_puti.size(), mainStation.f_puti.size());
+        for (size_t j = 0; j < mainStation.f_puti.size(); ++j) {
+            EXPECT_EQ(copyStation.f_puti[j].f_sekz, mainStation.f_puti[j].f_sekz);
+            EXPECT_EQ(copyStation.f_puti[j].f_kol_lamp, 0);
         }
     }
     EXPECT_EQ(VichStanz(53), &Stanz2->Rec(2));
@@ -132,8 +133,8 @@ TEST_F(BuiltinLine, TracksTheCodeNamesByNumber) {
     };
     for (const Put& p : puti) EXPECT_EQ(Konv_Put_Sekz(p.kod, p.put), p.sekz) << int(p.kod) << "/" << int(p.put);
     // 46: positions 1..5 are tracks 8, 6, 4, 2, 1.
-    const int pervye[5] = {8, 6, 4, 2, 1};
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(KonvPorNomPutiVNom(46, i), pervye[i - 1]) << i;
+    const int firsts[5] = {8, 6, 4, 2, 1};
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(KonvPorNomPutiVNom(46, i), firsts[i - 1]) << i;
     EXPECT_EQ(Sekziya.Rec(15).f_nom_put, 0);  // the kind-6 entry gives no track number
     EXPECT_EQ(Stanz.Rec(1).f_puti.back().f_vid, 6);
 }
@@ -159,10 +160,10 @@ TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
             EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 0) << s;
         }
         // The first section lies next to the direction-0 station, the last next to the other.
-        const uint16_t pered = Sekziya.Rec(per[k].perv).f_po_napr[0].f_sl_sekz_pr;
-        const uint16_t za = Sekziya.Rec(per[k].posl).f_po_napr[1].f_sl_sekz_pr;
-        EXPECT_EQ(Sekziya.Rec(pered).f_kod_stanz, per[k].ch) << k;
-        EXPECT_EQ(Sekziya.Rec(za).f_kod_stanz, per[k].n) << k;
+        const uint16_t before = Sekziya.Rec(per[k].perv).f_po_napr[0].f_sl_sekz_pr;
+        const uint16_t beyond = Sekziya.Rec(per[k].posl).f_po_napr[1].f_sl_sekz_pr;
+        EXPECT_EQ(Sekziya.Rec(before).f_kod_stanz, per[k].ch) << k;
+        EXPECT_EQ(Sekziya.Rec(beyond).f_kod_stanz, per[k].n) << k;
     }
     EXPECT_EQ(Peregon.Rec(12).f_dlina, 250000u);
     EXPECT_EQ(Peregon.Rec(13).f_dlina, 266500u);
@@ -173,10 +174,10 @@ TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
 struct Sekz {
     uint16_t sekz;
     uint8_t kod, put;
-    uint16_t str0, sl0, str1, sl1, svet0, svet1;
-    uint16_t dlina;  // dm
+    uint16_t str0, next0, str1, next1, signal0, signal1;
+    uint16_t lengthOf;  // dm
 };
-const Sekz kSekzii[] = {
+const Sekz kSections[] = {
     // 52
     {1, 52, 1, 0, 16, 0, 9, 608, 271, 10000},
     {2, 52, 2, 0, 16, 0, 9, 608, 551, 10000},
@@ -287,50 +288,50 @@ const Sekz kSekzii[] = {
 };
 
 TEST_F(BuiltinLine, NamedSections) {
-    for (const Sekz& e : kSekzii) {
+    for (const Sekz& e : kSections) {
         const TRec_Sekziya& s = Sekziya.Rec(e.sekz);
         SCOPED_TRACE(e.sekz);
         EXPECT_EQ(s.f_kod_stanz, e.kod);
         EXPECT_EQ(s.f_nom_put, e.put);
         EXPECT_EQ(s.f_po_napr[0].f_str, e.str0);
-        EXPECT_EQ(s.f_po_napr[0].f_sl_sekz_pr, e.sl0);
+        EXPECT_EQ(s.f_po_napr[0].f_sl_sekz_pr, e.next0);
         EXPECT_EQ(s.f_po_napr[1].f_str, e.str1);
-        EXPECT_EQ(s.f_po_napr[1].f_sl_sekz_pr, e.sl1);
-        EXPECT_EQ(s.f_po_napr[0].f_lamp_svet, e.svet0);
-        EXPECT_EQ(s.f_po_napr[1].f_lamp_svet, e.svet1);
-        EXPECT_EQ(s.f_dlina_pr, e.dlina);
+        EXPECT_EQ(s.f_po_napr[1].f_sl_sekz_pr, e.next1);
+        EXPECT_EQ(s.f_po_napr[0].f_lamp_svet, e.signal0);
+        EXPECT_EQ(s.f_po_napr[1].f_lamp_svet, e.signal1);
+        EXPECT_EQ(s.f_dlina_pr, e.lengthOf);
     }
     // The flag of 48 leads to the siding when set; the reserved lamps are no signals.
     EXPECT_EQ(Sekziya.Rec(112).f_po_napr[0].f_sl_sekz_nab, 113);
     for (int i = 1; i < Sekziya.Count(); ++i)
-        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr)
+        for (const SectionDirection& n : Sekziya.Rec(i).f_po_napr)
             for (uint16_t l : {281, 283, 338, 340}) EXPECT_NE(n.f_lamp_svet, l) << i;
 }
 
 // Every reference to a group or flag names a position below 19, and every group's straight
 // next is a receiving track of the group's station.
 TEST_F(BuiltinLine, GroupReferences) {
-    std::vector<int> grupp;
+    std::vector<int> groups;
     for (int i = 1; i < Sekziya.Count(); ++i)
-        for (const TRec_Sekz_Napr& n : Sekziya.Rec(i).f_po_napr) {
+        for (const SectionDirection& n : Sekziya.Rec(i).f_po_napr) {
             if (n.f_str < 100) continue;
             EXPECT_LT(n.f_str % 100, 19) << i;
             if (n.f_str >= 200) continue;
-            grupp.push_back(n.f_str % 100);
+            groups.push_back(n.f_str % 100);
             const TRec_Sekziya& p = Sekziya.Rec(n.f_sl_sekz_pr);
             EXPECT_EQ(p.f_kod_stanz, Sekziya.Rec(i).f_kod_stanz) << i;
             EXPECT_NE(p.f_nom_put, 0) << i;
         }
-    std::sort(grupp.begin(), grupp.end());
+    std::sort(groups.begin(), groups.end());
     // Every position once, but 7 (the program's own selector at 310) and the flag 13.
-    const std::vector<int> ozhid = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
-    EXPECT_EQ(grupp, ozhid);
+    const std::vector<int> expected = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18};
+    EXPECT_EQ(groups, expected);
     EXPECT_EQ(Sekziya.Rec(112).f_po_napr[0].f_str, 213);
 }
 
 TEST_F(BuiltinLine, ThroatRecords) {
-    struct Gorl { uint8_t kod, napr, per, min, max; };
-    const Gorl gorl[16] = {
+    struct ThroatCase { uint8_t kod, napr, per, min, max; };
+    const ThroatCase throats[16] = {
         {52, 4, 0, 0, 0}, {52, 6, 0, 0, 0}, {52, 1, 1, 0, 0}, {50, 0, 2, 0, 0},
         {50, 1, 3, 0, 0}, {48, 0, 4, 0, 0}, {48, 1, 5, 0, 0}, {46, 2, 6, 47, 52},
         {46, 0, 12, 53, 84}, {46, 1, 7, 0, 0}, {41, 2, 14, 85, 86}, {41, 0, 11, 42, 84},
@@ -340,11 +341,11 @@ TEST_F(BuiltinLine, ThroatRecords) {
     for (int i = 0; i < 16; ++i) {
         const TRec_Gorl_Stanz& r = Gorl_Stanz[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(r.f_kod_stanz, gorl[i].kod);
-        EXPECT_EQ(r.f_napr, gorl[i].napr);
-        EXPECT_EQ(r.f_nom_per, gorl[i].per);
-        EXPECT_EQ(r.f_stanz_min, gorl[i].min);
-        EXPECT_EQ(r.f_stanz_max, gorl[i].max);
+        EXPECT_EQ(r.f_kod_stanz, throats[i].kod);
+        EXPECT_EQ(r.f_napr, throats[i].napr);
+        EXPECT_EQ(r.f_nom_per, throats[i].per);
+        EXPECT_EQ(r.f_stanz_min, throats[i].min);
+        EXPECT_EQ(r.f_stanz_max, throats[i].max);
         // A throat's haul touches its station.
         if (r.f_nom_per) {
             const TRec_Peregon& p = Peregon.Rec(r.f_nom_per);
@@ -361,18 +362,18 @@ TEST_F(BuiltinLine, QueuesAndPairedGroups) {
     EXPECT_EQ(Podhod_Form[5].f_napr, 1);
 
     ASSERT_EQ(Spar_Gr_Str.size(), 2u);
-    struct Para { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
-    const Para para[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
+    struct HaulPair { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
+    const HaulPair pairs[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
     for (size_t i = 0; i < 2; ++i) {
         const TRec_Data_Spar_Gr_Str& r = Spar_Gr_Str[i];
-        EXPECT_EQ(r.f_kod_stanz, para[i].kod);
+        EXPECT_EQ(r.f_kod_stanz, pairs[i].kod);
         EXPECT_EQ(r.f_napr, 0);
-        EXPECT_EQ(r.f_sekz1, para[i].s1);
-        EXPECT_EQ(r.f_sekz2, para[i].s2);
-        EXPECT_EQ(r.f_gr1, para[i].gr1);
-        EXPECT_EQ(r.f_gr2, para[i].gr2);
-        EXPECT_EQ(r.f_per1, para[i].per1);
-        EXPECT_EQ(r.f_per2, para[i].per2);
+        EXPECT_EQ(r.f_sekz1, pairs[i].s1);
+        EXPECT_EQ(r.f_sekz2, pairs[i].s2);
+        EXPECT_EQ(r.f_gr1, pairs[i].gr1);
+        EXPECT_EQ(r.f_gr2, pairs[i].gr2);
+        EXPECT_EQ(r.f_per1, pairs[i].per1);
+        EXPECT_EQ(r.f_per2, pairs[i].per2);
     }
 }
 
@@ -396,15 +397,15 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     // Plan: 10 values a record, queues below 6, never queue 4.
     size_t p = Nach_Data_Plan_Form;
     int zap = 0;
-    while (Chislo(p) != 65535) {
-        EXPECT_LT(Chislo(p + 2), 6);
-        EXPECT_NE(Chislo(p + 2), 4);
-        EXPECT_EQ(Chislo(p + 9), 0);
+    while (NumberAt(p) != 65535) {
+        EXPECT_LT(NumberAt(p + 2), 6);
+        EXPECT_NE(NumberAt(p + 2), 4);
+        EXPECT_EQ(NumberAt(p + 9), 0);
         p += 10;
         ++zap;
     }
     EXPECT_EQ(zap, 6);
-    EXPECT_EQ(Chislo(Nach_Data_Num_Poezd), 2202);
+    EXPECT_EQ(NumberAt(Nach_Data_Num_Poezd), 2202);
     // Names of every code a message shows.
     auto imya = [](int kod) { return Stroka(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
     EXPECT_EQ(imya(52), "Нижневартовск(/у/е/а)-I");
@@ -419,83 +420,93 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
 }
 
+// A train ends its run at 41 or 52 through the fixed exit, which comes only once its required
+// stop there has been stood: a freight train must have a stop at both ends, or a freight train
+// received there stands on its track for good.
+TEST_F(BuiltinLine, FreightTrainsStandAtBothEndsOfTheLine) {
+    for (uint8_t kod : {41, 52}) {
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3001, 0), 0) << int(kod);
+        EXPECT_GT(VichVremStoyanki(kod, 1, 3002, 0), 0) << int(kod);
+    }
+}
+
 // The kilometre posts the code hard-wires, computed from the section lengths: walking the
 // straight references in direction 0 from the end of 41's tracks, every place where the code
 // checks or sets a coordinate must come out at its value.
 TEST_F(BuiltinLine, CoordinateAnchorsFromTheLengths) {
-    auto dlina = [](uint16_t s) { return int64_t(Sekziya.Rec(s).f_dlina_pr); };
+    auto lengthOf = [](uint16_t s) { return int64_t(Sekziya.Rec(s).f_dlina_pr); };
     auto sled = [](uint16_t s) { return Sekziya.Rec(s).f_po_napr[0].f_sl_sekz_pr; };
     // Every track of 41 runs from 6977800 to 6988000 (the check in direction 1 and the forming
     // of 317 and 312 from the end of 303).
-    for (const TRec_Data_Put& t : Stanz.Rec(12).f_puti) EXPECT_EQ(6977800 + dlina(t.f_sekz), 6988000) << t.f_sekz;
+    for (const TRec_Data_Put& t : Stanz.Rec(12).f_puti) EXPECT_EQ(6977800 + lengthOf(t.f_sekz), 6988000) << t.f_sekz;
     // Main line: 41 to 52, past 48's throat at 8211000 and 46's tracks.
-    std::map<uint16_t, int64_t> konez1;  // coordinate of a section's direction-1 end
+    std::map<uint16_t, int64_t> end1;  // coordinate of a section's direction-1 end
     int64_t k = 6988000;
     uint16_t s = 303;
     for (int shag = 0; shag < 200 && s != 1; ++shag) {
         s = sled(s);
         ASSERT_NE(s, 0);
-        konez1[s] = k;
-        k += dlina(s);
+        end1[s] = k;
+        k += lengthOf(s);
     }
     ASSERT_EQ(s, 1);
-    EXPECT_EQ(konez1[1], 9131000);          // forming at 52 and the check on its south tracks
-    EXPECT_EQ(konez1[1] + dlina(1), 9141000);
-    EXPECT_EQ(konez1[111], 8211000);        // forming on 113 at the end of 112
+    EXPECT_EQ(end1[1], 9131000);          // forming at 52 and the check on its south tracks
+    EXPECT_EQ(end1[1] + lengthOf(1), 9141000);
+    EXPECT_EQ(end1[111], 8211000);        // forming on 113 at the end of 112
     EXPECT_EQ(Sekziya.Rec(113).f_po_napr[1].f_sl_sekz_pr, 112);
     // Each station's stopping points lie on the track the walk passes, even trains stopping
     // before its direction-0 end and odd ones after its direction-1 end, and more than 5 km
     // from the next station's, so that a train never takes a farther station's point first.
-    konez1[303] = 6977800;
-    int64_t pred_ch = -1;
+    end1[303] = 6977800;
+    int64_t previousEven = -1;
     for (int i = 1; i <= 12; ++i) {
         const TRec_Stanz& st = Stanz.Rec(i);
         SCOPED_TRACE(int(st.f_kod));
         uint16_t put = 0;
-        for (const auto& [sekz, k1] : konez1)
+        for (const auto& [sekz, k1] : end1)
             if (Sekziya.Rec(sekz).f_kod_stanz == st.f_kod && Sekziya.Rec(sekz).f_nom_put != 0) put = sekz;
         ASSERT_NE(put, 0);
-        const int64_t k1 = konez1[put], k0 = k1 + dlina(put);
+        const int64_t k1 = end1[put], k0 = k1 + lengthOf(put);
         const int64_t ch = 10 * int64_t(st.f_ost_ch), n = 10 * int64_t(st.f_ost_n);
         EXPECT_GT(ch, k1);
         EXPECT_LT(ch, k0);
         EXPECT_GT(n, k1);
         EXPECT_LT(n, k0);
         EXPECT_LT(n, ch);
-        if (pred_ch >= 0) {
-            EXPECT_GT(pred_ch - ch, 50000);
+        if (previousEven >= 0) {
+            EXPECT_GT(previousEven - ch, 50000);
         }
-        pred_ch = ch;
+        previousEven = ch;
     }
     // 46: the branch side of its throat reaches 184/350 at 7560000 = branch 0, as long as the
     // main side.
-    ASSERT_TRUE(konez1.count(189));
-    const int64_t k46 = konez1[189] + dlina(189);
-    EXPECT_EQ(dlina(194), dlina(195));
-    EXPECT_EQ(k46 + dlina(195) + dlina(184), 7560000);
+    ASSERT_TRUE(end1.count(189));
+    const int64_t k46 = end1[189] + lengthOf(189);
+    EXPECT_EQ(lengthOf(194), lengthOf(195));
+    EXPECT_EQ(k46 + lengthOf(195) + lengthOf(184), 7560000);
     // Branch 46 - 53 - 54 from 0 at the end of 350 to 559000 at 233/232.
     k = 0;
     s = 184;
     for (int shag = 0; shag < 200 && s != 232; ++shag) {
         s = s == 184 ? 350 : sled(s);
         ASSERT_NE(s, 0);
-        if (s != 232) k += dlina(s);
+        if (s != 232) k += lengthOf(s);
     }
     EXPECT_EQ(k, 559000);
-    EXPECT_EQ(dlina(321), dlina(322));
-    EXPECT_EQ(dlina(375), dlina(378) + dlina(376) + dlina(236));
-    EXPECT_EQ(dlina(376), dlina(377));
+    EXPECT_EQ(lengthOf(321), lengthOf(322));
+    EXPECT_EQ(lengthOf(375), lengthOf(378) + lengthOf(376) + lengthOf(236));
+    EXPECT_EQ(lengthOf(376), lengthOf(377));
     // River port: 7000000 = river-port 0 inside 252, far enough from both ends; 115500 at the
     // end of 212 where 201 begins.
-    const int64_t k252 = 6988000 + dlina(254) + dlina(253);
+    const int64_t k252 = 6988000 + lengthOf(254) + lengthOf(253);
     EXPECT_GE(7000000 - k252, 278);
-    EXPECT_GE(k252 + dlina(252) - 7000000, 278);
-    k = k252 + dlina(252) - 7000000;
+    EXPECT_GE(k252 + lengthOf(252) - 7000000, 278);
+    k = k252 + lengthOf(252) - 7000000;
     s = 252;
     for (uint16_t ozh : {251, 250, 249, 248, 247, 246, 216, 215, 214, 213, 212}) {
         EXPECT_EQ(sled(s), ozh) << s;
         s = ozh;
-        k += dlina(s);
+        k += lengthOf(s);
     }
     EXPECT_EQ(k, 115500);
     EXPECT_EQ(Sekziya.Rec(201).f_po_napr[1].f_sl_sekz_pr, 212);
@@ -522,22 +533,22 @@ TEST_F(BuiltinLine, SpeedsOfTheFormingSections) {
 
 // The lamp block starts after the twelve plates; the haul block holds the fifteen hauls in order.
 TEST_F(BuiltinLine, LampAndHaulBlocks) {
-    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp), 96);
-    EXPECT_EQ(Chislo(Nach_Data_Graph_Lamp + 1), 595);
+    EXPECT_EQ(NumberAt(Nach_Data_Graph_Lamp), 96);
+    EXPECT_EQ(NumberAt(Nach_Data_Graph_Lamp + 1), 595);
     int k = 0;
-    for (size_t r = Nach_Data_Graph_Peregon; Chislo(r) != 65535; r += 12) {
-        if (Chislo(r + 11) == 0) continue;
+    for (size_t r = Nach_Data_Graph_Peregon; NumberAt(r) != 65535; r += 12) {
+        if (NumberAt(r + 11) == 0) continue;
         ++k;
         ASSERT_LE(k, 15);
-        EXPECT_EQ(Chislo(r + 11), Peregon.Rec(k).f_sekz_perv) << k;
-        EXPECT_EQ(Chislo(r + 10) - Chislo(r + 9), Peregon.Rec(k).f_sekz_posl - Peregon.Rec(k).f_sekz_perv) << k;
+        EXPECT_EQ(NumberAt(r + 11), Peregon.Rec(k).f_sekz_perv) << k;
+        EXPECT_EQ(NumberAt(r + 10) - NumberAt(r + 9), Peregon.Rec(k).f_sekz_posl - Peregon.Rec(k).f_sekz_perv) << k;
     }
     EXPECT_EQ(k, 15);
     // Hauls 1..11 are drawn from station k to station k + 1.
     size_t r = Nach_Data_Graph_Peregon;
     for (int h = 1; h <= 11; ++h, r += 12) {
-        EXPECT_EQ(Chislo(r), h);
-        EXPECT_EQ(Chislo(r + 1), h + 1);
+        EXPECT_EQ(NumberAt(r), h);
+        EXPECT_EQ(NumberAt(r + 1), h + 1);
     }
 }
 
@@ -554,9 +565,9 @@ TEST_F(BuiltinLine, QueuePages) {
 // The routes of 53 and 54 that the automatic duty officers set by their keys.
 TEST_F(BuiltinLine, BranchStationRoutes) {
     struct M { uint8_t k1, k2; uint16_t s1, s2; std::vector<uint8_t> str; };
-    auto prov = [](const TRec_Stanz& st, const std::vector<M>& ozhid) {
-        ASSERT_EQ(st.f_marsh_p.size(), ozhid.size()) << int(st.f_kod);
-        for (const M& m : ozhid) {
+    auto check = [](const TRec_Stanz& st, const std::vector<M>& expected) {
+        ASSERT_EQ(st.f_marsh_p.size(), expected.size()) << int(st.f_kod);
+        for (const M& m : expected) {
             auto it = std::find_if(st.f_marsh_p.begin(), st.f_marsh_p.end(), [&](const TRec_Marshr& r) {
                 return r.f_kl_nach == m.k1 && r.f_kl_kon == m.k2;
             });
@@ -571,10 +582,10 @@ TEST_F(BuiltinLine, BranchStationRoutes) {
             EXPECT_EQ(it->f_lamp_kon, 0);
         }
     };
-    prov(*VichStanz(53), {{11, 21, 374, 322, {16}}, {11, 22, 374, 321, {116}}, {21, 11, 322, 374, {16}},
+    check(*VichStanz(53), {{11, 21, 374, 322, {16}}, {11, 22, 374, 321, {116}}, {21, 11, 322, 374, {16}},
                           {22, 11, 321, 374, {116}}, {31, 41, 322, 325, {15}}, {32, 41, 321, 325, {115}},
                           {41, 31, 325, 322, {15}}, {41, 32, 325, 321, {115}}});
-    prov(*VichStanz(54), {{11, 21, 233, 375, {19}}, {11, 22, 233, 376, {119, 20}}, {11, 23, 233, 377, {119, 120}},
+    check(*VichStanz(54), {{11, 21, 233, 375, {19}}, {11, 22, 233, 376, {119, 20}}, {11, 23, 233, 377, {119, 120}},
                           {21, 11, 375, 232, {19}}, {22, 11, 376, 232, {119, 20}}, {23, 11, 377, 232, {119, 120}},
                           {31, 41, 375, 352, {17}}, {32, 41, 376, 352, {117, 18}}, {33, 41, 377, 352, {117, 118}},
                           {41, 31, 352, 375, {17}}, {41, 32, 352, 376, {117, 18}}, {41, 33, 352, 377, {117, 118}}});
@@ -593,7 +604,7 @@ TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
 }
 
 TEST(BuiltinLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("builtin");
+    test::CheckGenerator("builtin");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ protected:
         ticks.now = 100000;
         Tick_Nach = Tick_Posl = ticks.now;
         Timer1_Enabled = true;
-        Manip_Tag = 1;
+        KeypadFirstShown = 1;
         SetTickStep(TickStep::VybStanz, [this] { ++bodies; });
     }
     void TearDown() override {
@@ -38,15 +38,15 @@ protected:
 int shownDigit(int p) {
     int mask = 0;
     for (int s = 0; s < 7; ++s)
-        if (Image_Clock.index(Levy_Kraj_Zifry[p] + Tochki_Segmentov[s].x, Tochki_Segmentov[s].y) ==
-            Slot_Goluboj)
+        if (Image_Clock.index(DigitLeftEdges[p] + SegmentPoints[s].x, SegmentPoints[s].y) ==
+            Slot_Cyan)
             mask |= 1 << s;
     for (int d = 0; d <= 10; ++d)
-        if (Maski_Zifr[d] == mask) return d;
+        if (DigitMasks[d] == mask) return d;
     return -1;
 }
 
-bool colonLit() { return Image_Clock.index(Tochki_Dvoetochiya[0].x, Tochki_Dvoetochiya[0].y) == Slot_Goluboj; }
+bool colonLit() { return Image_Clock.index(ColonPoints[0].x, ColonPoints[0].y) == Slot_Cyan; }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ TEST_F(ModelClockTest, Pacing) {
     for (Case c : std::vector<Case>{{99, 99, 0}, {120, 120, 1}, {400, 30, 0}, {400, 70, 1}, {150, 10, 1}}) {
         ResetClock();
         Timer1_Enabled = true;
-        Manip_Tag = 1;
+        KeypadFirstShown = 1;
         bodies = 0;
         Tick_Nach = ticks.now - c.sinceBase;
         Tick_Posl = ticks.now - c.sinceLast;
@@ -178,12 +178,12 @@ TEST_F(ModelClockTest, BoxInsideBodyLetsNestedBodiesRun) {
 // variant 1, the graph time lines at tenth 0 of every tenth second, the state image at tenth 0.
 TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
     std::vector<int> order;
-    auto ustVse = [&](bool zapis) {
+    auto setAll = [&](bool write) {
         for (int s = 0; s < static_cast<int>(TickStep::Count); ++s)
             SetTickStep(static_cast<TickStep>(s),
-                         zapis ? std::function<void()>([&order, s] { order.push_back(s); }) : nullptr);
+                         write ? std::function<void()>([&order, s] { order.push_back(s); }) : nullptr);
     };
-    ustVse(true);
+    setAll(true);
     // A repaint of the clock picture (the colon here) is 100 in the order.
     struct Repaints final : platform::WindowHooks {
         std::vector<int>* order;
@@ -193,39 +193,39 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
     platform::setWindows(&repaints);
     using S = TickStep;
     auto n = [](S s) { return static_cast<int>(s); };
-    const std::vector<int> obshie = {n(S::VybStanz),   n(S::MigLamp),       n(S::ObrPerevod),
+    const std::vector<int> common = {n(S::VybStanz),   n(S::MigLamp),       n(S::ObrPerevod),
                                      n(S::ObrMarsh),   n(S::ObrTaimer),     n(S::ObrLampSoglas),
                                      n(S::ObrMarsh2),  n(S::SmenaNapr),     n(S::ZvonokPodhod),
                                      n(S::Dvij),       n(S::Doklady),       n(S::Zapros_Priema)};
-    struct Case { int var; uint8_t sekunda, sek_des; bool avto, liniya, sost; };
+    struct Case { int var; uint8_t second, tenth; bool autoOn, timeLine, sost; };
     for (Case c : std::vector<Case>{{0, 9, 9, false, true, true},
                                     {1, 9, 9, true, true, true},
                                     {2, 9, 9, false, true, true},
                                     {1, 10, 9, true, false, true},
                                     {1, 5, 3, true, false, false}}) {
         Var_Dannyh = c.var;
-        Minuta = 0; Sekunda = c.sekunda; Sek_Des = c.sek_des;
+        Minuta = 0; Sekunda = c.second; Sek_Des = c.tenth;
         order.clear();
         TickBody();
         std::vector<int> want;
-        if (c.sek_des == 9 || c.sek_des == 3) want.push_back(100);  // the colon on, or off at tenth 4
-        want.insert(want.end(), obshie.begin(), obshie.end());
-        if (c.avto) {
+        if (c.tenth == 9 || c.tenth == 3) want.push_back(100);  // the colon on, or off at tenth 4
+        want.insert(want.end(), common.begin(), common.end());
+        if (c.autoOn) {
             want.push_back(n(S::Avto_DSP));
             want.push_back(n(S::Plan_Form));
         }
         want.push_back(n(S::Ochered));
-        if (c.liniya) want.push_back(n(S::LinijaVremeni));
+        if (c.timeLine) want.push_back(n(S::LinijaVremeni));
         if (c.sost) want.push_back(n(S::SohrSost));
-        EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.sekunda) << "." << int(c.sek_des);
-        if (c.sek_des == 9) {
+        EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.second) << "." << int(c.tenth);
+        if (c.tenth == 9) {
             EXPECT_TRUE(colonLit());
         }
-        if (c.sek_des == 3) {
+        if (c.tenth == 3) {
             EXPECT_FALSE(colonLit());
         }
     }
     platform::setWindows(nullptr);
-    ustVse(false);
+    setAll(false);
     Var_Dannyh = 0;
 }

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 class DemoLine : public test::GeneratedLineTest {
 protected:
-    void SetUp() override { Zagruzit("demo"); }
+    void SetUp() override { LoadLine("demo"); }
 };
 
 TEST_F(DemoLine, LoadsWithoutAMessage) {
@@ -33,12 +33,12 @@ TEST_F(DemoLine, LoadsWithoutAMessage) {
 
 TEST_F(DemoLine, StationsCodesAndTracks) {
     ASSERT_EQ(Stanz.Count(), 5);  // item 0 and four stations
-    const int kod[5] = {0, 4, 3, 2, 1};
-    const size_t puti[5] = {0, 3, 2, 3, 2};
+    const int codes[5] = {0, 4, 3, 2, 1};
+    const size_t tracks[5] = {0, 3, 2, 3, 2};
     for (int i = 1; i <= 4; ++i) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        EXPECT_EQ(s.f_kod, kod[i]) << i;
-        EXPECT_EQ(s.f_puti.size(), puti[i]) << i;
+        EXPECT_EQ(s.f_kod, codes[i]) << i;
+        EXPECT_EQ(s.f_puti.size(), tracks[i]) << i;
         EXPECT_EQ(s.f_vidy.size(), 2u) << i;
         for (const TRec_Data_Put& p : s.f_puti)
             EXPECT_EQ(Sekziya.Rec(p.f_sekz).f_nom_put, p.f_nom_put) << i;
@@ -54,10 +54,10 @@ TEST_F(DemoLine, StationsCodesAndTracks) {
 
 TEST_F(DemoLine, HaulsJoinNeighbours) {
     ASSERT_EQ(Peregon.Count(), 4);  // item 0 and three hauls; the edge records make none
-    const int sekcii[4] = {0, 4, 3, 2};
+    const int sections[4] = {0, 4, 3, 2};
     for (int k = 1; k <= 3; ++k) {
         const TRec_Peregon& p = Peregon.Rec(k);
-        EXPECT_EQ(p.f_sekz_posl - p.f_sekz_perv + 1, sekcii[k]) << k;
+        EXPECT_EQ(p.f_sekz_posl - p.f_sekz_perv + 1, sections[k]) << k;
         EXPECT_EQ(p.f_lamp_posl - p.f_lamp_perv, p.f_sekz_posl - p.f_sekz_perv) << k;
         EXPECT_EQ(p.f_kod_stanz_ch, 5 - k) << k;  // the left station
         EXPECT_EQ(p.f_kod_stanz_n, 4 - k) << k;
@@ -79,10 +79,10 @@ TEST_F(DemoLine, EverySectionHasAStationOrAHaul) {
 TEST_F(DemoLine, RoutesInBothDirections) {
     for (int i = 1; i <= 4; ++i) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        int napr[2] = {0, 0};
-        for (const TRec_Marshr& m : s.f_marsh_p) ++napr[(m.f_kl_nach / 10) % 2];
-        EXPECT_GT(napr[0], 0) << i;
-        EXPECT_GT(napr[1], 0) << i;
+        int directions[2] = {0, 0};
+        for (const TRec_Marshr& m : s.f_marsh_p) ++directions[(m.f_kl_nach / 10) % 2];
+        EXPECT_GT(directions[0], 0) << i;
+        EXPECT_GT(directions[1], 0) << i;
     }
     EXPECT_FALSE(Stanz.Rec(1).f_marsh_m.empty());
     EXPECT_FALSE(Stanz.Rec(3).f_marsh_m.empty());
@@ -105,7 +105,7 @@ TEST_F(DemoLine, NameBlocks) {
 }
 
 TEST(DemoLineFiles, GeneratorWritesTheCommittedFiles) {
-    test::ProvGenerator("demo");
+    test::CheckGenerator("demo");
 }
 
 }  // namespace

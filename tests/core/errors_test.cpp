@@ -41,7 +41,7 @@ protected:
     }
     void runClock() {
         Timer1_Enabled = true;
-        Manip_Tag = 1;
+        KeypadFirstShown = 1;
         Tick_Nach = Tick_Posl = ticks.now;
     }
     platform::FakeTickSource ticks;
@@ -136,7 +136,7 @@ TEST_F(ErrorsTest, AppErrorWhileClockRuns) {
 }
 
 TEST_F(ErrorsTest, AppErrorWhileClockStopped) {
-    struct Case { uint8_t creating; uint8_t oshDannyh; };
+    struct Case { uint8_t creating; uint8_t dataError; };
     for (Case c : {Case{0, 0}, Case{1, 1}}) {
         msgs.clear();
         Osh_Dannyh = 0;
@@ -146,7 +146,7 @@ TEST_F(ErrorsTest, AppErrorWhileClockStopped) {
         EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
         EXPECT_EQ(msgs.last().box.text, "List index out of bounds (3)");
         EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::Task);
-        EXPECT_EQ(Osh_Dannyh, c.oshDannyh);
+        EXPECT_EQ(Osh_Dannyh, c.dataError);
         EXPECT_EQ(fileText("save-err.sav"), "<none>");
     }
 }

@@ -1,4 +1,4 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "core/hauls.h"
 
 #include <gtest/gtest.h>
@@ -22,15 +22,15 @@ protected:
     platform::ScriptedMessages msgs;
     test::TempDir dir;  // the internal errors write their dump here
     std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
-    platform::RecordingSound zvuk;
+    platform::RecordingSound sound;
     void SetUp() override {
         platform::setMessages(&msgs);
-        platform::setSound(&zvuk);
-        zvuk.devices = 1;
+        platform::setSound(&sound);
+        sound.devices = 1;
         // Station 1 (1, 2), haul 1 (3, 4), station 2 (5, 6).
-        test::NovayaModel(6, 20, 0, 1, 2);
-        test::Cep(1, 6);
-        test::Peregon1(1, 3, 4, 10, 12, 14);
+        test::NewModel(6, 20, 0, 1, 2);
+        test::Chain(1, 6);
+        test::Haul1(1, 3, 4, 10, 12, 14);
     }
     void TearDown() override {
         Poezd.Clear();
@@ -39,7 +39,7 @@ protected:
         ResetModel();
     }
     static TRec_Peregon& P() { return Peregon.Rec(1); }
-    static void Tela(int n) {
+    static void Bodies(int n) {
         for (int i = 0; i < n; ++i) TickBody();
     }
 };
@@ -92,15 +92,15 @@ TEST_F(HaulTest, FreeHaulTurnsFourSecondsAfterTheRequest) {
 TEST_F(HaulTest, TurnWaitsUntilTheHaulIsFree) {
     P().f_napr = 1;
     ASSERT_TRUE(Zad_Perev_Blokir(1, 0, 0));
-    Sekziya.Rec(4).f_sost = 1;
-    Tela(100);
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
+    Bodies(100);
     EXPECT_EQ(P().f_napr, 1);
     EXPECT_EQ(P().f_vrem_smen, 3);
     EXPECT_FALSE(Zad_Perev_Blokir(2 - 1, 1, 0));  // a second departure is refused meanwhile
-    Sekziya.Rec(4).f_sost = 0;
-    Tela(39);
+    Sekziya.Rec(4).f_sost = SectionState::Free;
+    Bodies(39);
     EXPECT_EQ(P().f_napr, 1);
-    Tela(1);
+    Bodies(1);
     EXPECT_EQ(P().f_napr, 0);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HaulTest, TurnRepaintsTheHighlightedArrows) {
     PodsvetStanz(2, 1);
     EXPECT_EQ(Lamp.Rec(12).f_zvet, 2);
     ASSERT_TRUE(Zad_Perev_Blokir(1, 1, 0));
-    Tela(40);
+    Bodies(40);
     EXPECT_EQ(P().f_napr, 1);
     EXPECT_EQ(Lamp.Rec(12).f_zvet, 0);
     EXPECT_EQ(Lamp.Rec(14).f_zvet, 2);
@@ -123,43 +123,43 @@ TEST_F(HaulTest, BellRingsAtOnceThenEveryMinute) {
     P().f_sekz_perv = 4;
     P().f_sekz_posl = 4;
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(4).f_sost = 1;
-    std::vector<int> kogda;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
+    std::vector<int> when;
     for (int t = 0; t < 1300; ++t) {
-        size_t before = zvuk.played.size();
+        size_t before = sound.played.size();
         TickBody();
-        if (zvuk.played.size() != before) kogda.push_back(t);
+        if (sound.played.size() != before) when.push_back(t);
     }
-    EXPECT_EQ(kogda, (std::vector<int>{0, 601, 1202}));
-    EXPECT_EQ(zvuk.played.front(), "Sound\\Ring.wav");
+    EXPECT_EQ(when, (std::vector<int>{0, 601, 1202}));
+    EXPECT_EQ(sound.played.front(), "Sound\\Ring.wav");
     // The signal opens: the bell stops and forgets its count.
     UstZvetLamp(16, 3);
-    Tela(1);
+    Bodies(1);
     EXPECT_EQ(P().f_vrem_zvon, 0);
     EXPECT_EQ(P().f_metka_zvon, 0);
-    Tela(1300);
-    EXPECT_EQ(zvuk.played.size(), 3u);
+    Bodies(1300);
+    EXPECT_EQ(sound.played.size(), 3u);
     // Without a wave device the bell is silent but still counts.
     UstZvetLamp(16, 0);
-    zvuk.devices = 0;
-    Tela(1);
-    EXPECT_EQ(zvuk.played.size(), 3u);
+    sound.devices = 0;
+    Bodies(1);
+    EXPECT_EQ(sound.played.size(), 3u);
     EXPECT_EQ(P().f_vrem_zvon, 60);
 }
 
 TEST_F(HaulTest, NoBellWhenTheSectionAheadIsOccupiedOrThereIsNoSignal) {
     P().f_sekz_perv = 4;
     P().f_sekz_posl = 4;
-    Sekziya.Rec(4).f_sost = 1;
-    Tela(20);
-    EXPECT_TRUE(zvuk.played.empty());  // no signal
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
+    Bodies(20);
+    EXPECT_TRUE(sound.played.empty());  // no signal
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(5).f_sost = 1;
-    Tela(20);
-    EXPECT_TRUE(zvuk.played.empty());
-    Sekziya.Rec(5).f_sost = 2;
-    Tela(1);
-    EXPECT_EQ(zvuk.played.size(), 1u);
+    Sekziya.Rec(5).f_sost = SectionState::Occupied;
+    Bodies(20);
+    EXPECT_TRUE(sound.played.empty());
+    Sekziya.Rec(5).f_sost = SectionState::Locked;
+    Bodies(1);
+    EXPECT_EQ(sound.played.size(), 1u);
 }
 
 TEST_F(HaulTest, Variant1HaulsFrom13AndHaul12InDirection0NeverRing) {
@@ -171,14 +171,14 @@ TEST_F(HaulTest, Variant1HaulsFrom13AndHaul12InDirection0NeverRing) {
         p.f_napr = 0;
     }
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 16;
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     ZvonokPodhod(Peregon);
-    EXPECT_TRUE(zvuk.played.empty());
+    EXPECT_TRUE(sound.played.empty());
     Peregon.Rec(12).f_napr = 1;
     Sekziya.Rec(4).f_po_napr[1].f_lamp_svet = 17;
     Peregon.Rec(12).f_sekz_posl = 4;
     ZvonokPodhod(Peregon);
-    EXPECT_EQ(zvuk.played.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 1u);
     EXPECT_EQ(Peregon.Rec(13).f_vrem_zvon, 0);
 }
 
@@ -186,11 +186,11 @@ TEST_F(HaulTest, OccupancyChecks) {
     EXPECT_TRUE(ProvSvobPer(1, 0));
     EXPECT_TRUE(ProvSvobPer(1, 1));
     EXPECT_TRUE(ProvSvobPer(1, 2));
-    Sekziya.Rec(3).f_sost = 2;
+    Sekziya.Rec(3).f_sost = SectionState::Locked;
     EXPECT_TRUE(ProvSvobPer(1, 0));
     EXPECT_FALSE(ProvSvobPer(1, 1));
     EXPECT_FALSE(ProvSvobPer(1, 2));
-    Sekziya.Rec(4).f_sost = 1;
+    Sekziya.Rec(4).f_sost = SectionState::Occupied;
     EXPECT_FALSE(ProvSvobPer(1, 0));
     EXPECT_EQ(VichKolZanSekzPer(P()), 1);  // the occupied one has no train's head on it
     EXPECT_FALSE(ProvSvobPer(0, 0));
@@ -205,7 +205,7 @@ TEST_F(HaulTest, HaulWithoutSectionsIsFreeEverywhere) {
     ZvonokPodhod(Peregon);
     P().f_napr = 1;
     ASSERT_TRUE(Zad_Perev_Blokir(1, 0, 0));
-    Tela(40);
+    Bodies(40);
     EXPECT_EQ(P().f_napr, 0);
     UstLampNaprPer(1, 2);
     EXPECT_EQ(Lamp.Rec(12).f_zvet, 2);
@@ -217,9 +217,9 @@ TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
     poezd.f_vid = 2;
     poezd.f_sek_gol = 6;  // elsewhere for now
     Sekziya.Rec(1).f_nom_put = 1;
-    Sekziya.Rec(1).f_sost = 1;
+    Sekziya.Rec(1).f_sost = SectionState::Occupied;
     for (uint16_t s = 2; s <= 4; ++s) {
-        Sekziya.Rec(s).f_sost = 2;
+        Sekziya.Rec(s).f_sost = SectionState::Locked;
         Sekziya.Rec(s).f_napr_sost = 0;
     }
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));  // no train yet

@@ -15,8 +15,8 @@
 namespace dnc {
 namespace {
 
-using test::Holst;
-using test::Lampa;
+using test::TestCanvas;
+using test::PlaceLamp;
 
 class LampTest : public ::testing::Test {
 protected:
@@ -54,10 +54,10 @@ TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
         {204, slot::Fon, slot::Kras + 2},
     };
     for (const Case& c : cases) {
-        test::NovayaModel(1, 1);
-        platform::Bitmap h = Holst();
+        test::NewModel(1, 1);
+        platform::Bitmap h = TestCanvas();
         Canvas_mnem = &h;
-        Lampa(h, 0, 20, 10, c.forma);
+        PlaceLamp(h, 0, 20, 10, c.forma);
         h.setValue(19, 10, c.sleva);
         h.setValue(20, 10, slot::Ser + 1);   // an edge pixel
         h.setValue(21, 11, slot::Chern);     // a black pixel inside
@@ -73,10 +73,10 @@ TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
 }
 
 TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 10);
+    PlaceLamp(h, 0, 20, 10, 10);
     h.setValue(20, 10, slot::Ser + 2);
     for (uint8_t kod : {2, 3, 1, 0}) {
         UstZvetLamp(0, kod);
@@ -87,10 +87,10 @@ TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
 }
 
 TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 30, 5, 104);  // 5 x 4
+    PlaceLamp(h, 0, 30, 5, 104);  // 5 x 4
     h.setValue(30, 5, slot::Ser + 2);
     h.setValue(31, 5, slot::Ser + 1);
     h.setValue(32, 5, slot::Fon);
@@ -104,10 +104,10 @@ TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
 }
 
 TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
-    test::NovayaModel(1, 1);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 1);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 50);
+    PlaceLamp(h, 0, 20, 10, 50);
     UstZvetLamp(0, 2);
     const int B = slot::Jolt, E = slot::Jolt + 1, x = 20, y = 10, W = 50;
     EXPECT_EQ(h.index(x + 49, y + 8), B);
@@ -126,10 +126,10 @@ TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
 }
 
 TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
-    test::NovayaModel(1, 2);
-    platform::Bitmap h = Holst();
+    test::NewModel(1, 2);
+    platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
-    Lampa(h, 0, 20, 10, 10);
+    PlaceLamp(h, 0, 20, 10, 10);
     const platform::Bitmap before = h;
     UstZvetLamp(0, 4);
     EXPECT_EQ(Z(0), 4);
@@ -146,7 +146,7 @@ TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
 // ---- Blinking ----
 
 TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
-    test::NovayaModel(1, 2);
+    test::NewModel(1, 2);
     UstZvetLamp(0, 1);
     UstZvetLamp(1, 3);
     UstMigLamp(0, 1);
@@ -167,7 +167,7 @@ TEST_F(LampTest, BlinkIsOnTwoTenthsAndOffSeven) {
 }
 
 TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
-    test::NovayaModel(1, 1);
+    test::NewModel(1, 1);
     UstMigLamp(0, 1);
     MigLamp(1);
     UstZvetLampStr(0, 1);
@@ -185,30 +185,30 @@ TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
 class SekzTest : public LampTest {
 protected:
     void SetUp() override {
-        test::NovayaModel(6, 40, 0, 0, 1);  // resets the core, hooks included
+        test::NewModel(6, 40, 0, 0, 1);  // resets the core, hooks included
         LampTest::SetUp();
-        test::Cep(1, 6);
+        test::Chain(1, 6);
         DataSekz({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
     }
 };
 
 TEST_F(SekzTest, TrainThroughALockedSection) {
-    UstSekz(3, 2, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
     EXPECT_EQ(Z(3), 2);
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
     EXPECT_EQ(Z(3), 1);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 0);
     EXPECT_EQ(Z(3), 0);
 }
 
 TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
-    UstSekz(3, 2, 0, 0, 0);
-    UstSekz(3, 2, 1, 0, 0);
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_ch, 0);
@@ -216,35 +216,35 @@ TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
 }
 
 TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     Lamp.Rec(3).f_zvet = 9;
-    UstSekz(3, 2, 1, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
     EXPECT_EQ(Z(3), 9);
     // Freed, the lock left behind keeps it locked.
-    UstSekz(3, 0, 0, 0, 0);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
 }
 
 TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
-    UstSekz(3, 1, 0, 0, 0);
-    UstSekz(3, 1, 0, 1, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_TRUE(internalErrors().empty());
-    UstSekz(3, 1, 1, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 1, 0, 0);
     ASSERT_EQ(internalErrors().size(), 1u);
     EXPECT_EQ(internalErrors()[0], "Ошибка: Повторное замыкание секции №0003h при поездном движении");
     EXPECT_EQ(Sekziya.Rec(3).f_napr_sost, 0);  // unchanged
-    UstSekz(0, 1, 0, 0, 0);
+    UstSekz(0, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(internalErrors().back(), "п/п UstSekz - секция №0");
 }
 
 TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
     // Route 2..4 in direction 0 behind the signal of section 1 (lamp 20).
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
-    UstSekz(2, 2, 0, 0, 1);
-    UstSekz(3, 2, 0, 0, 0);
-    UstSekz(4, 2, 0, 0, 0);
+    UstSekz(2, SectionRequest::Lock, 0, 0, 1);
+    UstSekz(3, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(4, SectionRequest::Lock, 0, 0, 0);
     UstZvetLamp(20, 3);
     // A pending cancellation of that route is dropped.
     TRec_Marshr m;
@@ -257,7 +257,7 @@ TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
     *Stanz.Rec(1).f_zad_marsh1 = TRec_ZadMarshr{21, 41, 4, 2, 5, 3};
     UstZvetLamp(30, 3);
     UstMigLamp(30, 1);
-    UstSekz(3, 1, 0, 0, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(20), 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_kl_nach, 0);
@@ -267,9 +267,9 @@ TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
 
 TEST_F(SekzTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
-    UstSekz(2, 2, 0, 1, 1);
+    UstSekz(2, SectionRequest::Lock, 0, 1, 1);
     UstZvetLamp(20, 3);
-    UstSekz(2, 1, 0, 1, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(Z(20), 3);
 }
 
@@ -280,15 +280,15 @@ TEST_F(SekzTest, ShuntingSignalsAroundTheMoveClose) {
     UstZvetLamp(20, 2);
     UstZvetLamp(21, 2);
     UstZvetLamp(22, 3);
-    UstSekz(3, 1, 0, 1, 0);
+    UstSekz(3, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(Z(20), 0);
     EXPECT_EQ(Z(21), 0);
     EXPECT_EQ(Z(22), 3);
     // Freeing a section with an occupied one ahead closes its own shunting signal.
     Sekziya.Rec(3).f_po_napr[0].f_lamp_svet = 23;
     UstZvetLamp(23, 2);
-    UstSekz(4, 1, 0, 1, 0);
-    UstSekz(3, 0, 0, 1, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 1, 0);
+    UstSekz(3, SectionRequest::Release, 0, 1, 0);
     EXPECT_EQ(Z(23), 0);
 }
 
@@ -296,40 +296,40 @@ TEST_F(SekzTest, StationTrackLampsShowTheTrainsEnd) {
     test::Put(1, 5, 1, 10, 3);
     Mas_Chisel = {65535};
     auto lampy = [] { return std::string{char('0' + Z(10)), char('0' + Z(11)), char('0' + Z(12))}; };
-    UstSekz(5, 1, 1, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 1, 0, 0);
     EXPECT_EQ(lampy(), "011");
-    UstSekz(5, 0, 1, 0, 0);
+    UstSekz(5, SectionRequest::Release, 1, 0, 0);
     EXPECT_EQ(lampy(), "000");
-    UstSekz(5, 1, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(lampy(), "110");
-    UstSekz(5, 0, 0, 0, 0);
-    UstSekz(5, 1, 0, 1, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_EQ(lampy(), "111");
-    UstSekz(5, 0, 0, 0, 0);
-    UstSekz(5, 2, 0, 0, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
+    UstSekz(5, SectionRequest::Lock, 0, 0, 0);
     EXPECT_EQ(lampy(), "222");
 }
 
 TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
     Peregon.Add();
-    test::Peregon1(1, 4, 5, 10, 20, 22);
+    test::Haul1(1, 4, 5, 10, 20, 22);
     Mas_Chisel = {65535};
     for (uint32_t l : {10, 11, 20, 21, 22, 23}) Lamp.Rec(l).f_zvet = 9;
-    UstSekz(5, 2, 0, 0, 0);  // locking: no lamp
+    UstSekz(5, SectionRequest::Lock, 0, 0, 0);  // locking: no lamp
     EXPECT_EQ(Sekziya.Rec(5).f_sost, 2);
     EXPECT_EQ(Z(11), 9);
     EXPECT_EQ(Z(20), 9);
-    UstSekz(5, 1, 0, 0, 0);
+    UstSekz(5, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(11), 1);
     EXPECT_EQ(Z(20), 1);
     EXPECT_EQ(Z(21), 1);
     EXPECT_EQ(Z(22), 9);  // the other direction's arrows
-    UstSekz(4, 1, 0, 0, 0);
-    UstSekz(5, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(5, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(11), 0);
     EXPECT_EQ(Z(20), 1);  // still occupied: grey arrows wait
     Peregon.Rec(1).f_podsvet = 1;
-    UstSekz(4, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(10), 0);
     EXPECT_EQ(Z(20), 2);
     EXPECT_EQ(Z(21), 2);
@@ -338,9 +338,9 @@ TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
 TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
     Strelka.Add();
     Strelka.Add();
-    test::Strelka1(1, 2, {30}, {31}, {32});
+    test::Switch1(1, 2, {30}, {31}, {32});
     Peregon.Add();
-    test::Peregon1(1, 5, 6, 10, 20, 22);
+    test::Haul1(1, 5, 6, 10, 20, 22);
     Stanz.Rec(1).f_peregony.push_back({1, 0});
     Sekziya.Rec(2).f_kod_stanz = 1;
     Mas_Chisel = {65535};
@@ -353,9 +353,9 @@ TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
     EXPECT_EQ(Z(32), 0);
     EXPECT_EQ(Z(20), 2);
     // A free section of the highlighted station is repainted highlighted.
-    UstSekz(2, 1, 0, 0, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(30), 1);
-    UstSekz(2, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Z(30), 2);
     PodsvetStanz(0, 1);
     EXPECT_EQ(Podsvet, 0);
@@ -372,10 +372,10 @@ class GruppaTest : public LampTest {
 protected:
     void SetUp() override {
         LampTest::SetUp();
-        test::NovayaModel(4, 40, 3);
+        test::NewModel(4, 40, 3);
         Mas_Chisel = {65535};
         for (uint8_t t = 1; t <= 3; ++t)
-            test::Strelka1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
+            test::Switch1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
         for (uint32_t l = 0; l < 40; ++l) Lamp.Rec(l).f_zvet = 9;
     }
     static void Gruppa(uint8_t vid) { Gr_Str.push_back({vid, 1, 2, 3}); }
@@ -409,7 +409,7 @@ TEST_F(GruppaTest, EachKindPaintsItsSections) {
         SetUp();
         Gruppa(c.vid);
         Pol(c.p1, c.p2);
-        UstSekz(c.s, 1, 0, 0, 0);
+        UstSekz(c.s, SectionRequest::Occupy, 0, 0, 0);
         EXPECT_EQ(Obsh(), c.want) << "kind " << int(c.vid) << " pos " << int(c.p1) << int(c.p2)
                                   << " section " << c.s;
     }
@@ -454,7 +454,7 @@ TEST_F(GruppaTest, GroupGatesByTheOtherSections) {
 TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
     Gruppa(1);
     Pol(1, 0);
-    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(31), 1);
     EXPECT_EQ(Z(21), 9);
     EXPECT_EQ(Z(22), 1);
@@ -463,15 +463,15 @@ TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
 
 TEST_F(GruppaTest, FreeingWaitsForThePartnerAndTakesItsLock) {
     Gruppa(1);
-    UstSekz(2, 1, 0, 0, 0);
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "11-");  // the partner is still occupied
-    UstSekz(2, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "00-");
-    UstSekz(2, 2, 0, 0, 0);
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(2, SectionRequest::Lock, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "22-");
 }
 
@@ -479,15 +479,15 @@ TEST_F(GruppaTest, BothMinusFreeingDarkensTheOtherSection) {
     Gruppa(2);
     Pol(1, 1);
     Lamp.Rec(12).f_zvet = 1;
-    UstSekz(1, 1, 0, 0, 0);
-    UstSekz(1, 0, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
+    UstSekz(1, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(Obsh(), "00-");
 }
 
 TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
     Gr_Str.push_back({1, 1, 4, 0});
     Timer1_Enabled = true;
-    UstSekz(1, 1, 0, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_FALSE(Timer1_Enabled);
     ASSERT_EQ(msgs.shown.size(), 2u);
     EXPECT_EQ(msgs.shown[1].box.caption, "Ошибка данных");
@@ -504,25 +504,25 @@ namespace {
 // The test layout with its lamps placed on a small picture: section 3 shows lamp 18 (Data_Sekz),
 // track 1 lamp 16, the haul 4, 5 lamps 21, 22 and arrows 23, 24 (direction 0).
 TEST_F(LampTest, FixtureSectionsPaintTheirPixels) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
-    platform::Bitmap h = Holst(200, 40);
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
+    platform::Bitmap h = TestCanvas(200, 40);
     Canvas_mnem = &h;
     const uint32_t lampy[] = {16, 18, 21, 22, 23, 24};
-    for (size_t i = 0; i < 6; ++i) Lampa(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
+    for (size_t i = 0; i < 6; ++i) PlaceLamp(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
     auto px = [&](uint32_t l) { return h.index(Lamp.Rec(l).f_x + 5, Lamp.Rec(l).f_y + 1); };
-    UstSekz(3, 2, 1, 0, 0);
+    UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     EXPECT_EQ(px(18), slot::Jolt);
-    UstSekz(1, 1, 1, 0, 0);
+    UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
     EXPECT_EQ(px(16), slot::Kras);
-    UstSekz(4, 1, 0, 0, 0);
+    UstSekz(4, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(px(21), slot::Kras);
     EXPECT_EQ(px(22), slot::Ser);
     EXPECT_EQ(px(23), slot::Kras);
     EXPECT_EQ(px(24), slot::Kras);
-    UstSekz(4, 0, 0, 0, 0);
+    UstSekz(4, SectionRequest::Release, 0, 0, 0);
     EXPECT_EQ(px(21), slot::Ser);
     EXPECT_EQ(px(23), slot::Ser);
-    UstSekz(3, 0, 1, 0, 0);
+    UstSekz(3, SectionRequest::Release, 1, 0, 0);
     EXPECT_EQ(px(18), slot::Ser);
     EXPECT_TRUE(msgs.shown.empty());
 }

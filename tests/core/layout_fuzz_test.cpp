@@ -54,7 +54,7 @@ TEST(LayoutFuzz, MutatedLayoutsLoadOrReportOneError) {
     for (int i = 0; i < 3000; ++i) {
         std::string t = mutate(base, rng);
         platform::ScriptedMessages msgs;
-        bool ok = test::ZagruzitTekst(t, msgs, rng() % 2);
+        bool ok = test::LoadText(t, msgs, rng() % 2);
         if (ok) {
             ++loaded;
             EXPECT_EQ(Osh_Dannyh, 0);

@@ -9,16 +9,16 @@
 namespace dnc {
 namespace {
 
-struct Sluchai {
+struct MessageCase {
     const char* imya;
-    std::vector<std::pair<std::string, std::string>> zameny;
+    std::vector<std::pair<std::string, std::string>> replacements;
     const char* caption;  // "" for an error dialog
     std::string text;
 };
 
 const std::string CR = "\r";
 
-std::vector<Sluchai> sluchai() {
+std::vector<MessageCase> messageCases() {
     const std::string fmt = "Неверный формат блока данных [";
     return {
         {"ForbiddenChar", {{"15,15,1,1,0,0,0", "15,15,1,-1,0,0,0"}}, "",
@@ -144,17 +144,17 @@ std::vector<Sluchai> sluchai() {
     };
 }
 
-class LoadMessages : public ::testing::TestWithParam<Sluchai> {
+class LoadMessages : public ::testing::TestWithParam<MessageCase> {
 protected:
     void TearDown() override { ResetModel(); }
 };
 
 TEST_P(LoadMessages, ShowsExactlyTheFirstError) {
-    const Sluchai& c = GetParam();
+    const MessageCase& c = GetParam();
     std::string t = test::FixtureText();
-    for (const auto& [from, to] : c.zameny) t = test::Izmenit(t, from, to);
+    for (const auto& [from, to] : c.replacements) t = test::Replaced(t, from, to);
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(msgs.shown.size(), 1u);
     const auto& m = msgs.shown[0];
@@ -177,13 +177,13 @@ TEST(LoadMessagesRaw, ByteWithoutCharacterInName) {
     std::string t = test::FixtureText();
     t.insert(t.find("\xC0\xE2\xE4"), "\x98");
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
     ResetModel();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadMessages, ::testing::ValuesIn(sluchai()),
+INSTANTIATE_TEST_SUITE_P(Table, LoadMessages, ::testing::ValuesIn(messageCases()),
                          [](const auto& info) { return std::string(info.param.imya); });
 
 }  // namespace

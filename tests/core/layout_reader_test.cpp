@@ -12,8 +12,8 @@ namespace dnc {
 namespace {
 
 using test::FixtureText;
-using test::Izmenit;
-using test::ZagruzitTekst;
+using test::Replaced;
+using test::LoadText;
 
 class ReaderTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(ReaderTest, FixtureLoadsSilently) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     EXPECT_EQ(Osh_Dannyh, 0);
     EXPECT_EQ(Var_Dannyh, 0);
@@ -37,7 +37,7 @@ TEST_F(ReaderTest, FixtureLoadsSilently) {
 }
 
 TEST_F(ReaderTest, SectionsFromTheFixture) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     ASSERT_EQ(Sekziya.Count(), 8);
     EXPECT_EQ(Sekziya.GetItem(0), nullptr);
     const TRec_Sekziya& s3 = Sekziya.Rec(3);
@@ -63,7 +63,7 @@ TEST_F(ReaderTest, SectionsFromTheFixture) {
 }
 
 TEST_F(ReaderTest, HaulsFromTheFixture) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     ASSERT_EQ(Peregon.Count(), 2);  // the drawing-only record makes no haul
     const TRec_Peregon& p = Peregon.Rec(1);
     EXPECT_EQ(p.f_sekz_perv, 4);
@@ -80,7 +80,7 @@ TEST_F(ReaderTest, HaulsFromTheFixture) {
 }
 
 TEST_F(ReaderTest, StationsFromTheFixture) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     ASSERT_EQ(Stanz.Count(), 3);
     const TRec_Stanz& a = Stanz.Rec(1);
     EXPECT_EQ(a.f_kod, 1);
@@ -114,7 +114,7 @@ TEST_F(ReaderTest, StationsFromTheFixture) {
 }
 
 TEST_F(ReaderTest, RoutesAndSwitchesFromTheFixture) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     const TRec_Stanz& a = Stanz.Rec(1);
     ASSERT_EQ(a.f_marsh_p.size(), 2u);
     EXPECT_EQ(a.f_marsh_p[1].f_kl_nach, 11);
@@ -141,11 +141,11 @@ TEST_F(ReaderTest, RoutesAndSwitchesFromTheFixture) {
 }
 
 TEST_F(ReaderTest, ArraysAndBlockStarts) {
-    ASSERT_TRUE(ZagruzitTekst(FixtureText(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(FixtureText(), msgs)) << shown();
     EXPECT_EQ(Mas_Chisel[Nach_Data_Sekz], 3);
     EXPECT_EQ(Mas_Chisel[Nach_Data_Num_Poezd + 3], 2999);
     EXPECT_EQ(Mas_Chisel.size(), 1000u);
-    EXPECT_EQ(Kol_Chisel, Nach_DataS_RP_Name_Mnem);
+    EXPECT_EQ(NumberCount, Nach_DataS_RP_Name_Mnem);
     EXPECT_EQ(Nach_DataS_RP_Name_Manip, 2);
     EXPECT_EQ(Nach_DataS_Stanz_Name, 4);
     ASSERT_EQ(Mas_Strok.size(), 7u);
@@ -167,18 +167,18 @@ TEST_F(ReaderTest, LoaderReadsDataDatOfTheCurrentFolder) {
 
 TEST_F(ReaderTest, SpreadingGivesCodesToSectionsNoRouteReaches) {
     // Without B's route, section 6 takes the code of its neighbour track 7.
-    std::string t = Izmenit(FixtureText(), "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     EXPECT_EQ(Sekziya.Rec(6).f_kod_stanz, 2);
 }
 
 TEST_F(ReaderTest, WarningsLetTheLoadGoOn) {
     // Station B names no haul and no track: section 6 and 7 get no code, haul 1 misses a side.
-    std::string t = Izmenit(FixtureText(), "2,2,1,1,0   ; stanz B", "2,2,0");
-    t = Izmenit(t, "0,1,5              ; put B\r\n7,27,1,1,0 ", "0,1,5              ; put B\r\n0,27,1,1,0 ");
-    t = Izmenit(t, "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "2,2,1,1,0   ; stanz B", "2,2,0");
+    t = Replaced(t, "0,1,5              ; put B\r\n7,27,1,1,0 ", "0,1,5              ; put B\r\n0,27,1,1,0 ");
+    t = Replaced(t, "2,1,0              ; marsh B\r\n22,24,0,0,5,7      ; mp B1\r\n", "");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_EQ(Osh_Dannyh, 0);
     EXPECT_EQ(shown(),
               "Ошибка данных: Не вычислен код станции у секции 0006h\n"
@@ -187,24 +187,24 @@ TEST_F(ReaderTest, WarningsLetTheLoadGoOn) {
 }
 
 TEST_F(ReaderTest, NoSecondListWhenOnlyTheTerminatorFollows) {
-    std::string t = Izmenit(FixtureText(), "3,1,4              ; stanz2 C\r\n0,0,0,1,0          ; put C1\r\n", "");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "3,1,4              ; stanz2 C\r\n0,0,0,1,0          ; put C1\r\n", "");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_FALSE(Stanz2);
 }
 
 TEST_F(ReaderTest, SectionOfExactly6500MetresPasses) {
-    std::string t = Izmenit(FixtureText(), "0,4,0,1,1,2,60,70,", "0,4,0,1,1,2,6500,6500,");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "0,4,0,1,1,2,60,70,", "0,4,0,1,1,2,6500,6500,");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     EXPECT_EQ(Sekziya.Rec(3).f_dlina_pr, 65000);
     EXPECT_EQ(Sekziya.Rec(3).f_dlina_nab, 65000);
 }
 
 TEST_F(ReaderTest, DrawingOnlyRecordDoesNotAdvanceTheHaulNumbers) {
-    std::string t = Izmenit(FixtureText(),
+    std::string t = Replaced(FixtureText(),
                             "1,2,50,0,1010,0,1,23,25,21,22,4   ; haul 1\r\n0,1,0,0,5,5,0,0,0,0,0,0 ",
                             "0,1,0,0,5,5,0,0,0,0,0,0\r\n1,2,50,0,1010,0,1,23,25,21,22,4 ");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     ASSERT_EQ(Peregon.Count(), 2);
     EXPECT_EQ(Peregon.Rec(1).f_sekz_perv, 4);
     EXPECT_EQ(Sekziya.Rec(4).f_nom_per, 1);
@@ -212,8 +212,8 @@ TEST_F(ReaderTest, DrawingOnlyRecordDoesNotAdvanceTheHaulNumbers) {
 }
 
 TEST_F(ReaderTest, HaulWithoutOwnSections) {
-    std::string t = Izmenit(FixtureText(), "21,22,4   ; haul 1", "21,22,FFFEh   ; haul 1");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "21,22,4   ; haul 1", "21,22,FFFEh   ; haul 1");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     EXPECT_EQ(Peregon.Rec(1).f_sekz_perv, 65534);
     EXPECT_EQ(Peregon.Rec(1).f_dlina, 0u);
@@ -225,8 +225,8 @@ TEST_F(ReaderTest, HaulWithoutOwnSections) {
 }
 
 TEST_F(ReaderTest, LaterStationSetsTheHaulNeighbour) {
-    std::string t = Izmenit(FixtureText(), "1,1,1,1,1   ; stanz A", "1,1,1,1,0   ; stanz A");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    std::string t = Replaced(FixtureText(), "1,1,1,1,1   ; stanz A", "1,1,1,1,0   ; stanz A");
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     EXPECT_EQ(Peregon.Rec(1).f_kod_stanz_ch, 2);
     EXPECT_EQ(Peregon.Rec(1).f_kod_stanz_n, 0);
     EXPECT_EQ(shown(),
@@ -234,38 +234,38 @@ TEST_F(ReaderTest, LaterStationSetsTheHaulNeighbour) {
 }
 
 TEST_F(ReaderTest, SecondGroupOfAStationReplacesItsRoutes) {
-    std::string t = Izmenit(FixtureText(), "22,24,0,0,5,7      ; mp B1\r\n",
+    std::string t = Replaced(FixtureText(), "22,24,0,0,5,7      ; mp B1\r\n",
                             "22,24,0,0,5,7      ; mp B1\r\n2,1,0\r\n22,24,9,0,5,7\r\n");
-    ASSERT_TRUE(ZagruzitTekst(t, msgs)) << shown();
+    ASSERT_TRUE(LoadText(t, msgs)) << shown();
     ASSERT_EQ(Stanz.Rec(2).f_marsh_p.size(), 1u);
     EXPECT_EQ(Stanz.Rec(2).f_marsh_p[0].f_lamp_nach, 9);
 }
 
 // The fixture with sections 8..20 chained straight on in direction 0; section 20 is track 2 of
 // station B.
-std::string dlinnayaCep(const std::string& marshrut) {
-    std::string t = Izmenit(FixtureText(), "8      ; sections + 1", "21     ; sections + 1");
-    std::string sekz;
+std::string longChain(const std::string& route) {
+    std::string t = Replaced(FixtureText(), "8      ; sections + 1", "21     ; sections + 1");
+    std::string sections;
     for (int i = 8; i <= 20; ++i)
-        sekz += "0," + std::to_string(i < 20 ? i + 1 : 0) + ",0,0,0,0,100,0,0,0,60,40,0\r\n";
-    t = Izmenit(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
-                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
-    t = Izmenit(t, "0,1,5              ; put B\r\n7,27,1,1,0         ; put B1\r\n",
+        sections += "0," + std::to_string(i < 20 ? i + 1 : 0) + ",0,0,0,0,100,0,0,0,60,40,0\r\n";
+    t = Replaced(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sections);
+    t = Replaced(t, "0,1,5              ; put B\r\n7,27,1,1,0         ; put B1\r\n",
                 "0,2,5\r\n7,27,1,1,0\r\n20,0,0,2,0\r\n");
-    if (!marshrut.empty())
-        t = Izmenit(t, "13,33,0,0,3,1,1    ; mm A1\r\n", "13,33,0,0,3,1,1\r\n2,1,0\r\n" + marshrut + "\r\n");
+    if (!route.empty())
+        t = Replaced(t, "13,33,0,0,3,1,1    ; mm A1\r\n", "13,33,0,0,3,1,1\r\n2,1,0\r\n" + route + "\r\n");
     return t;
 }
 
 TEST_F(ReaderTest, RouteWalkOfTenStepsIsAccepted) {
-    ASSERT_TRUE(ZagruzitTekst(dlinnayaCep("21,41,0,0,8,18"), msgs)) << shown();
+    ASSERT_TRUE(LoadText(longChain("21,41,0,0,8,18"), msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     for (int s = 8; s <= 17; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
     EXPECT_EQ(Sekziya.Rec(20).f_nom_put, 2);
 }
 
 TEST_F(ReaderTest, RouteWalkOfElevenStepsFails) {
-    EXPECT_FALSE(ZagruzitTekst(dlinnayaCep("21,41,0,0,8,19"), msgs));
+    EXPECT_FALSE(LoadText(longChain("21,41,0,0,8,19"), msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.last().box.text,
@@ -275,36 +275,36 @@ TEST_F(ReaderTest, RouteWalkOfElevenStepsFails) {
 
 TEST_F(ReaderTest, SpreadingWalksElevenStepsBeyondTheNextSection) {
     // Section 8's next section is 9; the coded track 20 lies eleven steps beyond it.
-    ASSERT_TRUE(ZagruzitTekst(dlinnayaCep(""), msgs)) << shown();
+    ASSERT_TRUE(LoadText(longChain(""), msgs)) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     for (int s = 8; s <= 19; ++s) EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 2) << s;
 }
 
 // The fixture grown to the 19 hauls and 342 sections that variant 2 patches; station B has
 // code 37 and station A names haul 16 on its direction-1 side.
-std::string variantDva() {
-    std::string t = Izmenit(FixtureText(), "0      ; variant", "2      ; variant");
-    t = Izmenit(t, "8      ; sections + 1", "343    ; sections + 1");
-    std::string sekz, per, hod;
-    for (int i = 8; i <= 342; ++i) sekz += "0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+std::string variantTwo() {
+    std::string t = Replaced(FixtureText(), "0      ; variant", "2      ; variant");
+    t = Replaced(t, "8      ; sections + 1", "343    ; sections + 1");
+    std::string sections, per, hod;
+    for (int i = 8; i <= 342; ++i) sections += "0,0,0,0,0,0,0,0,0,0,0,0,0\r\n";
     for (int i = 2; i <= 19; ++i) {
         per += "0,0,0,0,0,0,0,0,0,0,0,FFFEh\r\n";
         hod += "0,0,0,0,0,0,5,0,0,0,0\r\n";
     }
-    t = Izmenit(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
-                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sekz);
-    t = Izmenit(t, "0,1,0,0,5,5,0,0,0,0,0,0           ; drawing only\r\n",
+    t = Replaced(t, "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n",
+                "0,0,0,0,6,0,900,0,0,0,60,40,0       ; s7\r\n" + sections);
+    t = Replaced(t, "0,1,0,0,5,5,0,0,0,0,0,0           ; drawing only\r\n",
                 "0,1,0,0,5,5,0,0,0,0,0,0\r\n" + per);
-    t = Izmenit(t, "10,20,30,11,21,31,12,500,40,600,41   ; per 1\r\n",
+    t = Replaced(t, "10,20,30,11,21,31,12,500,40,600,41   ; per 1\r\n",
                 "10,20,30,11,21,31,12,500,40,600,41\r\n" + hod);
-    t = Izmenit(t, "1,1,1,1,1   ; stanz A", "1,1,2,1,1,16,1");
-    t = Izmenit(t, "2,2,1,1,0   ; stanz B", "37,2,1,1,0");
-    t = Izmenit(t, "2,1,0              ; marsh B", "37,1,0");
+    t = Replaced(t, "1,1,1,1,1   ; stanz A", "1,1,2,1,1,16,1");
+    t = Replaced(t, "2,2,1,1,0   ; stanz B", "37,2,1,1,0");
+    t = Replaced(t, "2,1,0              ; marsh B", "37,1,0");
     return t;
 }
 
 TEST_F(ReaderTest, VariantTwoPatchesAtTheirPlaces) {
-    ASSERT_TRUE(ZagruzitTekst(variantDva(), msgs)) << shown();
+    ASSERT_TRUE(LoadText(variantTwo(), msgs)) << shown();
     EXPECT_EQ(Osh_Dannyh, 0);
     for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.rfind("Не прописан код", 0), 0u) << m.box.text;
     EXPECT_EQ(Pol_Gr_Str.size(), 20u);
@@ -322,7 +322,7 @@ TEST_F(ReaderTest, VariantTwoPatchesAtTheirPlaces) {
 }
 
 TEST_F(ReaderTest, VariantTwoWithSaveFileLeavesTheFreshStartPatches) {
-    ASSERT_TRUE(ZagruzitTekst(variantDva(), msgs, true)) << shown();
+    ASSERT_TRUE(LoadText(variantTwo(), msgs, true)) << shown();
     for (int h : {2, 8, 10, 15}) EXPECT_EQ(Peregon.Rec(h).f_napr_zad, 2) << h;
     EXPECT_EQ(Stanz.Rec(2).f_priznak, 0);
     EXPECT_EQ(Stanz.Rec(2).f_upr, 0);
@@ -331,8 +331,8 @@ TEST_F(ReaderTest, VariantTwoWithSaveFileLeavesTheFreshStartPatches) {
 }
 
 TEST_F(ReaderTest, DataErrorBoxIsTaskModal) {
-    std::string t = Izmenit(FixtureText(), "0003h,18", "3 1,18");
-    EXPECT_FALSE(ZagruzitTekst(t, msgs));
+    std::string t = Replaced(FixtureText(), "0003h,18", "3 1,18");
+    EXPECT_FALSE(LoadText(t, msgs));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");
     EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::Task);

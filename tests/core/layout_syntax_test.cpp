@@ -14,12 +14,12 @@ namespace {
 
 // A file with the nine header numbers and every block holding one value (or one string);
 // extra text goes right after the header line of the named block.
-std::string fajl(const std::string& blok = "", const std::string& vstavka = "") {
+std::string fileText(const std::string& block = "", const std::string& insert = "") {
     std::string t = "0\r\n2\r\n1\r\n8\r\n1\r\n3\r\n18\r\n6\r\n2015\r\n";
-    for (const TBlokDannyh& b : Bloki_Dannyh) {
+    for (const DataBlock& b : DataBlocks) {
         const std::string imya = b.imya;
         t += "[" + imya + "]\r\n";
-        if (imya == blok) t += vstavka;
+        if (imya == block) t += insert;
         t += imya.rfind("DataS_", 0) == 0 ? "x\r\n" : "1\r\n";
     }
     return t;
@@ -28,7 +28,7 @@ std::string fajl(const std::string& blok = "", const std::string& vstavka = "") 
 class Syntax : public ::testing::Test {
 protected:
     void TearDown() override { ResetModel(); }
-    static std::vector<uint16_t> chisla(size_t from, size_t n) {
+    static std::vector<uint16_t> numbers(size_t from, size_t n) {
         return std::vector<uint16_t>(Mas_Chisel.begin() + static_cast<long>(from),
                                      Mas_Chisel.begin() + static_cast<long>(from + n));
     }
@@ -49,38 +49,38 @@ TEST_F(Syntax, ItemsSplitAtCommas) {
                                                     {"12h,ffffH,0012h", {18, 65535, 18}},
                                                     {"65535,FFFFh,00ABh", {65535, 65535, 171}}}) {
         SCOPED_TRACE(c.line);
-        ChteniePervyjProhod(fajl("Data_Sekz", std::string(c.line) + "\r\n"));
+        ReadFirstPass(fileText("Data_Sekz", std::string(c.line) + "\r\n"));
         // The block's own value 1 follows the inserted ones.
         std::vector<uint16_t> want = c.values;
         want.push_back(1);
-        EXPECT_EQ(chisla(Nach_Data_Sekz, want.size()), want);
+        EXPECT_EQ(numbers(Nach_Data_Sekz, want.size()), want);
         EXPECT_EQ(Nach_Data_Stanz, Nach_Data_Sekz + want.size());
     }
 }
 
 TEST_F(Syntax, HeaderInsideACommentCounts) {
-    std::string t = fajl();
+    std::string t = fileText();
     // The real header line of Data_Put goes; a comment naming it takes its place.
     const std::string h = "[Data_Put]\r\n";
     t.replace(t.find(h), h.size(), "1 ; see [Data_Put] below\r\n");
-    ChteniePervyjProhod(t);
+    ReadFirstPass(t);
     EXPECT_EQ(Mas_Chisel[Nach_Data_Put], 1);
     EXPECT_EQ(Nach_Data_Put, Nach_Data_Gorl_Stanz + 1);
     EXPECT_EQ(Nach_Data_Str, Nach_Data_Put + 2);  // the "1" before "[" is already Data_Put's
 }
 
 TEST_F(Syntax, TextBeforeTheBracketBelongsToTheNewBlock) {
-    std::string t = fajl();
+    std::string t = fileText();
     const std::string h = "[Data_Str]\r\n";
     t.replace(t.find(h), h.size(), "4,5 [Data_Str] ,6\r\n");
-    ChteniePervyjProhod(t);
-    EXPECT_EQ(chisla(Nach_Data_Str, 4), (std::vector<uint16_t>{4, 5, 6, 1}));
+    ReadFirstPass(t);
+    EXPECT_EQ(numbers(Nach_Data_Str, 4), (std::vector<uint16_t>{4, 5, 6, 1}));
     EXPECT_EQ(Nach_Data_Str, Nach_Data_Put + 1);
 }
 
 TEST_F(Syntax, NameBlocksHoldStringsWithoutCharacterCheck) {
-    ChteniePervyjProhod(fajl("DataS_RP_Name_Mnem", "12, 0003h ,, -1\r\n"));
-    EXPECT_EQ(Kol_Chisel, Nach_DataS_RP_Name_Mnem);
+    ReadFirstPass(fileText("DataS_RP_Name_Mnem", "12, 0003h ,, -1\r\n"));
+    EXPECT_EQ(NumberCount, Nach_DataS_RP_Name_Mnem);
     ASSERT_GE(Mas_Strok.size(), 5u);
     EXPECT_EQ(Mas_Strok[0], "12");
     EXPECT_EQ(Mas_Strok[1], "0003h");
@@ -94,12 +94,12 @@ TEST_F(Syntax, NameBlocksHoldStringsWithoutCharacterCheck) {
 
 TEST_F(Syntax, EmptyNameBlocksAreNotMissing) {
     // Only the flag tells an empty first name block from a missing second one: both start at 0.
-    std::string t = fajl();
+    std::string t = fileText();
     for (const char* imya : {"[DataS_RP_Name_Mnem]\r\nx\r\n", "[DataS_RP_Name_Manip]\r\nx\r\n"}) {
         std::string h = imya;
         t.replace(t.find(h), h.size(), h.substr(0, h.find('\r')) + "\r\n");
     }
-    ChteniePervyjProhod(t);
+    ReadFirstPass(t);
     EXPECT_EQ(Nach_DataS_RP_Name_Manip, 0);
     EXPECT_EQ(Nach_DataS_Stanz_Name, 0);
     ASSERT_EQ(Mas_Strok.size(), 1u);  // each string sets the length to its index + 1
@@ -107,14 +107,14 @@ TEST_F(Syntax, EmptyNameBlocksAreNotMissing) {
 }
 
 TEST_F(Syntax, ReallyMissingNameBlockIsReported) {
-    std::string t = fajl();
+    std::string t = fileText();
     const std::string h = "[DataS_Stanz_Name]\r\n";
     t.erase(t.find(h), h.size());
     try {
-        ChteniePervyjProhod(t);
+        ReadFirstPass(t);
         FAIL() << "no error";
-    } catch (const EZagruzkaError& e) {
-        EXPECT_EQ(e.vid, EZagruzkaError::Vid::Box);
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.vid, LoadError::Vid::Box);
         EXPECT_EQ(e.caption, "Ошибка!");
         EXPECT_STREQ(e.what(), "Не найден блок данных DataS_Stanz_Name в data.dat");
     }
@@ -123,9 +123,9 @@ TEST_F(Syntax, ReallyMissingNameBlockIsReported) {
 TEST_F(Syntax, NumberArrayGrowsInThousands) {
     std::string v;
     for (int i = 0; i < 1500; ++i) v += "7,";
-    ChteniePervyjProhod(fajl("Data_Plan_Form", v + "\r\n"));
+    ReadFirstPass(fileText("Data_Plan_Form", v + "\r\n"));
     EXPECT_EQ(Mas_Chisel.size(), 2000u);
-    EXPECT_EQ(Mas_Chisel[Kol_Chisel], 0);
+    EXPECT_EQ(Mas_Chisel[NumberCount], 0);
     EXPECT_EQ(Mas_Chisel[Nach_Data_Plan_Form + 1499], 7);
 }
 
@@ -159,8 +159,8 @@ TEST(NumberSyntax, ValuesAndErrors) {
             try {
                 VichZnachenie(c.item, 7);
                 ADD_FAILURE() << "no error";
-            } catch (const EZagruzkaError& e) {
-                EXPECT_EQ(e.vid, EZagruzkaError::Vid::Dialog);
+            } catch (const LoadError& e) {
+                EXPECT_EQ(e.vid, LoadError::Vid::Dialog);
                 EXPECT_STREQ(e.what(), c.text);
             }
         } else {

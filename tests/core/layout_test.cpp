@@ -125,10 +125,10 @@ TEST_F(LayoutTest, BusyTracksCountOnlyTrainMovesInTheDirection) {
     Stanz.AddEmpty();
     TRec_Stanz& s = addStation(Stanz, 3, {1, 2, 3, 4});
     for (int i = 0; i < 4; ++i) s.f_puti[i].f_sekz = static_cast<uint16_t>(i + 1);
-    Sekziya.Rec(1).f_sost = 1;
-    Sekziya.Rec(2).f_sost = 2;
+    Sekziya.Rec(1).f_sost = SectionState::Occupied;
+    Sekziya.Rec(2).f_sost = SectionState::Locked;
     Sekziya.Rec(2).f_napr_sost = 1;
-    Sekziya.Rec(3).f_sost = 1;
+    Sekziya.Rec(3).f_sost = SectionState::Occupied;
     Sekziya.Rec(3).f_manevr = 1;
     EXPECT_EQ(s.KolZanSekz(0), 1);
     EXPECT_EQ(s.KolZanSekz(1), 1);

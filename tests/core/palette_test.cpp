@@ -25,15 +25,15 @@ struct MeanCase {
     Colour a, b, mean;
 };
 
-class SrednZvetTable : public ::testing::TestWithParam<MeanCase> {};
+class MeanColourTable : public ::testing::TestWithParam<MeanCase> {};
 
-TEST_P(SrednZvetTable, HalvesGoToEven) {
+TEST_P(MeanColourTable, HalvesGoToEven) {
     EXPECT_EQ(SrednZvet(GetParam().a, GetParam().b), GetParam().mean);
     EXPECT_EQ(SrednZvet(GetParam().b, GetParam().a), GetParam().mean);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Channels, SrednZvetTable,
+    Channels, MeanColourTable,
     ::testing::Values(MeanCase{0x000000, 0x000001, 0x000000}, MeanCase{0x000000, 0x000003, 0x000002},
                       MeanCase{0x000000, 0x0000FF, 0x000080}, MeanCase{0x0000FF, 0x000050, 0x0000A8},
                       MeanCase{0x000000, 0x00FF00, 0x008000}, MeanCase{0xFF0000, 0x500000, 0xA80000},
@@ -44,7 +44,7 @@ TEST_F(PaletteTest, DefaultBackgroundGivesTheSlotTable) {
     const std::vector<Colour> expected = {0x000000, 0x508050, 0x284028, 0x404040, 0x202020, 0x486048,
                                           0x40FFFF, 0x208080, 0x48C0A8, 0x2020FF, 0x101080, 0x3850A8,
                                           0x00FF00, 0x008000, 0x28C028, 0xFFFF00};
-    EXPECT_EQ(TekPalitra(), expected);
+    EXPECT_EQ(CurrentPalette(), expected);
     EXPECT_EQ(Zvet_Fona, 0x508050u);
     EXPECT_EQ(Zvet_Fona_Ten, 0x284028u);
     EXPECT_EQ(Zvet_Ser_Ten, 0x202020u);
@@ -84,7 +84,7 @@ TEST_F(PaletteTest, OddBackgroundDerivesEveryShadeHalvesToEven) {
 
 struct BrightnessCase {
     int32_t blue, green, red, yarkost;
-    Colour fon;
+    Colour background;
 };
 
 class Brightness : public ::testing::TestWithParam<BrightnessCase> {};
@@ -96,8 +96,8 @@ TEST_P(Brightness, ScalesEachChannelAndStopsAt255) {
     Nastr.SpinEdit_Fon_Red = c.red;
     Nastr.TrackBar_Yarkost = c.yarkost;
     UstPalitru(nullptr);
-    EXPECT_EQ(Zvet_Fona, c.fon);
-    EXPECT_EQ(Zvet_Fona_Ten, SrednZvet(c.fon, 0));
+    EXPECT_EQ(Zvet_Fona, c.background);
+    EXPECT_EQ(Zvet_Fona_Ten, SrednZvet(c.background, 0));
     ResetSettings();
 }
 
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PaletteTest, NewBackgroundRecoloursTheDiagramKeepingEveryIndex) {
     platform::Bitmap d(16, 2);
-    d.setPalette(PalitraDlyaFona(Zvet_Fona_Ishodny));
+    d.setPalette(PaletteForBackground(Colour_InitialBackground));
     for (int i = 0; i < 16; ++i) {
         d.setValue(i, 0, static_cast<uint32_t>(i));
         d.setValue(i, 1, static_cast<uint32_t>(15 - i));
@@ -126,21 +126,21 @@ TEST_F(PaletteTest, NewBackgroundRecoloursTheDiagramKeepingEveryIndex) {
         EXPECT_EQ(d.index(i, 0), i);
         EXPECT_EQ(d.index(i, 1), 15 - i);
     }
-    EXPECT_EQ(d.paletteEntry(Slot_Fon), 0x000040u);
-    EXPECT_EQ(d.paletteEntry(Slot_Fon_Ten), 0x000020u);
-    EXPECT_EQ(d.paletteEntry(Slot_Ser_Fon), 0x202040u);
-    EXPECT_EQ(d.paletteEntry(Slot_Ser_Fon), Zvet_Ser_Fon);
-    EXPECT_EQ(d.paletteEntry(Slot_Kras), 0x2020FFu);
+    EXPECT_EQ(d.paletteEntry(Slot_Background), 0x000040u);
+    EXPECT_EQ(d.paletteEntry(Slot_BackgroundShade), 0x000020u);
+    EXPECT_EQ(d.paletteEntry(Slot_GreyBackground), 0x202040u);
+    EXPECT_EQ(d.paletteEntry(Slot_GreyBackground), Zvet_Ser_Fon);
+    EXPECT_EQ(d.paletteEntry(Slot_Red), 0x2020FFu);
     EXPECT_NE(d.palette(), before.palette());
 }
 
 TEST_F(PaletteTest, RisPryamougFillsWidthByHeight) {
     platform::Bitmap b(5, 4);
-    b.setPalette(TekPalitra());
-    RisPryamoug(b, 1, 1, 3, 2, Zvet_Jolt);
+    b.setPalette(CurrentPalette());
+    RisPryamoug(b, 1, 1, 3, 2, Colour_Yellow);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(b.index(x, y), (x >= 1 && x <= 3 && y >= 1 && y <= 2) ? Slot_Jolt : Slot_Chern);
+            EXPECT_EQ(b.index(x, y), (x >= 1 && x <= 3 && y >= 1 && y <= 2) ? Slot_Yellow : Slot_Black);
 }
 
 TEST_F(PaletteTest, VyravnStrPadsToSixPixelsPerColumn) {
@@ -172,7 +172,7 @@ struct ClockTest : ::testing::Test {
 };
 
 int segmentIndex(int p, int s) {
-    return Image_Clock.index(Levy_Kraj_Zifry[p] + Tochki_Segmentov[s].x, Tochki_Segmentov[s].y);
+    return Image_Clock.index(DigitLeftEdges[p] + SegmentPoints[s].x, SegmentPoints[s].y);
 }
 }  // namespace
 
@@ -180,14 +180,14 @@ TEST_F(ClockTest, PictureIsDarkSegmentsOnBlack) {
     EXPECT_EQ(Image_Clock.width(), 74);
     EXPECT_EQ(Image_Clock.height(), 25);
     EXPECT_EQ(Image_Clock.format(), platform::PixelFormat::Indexed4);
-    EXPECT_EQ(Image_Clock.palette(), PalitraDlyaFona(Zvet_Fona_Ishodny));
+    EXPECT_EQ(Image_Clock.palette(), PaletteForBackground(Colour_InitialBackground));
     for (int p = 0; p < 4; ++p)
-        for (int s = 0; s < 7; ++s) EXPECT_EQ(segmentIndex(p, s), Slot_Ser) << p << " " << s;
-    for (const TTochka& t : Tochki_Dvoetochiya) EXPECT_EQ(Image_Clock.index(t.x, t.y), Slot_Ser);
+        for (int s = 0; s < 7; ++s) EXPECT_EQ(segmentIndex(p, s), Slot_Grey) << p << " " << s;
+    for (const ClockPoint& t : ColonPoints) EXPECT_EQ(Image_Clock.index(t.x, t.y), Slot_Grey);
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 74; ++x) {
             int i = Image_Clock.index(x, y);
-            EXPECT_TRUE(i == Slot_Chern || i == Slot_Ser) << x << "," << y;
+            EXPECT_TRUE(i == Slot_Black || i == Slot_Grey) << x << "," << y;
         }
 }
 
@@ -208,15 +208,15 @@ TEST_P(ClockDigits, LightExactlyTheirSegmentsAtEveryPosition) {
         ProrisZifruChasov(p, c.code);
         EXPECT_EQ(Image_Clock, once) << "painting twice changes nothing";
         for (int s = 0; s < 7; ++s)
-            EXPECT_EQ(segmentIndex(p, s), (c.lit >> s) & 1 ? Slot_Goluboj : Slot_Ser)
+            EXPECT_EQ(segmentIndex(p, s), (c.lit >> s) & 1 ? Slot_Cyan : Slot_Grey)
                 << "code " << c.code << " position " << p << " segment " << s;
         // the other positions keep what they had; the colon is not touched
         for (int q = 0; q < p; ++q)
             for (int s = 0; s < 7; ++s)
-                EXPECT_EQ(segmentIndex(q, s), (c.lit >> s) & 1 ? Slot_Goluboj : Slot_Ser);
+                EXPECT_EQ(segmentIndex(q, s), (c.lit >> s) & 1 ? Slot_Cyan : Slot_Grey);
         for (int q = p + 1; q < 4; ++q)
-            for (int s = 0; s < 7; ++s) EXPECT_EQ(segmentIndex(q, s), Slot_Ser);
-        for (const TTochka& t : Tochki_Dvoetochiya) EXPECT_EQ(Image_Clock.index(t.x, t.y), Slot_Ser);
+            for (int s = 0; s < 7; ++s) EXPECT_EQ(segmentIndex(q, s), Slot_Grey);
+        for (const ClockPoint& t : ColonPoints) EXPECT_EQ(Image_Clock.index(t.x, t.y), Slot_Grey);
     }
     ResetClockPicture();
 }
@@ -237,7 +237,7 @@ TEST_F(ClockTest, LitSegmentsKeepTheirShape) {
         for (int x = 0; x < 74; ++x)
             if (Image_Clock.index(x, y) != dark.index(x, y)) {
                 ++changed;
-                EXPECT_EQ(dark.index(x, y), Slot_Ser);
+                EXPECT_EQ(dark.index(x, y), Slot_Grey);
                 EXPECT_GE(x, 39);
                 EXPECT_LT(x, 56);
             }
@@ -256,9 +256,9 @@ TEST_F(ClockTest, CoreResetRestoresThePaletteAndTheClock) {
     Nastr.SpinEdit_Fon_Red = 200;
     UstPalitru(nullptr);
     ProrisZifruChasov(1, 8);
-    ASSERT_NE(Zvet_Fona, Zvet_Fona_Ishodny);
+    ASSERT_NE(Zvet_Fona, Colour_InitialBackground);
     ResetModel();
-    EXPECT_EQ(Zvet_Fona, Zvet_Fona_Ishodny);
+    EXPECT_EQ(Zvet_Fona, Colour_InitialBackground);
     EXPECT_EQ(Zvet_Zel_Fon, 0x28C028u);
-    EXPECT_EQ(Image_Clock, SozdatKartinuChasov());
+    EXPECT_EQ(Image_Clock, MakeClockPicture());
 }

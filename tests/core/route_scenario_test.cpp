@@ -17,13 +17,13 @@
 namespace dnc {
 namespace {
 
-using test::Klavishi;
-using test::Takty;
+using test::PressKeys;
+using test::Ticks;
 
 class RouteScenario : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs)); }
+    void SetUp() override { ASSERT_TRUE(test::LoadRoutes(msgs)); }
     void TearDown() override {
         platform::setMessages(nullptr);
         ResetModel();
@@ -36,21 +36,21 @@ protected:
 };
 
 TEST_F(RouteScenario, ReceptionThrowsTheSwitchLocksAndOpens) {
-    Klavishi({1, 111, 131});
+    PressKeys({1, 111, 131});
     EXPECT_EQ(Tek_Stanz, 1);
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(slot1().f_vid, 2);
-    EXPECT_EQ(Lamp.Rec(test::kLampNachA2).f_mig, 1);
+    EXPECT_EQ(Lamp.Rec(test::kLampStartA2).f_mig, 1);
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 1);
     EXPECT_EQ(zvet(3), 3);  // route-request lamp of the odd throat
-    Takty(49);
+    Ticks(49);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);  // 5 s after the command
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 2);
-    Takty(19);
+    Ticks(19);
     EXPECT_EQ(sost(3), 0);
-    Takty(1);  // the countdown of the request after the switch lies right
+    Ticks(1);  // the countdown of the request after the switch lies right
     EXPECT_EQ(sost(3), 2);
     EXPECT_EQ(sost(2), 2);
     EXPECT_EQ(sost(1), 0);  // the other track stays out of the route
@@ -59,27 +59,27 @@ TEST_F(RouteScenario, ReceptionThrowsTheSwitchLocksAndOpens) {
     EXPECT_EQ(Sekziya.Rec(2).f_perv_sekz, 0);
     EXPECT_EQ(zvet(30), 3);  // start signal green
     EXPECT_EQ(slot1().f_sost, 0);
-    EXPECT_EQ(Lamp.Rec(test::kLampNachA2).f_mig, 0);
+    EXPECT_EQ(Lamp.Rec(test::kLampStartA2).f_mig, 0);
     EXPECT_EQ(zvet(3), 0);
     EXPECT_TRUE(msgs.shown.empty());
 }
 
 TEST_F(RouteScenario, CancelReleasesAfterSixSecondsWhenNothingApproaches) {
-    Klavishi({1, 111, 131});
-    Takty(70);
+    PressKeys({1, 111, 131});
+    Ticks(70);
     ASSERT_EQ(zvet(30), 3);
-    Klavishi({1, 237, 111, 131});
+    PressKeys({1, 237, 111, 131});
     EXPECT_EQ(slot1().f_sost, 4);
     EXPECT_EQ(Rejim_BezSign, 0);
-    Takty(29);
+    Ticks(29);
     EXPECT_EQ(zvet(30), 3);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(zvet(30), 0);  // signal closed 3 s after the keys
     EXPECT_EQ(slot1().f_sost, 5);
     EXPECT_EQ(sost(3), 2);
-    Takty(59);
+    Ticks(59);
     EXPECT_EQ(sost(3), 2);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(sost(3), 0);
     EXPECT_EQ(sost(2), 0);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 0);
@@ -87,15 +87,15 @@ TEST_F(RouteScenario, CancelReleasesAfterSixSecondsWhenNothingApproaches) {
 }
 
 TEST_F(RouteScenario, CancelWithATrainInFrontWaits211Seconds) {
-    Klavishi({1, 111, 131});
-    Takty(70);
-    UstSekz(4, 1, 1, 0, 0);  // a train stands in front of the signal
-    Klavishi({1, 237, 111, 131});
-    Takty(30);
+    PressKeys({1, 111, 131});
+    Ticks(70);
+    UstSekz(4, SectionRequest::Occupy, 1, 0, 0);  // a train stands in front of the signal
+    PressKeys({1, 237, 111, 131});
+    Ticks(30);
     ASSERT_EQ(slot1().f_sost, 5);
-    Takty(2110 - 1);
+    Ticks(2110 - 1);
     EXPECT_EQ(sost(3), 2);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(sost(3), 0);
     EXPECT_EQ(sost(2), 0);
     EXPECT_EQ(sost(4), 1);
@@ -103,16 +103,16 @@ TEST_F(RouteScenario, CancelWithATrainInFrontWaits211Seconds) {
 
 TEST_F(RouteScenario, DepartureTurnsTheHaulFirst) {
     Peregon.Rec(1).f_napr = 1;
-    Klavishi({1, 121, 141});
+    PressKeys({1, 121, 141});
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 1);
     EXPECT_EQ(Peregon.Rec(1).f_napr_zad, 0);
-    Takty(40);
+    Ticks(40);
     EXPECT_EQ(Peregon.Rec(1).f_napr, 0);  // turned 4 s after the request
     EXPECT_EQ(sost(3), 0);
-    Takty(29);
+    Ticks(29);
     EXPECT_EQ(sost(3), 0);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(sost(3), 2);
     EXPECT_EQ(sost(4), 2);
     EXPECT_EQ(Sekziya.Rec(4).f_zamk_ch, 1);
@@ -123,13 +123,13 @@ TEST_F(RouteScenario, DepartureTurnsTheHaulFirst) {
 
 TEST_F(RouteScenario, WithdrawDropsTheTurnAndFreesTheHaul) {
     Peregon.Rec(1).f_napr = 1;
-    Sekziya.Rec(5).f_sost = 1;  // the haul is not free: the turn waits
-    Klavishi({1, 121, 141});
-    Takty(10);
-    Klavishi({1, 227, 121, 141});
+    Sekziya.Rec(5).f_sost = SectionState::Occupied;  // the haul is not free: the turn waits
+    PressKeys({1, 121, 141});
+    Ticks(10);
+    PressKeys({1, 227, 121, 141});
     EXPECT_EQ(slot1().f_sost, 3);
     EXPECT_EQ(Peregon.Rec(1).f_napr_zad, 2);
-    Takty(30);
+    Ticks(30);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 0);
     EXPECT_EQ(Peregon.Rec(1).f_napr, 1);
@@ -137,15 +137,15 @@ TEST_F(RouteScenario, WithdrawDropsTheTurnAndFreesTheHaul) {
 }
 
 TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
-    UstSekz(1, 1, 1, 1, 0);  // a shunting move stands on track 1
-    Klavishi({1, 233, 113, 133});
+    UstSekz(1, SectionRequest::Occupy, 1, 1, 0);  // a shunting move stands on track 1
+    PressKeys({1, 233, 113, 133});
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(slot1().f_vid, 3);
     EXPECT_EQ(zvet(3), 2);  // route-request lamp yellow for shunting
-    Takty(29);
-    EXPECT_EQ(zvet(test::kLampManevrSvet), 0);
-    Takty(1);
-    EXPECT_EQ(zvet(test::kLampManevrSvet), 2);
+    Ticks(29);
+    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
+    Ticks(1);
+    EXPECT_EQ(zvet(test::kLampShuntSignal), 2);
     EXPECT_EQ(sost(1), 1);
     EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 1);
     EXPECT_EQ(Sekziya.Rec(1).f_manevr, 1);
@@ -153,84 +153,84 @@ TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
 }
 
 TEST_F(RouteScenario, WithoutSignalCancelsASetShuntingRoute) {
-    Klavishi({1, 233, 113, 133});
-    Takty(30);
-    ASSERT_EQ(zvet(test::kLampManevrSvet), 2);
+    PressKeys({1, 233, 113, 133});
+    Ticks(30);
+    ASSERT_EQ(zvet(test::kLampShuntSignal), 2);
     ASSERT_EQ(sost(1), 2);
-    Klavishi({1, 237, 113, 133});
+    PressKeys({1, 237, 113, 133});
     EXPECT_EQ(slot1().f_sost, 4);
     EXPECT_EQ(slot1().f_vid, 3);
-    Takty(30);
-    EXPECT_EQ(zvet(test::kLampManevrSvet), 0);
+    Ticks(30);
+    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
     EXPECT_EQ(slot1().f_sost, 5);
     EXPECT_EQ(slot1().f_vrem, 5);  // nothing approaches
-    Takty(59);
+    Ticks(59);
     EXPECT_EQ(sost(1), 2);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(sost(1), 0);
     EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 0);
     EXPECT_EQ(slot1().f_sost, 0);
 }
 
 TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
-    Sekziya.Rec(1).f_sost = 2;
+    Sekziya.Rec(1).f_sost = SectionState::Locked;
     Sekziya.Rec(1).f_zamk_ch = 1;
-    Klavishi({1, 233, 113, 133});
-    Takty(100);
+    PressKeys({1, 233, 113, 133});
+    Ticks(100);
     EXPECT_EQ(slot1().f_sost, 1);
-    EXPECT_EQ(zvet(test::kLampManevrSvet), 0);
+    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
 }
 
 TEST_F(RouteScenario, OccupiedSectionHoldsTheRouteUntilFree) {
-    UstSekz(3, 1, 0, 0, 0);
-    Klavishi({1, 121, 141});
-    Takty(100);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
+    PressKeys({1, 121, 141});
+    Ticks(100);
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(zvet(28), 0);
-    UstSekz(3, 0, 0, 0, 0);
-    Takty(30);  // the stamp serve that finds it free, then the countdown of 2
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
+    Ticks(30);  // the stamp serve that finds it free, then the countdown of 2
     EXPECT_EQ(sost(3), 2);
     EXPECT_EQ(zvet(28), 3);
 }
 
 TEST_F(RouteScenario, SelectionEndsAfterThirtySeconds) {
-    Klavishi({1, 121});
+    PressKeys({1, 121});
     EXPECT_EQ(zvet(0), 2);
     EXPECT_TRUE(Lamp_Manip[1]);
     EXPECT_TRUE(Lamp_Manip[17]);
-    Takty(299);
+    Ticks(299);
     EXPECT_EQ(Tek_Stanz, 1);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(Tek_Stanz, 0);
     EXPECT_EQ(Vrem_Vybora, 0);
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(zvet(0), 0);
     EXPECT_FALSE(Lamp_Manip[1]);
     EXPECT_FALSE(Lamp_Manip[17]);
-    Klavishi({141});
+    PressKeys({141});
     EXPECT_EQ(slot1().f_sost, 0);  // a route key without a station does nothing
 }
 
 TEST_F(RouteScenario, AnotherStationTakesOverTheSelection) {
-    Klavishi({1, 121, 2});
+    PressKeys({1, 121, 2});
     EXPECT_EQ(Tek_Stanz, 2);
     EXPECT_EQ(zvet(0), 0);
     EXPECT_EQ(zvet(8), 2);
     EXPECT_FALSE(Lamp_Manip[1]);
     EXPECT_TRUE(Lamp_Manip[2]);
     EXPECT_EQ(Kl_Nach, 0);
-    Klavishi({217});
+    PressKeys({217});
     EXPECT_EQ(Tek_Stanz, 0);
     EXPECT_EQ(zvet(8), 0);
-    Klavishi({3});  // beyond the stations of the list
+    PressKeys({3});  // beyond the stations of the list
     EXPECT_EQ(Tek_Stanz, 0);
 }
 
 TEST_F(RouteScenario, KeysRefusedWhilePaused) {
-    Klavishi({1, 121});
+    PressKeys({1, 121});
     ActionPExecute();
     ASSERT_FALSE(Timer1_Enabled);
-    Klavishi({141, 2});
+    PressKeys({141, 2});
     EXPECT_EQ(Kl_Kon, 0);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Tek_Stanz, 1);
@@ -242,77 +242,77 @@ TEST_F(RouteScenario, KeysRefusedWhilePaused) {
 }
 
 TEST_F(RouteScenario, ConsentKeysLightTheirLampsFor120Seconds) {
-    Klavishi({1, 212, 1, 242});
+    PressKeys({1, 212, 1, 242});
     EXPECT_EQ(slot1().f_sost, 6);
     EXPECT_EQ(slot2().f_sost, 7);
-    Takty(30);
-    EXPECT_EQ(zvet(test::kLampSogl1), 2);
-    EXPECT_EQ(zvet(test::kLampSogl2), 2);
+    Ticks(30);
+    EXPECT_EQ(zvet(test::kLampConsent1), 2);
+    EXPECT_EQ(zvet(test::kLampConsent2), 2);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(A().f_vrem_sogl1, 120);  // first counted a second after it was given
-    Klavishi({1, 227, 242});
+    PressKeys({1, 227, 242});
     EXPECT_EQ(slot2().f_sost, 9);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
-    Takty(30);
-    EXPECT_EQ(zvet(test::kLampSogl2), 0);
+    Ticks(30);
+    EXPECT_EQ(zvet(test::kLampConsent2), 0);
     EXPECT_EQ(A().f_vrem_sogl2, 0);
-    Takty(1230 - 60 - 1);  // lit at 3 s for 120 s
-    EXPECT_EQ(zvet(test::kLampSogl1), 2);
-    Takty(1);
-    EXPECT_EQ(zvet(test::kLampSogl1), 0);
+    Ticks(1230 - 60 - 1);  // lit at 3 s for 120 s
+    EXPECT_EQ(zvet(test::kLampConsent1), 2);
+    Ticks(1);
+    EXPECT_EQ(zvet(test::kLampConsent1), 0);
 }
 
 TEST_F(RouteScenario, ConsentRefusedWithoutDutyOfficerOrLamp) {
     A().f_upr = 0;
-    Klavishi({1, 233, 212});
+    PressKeys({1, 233, 212});
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Rejim_Manevr, 0);  // the modes are cleared all the same
     A().f_upr = 1;
     A().f_lamp_sogl2 = 0;
-    Klavishi({242});
+    PressKeys({242});
     EXPECT_EQ(slot2().f_sost, 0);
 }
 
 TEST_F(RouteScenario, SwitchBlockedByItsOccupiedSectionKeepsItsCountdown) {
-    UstSekz(3, 1, 1, 0, 0);
-    Klavishi({1, 111, 131});
-    Takty(100);
+    UstSekz(3, SectionRequest::Occupy, 1, 0, 0);
+    PressKeys({1, 111, 131});
+    Ticks(100);
     EXPECT_EQ(Strelka.Rec(1).f_vrem_perev, 4);
-    UstSekz(3, 0, 1, 0, 0);
-    Takty(49);
+    UstSekz(3, SectionRequest::Release, 1, 0, 0);
+    Ticks(49);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
-    Takty(1);
+    Ticks(1);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);
 }
 
 // The route's end cannot be reached: reported once, the slot is cleared and its haul freed.
 TEST_F(RouteScenario, UnwalkableRouteIsReportedOnceAndDropped) {
     Sekziya.Rec(3).f_po_napr[0].f_sl_sekz_pr = 0;  // the line ends behind section 3
-    Klavishi({1, 121, 141});
+    PressKeys({1, 121, 141});
     ASSERT_EQ(Peregon.Rec(1).f_zanyat, 1);
-    Takty(10);
+    Ticks(10);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.last().box.text, "Невозможно вычислить конец маршрута");
     EXPECT_FALSE(Timer1_Enabled);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 0);
-    EXPECT_EQ(Lamp.Rec(test::kLampNachA1).f_mig, 0);
+    EXPECT_EQ(Lamp.Rec(test::kLampStartA1).f_mig, 0);
     ActionPExecute();
-    Takty(100);
+    Ticks(100);
     EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
 // An occupied section makes the route wait before its broken end is looked for.
 TEST_F(RouteScenario, UnwalkableRouteWaitsWhileASectionOnItIsOccupied) {
     Sekziya.Rec(3).f_po_napr[0].f_sl_sekz_pr = 0;
-    UstSekz(3, 1, 0, 0, 0);
-    Klavishi({1, 121, 141});
-    Takty(100);
+    UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
+    PressKeys({1, 121, 141});
+    Ticks(100);
     EXPECT_TRUE(msgs.shown.empty());
     EXPECT_EQ(slot1().f_sost, 1);
-    UstSekz(3, 0, 0, 0, 0);
-    Takty(10);
+    UstSekz(3, SectionRequest::Release, 0, 0, 0);
+    Ticks(10);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text, "Невозможно вычислить конец маршрута");
     EXPECT_EQ(slot1().f_sost, 0);
@@ -320,13 +320,13 @@ TEST_F(RouteScenario, UnwalkableRouteWaitsWhileASectionOnItIsOccupied) {
 
 TEST_F(RouteScenario, SlotWithoutRouteIsReportedOnceAndCleared) {
     slot2() = TRec_ZadMarshr{33, 44, 1, 2, 0, 0};
-    Takty(10);
+    Ticks(10);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.last().box.text.rfind("Нет данных для маршрута 33 - 44 по ст. ", 0), 0u);
     EXPECT_EQ(slot2().f_sost, 0);
     ActionPExecute();
-    Takty(20);
+    Ticks(20);
     EXPECT_EQ(msgs.shown.size(), 1u);
 }
 
@@ -338,7 +338,7 @@ TEST_F(RouteScenario, SlotWithoutRouteFreesOnlyAHaulItTook) {
         SCOPED_TRACE(int(c.sost));
         Peregon.Rec(1).f_zanyat = 1;
         slot1() = TRec_ZadMarshr{23, 41, c.sost, 2, 0, 0};
-        Takty(10);
+        Ticks(10);
         ASSERT_EQ(slot1().f_sost, 0);
         EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.zanyat_posle);
         ActionPExecute();  // the report stopped the clock
@@ -348,10 +348,10 @@ TEST_F(RouteScenario, SlotWithoutRouteFreesOnlyAHaulItTook) {
 // A switches-only request with its end key at the haul took nothing and frees nothing.
 TEST_F(RouteScenario, SwitchesOnlyRequestLeavesTheHaulTaken) {
     Peregon.Rec(1).f_zanyat = 1;  // held by a departure of the other side
-    Klavishi({1, 237, 121, 141});
+    PressKeys({1, 237, 121, 141});
     ASSERT_EQ(slot1().f_sost, 1);
     ASSERT_EQ(slot1().f_vid, 1);
-    Takty(30);
+    Ticks(30);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 1);
     EXPECT_EQ(sost(3), 0);  // switches only: nothing is locked
@@ -359,11 +359,11 @@ TEST_F(RouteScenario, SwitchesOnlyRequestLeavesTheHaulTaken) {
 
 // The release puts the highlight back only when it was on.
 TEST_F(RouteScenario, ReleaseKeepsTheHighlightOff) {
-    Klavishi({1, 111, 131});
-    Takty(70);
-    Klavishi({1, 237, 111, 131});
+    PressKeys({1, 111, 131});
+    Ticks(70);
+    PressKeys({1, 237, 111, 131});
     ASSERT_EQ(Podsvet, 0);
-    Takty(90);
+    Ticks(90);
     ASSERT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Podsvet, 0);
     EXPECT_EQ(zvet(18), 0);  // the switch lamps are not painted as highlighted
@@ -371,7 +371,7 @@ TEST_F(RouteScenario, ReleaseKeepsTheHighlightOff) {
 }
 
 TEST_F(RouteScenario, HighlightKeyLightsTheStation) {
-    Klavishi({1, 247});
+    PressKeys({1, 247});
     EXPECT_EQ(Podsvet, 1);
     EXPECT_EQ(zvet(20), 0);
     EXPECT_EQ(zvet(19), 2);  // switch 1 lies in plus

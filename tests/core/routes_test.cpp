@@ -65,7 +65,7 @@ class KeyTable : public ::testing::TestWithParam<Sluchaj> {
 protected:
     platform::ScriptedMessages msgs;
     void SetUp() override {
-        ASSERT_TRUE(test::ZagruzitMarshruty(msgs));
+        ASSERT_TRUE(test::LoadRoutes(msgs));
         TRec_Stanz& a = Stanz.Rec(1);
         // Extra train routes of station 1 for the through route and the conflict rows.
         a.f_marsh_p.push_back(TRec_Marshr{11, 21, 0, 0, 4, 3, {}});
@@ -85,7 +85,7 @@ TEST_P(KeyTable, PairLeaves) {
     const Sluchaj& c = GetParam();
     TRec_Stanz& a = Stanz.Rec(1);
     if (c.zadan) {
-        for (int s : {3, 4}) UstSekz(s, 2, 0, 0, s == 3);
+        for (int s : {3, 4}) UstSekz(s, SectionRequest::Lock, 0, 0, s == 3);
         UstZvetLamp(28, 3);
     }
     *a.f_zad_marsh1 = c.pred1;
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, KeyTable, ::testing::ValuesIn(kSluchai), [](con
 class Keys : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
-    void SetUp() override { ASSERT_TRUE(test::ZagruzitMarshruty(msgs)); }
+    void SetUp() override { ASSERT_TRUE(test::LoadRoutes(msgs)); }
     void TearDown() override {
         platform::setMessages(nullptr);
         ResetModel();
@@ -131,23 +131,23 @@ protected:
 };
 
 TEST_F(Keys, ModeKeysSwitchEachOtherAndForgetTheStartKey) {
-    test::Klavishi({1, 227});
+    test::PressKeys({1, 227});
     EXPECT_TRUE(Lamp_Manip[19]);
-    test::Klavishi({121, 233});
+    test::PressKeys({121, 233});
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     EXPECT_EQ(Rejim_Manevr, 1);
     EXPECT_TRUE(Lamp_Manip[18]);
     EXPECT_FALSE(Lamp_Manip[19]);
     EXPECT_FALSE(Lamp_Manip[17]);
-    test::Klavishi({237});
+    test::PressKeys({237});
     EXPECT_EQ(Rejim_BezSign, 1);
     EXPECT_TRUE(Lamp_Manip[20]);
     EXPECT_FALSE(Lamp_Manip[18]);
 }
 
 TEST_F(Keys, PendingEndKeyIsADataError) {
-    test::Klavishi({1, 121});
+    test::PressKeys({1, 121});
     Kl_Kon = 41;
     ObrKlVibMarsh(31);
     ASSERT_EQ(msgs.shown.size(), 1u);
@@ -167,15 +167,15 @@ TEST_F(Keys, SlotFillingRules) {
     TRec_Stanz& a = Stanz.Rec(1);
     EXPECT_TRUE(ZadMarshr(a, 31, 41, 5, 2, 0, 0));
     EXPECT_FALSE(ZadMarshr(a, 11, 31, 4, 2, 0, 0));  // one cancellation per station
-    EXPECT_TRUE(ZadMarshr(a, 11, 31, 1, 2, test::kLampNachA2, 0));
-    EXPECT_EQ(Lamp.Rec(test::kLampNachA2).f_mig, 1);
+    EXPECT_TRUE(ZadMarshr(a, 11, 31, 1, 2, test::kLampStartA2, 0));
+    EXPECT_EQ(Lamp.Rec(test::kLampStartA2).f_mig, 1);
     EXPECT_FALSE(ZadMarshr(a, 11, 31, 1, 2, 0, 0));  // busy
     EXPECT_EQ(a.f_zad_marsh1->f_vrem, 2);
 }
 
 // The shunting request uses the keys it is given, not those being typed.
 TEST_F(Keys, ShuntingRequestTakesItsOwnKeys) {
-    test::Klavishi({1, 121});
+    test::PressKeys({1, 121});
     UstManevrMarsh(Stanz.Rec(1), 13, 33, 3);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, 1);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_kl_nach, 13);
@@ -184,7 +184,7 @@ TEST_F(Keys, ShuntingRequestTakesItsOwnKeys) {
 
 TEST_F(Keys, RouteRequestLampOnlyWhenTheSettingIsTicked) {
     Nastr.CheckBox_Use_Lamp_ZM = false;
-    test::Klavishi({1, 111, 131});
+    test::PressKeys({1, 111, 131});
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, 1);
     EXPECT_EQ(Lamp.Rec(3).f_zvet, 0);
 }

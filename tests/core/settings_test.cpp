@@ -32,11 +32,11 @@ protected:
 };
 
 TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
-    SozdanieNastroek("Kavo.ini");
-    TNastr def;
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
-        if (k.flag) EXPECT_EQ(Nastr.*k.flag, def.*k.flag) << k.klyuch;
-        else EXPECT_EQ(Nastr.*k.chislo, def.*k.chislo) << k.klyuch;
+    CreateSettings("Kavo.ini");
+    SettingsRecord def;
+    for (const SettingsKey& k : SettingsKeys) {
+        if (k.flag) EXPECT_EQ(Nastr.*k.flag, def.*k.flag) << k.key;
+        else EXPECT_EQ(Nastr.*k.number, def.*k.number) << k.key;
     }
     EXPECT_EQ(Nastr.SpinEdit_Vid, 1);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Green, 128);
@@ -46,7 +46,7 @@ TEST_F(SettingsTest, MissingFileGivesTheDefaults) {
 }
 
 TEST_F(SettingsTest, WritesTheTwentyNineKeysInOrderAndReadsThemBack) {
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     Nastr.CheckBox_Sohr_Kajd = false;
     Nastr.CheckBox_Bez_Zagol = true;
     Nastr.SpinEdit_Sohr_Kajd_Min = 240;
@@ -57,8 +57,8 @@ TEST_F(SettingsTest, WritesTheTwentyNineKeysInOrderAndReadsThemBack) {
     Nastr.SpinEdit_Line_Vrem_Shir = 2;
     Nastr.SpinEdit_Line_Vrem_Col_Red = 120;
     Nastr.CheckBox_Ne_Zakr_GID = true;
-    TNastr zapisano = Nastr;
-    ZapisNastroek(*Ini_Nastr);
+    SettingsRecord written = Nastr;
+    WriteSettings(*Ini_Nastr);
 
     std::string text = platform::readFile("Kavo.ini");
     std::vector<std::string> lines;
@@ -77,10 +77,10 @@ TEST_F(SettingsTest, WritesTheTwentyNineKeysInOrderAndReadsThemBack) {
     EXPECT_EQ(lines[31], "Ne_Zakr_GID=1");
 
     ResetSettings();
-    SozdanieNastroek("Kavo.ini");
-    for (const TKlyuchNastr& k : Klyuchi_Nastr) {
-        if (k.flag) EXPECT_EQ(Nastr.*k.flag, zapisano.*k.flag) << k.klyuch;
-        else EXPECT_EQ(Nastr.*k.chislo, zapisano.*k.chislo) << k.klyuch;
+    CreateSettings("Kavo.ini");
+    for (const SettingsKey& k : SettingsKeys) {
+        if (k.flag) EXPECT_EQ(Nastr.*k.flag, written.*k.flag) << k.key;
+        else EXPECT_EQ(Nastr.*k.number, written.*k.number) << k.key;
     }
     EXPECT_EQ(Usk_Posl, 36);
 }
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, ValuesAreHeldInTheirRanges) {
               "Fon_Green=abc\r\nNach_Usk=1000\r\nYarkost=10\r\nDokl=7\r\nGolos=0\r\n"
               "[Graf]\r\nLine_Vrem_Shir=9\r\nLine_Vrem_Col_Blue=255\r\n");
     for (int v = 0; v < 3; ++v) Vid_Res.push_back({});
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     EXPECT_EQ(Nastr.SpinEdit_Sohr_Kajd_Min, 1);
     EXPECT_EQ(Nastr.SpinEdit_Vsego_Zagr, 99);
     EXPECT_EQ(Nastr.SpinEdit_Vid, 3);
@@ -106,13 +106,13 @@ TEST_F(SettingsTest, ValuesAreHeldInTheirRanges) {
     EXPECT_EQ(Nastr.SpinEdit_Line_Vrem_Col_Blue, 250);
 
     Vid_Res.resize(1);
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     EXPECT_EQ(Nastr.SpinEdit_Vid, 1);
 }
 
 TEST_F(SettingsTest, ManipulatorBoxesAreNeverBothTicked) {
     dir.write("Kavo.ini", "[Manip]\nNot_Hide_Manip=1\nHide_Manip=1\n");
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     EXPECT_FALSE(Nastr.CheckBox_Not_Hide_Manip);
     EXPECT_TRUE(Nastr.CheckBox_Hide_Manip);
     EXPECT_TRUE(CheckBox_Not_Hide_ManipClick(true));
@@ -126,7 +126,7 @@ TEST_F(SettingsTest, ManipulatorBoxesAreNeverBothTicked) {
 
 TEST_F(SettingsTest, SimulationOptionsTravelInTheStateHeader) {
     uint8_t h[31] = {};
-    ZapisSimVZagolovok(h);
+    WriteOptionsToHeader(h);
     const uint8_t def[8] = {1, 2, 5, 2, 5, 2, 5, 1};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(h[18 + i], def[i]) << i;
     EXPECT_EQ(h[17], 0);
@@ -134,10 +134,10 @@ TEST_F(SettingsTest, SimulationOptionsTravelInTheStateHeader) {
 
     const uint8_t saved[8] = {0, 12, 1, 0, 10, 7, 0, 3};
     for (int i = 0; i < 8; ++i) Mas_Sost[size_t(18 + i)] = saved[i];  // as restored
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 2);  // no Save.sav: the form's values
     dir.write("Save.sav", "x");
-    SozdanieNastroek("Kavo.ini");
+    CreateSettings("Kavo.ini");
     EXPECT_FALSE(Nastr.CheckBox_Avtom_Formir);
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Pass, 12);
     EXPECT_EQ(Nastr.SpinEdit_Max_Opozd_Gruz, 1);
@@ -145,7 +145,7 @@ TEST_F(SettingsTest, SimulationOptionsTravelInTheStateHeader) {
     EXPECT_EQ(Nastr.SpinEdit_Avt_Form_Nij, 7);
     EXPECT_TRUE(Nastr.CheckBox_Avt_Form_Sredn);
     uint8_t back[31] = {};
-    ZapisSimVZagolovok(back);
+    WriteOptionsToHeader(back);
     EXPECT_EQ(back[25], 1);
     EXPECT_EQ(back[19], 12);
 }
@@ -161,7 +161,7 @@ TEST_F(SettingsTest, ResetAndRandomButtons) {
     EXPECT_EQ(Nastr.SpinEdit_Fon_Green, 128);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 80);
 
-    bool nolSr = false;
+    bool zeroMean = false;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
         platform::SeedRandom(seed);
         Button_SluchClick();
@@ -170,9 +170,9 @@ TEST_F(SettingsTest, ResetAndRandomButtons) {
         EXPECT_GE(Nastr.SpinEdit_Max_Opozd_Gruz, 1);
         EXPECT_LE(Nastr.SpinEdit_Sr_Opozd_Pass, 10);
         EXPECT_LE(Nastr.SpinEdit_Avt_Form_Sever, 10);
-        nolSr = nolSr || Nastr.SpinEdit_Sr_Opozd_Pass == 0;
+        zeroMean = zeroMean || Nastr.SpinEdit_Sr_Opozd_Pass == 0;
     }
-    EXPECT_TRUE(nolSr);
+    EXPECT_TRUE(zeroMean);
     // The draws come in the order of the controls: the same seed gives the same six values.
     platform::SeedRandom(5);
     uint32_t r1 = platform::R(11), r2 = platform::R(11), r3 = platform::R(13);
@@ -266,14 +266,14 @@ TEST_F(SettingsTest, SettingsFileLiesBesideTheProgramUnlessItCannotBeWritten) {
 // with the changes; the shipped file stays as it was.
 TEST_F(SettingsTest, ShippedSettingsAreKeptWhenWrittenElsewhere) {
     dir.write("Kavo.ini", "[Setting]\nFon_Red=200\nYarkost=60\n");
-    SozdanieNastroek("Kavo.ini", "mine.ini");
+    CreateSettings("Kavo.ini", "mine.ini");
     EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 200);
     EXPECT_EQ(Nastr.TrackBar_Yarkost, 60);
     Nastr.SpinEdit_Fon_Blue = 7;
-    ZapisNastroek(*Ini_Nastr);
+    WriteSettings(*Ini_Nastr);
     EXPECT_EQ(platform::readFile("Kavo.ini"), "[Setting]\nFon_Red=200\nYarkost=60\n");
     ResetSettings();
-    SozdanieNastroek("mine.ini");
+    CreateSettings("mine.ini");
     EXPECT_EQ(Nastr.SpinEdit_Fon_Red, 200);
     EXPECT_EQ(Nastr.TrackBar_Yarkost, 60);
     EXPECT_EQ(Nastr.SpinEdit_Fon_Blue, 7);

@@ -18,7 +18,7 @@
 #include "platform/messages.h"
 #include "support/temp_dir.h"
 #include "console/driver_dialog.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 using namespace dnc;

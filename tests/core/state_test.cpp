@@ -21,14 +21,14 @@
 #include "support/model_fixture.h"
 #include "traffic/avtom_formir.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
-#include "traffic/zadan_dsp.h"
+#include "core/poezd.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
 
 // Bytes written as hex pairs; "FF*7" repeats a byte.
-std::string hx(const std::string& s) {
+std::string hexOf(const std::string& s) {
     std::string out;
     std::istringstream in(s);
     std::string tok;
@@ -88,7 +88,7 @@ void state() {
     Tek_Stanz = 2; Migan = 1;
     const uint8_t sim[31] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                              0, 0, 1, 2, 5, 2, 5, 2, 5, 1};
-    UstSimIzZagolovka(sim);  // the simulation options of the settings window
+    ReadOptionsFromHeader(sim);  // the simulation options of the settings window
     TRec_Lamp& l0 = *Lamp.GetItem(0);
     l0.f_mig = 1; l0.f_zvet_mig = 2; l0.f_zvet = 3;
     Lamp.GetItem(1)->f_zvet = 1;
@@ -97,9 +97,9 @@ void state() {
     TRec_Strelka& s = Strelka.Rec(1);
     s.f_pol = 1; s.f_pol_zad = 2; s.f_vrem_perev = 4; s.f_metka = 7;
     TRec_Sekziya& k1 = Sekziya.Rec(1);
-    k1.f_sost = 2; k1.f_napr_sost = 1; k1.f_zamk_ch = 1;
+    k1.f_sost = SectionState::Locked; k1.f_napr_sost = 1; k1.f_zamk_ch = 1;
     TRec_Sekziya& k2 = Sekziya.Rec(2);
-    k2.f_sost = 1; k2.f_manevr = 1; k2.f_zamk_n = 1; k2.f_perv_sekz = 1;
+    k2.f_sost = SectionState::Occupied; k2.f_manevr = 1; k2.f_zamk_n = 1; k2.f_perv_sekz = 1;
     TRec_Peregon& p = Peregon.Rec(1);
     p.f_napr = 1; p.f_napr_zad = 2; p.f_vrem_smen = 3; p.f_metka_smen = 4;
     p.f_vrem_zvon = 59; p.f_metka_zvon = 6; p.f_zanyat = 1;
@@ -107,7 +107,7 @@ void state() {
     a.f_vrem_sogl1 = 120; a.f_metka_sogl1 = 1; a.f_taimer_rejim = 2; a.f_taimer_vrem = 30;
     a.f_taimer_metka = 9; a.f_priznak = 1;
     TRec_ZadMarshr& m = *Stanz.Rec(2).f_zad_marsh1;
-    m.f_kl_nach = 13; m.f_kl_kon = 25; m.f_sost = 1; m.f_vid = 2; m.f_vrem = 3; m.f_metka = 4;
+    m.f_kl_nach = 13; m.f_kl_kon = 25; m.f_sost = SlotState::Request; m.f_vid = SlotKind::Train; m.f_vrem = 3; m.f_metka = 4;
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(0);
     z.f_vid = 1; z.f_put = 3; z.f_napr_poezd = 1; z.f_vrem = 15; z.f_metka = 2;
     z.f_vrem_zapros = 12;
@@ -131,21 +131,21 @@ void state() {
 // The same image, byte by byte from the file's tables.
 std::string golden() {
     return marker(1) +
-           hx("08 9B 0D 2D 1E 00 15 0C 02 05 03 01 02 01 23 01 00 42 "
+           hexOf("08 9B 0D 2D 1E 00 15 0C 02 05 03 01 02 01 23 01 00 42 "
               "01 02 05 02 05 02 05 01 00 01 02 03 00 FF") +
-           marker(2) + hx("A3 01 34 FF*13") +
-           marker(3) + hx("01 02 04 07 00 00 00 00 FF*8") +
-           marker(4) + hx("00 26 59 FF*13") +
-           marker(5) + hx("01 02 03 04 3B 06 01 00 FF*8") +
-           marker(6) + hx("78 01 00 00 02 1E 09 01 FF*7 12") +
-           hx("00*8 FF*7 07 0D 19 01 02 03 04 FF FF 00*6 FF 07") +
-           marker(7) + hx("01 03 01 0F 02 00 00 0C FF*8") +
-           marker(8) + hx("01 00 FF*14") +
-           marker(9) + std::string(14, '.') + hx("00 01") +
-           hx("01 00 03 20 0F A0 32 00 07 D2 01 00 00 00 65 07 "
+           marker(2) + hexOf("A3 01 34 FF*13") +
+           marker(3) + hexOf("01 02 04 07 00 00 00 00 FF*8") +
+           marker(4) + hexOf("00 26 59 FF*13") +
+           marker(5) + hexOf("01 02 03 04 3B 06 01 00 FF*8") +
+           marker(6) + hexOf("78 01 00 00 02 1E 09 01 FF*7 12") +
+           hexOf("00*8 FF*7 07 0D 19 01 02 03 04 FF FF 00*6 FF 07") +
+           marker(7) + hexOf("01 03 01 0F 02 00 00 0C FF*8") +
+           marker(8) + hexOf("01 00 FF*14") +
+           marker(9) + std::string(14, '.') + hexOf("00 01") +
+           hexOf("01 00 03 20 0F A0 32 00 07 D2 01 00 00 00 65 07 "
               "00 00 FF 00 00 00 00 00 00 00 00 1E 11 03 00 00") +
            marker(10) +
-           hx("06 00 00 C8 00 50 00 15 06 41 00 C8 00 07 0C 07 "
+           hexOf("06 00 00 C8 00 50 00 15 06 41 00 C8 00 07 0C 07 "
               "00 00 00 00 00 00 00 05 00 02 00 02 00 64 01 2C "
               "00 02 49 F0 00 00 00 DE 00 00 00 01 02 03 04 32 "
               "02 0B 00 00 00 A7 00 3C 00 00 00 00 00 00 00 00 "
@@ -183,9 +183,9 @@ protected:
         Den = Mas_Sost[6]; Mesyaz = Mas_Sost[7]; Vrem_Vybora = Mas_Sost[9];
         Metka_Vybora = Mas_Sost[10]; Sch_Mig = Mas_Sost[12];
         Tek_Stanz = Mas_Sost[8]; Migan = Mas_Sost[11];
-        UstXGrafSkor(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
+        SetSpeedGraphX(false, Mas_Sost[13], Mas_Sost[14], Sekunda);
         for (int b = 26; b <= 29; ++b) Kol_Avt_Form[b - 26] = Mas_Sost[b];
-        UstSimIzZagolovka(Mas_Sost.data());
+        ReadOptionsFromHeader(Mas_Sost.data());
         Nom_Prikaza = Mas_Sost[17];
     }
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
@@ -212,7 +212,7 @@ TEST_F(StateTest, GoldenImageAndRoundTrip) {
 
 TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
     layout();
-    struct Case { uint8_t mig, zvet_mig, zvet, byte, back_mig, back_zvet_mig, back_zvet; };
+    struct Case { uint8_t mig, blinkColour, colour, byte, back_mig, backBlinkColour, backColour; };
     const Case cases[] = {
         {0, 0, 0, 0x00, 0, 0, 0},
         {1, 3, 2, 0xB2, 1, 3, 2},
@@ -221,7 +221,7 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
     };
     for (const Case& c : cases) {
         TRec_Lamp& l = *Lamp.GetItem(1);
-        l.f_mig = c.mig; l.f_zvet_mig = c.zvet_mig; l.f_zvet = c.zvet;
+        l.f_mig = c.mig; l.f_zvet_mig = c.blinkColour; l.f_zvet = c.colour;
         BuildStateImage();
         EXPECT_EQ(static_cast<uint8_t>(Potok_Sost[64 + 1]), c.byte) << int(c.byte);
         std::string img = Potok_Sost;
@@ -229,8 +229,8 @@ TEST_F(StateTest, LampByteIsTheSumOfItsFields) {
         ASSERT_TRUE(ReadStateImage(img));
         const TRec_Lamp& r = *Lamp.GetItem(1);
         EXPECT_EQ(r.f_mig, c.back_mig);
-        EXPECT_EQ(r.f_zvet_mig, c.back_zvet_mig);
-        EXPECT_EQ(r.f_zvet, c.back_zvet);
+        EXPECT_EQ(r.f_zvet_mig, c.backBlinkColour);
+        EXPECT_EQ(r.f_zvet, c.backColour);
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(StateTest, ErrorDumpRestoresAsStateFile) {
 
 TEST_F(StateTest, BackupRotation) {
     layout();
-    struct Case { bool kajd; int n; std::vector<std::string> files; };
+    struct Case { bool everyMinute; int n; std::vector<std::string> files; };
     // Three saves over a folder that already holds Save.sav "0" and Save03.sav "old".
     const Case cases[] = {
         {false, 1, {"Save.bak=s2", "Save.sav=s3", "Save03.sav=old"}},
@@ -453,7 +453,7 @@ TEST_F(StateTest, BackupRotation) {
         test::TempDir d;
         d.write("Save.sav", "0");
         d.write("Save03.sav", "old");
-        Nastr.CheckBox_Sohr_Kajd = c.kajd;
+        Nastr.CheckBox_Sohr_Kajd = c.everyMinute;
         Nastr.SpinEdit_Sohr_Kajd_Min = 5;
         Nastr.SpinEdit_Vsego_Zagr = c.n;
         for (int k = 1; k <= 3; ++k) {
@@ -465,10 +465,10 @@ TEST_F(StateTest, BackupRotation) {
         }
         int count = 0;
         for (const auto& e : std::filesystem::directory_iterator(d.path())) (void)e, ++count;
-        EXPECT_EQ(count, static_cast<int>(c.files.size())) << c.kajd << c.n;
+        EXPECT_EQ(count, static_cast<int>(c.files.size())) << c.everyMinute << c.n;
         for (const std::string& f : c.files) {
             size_t eq = f.find('=');
-            EXPECT_EQ(fileText(f.substr(0, eq)), f.substr(eq + 1)) << c.kajd << c.n << " " << f;
+            EXPECT_EQ(fileText(f.substr(0, eq)), f.substr(eq + 1)) << c.everyMinute << c.n << " " << f;
         }
     }
 }
@@ -553,7 +553,7 @@ TEST_F(StateTest, RequestOnScreenIsAskedAgainAfterRestore) {
 }
 
 TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), static_cast<int>(Gorl_Stanz.size()));
     EXPECT_EQ(Zadan_DSP.GetItem(1).f_kod_stanz, Gorl_Stanz[1].f_kod_stanz);
     ASSERT_EQ(Ochered_Form.size(), Podhod_Form.size());
@@ -561,7 +561,7 @@ TEST_F(StateTest, ReaderBuildsTaskListAndQueuesForTheImage) {
     Versiya = 2203;
     BuildStateImage();
     std::string img = Potok_Sost;
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     Versiya = 2203;
     EXPECT_TRUE(ReadStateImage(img));
 }

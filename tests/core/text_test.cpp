@@ -9,14 +9,14 @@
 #include "app/model_reset.h"
 #include "core/data_file.h"
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 using namespace dnc;
 
 // ---- station names ----
 
 struct NameCase {
-    const char* shablon;
+    const char* pattern;
     int32_t form;
     const char* name;
 };
@@ -24,7 +24,7 @@ struct NameCase {
 class NameForms : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameForms, FromTheTemplate) {
-    EXPECT_EQ(NazvPoShablonu(GetParam().shablon, GetParam().form), GetParam().name);
+    EXPECT_EQ(NameFromPattern(GetParam().pattern, GetParam().form), GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"", 2, "по "}));
 
 TEST(NameForms, Form5PrepositionIsCyrillic) {
-    const std::string s = NazvPoShablonu("Ключ(/у/е/а)", 5);
+    const std::string s = NameFromPattern("Ключ(/у/е/а)", 5);
     EXPECT_EQ(s.substr(0, 3), "\xD1\x81 ");  // U+0441, not the Latin c
-    EXPECT_EQ(NazvPoShablonu("Светланы", 5).substr(0, 5), "\xD1\x81\xD0\xBE ");
+    EXPECT_EQ(NameFromPattern("Светланы", 5).substr(0, 5), "\xD1\x81\xD0\xBE ");
 }
 
 namespace {
@@ -96,7 +96,7 @@ TEST_F(NameBlock, CodeOutsideTheBlockIsADataError) {
 // ---- months ----
 
 TEST(Months, BothCases) {
-    const std::vector<std::string> nom = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+    const std::vector<std::string> nominative = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
                                           "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
     const std::vector<std::string> rod = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
                                           "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
@@ -104,7 +104,7 @@ TEST(Months, BothCases) {
         std::string a, b;
         ConvertMes(m, a);
         ConvertMesRod(m, b);
-        EXPECT_EQ(a, nom[m - 1]);
+        EXPECT_EQ(a, nominative[m - 1]);
         EXPECT_EQ(b, rod[m - 1]);
     }
 }
@@ -188,17 +188,17 @@ TEST(KonvData, OrdersWithinTheYear) {
 }
 
 TEST(SravnNomPoezd, DifferenceOfNumbers) {
-    const uint16_t nomera[] = {2001, 1, 65535, 7, 7};
+    const uint16_t numbers[] = {2001, 1, 65535, 7, 7};
     TRec_Poezd p[5];
-    for (int i = 0; i < 5; ++i) p[i].f_nomer = nomera[i];
+    for (int i = 0; i < 5; ++i) p[i].f_nomer = numbers[i];
     EXPECT_EQ(SravnNomPoezd(p[0], p[1]), 2000);
     EXPECT_EQ(SravnNomPoezd(p[1], p[2]), -65534);
     EXPECT_EQ(SravnNomPoezd(p[3], p[4]), 0);
     // a list of trains sorted by it runs in number order
-    std::vector<const TRec_Poezd*> spisok = {&p[0], &p[1], &p[2], &p[3]};
-    std::sort(spisok.begin(), spisok.end(),
+    std::vector<const TRec_Poezd*> list = {&p[0], &p[1], &p[2], &p[3]};
+    std::sort(list.begin(), list.end(),
               [](const TRec_Poezd* a, const TRec_Poezd* b) { return SravnNomPoezd(*a, *b) < 0; });
-    std::vector<uint16_t> poryadok;
-    for (const TRec_Poezd* t : spisok) poryadok.push_back(t->f_nomer);
-    EXPECT_EQ(poryadok, (std::vector<uint16_t>{1, 7, 2001, 65535}));
+    std::vector<uint16_t> order;
+    for (const TRec_Poezd* t : list) order.push_back(t->f_nomer);
+    EXPECT_EQ(order, (std::vector<uint16_t>{1, 7, 2001, 65535}));
 }

@@ -33,7 +33,7 @@ protected:
 
 // The test layout: section 3 is switch 1 (plus to track 1, minus to track 2), then the haul 4, 5.
 TEST_F(TopoTest, FixtureSwitchInBothPositions) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     EXPECT_EQ(VichSledSekz(3, 1), 1);
     EXPECT_EQ(VichDlinSekz(3), 600);
     EXPECT_EQ(VichSkor(3, 2), 222);
@@ -49,7 +49,7 @@ TEST_F(TopoTest, FixtureSwitchInBothPositions) {
 }
 
 TEST_F(TopoTest, FixtureSignalOpensOnlyTowardTheSection) {
-    ASSERT_TRUE(test::ZagruzitTekst(test::FixtureText(), msgs));
+    ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     EXPECT_EQ(NomLampSvetofor(4, 0, 1), 30);
     EXPECT_EQ(NomLampSvetofor(5, 0, 0), 31);
     EXPECT_EQ(VichZvetLampSvetofor(4, 0, 1), 0);
@@ -63,9 +63,9 @@ TEST_F(TopoTest, FixtureSignalOpensOnlyTowardTheSection) {
 }
 
 TEST_F(TopoTest, SignalBehindASwitchSetAwayIsNotOpen) {
-    test::NovayaModel(4, 10, 1);
+    test::NewModel(4, 10, 1);
     // 1 -> 2 (switch 1: plus 3, minus 4); 3 and 4 lead back to 2.
-    test::Svyaz(1, 2);
+    test::Link(1, 2);
     Sekziya.Rec(2).f_po_napr[0] = {1, 3, 4, 0, 0};
     Sekziya.Rec(3).f_po_napr[1].f_sl_sekz_pr = 2;
     Sekziya.Rec(4).f_po_napr[1].f_sl_sekz_pr = 2;
@@ -84,7 +84,7 @@ TEST_F(TopoTest, SignalBehindASwitchSetAwayIsNotOpen) {
 }
 
 TEST_F(TopoTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
-    test::NovayaModel(4, 4, 0, 0, 1);
+    test::NewModel(4, 4, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
     Sekziya.Rec(1).f_po_napr[0] = {100, 3, 0, 0, 0};
@@ -106,7 +106,7 @@ TEST_F(TopoTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
 }
 
 TEST_F(TopoTest, PairedGroupsChooseTheExit) {
-    test::NovayaModel(7, 30, 0, 0, 1);
+    test::NewModel(7, 30, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
     test::Put(1, 7, 5, 0, 0);
@@ -144,7 +144,7 @@ TEST_F(TopoTest, PairedGroupsChooseTheExit) {
 }
 
 TEST_F(TopoTest, Variant1RulesOfTheBuiltInLine) {
-    test::NovayaModel(320, 10);
+    test::NewModel(320, 10);
     Var_Dannyh = 1;
     Pol_Gr_Str.assign(19, 0);
     Sekziya.Rec(310).f_po_napr[1].f_sl_sekz_pr = 309;
@@ -176,7 +176,7 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
         {80, 60, 25, 0, 1, 0, 2, 222}, {80, 60, 40, 1, 200, 0, 2, 111}, {80, 60, 40, 200, 0, 0, 2, 222},
     };
     for (const Case& c : cases) {
-        test::NovayaModel(3, 1, 1);
+        test::NewModel(3, 1, 1);
         Pol_Gr_Str = {0};
         TRec_Sekziya& s = Sekziya.Rec(2);
         s.f_skor_pr = c.pr;
@@ -197,7 +197,7 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
 // The speed look-ahead reaches sections behind a group that no route has set yet: they run at
 // their straight limit, with no internal error.
 TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
-    test::NovayaModel(4, 4, 0, 0, 1);
+    test::NewModel(4, 4, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
     for (uint8_t napr : {0, 1}) {
@@ -219,7 +219,7 @@ TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
 // group serves faces the exit its next section leads to, closed, so a train received there
 // stops instead of running out past no signal.
 TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
-    ASSERT_TRUE(test::ZagruzitMarshruty(msgs, test::BuiltinText()));
+    ASSERT_TRUE(test::LoadRoutes(msgs, test::BuiltinText()));
     const uint16_t track101 = 301;
     struct Case {
         uint8_t river, north;  // groups 16 and 4
@@ -237,7 +237,7 @@ TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
 }
 
 TEST_F(TopoTest, ZeroLengthStopsTheClock) {
-    test::NovayaModel(2, 1);
+    test::NewModel(2, 1);
     Sekziya.Rec(2).f_dlina_pr = 0;
     Timer1_Enabled = true;
     EXPECT_EQ(VichDlinSekz(2), 0);
@@ -248,7 +248,7 @@ TEST_F(TopoTest, ZeroLengthStopsTheClock) {
 }
 
 TEST_F(TopoTest, SectionZeroIsAnInternalError) {
-    test::NovayaModel(1, 1);
+    test::NewModel(1, 1);
     EXPECT_EQ(VichSledSekz(0, 0), 0);
     EXPECT_EQ(VichDlinSekz(0), 0);
     EXPECT_EQ(NomLampSvetofor(0, 0, 0), 0);
@@ -264,13 +264,13 @@ TEST_F(TopoTest, SectionZeroIsAnInternalError) {
 TEST_F(TopoTest, TrackOfASectionFollowsTheLayout) {
     // Two stations; section 2 becomes a track of station 1 after a first question, then the
     // layout is built again with the same sizes and section 2 on station 2.
-    test::NovayaModel(4, 4, 0, 0, 2);
+    test::NewModel(4, 4, 0, 0, 2);
     test::Put(1, 1, 1, 0, 1);
     EXPECT_EQ(VichStanzPutPoSekz(2, 1), 0);
     test::Put(1, 2, 7, 1, 1);
     EXPECT_EQ(VichStanzPutPoSekz(2, 1), Stanz.Rec(1).f_kod);
     EXPECT_EQ(VichStanzPutPoSekz(2, 0), 7);
-    test::NovayaModel(4, 4, 0, 0, 2);
+    test::NewModel(4, 4, 0, 0, 2);
     test::Put(1, 1, 1, 0, 1);
     test::Put(2, 2, 3, 1, 1);
     EXPECT_EQ(VichStanzPutPoSekz(2, 1), Stanz.Rec(2).f_kod);

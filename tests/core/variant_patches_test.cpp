@@ -25,7 +25,7 @@ protected:
 TEST_F(VariantPatches, VariantZeroChangesNothing) {
     model(20, 350);
     Var_Dannyh = 0;
-    ZaplatkiVarianta(false);
+    ApplyVariantPatches(false);
     EXPECT_EQ(Kol_Pol_Gr_Str, 0);
     EXPECT_EQ(Peregon.Rec(12).f_kod_stanz_ch, 0);
     EXPECT_EQ(Sekziya.Rec(18).f_kod_stanz, 0);
@@ -34,7 +34,7 @@ TEST_F(VariantPatches, VariantZeroChangesNothing) {
 TEST_F(VariantPatches, VariantOneHaulCodes) {
     model(15, 10);
     Var_Dannyh = 1;
-    ZaplatkiVarianta(false);
+    ApplyVariantPatches(false);
     EXPECT_EQ(Kol_Pol_Gr_Str, 19);
     const int ch[4] = {53, 54, 85, 86}, n[4] = {46, 53, 41, 85};
     for (int i = 0; i < 4; ++i) {
@@ -49,7 +49,7 @@ TEST_F(VariantPatches, VariantTwoFreshStart) {
     Peregon.Rec(16).f_kod_stanz_ch = 7;
     Peregon.Rec(17).f_kod_stanz_n = 8;
     Var_Dannyh = 2;
-    ZaplatkiVarianta(false);
+    ApplyVariantPatches(false);
     EXPECT_EQ(Kol_Pol_Gr_Str, 20);
     EXPECT_EQ(Peregon.Rec(16).f_kod_stanz_ch, 7);  // direction 1 only
     EXPECT_EQ(Peregon.Rec(16).f_kod_stanz_n, 27);
@@ -68,7 +68,7 @@ TEST_F(VariantPatches, VariantTwoFreshStart) {
 TEST_F(VariantPatches, VariantTwoWithSaveKeepsDirections) {
     model(19, 342);
     Var_Dannyh = 2;
-    ZaplatkiVarianta(true);
+    ApplyVariantPatches(true);
     for (int h : {2, 8, 10, 15}) EXPECT_EQ(Peregon.Rec(h).f_napr_zad, 2) << h;
     EXPECT_EQ(Sekziya.Rec(18).f_kod_stanz, 37);
 }
@@ -76,17 +76,17 @@ TEST_F(VariantPatches, VariantTwoWithSaveKeepsDirections) {
 TEST_F(VariantPatches, LayoutTooSmallForTheVariantIsADataError) {
     model(19, 341);
     Var_Dannyh = 2;
-    EXPECT_THROW(ZaplatkiVarianta(false), EDataError);
+    EXPECT_THROW(ApplyVariantPatches(false), EDataError);
     ResetModel();
     model(14, 400);
     Var_Dannyh = 1;
-    EXPECT_THROW(ZaplatkiVarianta(false), EDataError);
+    EXPECT_THROW(ApplyVariantPatches(false), EDataError);
 }
 
 TEST_F(VariantPatches, VariantTwoFileLackingThePatchedRecords) {
-    std::string t = test::Izmenit(test::FixtureText(), "0      ; variant", "2      ; variant");
+    std::string t = test::Replaced(test::FixtureText(), "0      ; variant", "2      ; variant");
     platform::ScriptedMessages msgs;
-    EXPECT_FALSE(test::ZagruzitTekst(t, msgs));
+    EXPECT_FALSE(test::LoadText(t, msgs));
     EXPECT_EQ(Osh_Dannyh, 1);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка в data.dat");

@@ -23,7 +23,7 @@ using platform::Bitmap;
 class NormativeGraph : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         platform::setMessages(&msgs);
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 // snap, and the hint text, on the two generated lines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -14,11 +15,13 @@
 #include "core/program.h"
 #include "app/startup.h"
 #include "core/text.h"
+#include "graphs/gdp.h"
 #include "graphs/gid.h"
+#include "graphs/speed.h"
 #include "platform/files.h"
 #include "support/generated_line.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -34,7 +37,7 @@ protected:
         test::GeneratedLineTest::TearDown();
     }
     void load(const char* line) {
-        Zagruzit(line);
+        LoadLine(line);
         platform::setMessages(&msgs);
         Masshtab_Per = Mas_Chisel[5];
     }
@@ -170,9 +173,61 @@ TEST_F(GraphLine, SavedSheetIsTakenOnlyWhenItFits) {
     }
 }
 
+// A saved picture that cannot be taken is drawn anew; the trainee is told which file and why, and
+// the file is kept aside before the next save writes the new picture over it.
+TEST_F(GraphLine, DamagedOrMisfitPictureIsToldAndKeptAside) {
+    load("builtin");
+    TRec_Poezd* p = Poezd.Dobav();  // a train of its own band, so that Speed.bmp is read
+    p->f_vid = 1;
+    dir.write("Save.sav", "state");  // older than the picture
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* why;
+        std::function<void()> take;
+    };
+    const std::string damaged("BM\x10\0\0\0", 6);
+    const std::string misfit = Bitmap(100, 50, platform::PixelFormat::Indexed4).encodeBmp();
+    auto sheet = [] { EXPECT_FALSE(Form_GID.loadSavedSheet()); };
+    auto pencil = [] { ASSERT_TRUE(Form_GID.FormCreate()); };
+    auto normative = [] { ASSERT_TRUE(Form_GDP.FormCreate()); };
+    auto speed = [] { EXPECT_FALSE(loadSavedSpeedPicture()); };
+    const Case cases[] = {
+        {"GID.bmp", damaged, "не является допустимым рисунком BMP", sheet},
+        {"GID.bmp", misfit, "(100 x 50, 4 бит) не подходит: нужен 2832 x 1485, 4 бит", sheet},
+        {"PGD.bmp", damaged, "не является допустимым рисунком BMP", pencil},
+        {"PGD.bmp", misfit, "(100 x 50, 4 бит) не подходит: нужен 2832 x 1485, 1 бит", pencil},
+        {"GDP.bmp", damaged, "не является допустимым рисунком BMP", normative},
+        {"GDP.bmp", misfit, "(100 x 50, 4 бит) не подходит: нужен 2832 x 957, 4 бит", normative},
+        {"Speed.bmp", damaged, "не является допустимым рисунком BMP", speed},
+        {"Speed.bmp", misfit, "(100 x 50, 4 бит) не подходит: нужен 1008 x 140, 4 бит", speed},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.file;
+        SCOPED_TRACE(name + " " + c.why);
+        platform::deleteFile(name + ".bad");
+        dir.write(name, c.bytes);
+        msgs.clear();
+        c.take();
+        ASSERT_EQ(msgs.shown.size(), 1u);
+        const platform::Box& b = msgs.last().box;
+        EXPECT_EQ(b.caption, "Предупреждение");
+        EXPECT_EQ(b.icon, platform::BoxIcon::Warning);
+        EXPECT_NE(b.text.find(name + " "), std::string::npos) << b.text;
+        EXPECT_NE(b.text.find(c.why), std::string::npos) << b.text;
+        EXPECT_NE(b.text.find("Прежний файл сохранён как " + name + ".bad."), std::string::npos) << b.text;
+        EXPECT_FALSE(platform::fileExists(name));
+        ASSERT_TRUE(platform::fileExists(name + ".bad"));
+        EXPECT_EQ(platform::readFile(name + ".bad"), c.bytes);
+    }
+    // The pictures drawn anew have the layout's size.
+    EXPECT_EQ(Form_GID.Image_PGD.height(), 1485);
+    EXPECT_EQ(Form_GDP.Image_GDP.height(), 957);
+}
+
 TEST_F(GraphLine, MisfitSheetRestartsTheThreadsAtStartUp) {
     for (const char* f : {"Data.dat", "Kavo.bmp"})
-        std::filesystem::copy_file(test::PapkaLinii("builtin") / f, dir.path() / f);
+        std::filesystem::copy_file(test::LineDataFolder("builtin") / f, dir.path() / f);
     ResetModel();
     ASSERT_TRUE(CreateModel());
     TRec_Poezd* p = Poezd.Dobav();

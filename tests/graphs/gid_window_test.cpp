@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <cmath>
@@ -15,8 +16,10 @@
 #include "core/data_file.h"
 #include "core/layout.h"
 #include "core/program.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "console/form1_window.h"
+#include "console/settings_window.h"
 #include "graphs/gdp.h"
 #include "graphs/gdp_window.h"
 #include "graphs/gid.h"
@@ -32,7 +35,7 @@ namespace {
 class GraphWindowTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         setGraphFont();
         ASSERT_TRUE(Form_GID.FormCreate());
         ASSERT_TRUE(Form_GID_dop.FormCreate());
@@ -40,17 +43,17 @@ protected:
         second_ = std::make_unique<ExecutedGraphWindow>(Form_GID_dop);
         ASSERT_TRUE(Form_GDP.FormCreate());
         gdp_ = std::make_unique<NormativeGraphWindow>();
-        Okno_GID = main_.get();
-        Okno_GID_dop = second_.get();
-        Okno_GDP = gdp_.get();
-        Vtor_Okna.Form_GID = Okno_GID;
-        Vtor_Okna.Form_GID_dop = Okno_GID_dop;
-        Vtor_Okna.Form_GDP = Okno_GDP;
+        ExecutedWindow = main_.get();
+        SecondExecutedWindow = second_.get();
+        NormativeWindow = gdp_.get();
+        Secondaries.Form_GID = ExecutedWindow;
+        Secondaries.Form_GID_dop = SecondExecutedWindow;
+        Secondaries.Form_GDP = NormativeWindow;
         for (ExecutedGraphWindow* w : {main_.get(), second_.get()}) w->resize(1200, 800);
         gdp_->resize(1200, 600);
     }
     void TearDown() override {
-        Vtor_Okna = TVtorichnyeOkna{};
+        Secondaries = SecondaryWindows{};
         gdp_.reset();
         second_.reset();
         main_.reset();
@@ -106,7 +109,7 @@ TEST_F(GraphWindowTest, PencilDrawsGreyAndTheEraserClearsASquare) {
     for (int y = 290; y < 310; ++y)
         for (int x = 640; x < 820; ++x) ink += grey(x, y);
     EXPECT_EQ(ink, 150);
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_pencil.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_pencil.png")));
 
     main_->mouseDown(Qt::RightButton, Qt::NoModifier, {700, 300});
     main_->mouseMove(Qt::NoModifier, {710, 300}, {0, 0});
@@ -140,7 +143,33 @@ TEST_F(GraphWindowTest, TimeLineFollowsTheClock) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x) lit += im.pixel(x, y) == QColor(0, 250, 250).rgb();
     EXPECT_GT(lit, 0);  // the line at x = 768 in the default colour
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_time_line.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_time_line.png")));
+}
+
+// A time-line colour changed in the shown settings window repaints every graph window.
+TEST_F(GraphWindowTest, TimeLineColourRepaintsTheGraphs) {
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } executed, normative;
+    TForm_Nastr settings;
+    settings.FormCreate("Kavo.ini");
+    show(*main_);
+    Nastr.CheckBox_Ne_Zakr_GID = true;  // the executed graph stays open beside the normative
+    show(*gdp_);
+    ASSERT_TRUE(main_->isVisible());
+    settings.show();
+    QApplication::processEvents();
+    main_->view()->installEventFilter(&executed);
+    gdp_->view()->installEventFilter(&normative);
+    settings.spinBox("SpinEdit_Line_Vrem_Col_Red")->setValue(100);
+    QApplication::processEvents();
+    EXPECT_GT(executed.n, 0);
+    EXPECT_GT(normative.n, 0);
+    settings.hide();
 }
 
 TEST_F(GraphWindowTest, NormativeKeysMoveTheExecutedGraphs) {
@@ -170,7 +199,7 @@ TEST_F(GraphWindowTest, HintComesAfterTheMouseRestsAndGoesLater) {
     EXPECT_TRUE(main_->hintText().isEmpty());
     wait(700);
     EXPECT_EQ(main_->hintText().toStdString(), "6:00  " + NazvStanzPadezh(first.f_kod, 1) + "  I-й путь");
-    main_->grab().save(QString::fromStdString(test::VFajlSborki("gid_hint.png")));
+    main_->grab().save(QString::fromStdString(test::InBuildFile("gid_hint.png")));
     wait(2700);
     EXPECT_TRUE(main_->hintText().isEmpty());
 }

@@ -13,7 +13,7 @@
 #include "platform/files.h"
 #include "support/fake_text_renderer.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 
 namespace dnc {
@@ -27,9 +27,9 @@ protected:
     void TearDown() override {
         ResetModel();
     }
-    static TRec_Poezd& train(uint8_t vid) {
+    static TRec_Poezd& train(uint8_t kind) {
         TRec_Poezd& p = *Poezd.Dobav();
-        p.f_vid = vid;
+        p.f_vid = kind;
         return p;
     }
     static uint32_t at(int x, int y) { return Image_speed.value(x, y); }
@@ -278,7 +278,7 @@ TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     saveSpeedPicture();
     EXPECT_TRUE(loadSavedSpeedPicture());
-    UstXGrafSkor(false, 0x01, 0x00, 5);
+    SetSpeedGraphX(false, 0x01, 0x00, 5);
     EXPECT_EQ(X_Graf_Skor, 256);
 
     train(3);  // three trains now: the picture has two bands
@@ -289,7 +289,7 @@ TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {
     dir.write("Save.sav", "later state");
     EXPECT_FALSE(loadSavedSpeedPicture());
     // A cursor beyond the plot starts afresh.
-    UstXGrafSkor(false, 0x10, 0x00, 5);
+    SetSpeedGraphX(false, 0x10, 0x00, 5);
     EXPECT_EQ(X_Graf_Skor, 34);
 }
 

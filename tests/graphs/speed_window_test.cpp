@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/model_reset.h"
+#include "core/poezd.h"
 #include "graphs/speed.h"
 #include "graphs/speed_window.h"
 #include "platform/qt/qt_text_renderer.h"
 #include "platform/text_renderer.h"
-#include "traffic/poezd.h"
 
 namespace dnc {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/qt/qt_text_renderer.h"
 #include "support/build_dir.h"
 #include "support/train_fixture.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 
 namespace dnc {
@@ -73,7 +73,7 @@ TEST_F(ThreadEndToEnd, FreightTrainThroughAStationAndOntoTheNextHaul) {
     // The sheet written with the state is the one on screen.
     saveSheetsWithState();
     EXPECT_EQ(platform::Bitmap::loadBmp("GID.bmp"), b);
-    platform::qt::VQImage(b).copy(700, 0, 900, 500).save(QString::fromStdString(test::VFajlSborki("gid_thread.png")));
+    platform::qt::ToQImage(b).copy(700, 0, 900, 500).save(QString::fromStdString(test::InBuildFile("gid_thread.png")));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "support/generated_line.h"
 #include "support/temp_dir.h"
 #include "traffic/movement.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
 
@@ -25,7 +25,7 @@ namespace {
 class ThreadTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
-        Zagruzit("builtin");
+        LoadLine("builtin");
         ASSERT_TRUE(Form_GID.FormCreate());
         Form_GID.Image_GID.fill(Form_GID.Image_GID.valueOf(0xFFFFFF));
         // A console station of the main list and its first receiving track.
@@ -52,8 +52,8 @@ protected:
     bool ink(int x, int y) const {
         return Form_GID.Image_GID.value(x, y) == Form_GID.Image_GID.valueOf(VichZvetPoezda(*train));
     }
-    void place(uint16_t sekz, uint16_t speed) {
-        train->f_sek_gol = train->f_sek_hv = sekz;
+    void place(uint16_t section, uint16_t speed) {
+        train->f_sek_gol = train->f_sek_hv = section;
         train->f_skorost = speed;
     }
     int row() const { return Form_GID.Vich_Visoti(track, 1); }
@@ -153,7 +153,7 @@ TEST_F(ThreadTest, PassingTrainDrawsTheStationAndArmsItsReport) {
 
 TEST_F(ThreadTest, StopOnAHaulBreaksTheLine) {
     // An even train out on the haul that leaves the station upwards.
-    const uint16_t sekz = [&] {
+    const uint16_t section = [&] {
         for (int s = 1; s < Sekziya.Count(); ++s) {
             const TRec_Sekziya& r = Sekziya.Rec(s);
             if (r.f_nom_per == 0) continue;
@@ -162,11 +162,11 @@ TEST_F(ThreadTest, StopOnAHaulBreaksTheLine) {
         }
         return uint16_t(0);
     }();
-    ASSERT_NE(sekz, 0);
-    const uint8_t far = Peregon.Rec(Sekziya.Rec(sekz).f_nom_per).f_kod_stanz_ch;
+    ASSERT_NE(section, 0);
+    const uint8_t far = Peregon.Rec(Sekziya.Rec(section).f_nom_per).f_kod_stanz_ch;
     const int a = Form_GID.Vich_Visoti(far, 3) + 12, b = Form_GID.Vich_Visoti(station->f_kod, 2) - 12;
-    place(sekz, 0);
-    train->f_rasst_gol = Sekziya.Rec(sekz).f_dlina_pr / 2;
+    place(section, 0);
+    train->f_rasst_gol = Sekziya.Rec(section).f_dlina_pr / 2;
     const int pos = VichPolojNaPer(*train);
     ASSERT_GE(pos, 0);
     const int y = b - int(std::nearbyint(pos * (b - a) / 100.0));
@@ -174,7 +174,7 @@ TEST_F(ThreadTest, StopOnAHaulBreaksTheLine) {
     train->f_gid1_sost[0] = 2;
     train->f_gid1_x = timeX(5, 55);
     train->f_gid1_y = b;
-    place(sekz, 0);
+    place(section, 0);
     train->f_stoyanka = 0;
     Form_GID.ProrisGID(*train, 0, 0);  // it stops: a point and the digit
     EXPECT_EQ(train->f_gid1_sost[0], 1);

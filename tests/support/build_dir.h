@@ -5,7 +5,7 @@
 
 namespace dnc::test {
 
-inline std::string VFajlSborki(const std::string& name) {
+inline std::string InBuildFile(const std::string& name) {
     return (std::filesystem::path(DNC_BINARY).parent_path() / name).string();
 }
 

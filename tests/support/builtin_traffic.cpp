@@ -14,7 +14,7 @@ void BuiltinTrafficTest::SetUp() {
 
 void BuiltinTrafficTest::Reload() {
     ResetModel();
-    const std::string text = ProchitatFajl(PapkaLinii("builtin") / "Data.dat");
+    const std::string text = ReadFile(LineDataFolder("builtin") / "Data.dat");
     ASSERT_TRUE(LoadLayout(text, false)) << shown();
     msgs.clear();
 }
@@ -35,23 +35,23 @@ TRec_Poezd& BuiltinTrafficTest::Train(uint16_t s, uint8_t d, uint8_t vid, uint8_
 
 void BuiltinTrafficTest::Lock(uint16_t s, uint8_t d) {
     TRec_Sekziya& x = Sekziya.Rec(s);
-    x.f_sost = 2;
+    x.f_sost = SectionState::Locked;
     x.f_napr_sost = d;
 }
 
 void BuiltinTrafficTest::Occupy(uint16_t s, uint8_t d) {
     TRec_Sekziya& x = Sekziya.Rec(s);
-    x.f_sost = 1;
+    x.f_sost = SectionState::Occupied;
     x.f_napr_sost = d;
 }
 
-TRec_Poezd_Ochered& BuiltinTrafficTest::Queued(size_t q, uint8_t vid, uint16_t vrem_do,
-                                               uint16_t zaderj, uint8_t st_form, uint8_t st_nazn,
+TRec_Poezd_Ochered& BuiltinTrafficTest::Queued(size_t q, uint8_t vid, uint16_t timeBefore,
+                                               uint16_t delay, uint8_t st_form, uint8_t st_nazn,
                                                uint16_t nomer) {
     TRec_Poezd_Ochered& r = Ochered_Form.at(q).Add();
     r.f_vid = vid;
-    r.f_vrem_do = vrem_do;
-    r.f_vrem_zaderj = zaderj;
+    r.f_vrem_do = timeBefore;
+    r.f_vrem_zaderj = delay;
     r.f_st_form = st_form;
     r.f_st_nazn = st_nazn;
     r.f_nomer = nomer;

@@ -5,7 +5,7 @@
 
 #include "support/model_fixture.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc::test {
 
@@ -22,8 +22,8 @@ protected:
     static void Lock(uint16_t s, uint8_t d);
     // Section s occupied in direction d with nothing of a train's head on it.
     static void Occupy(uint16_t s, uint8_t d);
-    // A record of queue q due in vrem_do minutes with a random delay.
-    static TRec_Poezd_Ochered& Queued(size_t q, uint8_t vid, uint16_t vrem_do, uint16_t zaderj,
+    // A record of queue q due in timeBefore minutes with a random delay.
+    static TRec_Poezd_Ochered& Queued(size_t q, uint8_t vid, uint16_t timeBefore, uint16_t delay,
                                       uint8_t st_form = 100, uint8_t st_nazn = 41,
                                       uint16_t nomer = 0);
     std::string shown() const;

@@ -14,17 +14,17 @@ namespace dnc::test {
 
 namespace fs = std::filesystem;
 
-std::string ProchitatFajl(const fs::path& p) {
+std::string ReadFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::ostringstream s;
     s << f.rdbuf();
     return s.str();
 }
 
-fs::path PapkaLinii(const std::string& line) { return fs::path(DNC_SOURCE_DIR) / "data" / line; }
+fs::path LineDataFolder(const std::string& line) { return fs::path(DNC_SOURCE_DIR) / "data" / line; }
 
-void GeneratedLineTest::Zagruzit(const std::string& line) {
-    ASSERT_TRUE(ZagruzitTekst(ProchitatFajl(PapkaLinii(line) / "Data.dat"), msgs)) << shown();
+void GeneratedLineTest::LoadLine(const std::string& line) {
+    ASSERT_TRUE(LoadText(ReadFile(LineDataFolder(line) / "Data.dat"), msgs)) << shown();
 }
 
 void GeneratedLineTest::TearDown() { ResetModel(); }
@@ -54,7 +54,7 @@ bool SameSound(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void ProvGenerator(const std::string& line) {
+void CheckGenerator(const std::string& line) {
     // tools/setup.sh installs python3: without it this check fails rather than vanish.
     ASSERT_EQ(std::system("python3 --version > /dev/null 2>&1"), 0)
         << "python3 is needed to check the generated line (tools/setup.sh installs it)";
@@ -62,13 +62,13 @@ void ProvGenerator(const std::string& line) {
     const std::string cmd = "python3 \"" + std::string(DNC_SOURCE_DIR) + "/tools/gen_line.py\" --line " +
                             line + " --out \"" + dir.path().string() + "\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    const fs::path committed = PapkaLinii(line);
+    const fs::path committed = LineDataFolder(line);
     for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
         if (!e.is_regular_file()) continue;
         const fs::path rel = fs::relative(e.path(), dir.path());
-        const std::string made = ProchitatFajl(e.path());
+        const std::string made = ReadFile(e.path());
         ASSERT_TRUE(fs::exists(committed / rel)) << rel << " is not committed";
-        const std::string kept = ProchitatFajl(committed / rel);
+        const std::string kept = ReadFile(committed / rel);
         if (rel.extension() == ".wav") EXPECT_TRUE(SameSound(made, kept)) << rel << " differs";
         else EXPECT_TRUE(made == kept) << rel << " differs";
     }

@@ -10,21 +10,21 @@
 
 namespace dnc::test {
 
-std::string ProchitatFajl(const std::filesystem::path& p);
+std::string ReadFile(const std::filesystem::path& p);
 // data/<line> of the source tree.
-std::filesystem::path PapkaLinii(const std::string& line);
+std::filesystem::path LineDataFolder(const std::string& line);
 
 class GeneratedLineTest : public ::testing::Test {
 protected:
     platform::ScriptedMessages msgs;
     // Loads data/<line>/Data.dat; a failed load fails the test with the messages shown.
-    void Zagruzit(const std::string& line);
+    void LoadLine(const std::string& line);
     void TearDown() override;
     std::string shown() const;
 };
 
 // Runs the generator for the line into a fresh folder and compares every file it writes with the
 // committed one: byte for byte, sounds sample by sample. Fails without python3.
-void ProvGenerator(const std::string& line);
+void CheckGenerator(const std::string& line);
 
 }  // namespace dnc::test

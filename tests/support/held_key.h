@@ -12,7 +12,7 @@ inline uint16_t HeldKey() {
     uint16_t found = 0;
     for (uint16_t k = 1; k < 256 && !found; ++k) {
         int x, y;
-        if (KeyPlace(k, x, y) && x == Klav_X && y == Klav_Y) found = k;
+        if (KeyPlace(k, x, y) && x == HeldKeyX && y == HeldKeyY) found = k;
     }
     ReleaseKey();
     return found;

@@ -15,7 +15,7 @@ std::string FixtureText() {
     return text;
 }
 
-std::string Izmenit(const std::string& text, const std::string& from, const std::string& to) {
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
     std::string f = platform::utf8ToCp1251(from);
     size_t p = text.find(f);
     EXPECT_NE(p, std::string::npos) << "not in the fixture: " << from;
@@ -23,7 +23,7 @@ std::string Izmenit(const std::string& text, const std::string& from, const std:
     return text.substr(0, p) + platform::utf8ToCp1251(to) + text.substr(p + f.size());
 }
 
-bool ZagruzitTekst(const std::string& text, platform::ScriptedMessages& msgs, bool est_save) {
+bool LoadText(const std::string& text, platform::ScriptedMessages& msgs, bool est_save) {
     ResetModel();
     platform::setMessages(&msgs);
     bool ok = LoadLayout(text, est_save);

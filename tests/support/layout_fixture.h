@@ -10,9 +10,9 @@ namespace dnc::test {
 std::string FixtureText();
 // text with the first occurrence of from (UTF-8, converted to code page 1251) replaced by to;
 // fails the test when from is not there.
-std::string Izmenit(const std::string& text, const std::string& from, const std::string& to);
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to);
 
 // Resets the core and loads text; messages go to msgs.
-bool ZagruzitTekst(const std::string& text, platform::ScriptedMessages& msgs, bool est_save = false);
+bool LoadText(const std::string& text, platform::ScriptedMessages& msgs, bool est_save = false);
 
 }  // namespace dnc::test

@@ -8,18 +8,18 @@
 namespace dnc::test {
 
 // Lamps given by the route fixture.
-constexpr int kLampSogl1 = 9, kLampSogl2 = 10;   // consent lamps of station 1
-constexpr int kLampNachA1 = 12;                  // start lamp of route 21-41
-constexpr int kLampNachA2 = 13;                  // start lamp of route 11-31
-constexpr int kLampManevrSvet = 15;              // shunting signal of section 3, direction 1
+constexpr int kLampConsent1 = 9, kLampConsent2 = 10;   // consent lamps of station 1
+constexpr int kLampStartA1 = 12;                  // start lamp of route 21-41
+constexpr int kLampStartA2 = 13;                  // start lamp of route 11-31
+constexpr int kLampShuntSignal = 15;              // shunting signal of section 3, direction 1
 
-// The fixture text with those lamps; extra changes can follow with Izmenit.
-std::string MarshrutText();
+// The fixture text with those lamps; extra changes can follow with Replaced.
+std::string RouteText();
 // Loads text, wires the tick and starts the clock; messages stay with msgs until TearDown.
-bool ZagruzitMarshruty(platform::ScriptedMessages& msgs, const std::string& text = MarshrutText());
+bool LoadRoutes(platform::ScriptedMessages& msgs, const std::string& text = RouteText());
 // Runs n bodies of the tick.
-void Takty(int n);
+void Ticks(int n);
 // Presses console keys through the key routine, in order.
-void Klavishi(std::initializer_list<int> kody);
+void PressKeys(std::initializer_list<int> codes);
 
 }  // namespace dnc::test

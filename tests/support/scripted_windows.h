@@ -35,10 +35,10 @@ public:
     void backgroundChanged() override { add("background"); }
     void keypadChanged() override { add("keypad"); }
     void setKeypadVisible(bool on) override { add(on ? "keypad shown" : "keypad hidden"); }
-    void scrollDiagram(uint16_t kod) override { add("scroll " + std::to_string(kod)); }
+    void scrollDiagram(uint16_t which) override { add("scroll " + std::to_string(which)); }
     void closeMainWindow() override { add("close"); }
-    void toggleWindow(uint16_t kod) override { add("toggle " + std::to_string(kod)); }
-    void showReport(uint16_t kod) override { add("report " + std::to_string(kod)); }
+    void toggleWindow(uint16_t which) override { add("toggle " + std::to_string(which)); }
+    void showReport(uint16_t which) override { add("report " + std::to_string(which)); }
     void hideMenuAndKeypad() override {
         add("hide menu and keypad");
         ++hidden;

@@ -8,13 +8,13 @@
 #include "support/generated_line.h"
 #include "support/layout_fixture.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc::test {
 
 void StaffTest::SetUp() {
     ResetModel();
-    ASSERT_TRUE(ZagruzitTekst(ProchitatFajl(PapkaLinii("builtin") / "Data.dat"), msgs));
+    ASSERT_TRUE(LoadText(ReadFile(LineDataFolder("builtin") / "Data.dat"), msgs));
     ASSERT_EQ(Zadan_DSP.Count(), 16);
     platform::setMessages(&msgs);
     platform::SeedRandom(1);
@@ -49,7 +49,7 @@ void StaffTest::TearDown() {
 
 void StaffTest::Occupy(uint16_t section, uint8_t napr) {
     TRec_Sekziya& s = Sekziya.Rec(section);
-    s.f_sost = 1;
+    s.f_sost = SectionState::Occupied;
     s.f_napr_sost = napr;
 }
 
@@ -68,7 +68,7 @@ std::string StaffTest::Routes(uint8_t kod) const {
     const TRec_Stanz* s = VichStanz(kod);
     std::string r;
     for (const TRec_ZadMarshr* z : {s->f_zad_marsh1.get(), s->f_zad_marsh2.get()})
-        if (z && z->f_sost != 0) {
+        if (z && z->f_sost != SlotState::Idle) {
             if (!r.empty()) r += " ";
             r += std::to_string(z->f_kl_nach) + "-" + std::to_string(z->f_kl_kon);
         }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/messages.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc::test {
 

@@ -46,35 +46,35 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
     p.f_zapas_do_ogr = 20;
     UstDinamikuPoezda(p, 2);
 
-    const uint8_t nazad = static_cast<uint8_t>(1 - s.napr);
-    uint16_t sek = s.head;
-    int32_t on_head = static_cast<int32_t>(VichDlinSekz(sek)) - s.to_end;
+    const uint8_t back = static_cast<uint8_t>(1 - s.napr);
+    uint16_t section = s.head;
+    int32_t on_head = static_cast<int32_t>(VichDlinSekz(section)) - s.to_end;
     EXPECT_GE(on_head, 0) << "head outside its section";
-    std::vector<uint16_t> covered{sek};
+    std::vector<uint16_t> covered{section};
     if (s.dlina <= on_head) {
-        p.f_sek_hv = sek;
+        p.f_sek_hv = section;
         p.f_rasst_hv = static_cast<uint16_t>(s.to_end + s.dlina);
     } else {
         int32_t left = s.dlina - on_head;
         for (;;) {
-            sek = VichSledSekz(sek, nazad);
-            EXPECT_NE(sek, 0) << "no room behind the head";
-            if (sek == 0) break;
-            covered.push_back(sek);
-            if (left <= VichDlinSekz(sek)) break;
-            left -= VichDlinSekz(sek);
+            section = VichSledSekz(section, back);
+            EXPECT_NE(section, 0) << "no room behind the head";
+            if (section == 0) break;
+            covered.push_back(section);
+            if (left <= VichDlinSekz(section)) break;
+            left -= VichDlinSekz(section);
         }
-        p.f_sek_hv = sek;
+        p.f_sek_hv = section;
         p.f_rasst_hv = static_cast<uint16_t>(left);
     }
     for (auto it = covered.rbegin(); it != covered.rend(); ++it)
-        UstSekz(*it, 1, s.napr, s.vid == 5 ? 1 : 0, 0);
+        UstSekz(*it, SectionRequest::Occupy, s.napr, s.vid == 5 ? 1 : 0, 0);
     return p;
 }
 
 void BuiltinTrainTest::SetUp() {
     ResetTraffic();
-    ASSERT_TRUE(ZagruzitMarshruty(msgs, BuiltinText())) << shown();
+    ASSERT_TRUE(LoadRoutes(msgs, BuiltinText())) << shown();
     // These tests place their own trains: the automatic freight streams stay off, so they neither
     // queue trains nor draw from the generator every second.
     Nastr.CheckBox_Avtom_Formir = false;
@@ -86,8 +86,8 @@ void BuiltinTrainTest::TearDown() {
 }
 
 void BuiltinTrainTest::SetRoute(int station_index, int key_from, int key_to) {
-    Klavishi({station_index, 100 + key_from, 100 + key_to});
-    Takty(300);
+    PressKeys({station_index, 100 + key_from, 100 + key_to});
+    Ticks(300);
 }
 
 std::string BuiltinTrainTest::shown() const {

@@ -8,7 +8,7 @@
 
 #include "platform/messages.h"
 #include "support/temp_dir.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc::test {
 

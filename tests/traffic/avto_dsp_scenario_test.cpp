@@ -12,9 +12,9 @@
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/task_engine.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -37,8 +37,8 @@ protected:
         };
     }
     static int Now() { return Chas * 3600 + Minuta * 60 + Sekunda; }
-    TRec_Poezd& Odd(uint16_t head, uint16_t nomer) {
-        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = head, .to_end = 1000, .dlina = 8000, .nomer = nomer});
+    TRec_Poezd& Odd(uint16_t head, uint16_t number) {
+        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = head, .to_end = 1000, .dlina = 8000, .nomer = number});
         p.f_st_form = 61;
         p.f_st_nazn = 41;
         return p;
@@ -47,14 +47,14 @@ protected:
     void ReceiveAt46(uint8_t track) {
         TaskDialogChoice c;
         c.station = 46;
-        c.choice = TaskChoice::PriemNCh;
+        c.choice = TaskChoice::ReceiveOdd;
         c.side = 2;
         c.track = track;
         ButtonOkClick(c);
     }
-    static const TRec_Poezd* Train(uint16_t nomer) {
+    static const TRec_Poezd* Train(uint16_t number) {
         for (int i = 0; i < Poezd.Count(); ++i)
-            if (Poezd.GetItem(i).f_nomer == nomer && Poezd.GetItem(i).f_vid < 16) return &Poezd.GetItem(i);
+            if (Poezd.GetItem(i).f_nomer == number && Poezd.GetItem(i).f_vid < 16) return &Poezd.GetItem(i);
         return nullptr;
     }
     static uint8_t StationOf(const TRec_Poezd* p) {
@@ -65,7 +65,7 @@ protected:
     bool Until(int seconds, F f) {
         for (int i = 0; i < seconds; ++i) {
             if (f()) return true;
-            test::Takty(10);
+            test::Ticks(10);
         }
         return f();
     }
@@ -118,7 +118,7 @@ TEST_F(BranchScenario, DeclinedPassIsHeldAt53UntilThePermission) {
     EXPECT_EQ(Train(2001)->f_dokl_tip, 19);
     ASSERT_TRUE(Until(600, [] { return StationOf(Train(2001)) == 53 && Train(2001)->f_skorost == 0; })) << all();
     // Held: it stays while the departure would be possible.
-    test::Takty(10 * 300);
+    test::Ticks(10 * 300);
     EXPECT_EQ(StationOf(Train(2001)), 53);
     EXPECT_EQ(Train(2001)->f_dokl_tip, 19);
 
@@ -131,7 +131,7 @@ TEST_F(BranchScenario, DeclinedPassIsHeldAt53UntilThePermission) {
 TEST_F(BranchScenario, BanAt54HoldsTheOddTrainUntilItIsLifted) {
     Zapret_Pok = 1;
     Odd(375, 2001);
-    test::Takty(10 * 600);
+    test::Ticks(10 * 600);
     EXPECT_EQ(Train(2001)->f_sek_gol, 375);
     EXPECT_EQ(Train(2001)->f_skorost, 0);
     EXPECT_TRUE(said.empty()) << all();
@@ -148,7 +148,7 @@ TEST_F(BranchScenario, AnHourOfTheBranch) {
     int given = 0;
     std::vector<uint16_t> reached;
     for (int s = 0; s < 3600; ++s) {
-        test::Takty(10);
+        test::Ticks(10);
         // The trainee gives 46 its reception whenever a train is on haul 12 and none is given.
         bool on12 = false;
         for (int i = 0; i < Poezd.Count(); ++i) {

@@ -18,7 +18,7 @@
 #include "traffic/plan_form.h"
 #include "traffic/traffic.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -30,14 +30,14 @@ protected:
         StaffTest::SetUp();
     }
     // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
-    TRec_Poezd& Odd(uint16_t s, uint16_t nomer, uint8_t vid = Kody_Vid_Poezd::Gruz) {
-        TRec_Poezd& p = Train(s, 1, nomer, vid);
+    TRec_Poezd& Odd(uint16_t s, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Gruz) {
+        TRec_Poezd& p = Train(s, 1, number, kind);
         p.f_st_form = 61;
         p.f_st_nazn = 41;
         return p;
     }
-    TRec_Poezd& Even(uint16_t s, uint16_t nomer) {
-        TRec_Poezd& p = Train(s, 0, nomer);
+    TRec_Poezd& Even(uint16_t s, uint16_t number) {
+        TRec_Poezd& p = Train(s, 0, number);
         p.f_st_form = 41;
         p.f_st_nazn = 61;
         return p;
@@ -47,15 +47,15 @@ protected:
             if (c == '\r' || c == '\n') c = ' ';
         return t;
     }
-    std::string Opis(const TRec_Poezd& p) {
+    std::string Describe(const TRec_Poezd& p) {
         std::string t;
         OpisPoezda(p, t);
         return t;
     }
-    void Task(int r, uint8_t vid, uint8_t napr, uint8_t put = 1) {
+    void Task(int r, uint8_t kind, uint8_t direction, uint8_t put = 1) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
-        z.f_vid = vid;
-        z.f_napr_poezd = napr;
+        z.f_vid = kind;
+        z.f_napr_poezd = direction;
         z.f_put = put;
     }
     // Model seconds at tenth 0, the phase of every test train.
@@ -70,7 +70,7 @@ TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
     // group that takes the track, the track.
     struct Case {
         int r;
-        uint8_t napr;
+        uint8_t direction;
         uint16_t sB, L;
         uint8_t H2, g, T;
     };
@@ -88,13 +88,13 @@ TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
         const TRec_Zadan_DSP& z = Zadan_DSP.GetItem(c.r);
         const uint8_t T = c.T;
         ASSERT_NE(Konv_Put_Sekz(z.f_kod_stanz, T), 0);
-        Peregon.Rec(c.H2).f_napr = c.napr;  // the haul leads towards the station
-        Task(c.r, Kody_Vid_Zadan::Marshrut, c.napr, T);
+        Peregon.Rec(c.H2).f_napr = c.direction;  // the haul leads towards the station
+        Task(c.r, Kody_Vid_Zadan::Marshrut, c.direction, T);
         Zadan_DSP.GetItem(c.r).f_vrem = 0;
         Zadan_DSP.GetItem(c.r).f_metka = 0;
-        const uint16_t na_podhode = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
-        ASSERT_NE(na_podhode, 0);
-        Train(na_podhode, c.napr, 2001);
+        const uint16_t approaching = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
+        ASSERT_NE(approaching, 0);
+        Train(approaching, c.direction, 2001);
         Avto_DSP();
         EXPECT_EQ(Lamp.GetItem(c.L)->f_zvet, 3);
         EXPECT_EQ(Sekziya.Rec(c.sB).f_sost, 2);
@@ -125,13 +125,13 @@ TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[0], 0) << "nothing while 9 is taken";
 
-    Sekziya.Rec(9).f_sost = 0;
+    Sekziya.Rec(9).f_sost = SectionState::Free;
     Occupy(1, 0);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[0], 1) << "set before 1 is looked at";
     EXPECT_EQ(Sekziya.Rec(9).f_sost, 0);
 
-    Sekziya.Rec(1).f_sost = 0;
+    Sekziya.Rec(1).f_sost = SectionState::Free;
     Train(VichSledSekz(8, 1), 0, 2002);
     Avto_DSP();
     EXPECT_EQ(Zadan_DSP.GetItem(2).f_vid, 0) << "the route is set";
@@ -152,13 +152,13 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Pol_Gr_Str[7], 0);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0) << "the signal of 312 waits with record 12";
 
-    Sekziya.Rec(310).f_sost = 0;
+    Sekziya.Rec(310).f_sost = SectionState::Free;
     Occupy(313, 1);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 3);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);
 
-    Sekziya.Rec(313).f_sost = 0;
+    Sekziya.Rec(313).f_sost = SectionState::Free;
     Pol_Gr_Str[6] = 9;
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[6], 0);
@@ -169,7 +169,7 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Zadan_DSP.GetItem(12).f_vid, 0) << "the train on 312 was received";
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 3);
 
-    Sekziya.Rec(310).f_sost = 0;
+    Sekziya.Rec(310).f_sost = SectionState::Free;
     Task(12, Kody_Vid_Zadan::Vystavit, 0, 101);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 4);
@@ -259,7 +259,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Отправить напроход до Ульт-Ягуна?");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Describe(x)) + "  Отправить напроход до Ульт-Ягуна?");
     EXPECT_EQ(said[0].mode, 2);
     EXPECT_EQ(x.f_dokl_tip, 17);
     EXPECT_GE(x.f_dokl_sek, 5);
@@ -274,7 +274,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
     x.f_dokl_sek = 1;
     Avto_DSP();
     ASSERT_EQ(said.size(), 1u);
-    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Opis(x)) + "  Принимаю на 2-й путь");
+    EXPECT_EQ(said[0].text, "На подходе к Ингуягуну" + Flat(Describe(x)) + "  Принимаю на 2-й путь");
     EXPECT_EQ(said[0].mode, 0);
     EXPECT_EQ(x.f_dokl_tip, 0);
     EXPECT_EQ(Routes(53), "11-22");
@@ -389,33 +389,33 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
-    TRec_Poezd& sostav = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
-    sostav.f_faza = 5;
-    TRec_Poezd& lok = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
-    lok.f_tip_lok1 = 2;
-    lok.f_stoyanka = 11;
+    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    consist.f_faza = 5;
+    TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
+    loco.f_tip_lok1 = 2;
+    loco.f_stoyanka = 11;
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[13], 0);
     EXPECT_EQ(Pol_Gr_Str[14], 3);
     EXPECT_EQ(Sekziya.Rec(112).f_sost, 2);
     EXPECT_EQ(Lamp.GetItem(619)->f_zvet, 4);  // opened, not painted
-    EXPECT_EQ(lok.f_rasst_ostan, Sekziya.Rec(112).f_dlina_pr);
+    EXPECT_EQ(loco.f_rasst_ostan, Sekziya.Rec(112).f_dlina_pr);
 
     // On 112: a free track is locked for the way back, and after two minutes it turns.
-    Sekziya.Rec(112).f_sost = 1;
-    lok.f_sek_gol = lok.f_sek_hv = 112;
-    lok.f_rasst_ostan = 0;
+    Sekziya.Rec(112).f_sost = SectionState::Occupied;
+    loco.f_sek_gol = loco.f_sek_hv = 112;
+    loco.f_rasst_ostan = 0;
     Avto_DSP();
     const uint8_t t = Pol_Gr_Str[14];
     ASSERT_TRUE(t == 1 || t == 2 || t == 4 || t == 5) << int(t);
     EXPECT_EQ(Sekziya.Rec(Konv_Put_Sekz(48, t)).f_sost, 2);
-    EXPECT_EQ(lok.f_napr, 0);
-    lok.f_stoyanka = 121;
+    EXPECT_EQ(loco.f_napr, 0);
+    loco.f_stoyanka = 121;
     Avto_DSP();
-    EXPECT_EQ(lok.f_napr, 1) << "turned round";
-    EXPECT_GE(lok.f_zaderjka, 180);
-    EXPECT_LE(lok.f_zaderjka, 239);
-    EXPECT_EQ(lok.f_rasst_ostan, 15000);
+    EXPECT_EQ(loco.f_napr, 1) << "turned round";
+    EXPECT_GE(loco.f_zaderjka, 180);
+    EXPECT_LE(loco.f_zaderjka, 239);
+    EXPECT_EQ(loco.f_rasst_ostan, 15000);
 }
 
 TEST_F(AvtoDsp, EveryStepBoundedOnAnEmptyLine) {
@@ -429,7 +429,7 @@ class AvtoDspDemo : public test::GeneratedLineTest {};
 
 TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
     ResetTraffic();
-    Zagruzit("demo");
+    LoadLine("demo");
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
     const std::vector<uint8_t> gr = Pol_Gr_Str;
     Avto_DSP();

@@ -17,14 +17,14 @@ protected:
         Sekziya.AddEmpty();
         Sekziya.Add().f_dlina_pr = 10000;
     }
-    static TRec_Poezd& rec(uint8_t vid, uint8_t napr, uint16_t dlina, uint16_t rasst_gol) {
+    static TRec_Poezd& rec(uint8_t kind, uint8_t direction, uint16_t length, uint16_t headDistance) {
         TRec_Poezd& p = Poezd.Add();
-        p.f_vid = vid;
-        p.f_napr = napr;
-        p.f_dlina = dlina;
+        p.f_vid = kind;
+        p.f_napr = direction;
+        p.f_dlina = length;
         p.f_sek_gol = p.f_sek_hv = 1;
-        p.f_rasst_gol = rasst_gol;
-        p.f_rasst_hv = static_cast<uint16_t>(rasst_gol + dlina);
+        p.f_rasst_gol = headDistance;
+        p.f_rasst_hv = static_cast<uint16_t>(headDistance + length);
         return p;
     }
 };
@@ -55,19 +55,19 @@ TEST_F(ConsistOps, LocomotiveCouplesHeadOnToAConsist) {
 }
 
 TEST_F(ConsistOps, RefusedCouplings) {
-    struct Case { uint8_t a_lok, a_pe, b_lok2, b_pe; bool split; const char* text; };
-    for (Case c : {Case{50, 0, 0, 0, false, Tekst_Pricepka_Lok},     // two locomotives
-                   {2, 10, 0, 40, false, Tekst_Pricepka_Lok},        // a train hauled from the front
-                   {50, 0, 2, 40, false, Tekst_Pricepka_Lok},        // a locomotive at the facing end
-                   {50, 0, 0, 40, true, Tekst_Pricepka_Sekz}}) {     // its tail still behind
+    struct Case { uint8_t a_loco, a_pe, b_loco2, b_pe; bool split; const char* text; };
+    for (Case c : {Case{50, 0, 0, 0, false, CoupleLocoText},     // two locomotives
+                   {2, 10, 0, 40, false, CoupleLocoText},        // a train hauled from the front
+                   {50, 0, 2, 40, false, CoupleLocoText},        // a locomotive at the facing end
+                   {50, 0, 0, 40, true, CoupleSectionText}}) {     // its tail still behind
         Poezd.Clear();
         msgs.clear();
         ActionPExecute();
         TRec_Poezd& b = rec(17, 0, 5000, 2000);
         b.f_kol_pe = c.b_pe;
-        b.f_tip_lok2 = c.b_lok2;
+        b.f_tip_lok2 = c.b_loco2;
         TRec_Poezd& a = rec(5, 0, 180, 7000);
-        a.f_tip_lok1 = c.a_lok;
+        a.f_tip_lok1 = c.a_loco;
         a.f_kol_pe = c.a_pe;
         if (c.split) a.f_sek_hv = 2;
         EXPECT_EQ(Pricepka(a, 0), 0);

@@ -10,7 +10,7 @@
 #include "platform/system.h"
 #include "support/builtin_traffic.h"
 #include "traffic/dispatch_checks.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -24,8 +24,8 @@ TEST_F(Departure, FreeTracksOnlyOnTheBuiltInLine) {
     ASSERT_GT(VichSvobPut(52, Gruz, 0, 0, 0, 1), 0);
     for (int32_t var : {0, 2}) {
         Var_Dannyh = var;
-        for (uint8_t kod : {41, 46, 52, 53, 54})
-            for (uint8_t M : {0, 1}) EXPECT_EQ(VichSvobPut(kod, Gruz, 0, 0, 0, M), 0) << var;
+        for (uint8_t code : {41, 46, 52, 53, 54})
+            for (uint8_t M : {0, 1}) EXPECT_EQ(VichSvobPut(code, Gruz, 0, 0, 0, M), 0) << var;
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(Departure, TrainAtATrackAndTrainBeingSent) {
     Lock(374, 1);
     Train(373, 1, Gruz, 54, 100);
     EXPECT_EQ(VichSekzPoezdaNaPuti(321, 1), 373);
-    Sekziya.Rec(373).f_sost = 2;
+    Sekziya.Rec(373).f_sost = SectionState::Locked;
     Poezd.GetItem(1).f_sek_gol = 372;
     Occupy(372, 1);
     EXPECT_EQ(VichSekzPoezdaNaPuti(321, 1), 0);
@@ -110,19 +110,19 @@ TEST_F(Departure, TrainAtATrackAndTrainBeingSent) {
 TEST_F(Departure, DecisionForAnOddTrainAt53) {
     Peregon.Rec(12).f_napr = 1;
     Train(322, 1, Gruz, 54, 100, 2203);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Now);
     Poezd.GetItem(0).f_st_form = 53;  // formed here: it may leave only toward its destination
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 0), Reshenie_Otpr::Nelzya);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 0), DepartureDecision::Never);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Now);
     Poezd.GetItem(0).f_st_form = 54;
     Peregon.Rec(12).f_zanyat = 1;  // another departure has taken haul 12
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     Peregon.Rec(12).f_zanyat = 0;
     Poezd.GetItem(0).f_treb_stoyanka = 60;  // a required stop pending
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     Poezd.GetItem(0).f_treb_stoyanka = 0;
     Poezd.GetItem(0).f_st_nazn = 53;  // at its destination
-    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), Reshenie_Otpr::Nelzya);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 322, 1), DepartureDecision::Never);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
@@ -141,31 +141,31 @@ TEST_F(Departure, TheTrainAheadOverTheSameExitAt53) {
     Occupy(324, 1);
     Occupy(322, 1);
     Train(321, 1, Gruz, 54, 100, 2203);
-    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje_Marsh);
+    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), DepartureDecision::LaterRoute);
     // Only the exit taken, by a train that is not ours to follow: not now, for another reason.
-    Sekziya.Rec(322).f_sost = 0;
-    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), Reshenie_Otpr::Pozje);
+    Sekziya.Rec(322).f_sost = SectionState::Free;
+    EXPECT_EQ(VichVozmOtprPoezda(53, 321, 1), DepartureDecision::Later);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(Departure, DecisionForTheHeadOfQueue5) {
     TRec_Poezd_Ochered& q = Queued(kQueueOf54, Gruz, 0, 0, 70, 100);
-    EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &q), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &q), DepartureDecision::Now);
     // Two even trains at 54 and a third coming over haul 13: no room for an odd one.
     Peregon.Rec(13).f_napr = 0;
     Train(360, 0, Gruz, 41, 70);
     Train(375, 0, Gruz, 41, 70);
     Train(376, 0, Gruz, 41, 70);
     EXPECT_EQ(VichVozmOtprPoezda(kApproachOf54, 0, 1, &Ochered_Form[kQueueOf54].GetItem(0)),
-              Reshenie_Otpr::Nelzya);
+              DepartureDecision::Never);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(Departure, DecisionForAnEvenTrainAt54) {
     Train(375, 0, Gruz, 41, 70, 2202);
-    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), Reshenie_Otpr::Mojno);
+    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), DepartureDecision::Now);
     Occupy(233, 0);  // the exit beyond 54 is taken
-    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), Reshenie_Otpr::Pozje);
+    EXPECT_EQ(VichVozmOtprPoezda(54, 375, 0), DepartureDecision::Later);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
@@ -175,7 +175,7 @@ TEST_F(Departure, ReceptionSearchDepth) {
     // At 53 from haul 13 the train may be three sections out (374, 373, 372).
     Train(372, 1, Gruz, 54, 100, 2203);
     EXPECT_EQ(VichPutPriema(53, 374, 1), 1);
-    Sekziya.Rec(372).f_sost = 0;
+    Sekziya.Rec(372).f_sost = SectionState::Free;
     Poezd.GetItem(0).f_sek_gol = 371;
     Occupy(371, 1);
     EXPECT_EQ(VichPutPriema(53, 374, 1), 0);
@@ -184,7 +184,7 @@ TEST_F(Departure, ReceptionSearchDepth) {
     TRec_Poezd& p = Train(21, 0, Gruz, 41, 52, 2202);
     const uint8_t t = VichPutPriema(52, 20, 0);
     EXPECT_TRUE(t == 3 || t == 4 || t == 101 || t == 102) << int(t);
-    Sekziya.Rec(21).f_sost = 0;
+    Sekziya.Rec(21).f_sost = SectionState::Free;
     p.f_sek_gol = 22;
     Occupy(22, 0);
     EXPECT_EQ(VichPutPriema(52, 20, 0), 0);

@@ -11,7 +11,7 @@
 #include "support/builtin_traffic.h"
 #include "support/model_builder.h"
 #include "traffic/departure.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 2, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 3, 0, 0), 1);
     // Without the train on the haul the route alone counts in C0, not in A: m + 0 + 1 - 5.
-    Sekziya.Rec(218).f_sost = 0;
+    Sekziya.Rec(218).f_sost = SectionState::Free;
     Poezd.Udal(0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 4, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 5, 0, 0), 1);
@@ -146,12 +146,12 @@ TEST_F(DispatchChecks, Station54CountsQueue5WhileItsHeadsAreDueWithin25Minutes) 
 
 TEST_F(DispatchChecks, NextStationAndDepartureHaul) {
     struct Case {
-        uint8_t kod, napr, st_nazn;
-        uint8_t sled;
+        uint8_t code, direction, destination;
+        uint8_t next;
     };
     for (Case c : {Case{46, 0, 54, 53}, Case{52, 0, 100, 0}, Case{53, 1, 100, 46}, Case{41, 1, 100, 0},
                    Case{47, 0, 52, 48}, Case{47, 0, 47, 0}, Case{54, 0, 70, 55}})
-        EXPECT_EQ(SledStVNapr(c.kod, c.napr, c.st_nazn), c.sled) << int(c.kod);
+        EXPECT_EQ(SledStVNapr(c.code, c.direction, c.destination), c.next) << int(c.code);
     TRec_Poezd p;
     p.f_napr = 0;
     p.f_st_nazn = 54;
@@ -174,14 +174,14 @@ TEST_F(DispatchChecks, ArrivalFromAHaul) {
     // Haul 12 (46 - 53), 250000 dm and 25 minutes, arrow 0: a passenger train 2 sections in.
     TRec_Peregon& h = Peregon.Rec(12);
     h.f_napr = 0;
-    EXPECT_EQ(VichVremPribSPer(12, 1, 1), Net_Sobyt);  // the arrow points the other way
-    EXPECT_EQ(VichVremPribSPer(12, 0, 1), Net_Sobyt);  // nobody on it
+    EXPECT_EQ(VichVremPribSPer(12, 1, 1), NoEvent);  // the arrow points the other way
+    EXPECT_EQ(VichVremPribSPer(12, 0, 1), NoEvent);  // nobody on it
     TRec_Poezd& p = Train(349, 0, Pass, 41, 54, 601);
     p.f_rasst_gol = Sekziya.Rec(349).f_dlina_pr;  // just entered 349
     const int64_t behind = Sekziya.Rec(350).f_dlina_pr;
     const double want = std::nearbyint((250000.0 - static_cast<double>(behind)) * 25 / 250000.0);
     EXPECT_EQ(VichVremPribSPer(12, 0, 1), static_cast<uint16_t>(want));
-    EXPECT_EQ(VichVremPribSPer(12, 0, 0), Net_Sobyt);  // not of the class
+    EXPECT_EQ(VichVremPribSPer(12, 0, 0), NoEvent);  // not of the class
     Lock(350, 0);  // the far end locked: a train is about to enter
     EXPECT_EQ(VichVremPribSPer(12, 0, 0), 27);
 }
@@ -189,7 +189,7 @@ TEST_F(DispatchChecks, ArrivalFromAHaul) {
 TEST_F(DispatchChecks, BanOnOddDeparturesFrom54) {
     Train(375, 1, Pass, 54, 100, 602);
     Zapret_Pok = 1;
-    EXPECT_EQ(VichVremDoSobyt(54, 255, 1, 0), Net_Sobyt);
+    EXPECT_EQ(VichVremDoSobyt(54, 255, 1, 0), NoEvent);
 }
 
 TEST_F(DispatchChecks, RequiredStopDecidesWhoGoesFirst) {
@@ -226,13 +226,13 @@ class BoundedWalks : public test::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        test::NovayaModel(3, 4, 0, 1, 1);
-        test::Cep(1, 3);
-        test::Svyaz(3, 1);
+        test::NewModel(3, 4, 0, 1, 1);
+        test::Chain(1, 3);
+        test::Link(3, 1);
         test::Put(1, 1, 1, 0, 0);
         for (uint16_t s = 1; s <= 3; ++s) {
             Sekziya.Rec(s).f_kod_stanz = 1;
-            Sekziya.Rec(s).f_sost = 2;
+            Sekziya.Rec(s).f_sost = SectionState::Locked;
         }
         Sekziya.Rec(1).f_nom_put = 1;
         TRec_Peregon& h = Peregon.Rec(1);
@@ -244,7 +244,7 @@ protected:
 TEST_F(BoundedWalks, ARingOfLockedSectionsHoldsNoTrain) {
     EXPECT_EQ(VichSekzPoezdaNaPuti(1, 0), 0);
     EXPECT_EQ(VichSekzPoezdaNaPuti(1, 1), 0);
-    EXPECT_EQ(VichVremDoSobyt(1, 255, 0, 0), Net_Sobyt);
+    EXPECT_EQ(VichVremDoSobyt(1, 255, 0, 0), NoEvent);
     EXPECT_TRUE(msgs.shown.empty());
     // Asked for the first train where there is none: the internal error, then "it may go".
     EXPECT_TRUE(VozmOtprPervPoezd(1, 1, 0, 2));
@@ -255,8 +255,8 @@ TEST_F(BoundedWalks, ARingOfLockedSectionsHoldsNoTrain) {
 TEST_F(BoundedWalks, AHaulWithoutSectionsHasNoArrivals) {
     for (uint8_t d : {0, 1}) {
         Peregon.Rec(1).f_napr = d;
-        EXPECT_EQ(VichVremPribSPer(1, d, 0), Net_Sobyt);
-        EXPECT_EQ(VichVremPribSPer(1, d, 1), Net_Sobyt);
+        EXPECT_EQ(VichVremPribSPer(1, d, 0), NoEvent);
+        EXPECT_EQ(VichVremPribSPer(1, d, 1), NoEvent);
         EXPECT_TRUE(ProvOtprSPer(1, 1, d));
     }
     EXPECT_TRUE(msgs.shown.empty());

@@ -17,7 +17,7 @@
 #include "support/staff_fixture.h"
 #include "traffic/nomer.h"
 #include "traffic/train_texts.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -37,8 +37,8 @@ protected:
         }
     }
     std::string last() const { return said.empty() ? "" : said.back().text; }
-    TRec_Poezd& standing(uint16_t nomer, uint16_t need, uint16_t stood) {
-        TRec_Poezd& p = Train(Konv_Put_Sekz(48, 3), 0, nomer);
+    TRec_Poezd& standing(uint16_t number, uint16_t need, uint16_t stood) {
+        TRec_Poezd& p = Train(Konv_Put_Sekz(48, 3), 0, number);
         p.f_st_form = 52;
         p.f_st_nazn = 41;
         p.f_treb_stoyanka = need;
@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_F(StaffReportsTest, ArrivalDepartureAndPassing) {
-    struct Case { uint8_t tip, min; const char* want; };
+    struct Case { uint8_t type, min; const char* want; };
     for (Case c : {Case{1, 15, "Диспетчер, дежурный Нефтяная, 2002-й прибыл в 15 мин."},
                    Case{1, 0, "Диспетчер, дежурный Нефтяная, 2002-й прибыл в ровно."},
                    Case{2, 0, ""},
@@ -58,7 +58,7 @@ TEST_F(StaffReportsTest, ArrivalDepartureAndPassing) {
         Poezd.Clear();
         said.clear();
         TRec_Poezd& p = Train(VichSledSekz(Konv_Put_Sekz(48, 3), 0), 0, 2002);
-        p.f_dokl_tip = c.tip;
+        p.f_dokl_tip = c.type;
         p.f_dokl_sek = 3;
         p.f_dokl_min = c.min;
         p.f_dokl_st = 48;
@@ -258,8 +258,8 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
     TRec_Poezd& p = standing(0, 1800, 1000);
     p.f_dokl_tip = 5;
     p.f_dokl_sek = 1;
-    std::string zad;
-    TextZadanPoezda(p, 1, zad);
+    std::string task;
+    TextZadanPoezda(p, 1, task);
     Train(Konv_Put_Sekz(48, 4), 0, 2010);
     test::ScriptedWindows win;
     win.typed = {"2003"};
@@ -268,7 +268,7 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
     Seconds(1);
     platform::setWindows(nullptr);
     ASSERT_EQ(win.dialogTexts.size(), 1u);
-    EXPECT_EQ(win.dialogTexts[0], "Селектор: Диспетчер, дежурный Нефтяная, по 3-му пути " + zad + " " +
+    EXPECT_EQ(win.dialogTexts[0], "Селектор: Диспетчер, дежурный Нефтяная, по 3-му пути " + task + " " +
                                       NazvStanzPadezh(41, 3) + ".\nВес 3600, условных 50.\n\nПрисвойте номер.");
     ASSERT_EQ(Poezd.Count(), 1);
     EXPECT_EQ(Poezd.GetItem(0).f_nomer, 2010);  // the other train is not touched
@@ -277,12 +277,12 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
 // Headless, the reports are "caption: text" lines on standard error, with their addresses.
 TEST_F(StaffReportsTest, HeadlessReportLines) {
     platform::setMessages(nullptr);
-    struct Arm { uint8_t tip; uint16_t nomer; uint8_t min; };
+    struct Arm { uint8_t type; uint16_t number; uint8_t min; };
     uint16_t s = Konv_Put_Sekz(48, 3);
     for (Arm a : {Arm{1, 2002, 15}, Arm{2, 2004, 0}, Arm{3, 2006, 7}}) {
-        TRec_Poezd& p = Train(s, 0, a.nomer);
+        TRec_Poezd& p = Train(s, 0, a.number);
         s = VichSledSekz(s, 0);
-        p.f_dokl_tip = a.tip;
+        p.f_dokl_tip = a.type;
         p.f_dokl_sek = 1;
         p.f_dokl_min = a.min;
         p.f_dokl_st = 48;

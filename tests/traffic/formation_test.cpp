@@ -23,8 +23,8 @@ namespace {
 
 class Formation : public test::BuiltinTrafficTest {
 protected:
-    FormationResult Order(int32_t kod, int32_t vid, int32_t kateg, int32_t form, int32_t nazn) {
-        return Formir_sostav(kod, vid, kateg, form, nazn, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
+    FormationResult Order(int32_t code, int32_t kind, int32_t category, int32_t form, int32_t destination) {
+        return Formir_sostav(code, kind, category, form, destination, 0, 0, FormationCall::Order, nullptr, nullptr);
     }
     std::string LastText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };
@@ -32,8 +32,8 @@ protected:
 TEST_F(Formation, ReserveLocomotiveAt52StandsOnTheSouthLead) {
     platform::SeedRandom(3);
     FormationResult r = Order(52, 4, 3, 52, 41);
-    ASSERT_TRUE(r.poezd) << shown();
-    const TRec_Poezd& p = *r.poezd;
+    ASSERT_TRUE(r.train) << shown();
+    const TRec_Poezd& p = *r.train;
     EXPECT_EQ(p.f_sek_gol, 15);
     EXPECT_EQ(p.f_napr, 1);
     EXPECT_EQ(p.f_kateg, 3);
@@ -53,7 +53,7 @@ TEST_F(Formation, ReserveLocomotiveAt52StandsOnTheSouthLead) {
     EXPECT_EQ(msgs.last().box.caption, "Сообщение");
     EXPECT_EQ(LastText(), "Локомотив сформирован");
     // The second one finds 15 taken and goes to the north lead 19.
-    ASSERT_TRUE(Order(52, 4, 3, 52, 41).poezd);
+    ASSERT_TRUE(Order(52, 4, 3, 52, 41).train);
     EXPECT_EQ(Poezd.GetItem(1).f_sek_gol, 19);
     EXPECT_FALSE(Order(52, 4, 3, 52, 41));
     EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
@@ -63,8 +63,8 @@ TEST_F(Formation, ReserveLocomotiveAt52StandsOnTheSouthLead) {
 TEST_F(Formation, FreightAt41GetsItsDestinationFromTheChooser) {
     // No window: the chooser answers its ticked button, 52.
     FormationResult r = Order(41, 1, 0, 100, 0);
-    ASSERT_TRUE(r.poezd) << shown();
-    const TRec_Poezd& p = *r.poezd;
+    ASSERT_TRUE(r.train) << shown();
+    const TRec_Poezd& p = *r.train;
     EXPECT_EQ(p.f_st_nazn, 52);
     EXPECT_EQ(p.f_sek_gol, 312);
     EXPECT_EQ(p.f_napr, 0);
@@ -92,53 +92,68 @@ TEST_F(Formation, TrainFromBeyond41EntersAt35WhenItsEntryIsOpen) {
     UstZvetLamp(611, 3);
     ASSERT_EQ(VichZvetLampSvetofor(311, 0, 0), 1);
     FormationResult r = Order(41, 1, 0, 100, 0);
-    ASSERT_TRUE(r.poezd) << shown();
-    EXPECT_GT(r.poezd->f_skorost, 80);  // 35 km/h less the margin
-    EXPECT_LT(r.poezd->f_skorost, 98);
+    ASSERT_TRUE(r.train) << shown();
+    EXPECT_GT(r.train->f_skorost, 80);  // 35 km/h less the margin
+    EXPECT_LT(r.train->f_skorost, 98);
 }
 
 TEST_F(Formation, TrainFromBeyond41RunsToItsTrackWithoutSpeeding) {
     platform::SeedRandom(5);
     FormationResult r = Order(41, 1, 0, 100, 0);
-    ASSERT_TRUE(r.poezd) << shown();
-    const uint16_t nomer = r.poezd->f_nomer;
+    ASSERT_TRUE(r.train) << shown();
+    const uint16_t number = r.train->f_nomer;
     msgs.shown.clear();
     // It brakes for 611 and is then received (the request's default answer) onto track 110,
     // where it stops at the track's end: no exit is set.
     for (int i = 0; i < 10 * 600; ++i) TickBody();
     for (const auto& m : msgs.shown) EXPECT_EQ(m.box.caption, "Селектор") << m.box.text;
-    ASSERT_EQ(Poezd.GetItem(0).f_nomer, nomer);
+    ASSERT_EQ(Poezd.GetItem(0).f_nomer, number);
     EXPECT_EQ(Poezd.GetItem(0).f_sek_gol, 307);
     EXPECT_EQ(Poezd.GetItem(0).f_skorost, 0);
 }
 
+TEST_F(Formation, TrainFromBeyond54RunsOnWithoutSpeeding) {
+    platform::SeedRandom(5);
+    FormationResult r = Order(54, 1, 0, 61, 100);
+    ASSERT_TRUE(r.train) << shown();
+    // 233 is free, so it enters moving; the signal at the end of 233 is at stop within 400 m.
+    EXPECT_GT(r.train->f_skorost, 0);
+    EXPECT_LE(r.train->f_skorost, 56);
+    const uint16_t number = r.train->f_nomer;
+    msgs.shown.clear();
+    for (int i = 0; i < 10 * 600; ++i) TickBody();
+    for (const auto& m : msgs.shown) EXPECT_EQ(m.box.text.find("Превышение скорости"), std::string::npos) << m.box.text;
+    ASSERT_EQ(Poezd.GetItem(0).f_nomer, number);
+    EXPECT_NE(Poezd.GetItem(0).f_sek_hv, 232);
+}
+
 TEST_F(Formation, TransferTrainAt41AsksTheRiverPortListAndHasNoNumber) {
     FormationResult r = Order(41, 1, 15, 41, 0);
-    ASSERT_TRUE(r.poezd) << shown();
+    ASSERT_TRUE(r.train) << shown();
     EXPECT_EQ(Form_Stanz_Nazn.RB_Stanz.size(), 5u);
-    EXPECT_EQ(r.poezd->f_st_nazn, 86);
-    EXPECT_EQ(r.poezd->f_sek_gol, 317);
-    EXPECT_EQ(r.poezd->f_nomer, 0);
-    EXPECT_EQ(r.poezd->f_nomer_str, "----");
-    EXPECT_EQ(r.poezd->f_nom_lok1, 503);
+    EXPECT_EQ(r.train->f_st_nazn, 86);
+    EXPECT_EQ(r.train->f_sek_gol, 317);
+    EXPECT_EQ(r.train->f_nomer, 0);
+    EXPECT_EQ(r.train->f_nomer_str, "----");
+    EXPECT_EQ(r.train->f_nom_lok1, 503);
     EXPECT_FALSE(Order(41, 1, 15, 41, 0));
     EXPECT_EQ(LastText(), "Формирование невозможно, т.к. вывозной локомотив занят.");
 }
 
 TEST_F(Formation, RiverPortConsistHasNoLocomotiveNorNumber) {
-    FormationResult r = Order(Tochka_Rechport, 17, 15, 86, 100);
-    ASSERT_TRUE(r.poezd) << shown();
-    EXPECT_EQ(r.poezd->f_sek_gol, 201);
-    EXPECT_EQ(r.poezd->f_napr, 1);
-    EXPECT_EQ(r.poezd->f_koord, 115500 + r.poezd->f_rasst_gol);
-    EXPECT_EQ(r.poezd->f_tip_lok1, 0);
-    EXPECT_EQ(r.poezd->f_nomer, 0);
-    EXPECT_GE(r.poezd->f_rasst_gol, 400);
+    FormationResult r = Order(RechportPoint, 17, 15, 86, 100);
+    ASSERT_TRUE(r.train) << shown();
+    EXPECT_EQ(r.train->f_sek_gol, 201);
+    EXPECT_EQ(r.train->f_napr, 1);
+    EXPECT_EQ(r.train->f_koord, 115500 + r.train->f_rasst_gol);
+    EXPECT_EQ(r.train->f_tip_lok1, 0);
+    EXPECT_EQ(r.train->f_nomer, 0);
+    EXPECT_GE(r.train->f_rasst_gol, 400);
     EXPECT_EQ(LastText(), "Состав сформирован");
 }
 
 TEST_F(Formation, At54TheDepartureCheckCanRefuse) {
-    ASSERT_TRUE(Order(54, 1, 0, 61, 100).poezd) << shown();
+    ASSERT_TRUE(Order(54, 1, 0, 61, 100).train) << shown();
     EXPECT_EQ(Poezd.GetItem(0).f_sek_gol, 232);
     EXPECT_EQ(Poezd.GetItem(0).f_nomer % 2, 1);
     EXPECT_FALSE(Order(54, 1, 0, 61, 100));
@@ -153,7 +168,7 @@ TEST_F(Formation, QueueHeadsDueSoonRefuseOrders) {
     for (uint16_t s : {3, 4}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText(), "Формирование невозможно, т.к. через 5 мин. будет выставлен поезд №2001");
-    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = 0;
+    for (uint16_t s : {3, 4}) Sekziya.Rec(s).f_sost = SectionState::Free;
     for (uint16_t s : {11, 12}) Occupy(s, 1);
     EXPECT_FALSE(Order(52, 1, 0, 52, 100));
     EXPECT_EQ(LastText().rfind("Формирование невозможно, т.к. сейчас будет выставлен ", 0), 0u) << LastText();
@@ -179,67 +194,67 @@ TEST_F(Formation, AFullTrainListRefusesBeforeAnythingIsTouched) {
     TRec_Poezd_Ochered rec;
     rec.f_vid = 1;
     rec.f_dlina = 8000;
-    EXPECT_FALSE(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, Tip_Vyzova_Form::Proverka, nullptr, &rec));
+    EXPECT_FALSE(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec));
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     Poezd.Udal(0);
-    EXPECT_EQ(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, Tip_Vyzova_Form::Proverka, nullptr, &rec).proverka, &rec);
+    EXPECT_EQ(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec).check, &rec);
 }
 
 TEST_F(Formation, AQueueRecordIsMadeWithoutPlacing) {
-    FormationResult r = Formir_sostav(52, 1, 4, 52, 100, 0, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
-    ASSERT_TRUE(r.zapis);
-    EXPECT_EQ(r.zapis->f_vid, 1);
-    EXPECT_EQ(r.zapis->f_kateg, 4);
-    EXPECT_EQ(r.zapis->f_rezerv3, 255);
-    EXPECT_EQ(r.zapis->f_tip_lok1, 0);
-    EXPECT_EQ(r.zapis->f_nomer % 2, 1);
-    EXPECT_EQ(r.zapis->f_dlina, r.zapis->f_kol_pe * 140 + LocomotiveLength(2));
-    EXPECT_GE(r.zapis->f_ves, r.zapis->f_kol_pe * 79);
+    FormationResult r = Formir_sostav(52, 1, 4, 52, 100, 0, 0, FormationCall::Record, nullptr, nullptr);
+    ASSERT_TRUE(r.record);
+    EXPECT_EQ(r.record->f_vid, 1);
+    EXPECT_EQ(r.record->f_kateg, 4);
+    EXPECT_EQ(r.record->f_rezerv3, 255);
+    EXPECT_EQ(r.record->f_tip_lok1, 0);
+    EXPECT_EQ(r.record->f_nomer % 2, 1);
+    EXPECT_EQ(r.record->f_dlina, r.record->f_kol_pe * 140 + LocomotiveLength(2));
+    EXPECT_GE(r.record->f_ves, r.record->f_kol_pe * 79);
     EXPECT_EQ(Poezd.Count(), 0);
     // Placed from the record: its length and weight, no wagons and no locomotive.
-    FormationResult t = Formir_sostav(52, 1, 4, 52, 100, r.zapis->f_nomer, 0, Tip_Vyzova_Form::Zapis, nullptr,
-                                      r.zapis.get());
-    ASSERT_TRUE(t.poezd) << shown();
-    EXPECT_EQ(t.poezd->f_dlina, r.zapis->f_dlina);
-    EXPECT_EQ(t.poezd->f_kol_pe, 0);
-    EXPECT_EQ(t.poezd->f_tip_lok1, 0);
+    FormationResult t = Formir_sostav(52, 1, 4, 52, 100, r.record->f_nomer, 0, FormationCall::Record, nullptr,
+                                      r.record.get());
+    ASSERT_TRUE(t.train) << shown();
+    EXPECT_EQ(t.train->f_dlina, r.record->f_dlina);
+    EXPECT_EQ(t.train->f_kol_pe, 0);
+    EXPECT_EQ(t.train->f_tip_lok1, 0);
     EXPECT_TRUE(msgs.shown.empty()) << shown();  // a queue's placement says nothing
 }
 
 TEST_F(Formation, PassengerCars) {
     for (int seed = 0; seed < 20; ++seed) {
         platform::SeedRandom(static_cast<uint64_t>(seed));
-        FormationResult r = Formir_sostav(41, 2, 12, 41, 84, 104, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
-        ASSERT_TRUE(r.zapis);
-        EXPECT_GE(r.zapis->f_kol_pe, 10);
-        EXPECT_LE(r.zapis->f_kol_pe, 14);
-        EXPECT_EQ(r.zapis->f_ves, r.zapis->f_kol_pe * 50);
-        EXPECT_EQ(r.zapis->f_kateg, 2);
+        FormationResult r = Formir_sostav(41, 2, 12, 41, 84, 104, 0, FormationCall::Record, nullptr, nullptr);
+        ASSERT_TRUE(r.record);
+        EXPECT_GE(r.record->f_kol_pe, 10);
+        EXPECT_LE(r.record->f_kol_pe, 14);
+        EXPECT_EQ(r.record->f_ves, r.record->f_kol_pe * 50);
+        EXPECT_EQ(r.record->f_kateg, 2);
     }
-    FormationResult r = Formir_sostav(41, 2, 10, 41, 84, 104, 0, Tip_Vyzova_Form::Zapis, nullptr, nullptr);
-    EXPECT_EQ(r.zapis->f_kol_pe, 10);
+    FormationResult r = Formir_sostav(41, 2, 10, 41, 84, 104, 0, FormationCall::Record, nullptr, nullptr);
+    EXPECT_EQ(r.record->f_kol_pe, 10);
 }
 
 class FormationDemo : public test::ModelTest {};
 
 TEST_F(FormationDemo, OtherVariantsPlaceOnlyAtRealFormingPoints) {
-    test::NovayaModel(3, 2);
+    test::NewModel(3, 2);
     Var_Dannyh = 0;
-    EXPECT_FALSE(Formir_sostav(0xF000 + 201, 17, 15, 1, 2, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr));
+    EXPECT_FALSE(Formir_sostav(0xF000 + 201, 17, 15, 1, 2, 0, 0, FormationCall::Order, nullptr, nullptr));
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.text.rfind("п/п Formir_sostav - не прописаны секции для ст.(рзд) ", 0), 0u);
-    EXPECT_FALSE(Formir_sostav(54, 4, 3, 61, 41, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr));
+    EXPECT_FALSE(Formir_sostav(54, 4, 3, 61, 41, 0, 0, FormationCall::Order, nullptr, nullptr));
     EXPECT_EQ(msgs.last().box.text, "п/п Formir_sostav - не прописаны секции для ст.(рзд) 54");
     Sekziya.Rec(2).f_dlina_pr = 5000;
-    FormationResult r = Formir_sostav(0xF000 + 2, 4, 3, 1, 2, 0, 0, Tip_Vyzova_Form::Prikaz, nullptr, nullptr);
-    ASSERT_TRUE(r.poezd) << msgs.last().box.text;
-    EXPECT_EQ(r.poezd->f_sek_gol, 2);
-    EXPECT_EQ(r.poezd->f_napr, 0);
-    EXPECT_EQ(r.poezd->f_koord, -r.poezd->f_rasst_gol);
+    FormationResult r = Formir_sostav(0xF000 + 2, 4, 3, 1, 2, 0, 0, FormationCall::Order, nullptr, nullptr);
+    ASSERT_TRUE(r.train) << msgs.last().box.text;
+    EXPECT_EQ(r.train->f_sek_gol, 2);
+    EXPECT_EQ(r.train->f_napr, 0);
+    EXPECT_EQ(r.train->f_koord, -r.train->f_rasst_gol);
 }
 
 TEST(FormationMenu, ItemsOrderTheBuiltInLinesTrains) {
-    struct Want { const char* imya; int32_t kod, vid, kateg, form, nazn; };
+    struct Want { const char* imya; int32_t code, kind, category, form, destination; };
     const Want want[] = {
         {"Menu_I1_1", 52, 4, 3, 52, 41},  {"Menu_I1_2", 52, 1, 0, 52, 100}, {"Menu_I1_3", 52, 1, 1, 52, 100},
         {"Menu_I1_4", 52, 1, 4, 52, 100}, {"Menu_I1_5", 52, 1, 7, 52, 100}, {"Menu_I1_6", 52, 1, 8, 52, 100},
@@ -249,13 +264,13 @@ TEST(FormationMenu, ItemsOrderTheBuiltInLinesTrains) {
         {"Menu_I3_2", 41, 1, 0, 100, 0},  {"Menu_I3_3", 41, 1, 1, 100, 0},  {"Menu_I3_4", 41, 1, 4, 100, 0},
         {"Menu_I3_5", 41, 1, 7, 100, 0},  {"Menu_I3_6", 41, 1, 5, 100, 0},  {"Menu_I3_7", 41, 1, 6, 100, 0},
         {"N38", 41, 1, 15, 41, 0},        {"N_Sostav_Rechport", 0xF0C9, 17, 15, 86, 100}};
-    const auto& items = PunktyFormir();
+    const auto& items = FormationItems();
     ASSERT_EQ(items.size(), std::size(want));
     for (size_t i = 0; i < items.size(); ++i) {
-        const TPunktFormir& p = items[i];
+        const FormationItem& p = items[i];
         EXPECT_STREQ(p.imya, want[i].imya);
-        EXPECT_EQ((std::vector<int32_t>{p.kod, p.vid, p.kateg, p.st_form, p.st_nazn}),
-                  (std::vector<int32_t>{want[i].kod, want[i].vid, want[i].kateg, want[i].form, want[i].nazn}))
+        EXPECT_EQ((std::vector<int32_t>{p.kod, p.vid, p.category, p.formStation, p.destStation}),
+                  (std::vector<int32_t>{want[i].code, want[i].kind, want[i].category, want[i].form, want[i].destination}))
             << p.imya;
     }
 }
@@ -264,11 +279,11 @@ class Numbers : public test::BuiltinTrafficTest {};
 
 TEST_F(Numbers, WindowsParityTankWindowAndTheMovingWindow) {
     // Data_Num_Poezd of the line: 2202..2298 even, 2201..2299 odd.
-    struct Case { uint8_t vid, kateg, form, nazn, rejim; uint16_t want; };
+    struct Case { uint8_t kind, category, form, destination, mode; uint16_t want; };
     for (Case c : {Case{1, 12, 52, 100, 1, 3401}, Case{1, 12, 52, 100, 2, 3448}, Case{1, 12, 100, 52, 1, 3401},
                    Case{1, 0, 52, 100, 1, 2001}, Case{1, 0, 52, 100, 2, 2998}, Case{6, 25, 52, 41, 2, 5948},
                    Case{2, 0, 52, 41, 1, 0}, Case{1, 2, 52, 41, 2, 0}})
-        EXPECT_EQ(Vich_Nom_Poezd(c.vid, c.kateg, c.form, c.nazn, c.rejim), c.want) << int(c.vid) << "/" << int(c.kateg);
+        EXPECT_EQ(Vich_Nom_Poezd(c.kind, c.category, c.form, c.destination, c.mode), c.want) << int(c.kind) << "/" << int(c.category);
     for (int i = 0; i < 30; ++i) {
         const uint16_t odd = Vich_Nom_Poezd(1, 0, 52, 100, 0);
         EXPECT_TRUE(odd % 2 == 1 && odd >= 2201 && odd <= 2299) << odd;
@@ -315,7 +330,7 @@ TEST_F(Numbers, MissingStationsAndKindByNumber) {
 }
 
 TEST(DestinationChooser, ListsOfTheBuiltInLineAndOfOtherLines) {
-    test::NovayaModel(1, 1, 0, 0, 3);
+    test::NewModel(1, 1, 0, 0, 3);
     Var_Dannyh = 1;
     TForm_Stanz_Nazn f;
     f.SozdatRB(101);

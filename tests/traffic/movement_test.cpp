@@ -38,7 +38,7 @@ protected:
         BuiltinTrainTest::TearDown();
     }
     // Runs whole model seconds.
-    static void Seconds(int n) { test::Takty(10 * n); }
+    static void Seconds(int n) { test::Ticks(10 * n); }
     // Runs until the condition holds or the seconds run out; true when it held.
     template <class F>
     static bool Until(int seconds, F f) {

@@ -6,17 +6,17 @@
 #include "support/model_fixture.h"
 #include "support/number_window.h"
 #include "traffic/ochered.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {
 
 TEST(FormNomerStr, LettersFollowTheFlagBits) {
-    struct Case { uint16_t nomer, osob; const char* want; };
+    struct Case { uint16_t number, features; const char* want; };
     for (Case c : {Case{2001, 5, "2001ТВМ"}, Case{2001, 0, "2001"}, Case{12, 15, "12ТДВМН"},
                    Case{7, 8, "7Н"}, Case{65535, 2, "65535Д"}, Case{0, 15, "----"},
                    Case{0, 0, "----"}})
-        EXPECT_EQ(FormNomerStr(c.nomer, c.osob), c.want) << c.nomer << "/" << c.osob;
+        EXPECT_EQ(FormNomerStr(c.number, c.features), c.want) << c.number << "/" << c.features;
 }
 
 class NumberDialogTest : public test::ModelTest {
@@ -25,12 +25,12 @@ protected:
         test::ModelTest::SetUp();
         test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
         Poezd.Add().f_nomer = 2010;
-        TRec_Poezd& ushel = Poezd.Add();
-        ushel.f_vid = Kody_Vid_Poezd::Ushedshij + 1;
-        ushel.f_nomer = 2012;
-        TRec_Poezd& zhivoj = Poezd.Add();
-        zhivoj.f_vid = Kody_Vid_Poezd::Gruz;
-        zhivoj.f_nomer = 2014;
+        TRec_Poezd& departed = Poezd.Add();
+        departed.f_vid = Kody_Vid_Poezd::Ushedshij + 1;
+        departed.f_nomer = 2012;
+        TRec_Poezd& alive = Poezd.Add();
+        alive.f_vid = Kody_Vid_Poezd::Gruz;
+        alive.f_nomer = 2014;
         Ochered_Form.resize(2);
         Ochered_Form[1].Add().f_nomer = 2016;
     }
@@ -85,19 +85,19 @@ TEST_F(NumberDialogTest, SixChecks) {
 // for a train that is formed without a number (a trolley, a transfer train) is taken as it stands.
 TEST_F(NumberDialogTest, EveryKindTakesItsOwnProposal) {
     Var_Dannyh = 1;
-    struct Case { uint8_t vid, kateg, form, nazn; int32_t low, high; const char* range; };
+    struct Case { uint8_t kind, category, form, destination; int32_t low, high; const char* range; };
     for (Case c : {Case{6, 20, 52, 41, 5101, 5109, "[5101 - 5198]"}, Case{6, 20, 41, 52, 5102, 5108, "[5101 - 5198]"},
                    Case{6, 25, 52, 41, 5201, 5947, "[5201 - 5948]"}, Case{6, 31, 41, 52, 5952, 5958, "[5951 - 5998]"},
                    Case{6, 33, 52, 41, 7901, 7909, "[7901 - 7998]"}, Case{4, 3, 52, 41, 4301, 4309, "[4301 - 4398]"},
                    Case{1, 15, 41, 86, 3502, 3508, "[3501 - 3598]"}, Case{1, 11, 52, 41, 3001, 3009, "[3001 - 3398]"}}) {
         msgs.clear();
         TForm_Nomer d;
-        d.CopyData(c.vid, c.kateg, c.form, c.nazn);
-        EXPECT_EQ(d.Label_Diapazon, c.range) << int(c.vid) << "/" << int(c.kateg);
+        d.CopyData(c.kind, c.category, c.form, c.destination);
+        EXPECT_EQ(d.Label_Diapazon, c.range) << int(c.kind) << "/" << int(c.category);
         const int32_t proposal = std::stoi(d.Edit_Nom);
-        EXPECT_GE(proposal, c.low) << int(c.vid) << "/" << int(c.kateg);
-        EXPECT_LE(proposal, c.high) << int(c.vid) << "/" << int(c.kateg);
-        EXPECT_TRUE(d.Button_OKClick()) << int(c.vid) << "/" << int(c.kateg) << ": "
+        EXPECT_GE(proposal, c.low) << int(c.kind) << "/" << int(c.category);
+        EXPECT_LE(proposal, c.high) << int(c.kind) << "/" << int(c.category);
+        EXPECT_TRUE(d.Button_OKClick()) << int(c.kind) << "/" << int(c.category) << ": "
                                         << (msgs.shown.empty() ? "" : msgs.last().box.text);
         EXPECT_EQ(d.f_nomer, proposal);
     }
@@ -115,7 +115,7 @@ TEST_F(NumberDialogTest, ClosedWithoutNumberAndNested) {
     }
     EXPECT_EQ(Form_Nomer, &outer);
     outer.CopyData(1, 0, 41, 52);
-    outer.PokazatModalno();  // no windows: OK once with the proposal
+    outer.ShowModal();  // no windows: OK once with the proposal
     EXPECT_EQ(outer.f_nomer, 2002);
     EXPECT_EQ(Form_Nomer, nullptr);
 }
@@ -127,14 +127,14 @@ namespace dnc {
 namespace {
 
 TEST(VichNaprDvij, OddOnlyOnTheBuiltInLineTowardLowerCodesOrBeyondIt) {
-    struct Case { uint8_t form, nazn, var1; };
+    struct Case { uint8_t form, destination, var1; };
     for (Case c : {Case{120, 41, 0}, Case{41, 120, 1}, Case{41, 100, 1}, Case{52, 41, 1}, Case{41, 52, 0},
                    Case{70, 41, 1}, Case{41, 54, 0}, Case{100, 52, 0}, Case{47, 47, 0}}) {
         Var_Dannyh = 1;
-        EXPECT_EQ(VichNaprDvij(c.form, c.nazn), c.var1) << int(c.form) << "->" << int(c.nazn);
+        EXPECT_EQ(VichNaprDvij(c.form, c.destination), c.var1) << int(c.form) << "->" << int(c.destination);
         for (int32_t v : {0, 2}) {
             Var_Dannyh = v;
-            EXPECT_EQ(VichNaprDvij(c.form, c.nazn), 0) << v;
+            EXPECT_EQ(VichNaprDvij(c.form, c.destination), 0) << v;
         }
     }
     Var_Dannyh = 0;

@@ -19,7 +19,7 @@
 #include "support/number_window.h"
 #include "traffic/nomer.h"
 #include "support/scripted_windows.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/traffic.h"
 #include "platform/qt/qt_platform.h"
 
@@ -70,7 +70,7 @@ TEST_F(NumberDialogWindowTest, RefusalsKeepItOpenUntilANumberIsAccepted) {
     EXPECT_EQ(w.Label_Diapazon->text(), QStringLiteral("[2001 - 2998]"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Селектор"));
     w.show();
-    w.grab().save(QString::fromStdString(test::VFajlSborki("number_dialog.png")));
+    w.grab().save(QString::fromStdString(test::InBuildFile("number_dialog.png")));
     struct Case { const char* typed; const char* warning; };
     for (Case c : {Case{"20a2", "Введено нецифровое значение"}, Case{"", "Укажите номер."},
                    Case{"2003", "Номер не соответствует направлению движения."},
@@ -121,7 +121,7 @@ TEST_F(NumberDialogWindowTest, ModalShowLetsTheClockRun) {
     int ticks = 0;
     platform::qt::setModalTick([&] { ++ticks; });
     QTimer::singleShot(50, &w, [&] { w.Button_OK->click(); });
-    w.PokazatModalno();
+    w.ShowModal();
     platform::qt::setModalTick(nullptr);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(d.f_nomer, 2002);

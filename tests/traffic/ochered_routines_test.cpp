@@ -17,12 +17,12 @@ namespace {
 class Queues : public test::BuiltinTrafficTest {
 protected:
     // A record made by hand (the formation is not asked), inserted through Dobav.
-    static bool Insert(TOchered_Form& q, uint16_t due, uint16_t hold = 0, uint16_t nomer = 0) {
+    static bool Insert(TOchered_Form& q, uint16_t due, uint16_t hold = 0, uint16_t number = 0) {
         auto r = std::make_unique<TRec_Poezd_Ochered>();
         r->f_vid = 1;
-        r->f_nomer = nomer;
+        r->f_nomer = number;
         r->f_st_form = 100;
-        return q.Dobav(nomer, 0, hold, due, 100, 52, 0, nullptr, std::move(r));
+        return q.Dobav(number, 0, hold, due, 100, 52, 0, nullptr, std::move(r));
     }
     static std::vector<int> Dues(const TOchered_Form& q) {
         std::vector<int> v;
@@ -116,8 +116,8 @@ TEST_F(Queues, HeadIsPlacedAtDue0OrWaits8Minutes) {
     Minute(q);
     EXPECT_EQ(Dues(q), (std::vector<int>{8}));
     EXPECT_EQ(q.GetItem(0).f_sost_zaderj, 3);
-    Sekziya.Rec(15).f_sost = 0;
-    Sekziya.Rec(19).f_sost = 0;
+    Sekziya.Rec(15).f_sost = SectionState::Free;
+    Sekziya.Rec(19).f_sost = SectionState::Free;
     for (int m = 0; m < 8; ++m) Minute(q);
     EXPECT_EQ(Dues(q), (std::vector<int>{0}));
     Minute(q);

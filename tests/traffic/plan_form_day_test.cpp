@@ -37,9 +37,9 @@ protected:
         Sek_Des = t;
     }
     // A queue record with this number, or nullptr.
-    static const TRec_Poezd_Ochered* Find(size_t q, uint16_t nomer) {
+    static const TRec_Poezd_Ochered* Find(size_t q, uint16_t number) {
         for (int32_t i = 0; i < Ochered_Form[q].Count(); ++i)
-            if (Ochered_Form[q].GetItem(i).f_nomer == nomer) return &Ochered_Form[q].GetItem(i);
+            if (Ochered_Form[q].GetItem(i).f_nomer == number) return &Ochered_Form[q].GetItem(i);
         return nullptr;
     }
     // A plan of one record appended after the layout's numbers: values 0..9 and the list.
@@ -47,7 +47,7 @@ protected:
         Nach_Data_Plan_Form = static_cast<uint16_t>(Mas_Chisel.size());
         for (uint16_t x : v) Mas_Chisel.push_back(x);
         Mas_Chisel.push_back(0xFFFF);
-        Kol_Chisel = static_cast<uint32_t>(Mas_Chisel.size());
+        NumberCount = static_cast<uint32_t>(Mas_Chisel.size());
         return Nach_Data_Plan_Form;
     }
 };
@@ -172,7 +172,7 @@ TEST_F(Plan, APassengerTrainIsQueuedOnlyOnItsDaysAFreightTrainEveryDay) {
 TEST_F(Plan, APlanWithoutItsEndMarkIsADataError) {
     Nach_Data_Plan_Form = static_cast<uint16_t>(Mas_Chisel.size());
     for (uint16_t x : {1000, 101, 3, 0, 28, 52, 12, 0, 0, 1, 5, 1}) Mas_Chisel.push_back(x);
-    Kol_Chisel = static_cast<uint32_t>(Mas_Chisel.size());
+    NumberCount = static_cast<uint32_t>(Mas_Chisel.size());
     At(1, 0);
     Obr_Plan_Form();
     ASSERT_EQ(msgs.shown.size(), 1u);

@@ -1,4 +1,4 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +18,18 @@ protected:
         ModelTest::SetUp();
         // sections 1..4: 1 and 2 at station 5, 3 at station 7, 4 on a haul
         Sekziya.AddEmpty();
-        for (uint8_t kod : {5, 5, 7, 0}) Sekziya.Add().f_kod_stanz = kod;
+        for (uint8_t code : {5, 5, 7, 0}) Sekziya.Add().f_kod_stanz = code;
     }
-    static TRec_Poezd& train(uint8_t vid, uint16_t sekz, uint16_t nomer = 0) {
+    static TRec_Poezd& train(uint8_t kind, uint16_t section, uint16_t number = 0) {
         TRec_Poezd& p = Poezd.Add();
-        p.f_vid = vid;
-        p.f_sek_gol = sekz;
-        p.f_nomer = nomer;
+        p.f_vid = kind;
+        p.f_sek_gol = section;
+        p.f_nomer = number;
         return p;
     }
-    static TRec_Poezd& lok(uint16_t sekz, uint8_t tip) {
-        TRec_Poezd& p = train(5, sekz);
-        p.f_tip_lok1 = tip;
+    static TRec_Poezd& loco(uint16_t section, uint8_t type) {
+        TRec_Poezd& p = train(5, section);
+        p.f_tip_lok1 = type;
         return p;
     }
 };
@@ -37,7 +37,7 @@ protected:
 TEST_F(PoezdTest, EmptyListFindsNothing) {
     EXPECT_EQ(Poezd.KolPoezdov(0), 0);
     EXPECT_EQ(Poezd.KolPoezdov(1), 0);
-    for (uint16_t tip = 0; tip < 4; ++tip) EXPECT_EQ(Poezd.Find_index_sekz(1, tip), -1);
+    for (uint16_t type = 0; type < 4; ++type) EXPECT_EQ(Poezd.Find_index_sekz(1, type), -1);
     EXPECT_EQ(Poezd.Find_svob_lok(5, 0, 0), 0);
     EXPECT_EQ(Poezd.Find_svob_lok(5, 1, 0), 0);
     EXPECT_EQ(Poezd.Find_svob_lok(5, 10, 0), -1);
@@ -54,20 +54,20 @@ TEST_F(PoezdTest, KolPoezdovCountsKindsByFlag) {
 TEST_F(PoezdTest, FindIndexSekzByType) {
     train(2, 1);                               // 0
     train(17, 1);                              // 1
-    lok(1, 3);                                 // 2 mainline
-    lok(1, 50);                                // 3 shunting
+    loco(1, 3);                                 // 2 mainline
+    loco(1, 50);                                // 3 shunting
     train(1, 1);                               // 4
     train(19, 2);                              // 5
-    struct Case { uint16_t sekz, tip; int32_t want; };
+    struct Case { uint16_t section, type; int32_t want; };
     for (Case c : {Case{1, 0, 0}, Case{1, 1, 1}, Case{1, 2, 2}, Case{1, 3, 3}, Case{2, 1, 5},
                    Case{2, 0, -1}, Case{3, 0, -1}, Case{1, 4, -1}})
-        EXPECT_EQ(Poezd.Find_index_sekz(c.sekz, c.tip), c.want) << c.sekz << "/" << c.tip;
+        EXPECT_EQ(Poezd.Find_index_sekz(c.section, c.type), c.want) << c.section << "/" << c.type;
 }
 
 TEST_F(PoezdTest, LocomotiveOnAnOrderIsNotFree) {
-    lok(1, 3).f_st_nazn = 7;
-    lok(1, 55).f_st_form = 7;
-    lok(1, 4).f_kol_pe = 2;
+    loco(1, 3).f_st_nazn = 7;
+    loco(1, 55).f_st_form = 7;
+    loco(1, 4).f_kol_pe = 2;
     EXPECT_EQ(Poezd.Find_index_sekz(1, 2), -1);
     EXPECT_EQ(Poezd.Find_index_sekz(1, 3), -1);
     EXPECT_EQ(Poezd.Find_svob_lok(5, 0, 0), 0);
@@ -75,20 +75,20 @@ TEST_F(PoezdTest, LocomotiveOnAnOrderIsNotFree) {
 }
 
 TEST_F(PoezdTest, FindSvobLokCountsAndFindsByStationAndType) {
-    lok(1, 3);    // 0 mainline at 5
-    lok(3, 3);    // 1 mainline at 7
-    lok(2, 59);   // 2 shunting at 5
-    lok(2, 60);   // 3 neither
-    lok(1, 200);  // 4 trolley: neither
-    lok(2, 49);   // 5 mainline at 5
-    lok(4, 50);   // 6 on a haul
-    struct Case { uint8_t kod, rejim; int32_t start, want; };
+    loco(1, 3);    // 0 mainline at 5
+    loco(3, 3);    // 1 mainline at 7
+    loco(2, 59);   // 2 shunting at 5
+    loco(2, 60);   // 3 neither
+    loco(1, 200);  // 4 trolley: neither
+    loco(2, 49);   // 5 mainline at 5
+    loco(4, 50);   // 6 on a haul
+    struct Case { uint8_t code, mode; int32_t start, want; };
     for (Case c : {Case{5, 0, 0, 2}, Case{5, 1, 0, 1}, Case{7, 0, 0, 1}, Case{7, 1, 0, 0},
                    Case{5, 10, 0, 0}, Case{5, 10, 1, 5}, Case{5, 10, 6, -1}, Case{5, 11, 0, 2},
                    Case{5, 11, 3, -1}, Case{5, 10, 300, -1}, Case{0, 11, 0, 6},
                    Case{5, 0, 6, 2}, Case{5, 2, 0, -1}})
-        EXPECT_EQ(Poezd.Find_svob_lok(c.kod, c.rejim, c.start), c.want)
-            << int(c.kod) << "/" << int(c.rejim) << "/" << c.start;
+        EXPECT_EQ(Poezd.Find_svob_lok(c.code, c.mode, c.start), c.want)
+            << int(c.code) << "/" << int(c.mode) << "/" << c.start;
 }
 
 TEST_F(PoezdTest, FindIndexNomPoezdFindsDepartedCopy) {
@@ -117,9 +117,9 @@ TEST_F(PoezdTest, MissingNumberIsAnInternalErrorWithDialog) {
     EXPECT_EQ(ss.str(), Potok_Sost);
 }
 
-TRec_Poezd sample(uint8_t vid) {
+TRec_Poezd sample(uint8_t kind) {
     TRec_Poezd p;
-    p.f_vid = vid;
+    p.f_vid = kind;
     p.f_napr = 1;
     p.f_dlina = 0x1234;
     p.f_ves = 0xABCD;
@@ -173,7 +173,7 @@ TRec_Poezd sample(uint8_t vid) {
     p.f_rezerv3 = 0x2526;
     p.f_rezerv4 = 0xFFA1B2C3;
     p.f_rezerv5 = 255;
-    if (vid == 6) {
+    if (kind == 6) {
         p.f_hoz_rab = std::make_unique<TRec_Poezd_Hoz_Rab>();
         *p.f_hoz_rab = {56, 0x0312, 25, 0x0400, 40, 0, 0};
     }
@@ -204,21 +204,21 @@ TEST(ZapisPoezda, BytesAtTheirOffsets) {
 }
 
 TEST(ZapisPoezda, RecordSizeByKind) {
-    for (auto [vid, size] : {std::pair{1, 96u}, {5, 96u}, {6, 112u}, {17, 96u}, {22, 96u},
+    for (auto [kind, size] : {std::pair{1, 96u}, {5, 96u}, {6, 112u}, {17, 96u}, {22, 96u},
                              {246, 96u}}) {
-        TRec_Poezd p = sample(static_cast<uint8_t>(vid));
+        TRec_Poezd p = sample(static_cast<uint8_t>(kind));
         std::string img;
         StateWriter z(img);
         ZapisPoezda(p, z);
-        EXPECT_EQ(img.size(), size) << vid;
+        EXPECT_EQ(img.size(), size) << kind;
     }
 }
 
 TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
-    for (uint8_t vid : {2, 6}) {
+    for (uint8_t kind : {2, 6}) {
         std::string img;
         StateWriter z(img);
-        ZapisPoezda(sample(vid), z);
+        ZapisPoezda(sample(kind), z);
         img += "tail";
         TRec_Poezd q;
         StateReader c(img);
@@ -228,7 +228,7 @@ TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
         EXPECT_EQ(q.f_usk_torm, -35);
         EXPECT_EQ(q.f_rezerv4, 0xA1B2C3u);  // the image keeps 24 bits
         EXPECT_EQ(q.f_nomer_str, "2001ТВМ");
-        EXPECT_EQ(q.f_hoz_rab != nullptr, vid == 6);
+        EXPECT_EQ(q.f_hoz_rab != nullptr, kind == 6);
         std::string again;
         StateWriter z2(again);
         ZapisPoezda(q, z2);
@@ -237,14 +237,14 @@ TEST(ZapisPoezda, ReadBackGivesTheSameBytesAndTheNumberText) {
 }
 
 TEST(ChtenPoezda, BodyCutShortIsAFormatError) {
-    for (uint8_t vid : {2, 6}) {
+    for (uint8_t kind : {2, 6}) {
         std::string img;
         StateWriter z(img);
-        ZapisPoezda(sample(vid), z);
+        ZapisPoezda(sample(kind), z);
         img.pop_back();
         TRec_Poezd q;
         StateReader c(img);
-        EXPECT_THROW(ChtenPoezda(q, c), StateFormatError) << int(vid);
+        EXPECT_THROW(ChtenPoezda(q, c), StateFormatError) << int(kind);
     }
 }
 

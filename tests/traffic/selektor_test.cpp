@@ -28,7 +28,7 @@ class SelectorTest : public test::GeneratedLineTest {
 protected:
     void SetUp() override {
         ResetTraffic();
-        Zagruzit("builtin");
+        LoadLine("builtin");
         ResetSettings();
         platform::setMessages(&msgs);
         platform::setSound(&snd);
@@ -113,7 +113,7 @@ TEST_F(SelectorTest, SoundsAndVoices) {
     voices("Sound/41/woman_extra", 1);
     dir.write("Sound/41/woman/disp5.wav", "RIFF");  // after a gap: not counted
     voices("Sound/48/man", 1);
-    struct Case { uint8_t speaker, sound; bool golos; int devices; std::vector<std::string> any; };
+    struct Case { uint8_t speaker, sound; bool voice; int devices; std::vector<std::string> any; };
     const std::vector<std::string> voices41 = {"Sound\\41\\woman\\disp1.wav", "Sound\\41\\woman\\disp2.wav",
                                                "Sound\\41\\woman\\disp3.wav"};
     for (const Case& c : {Case{141, 1, true, 1, voices41}, Case{41, 1, true, 1, voices41},
@@ -126,7 +126,7 @@ TEST_F(SelectorTest, SoundsAndVoices) {
                           Case{141, 0, true, 1, {}}, Case{141, 1, true, 0, {}}}) {
         snd.played.clear();
         snd.devices = c.devices;
-        Nastr.CheckBox_Golos = c.golos;
+        Nastr.CheckBox_Golos = c.voice;
         Soobsh_Selektor("x", c.speaker, 0, c.sound);
         if (c.any.empty()) {
             EXPECT_TRUE(snd.played.empty()) << int(c.speaker) << " " << snd.played.front();
@@ -165,16 +165,16 @@ TEST_F(SelectorTest, VoiceDrawnFromTheSeededGenerator) {
 // restore brings x10 back; with setting 1 the step drops to 0; a speed lowered by the trainee
 // before the message is not restored.
 TEST_F(SelectorTest, SpeedDropAndRestore) {
-    struct Case { int sbros; bool vosstan; int32_t usk_posl; int32_t inside; std::string label; int32_t after; };
+    struct Case { int reset_after; bool restore; int32_t last_speedup; int32_t inside; std::string label; int32_t after; };
     for (const Case& c : {Case{3, true, 9, 2, "x 3", 9}, Case{3, false, 9, 2, "x 3", 2},
                           Case{1, true, 9, 0, "", 9}, Case{1, false, 9, 0, "", 0},
                           Case{3, true, 12, 2, "x 3", 2}, Case{10, true, 9, 9, "", 9}}) {
         ResetClock();
         Timer1_Enabled = true;
         Usk = 9;
-        Usk_Posl = c.usk_posl;
-        Nastr.SpinEdit_Sbros_Usk = c.sbros;
-        Nastr.CheckBox_Vosstan_Usk = c.vosstan;
+        Usk_Posl = c.last_speedup;
+        Nastr.SpinEdit_Sbros_Usk = c.reset_after;
+        Nastr.CheckBox_Vosstan_Usk = c.restore;
         int32_t inside = -1;
         std::string label = "?";
         msgs.whileOpen = [&] {
@@ -182,9 +182,9 @@ TEST_F(SelectorTest, SpeedDropAndRestore) {
             label = Label_pause;
         };
         Soobsh_Selektor("x", 0, 0, 0);
-        EXPECT_EQ(inside, c.inside) << c.sbros;
-        EXPECT_EQ(label, c.label) << c.sbros;
-        EXPECT_EQ(Usk, c.after) << c.sbros << " " << c.vosstan << " " << c.usk_posl;
+        EXPECT_EQ(inside, c.inside) << c.reset_after;
+        EXPECT_EQ(label, c.label) << c.reset_after;
+        EXPECT_EQ(Usk, c.after) << c.reset_after << " " << c.restore << " " << c.last_speedup;
     }
 }
 

@@ -257,7 +257,7 @@ TEST_F(BuiltinSpeed, AspectAndObstacleWithoutRoute) {
         EXPECT_EQ(s.distance, c.distance) << c.head;
         EXPECT_EQ(s.train, -1);
         EXPECT_EQ(s.approach_cap, c.cap) << c.head;
-        for (uint16_t k = 20; k <= 23; ++k) UstSekz(k, 0, 1, 0, 0);
+        for (uint16_t k = 20; k <= 23; ++k) UstSekz(k, SectionRequest::Release, 1, 0, 0);
     }
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }

@@ -13,7 +13,7 @@
 #include "support/route_fixture.h"
 #include "support/train_fixture.h"
 #include "traffic/consist_ops.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 namespace dnc {
 namespace {
@@ -228,7 +228,7 @@ TEST_F(Stops, StartUpDelayByKindAndConsoleStation) {
                    {3, 2, true, 10, 30}, {4, 3, false, 30, 60}, {5, 10, true, 10, 30}, {5, 10, false, 30, 60}}) {
         for (uint64_t seed = 1; seed <= 6; ++seed) {
             Poezd.Clear();
-            for (uint16_t s : {72, 29}) UstSekz(s, 0, 0, 0, 0);
+            for (uint16_t s : {72, 29}) UstSekz(s, SectionRequest::Release, 0, 0, 0);
             platform::SeedRandom(seed);
             const uint16_t nomer = c.vid == 1 ? 2001 : (c.vid == 2 || c.vid == 3) ? 101 : 0;
             TRec_Poezd& p = firstSecond({.vid = c.vid, .napr = 1, .head = static_cast<uint16_t>(c.console ? 72 : 29),

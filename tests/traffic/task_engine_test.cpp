@@ -10,7 +10,7 @@
 #include "core/lamps.h"
 #include "core/topology.h"
 #include "support/staff_fixture.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 namespace dnc {
 namespace {
@@ -30,10 +30,10 @@ protected:
     }
     std::string last() const { return said.empty() ? "" : said.back().text; }
     static TRec_Zadan_DSP& z(int i) { return Zadan_DSP.GetItem(i); }
-    static void task(int i, uint8_t vid, uint8_t put, uint8_t napr) {
-        z(i).f_vid = vid;
+    static void task(int i, uint8_t kind, uint8_t put, uint8_t direction) {
+        z(i).f_vid = kind;
         z(i).f_put = put;
-        z(i).f_napr_poezd = napr;
+        z(i).f_napr_poezd = direction;
     }
 };
 
@@ -45,67 +45,67 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
         TaskDialogChoice c;
         std::string said;
         int stored;  // record, or -1
-        uint8_t napr = 0;
+        uint8_t direction = 0;
     };
-    auto tr = [this](uint16_t s, uint8_t napr, uint16_t nomer) { return [=, this] { Train(s, napr, nomer); }; };
+    auto tr = [this](uint16_t s, uint8_t direction, uint16_t number) { return [=, this] { Train(s, direction, number); }; };
     auto none = [] {};
     const std::vector<Case> cases = {
-        {"48 receive odd", none, choice(48, C::PriemNCh, 3), "Задание принято", 5, 1},
-        {"48 receive even", none, choice(48, C::PriemCh, 2), "Задание принято", 6, 0},
-        {"48 receive even over odd task", [] { task(5, 1, 3, 1); }, choice(48, C::PriemCh, 3),
+        {"48 receive odd", none, choice(48, C::ReceiveOdd, 3), "Задание принято", 5, 1},
+        {"48 receive even", none, choice(48, C::ReceiveEven, 2), "Задание принято", 6, 0},
+        {"48 receive even over odd task", [] { task(5, 1, 3, 1); }, choice(48, C::ReceiveEven, 3),
          "На данный путь уже есть задание на прием нечетного.", -1},
-        {"48 receive odd over even task", [] { task(6, 1, 3, 0); }, choice(48, C::PriemNCh, 3),
+        {"48 receive odd over even task", [] { task(6, 1, 3, 0); }, choice(48, C::ReceiveOdd, 3),
          "На данный путь уже есть задание на прием четного.", -1},
-        {"48 receive odd busy", [] { task(5, 1, 4, 1); }, choice(48, C::PriemNCh, 3), "Задание уже выполняется.", -1},
-        {"48 busy with shunting", [] { task(5, 14, 4, 1); }, choice(48, C::PriemNCh, 3),
+        {"48 receive odd busy", [] { task(5, 1, 4, 1); }, choice(48, C::ReceiveOdd, 3), "Задание уже выполняется.", -1},
+        {"48 busy with shunting", [] { task(5, 14, 4, 1); }, choice(48, C::ReceiveOdd, 3),
          "Выполняется маневровая работа.", -1},
-        {"48 receive onto an odd train", tr(116, 0, 2002), choice(48, C::PriemNCh, 3), "3-й путь занят четным", -1},
-        {"48 send even, nothing", none, choice(48, C::OtprCh, 3), "Нечего отправлять с 3-го пути", -1},
-        {"48 send even", tr(116, 0, 2002), choice(48, C::OtprCh, 3), "Задание принято", 5, 0},
-        {"48 send even, odd train", tr(116, 1, 2003), choice(48, C::OtprCh, 3), "3-й путь занят нечетным", -1},
-        {"48 send even, odd number", tr(116, 0, 2003), choice(48, C::OtprCh, 3),
+        {"48 receive onto an odd train", tr(116, 0, 2002), choice(48, C::ReceiveOdd, 3), "3-й путь занят четным", -1},
+        {"48 send even, nothing", none, choice(48, C::DepartEven, 3), "Нечего отправлять с 3-го пути", -1},
+        {"48 send even", tr(116, 0, 2002), choice(48, C::DepartEven, 3), "Задание принято", 5, 0},
+        {"48 send even, odd train", tr(116, 1, 2003), choice(48, C::DepartEven, 3), "3-й путь занят нечетным", -1},
+        {"48 send even, odd number", tr(116, 0, 2003), choice(48, C::DepartEven, 3),
          "2003-й должен следовать в нечетном направлении.", -1},
-        {"48 send even, at destination", [this] { Train(116, 0, 2002).f_st_nazn = 48; }, choice(48, C::OtprCh, 3),
+        {"48 send even, at destination", [this] { Train(116, 0, 2002).f_st_nazn = 48; }, choice(48, C::DepartEven, 3),
          "2002-й находится на конечной станции.", -1},
-        {"48 send odd", tr(115, 1, 2003), choice(48, C::OtprNCh, 2), "Задание принято", 6, 1},
-        {"48 send even, haul taken", [this] { Train(116, 0, 2002); Occupy(108, 1); Peregon.Rec(4).f_napr = 1; }, choice(48, C::OtprCh, 3),
+        {"48 send odd", tr(115, 1, 2003), choice(48, C::DepartOdd, 2), "Задание принято", 6, 1},
+        {"48 send even, haul taken", [this] { Train(116, 0, 2002); Occupy(108, 1); Peregon.Rec(4).f_napr = 1; }, choice(48, C::DepartEven, 3),
          "Перегон занят нечетным", -1},
-        {"48 pass even", none, choice(48, C::ProhCh, 2), "Задание принято", 6, 0},
-        {"48 pass, exit busy", [] { task(5, 1, 4, 1); }, choice(48, C::ProhCh, 2), "Задание уже выполняется.", -1},
-        {"48 attach, no consist", none, choice(48, C::Dop, 3, 0, 1), "На 3-м пути нет сформированного состава без локомотива.", -1},
-        {"50 set out", none, choice(50, C::Dop, 3), "Составы формируются только на п/о пути.", -1},
-        {"50 receive odd", none, choice(50, C::PriemNCh, 2), "Задание принято", 3, 1},
-        {"46 set out", none, choice(46, C::Dop, 3), "Составы формируются только на п/о пути.", -1},
-        {"46 send odd, nothing", none, choice(46, C::OtprNCh, 3), "Нечего отправлять с 3-го пути", -1},
-        {"46 receive even", none, choice(46, C::PriemCh, 2), "Задание принято", 9, 0},
-        {"46 receive odd from Ноябрьск", none, choice(46, C::PriemNCh, 1, 2), "Задание принято", 8, 1},
-        {"46 receive odd, crossing", [] { task(8, 1, 3, 1); }, choice(46, C::PriemNCh, 3, 1),
+        {"48 pass even", none, choice(48, C::PassEven, 2), "Задание принято", 6, 0},
+        {"48 pass, exit busy", [] { task(5, 1, 4, 1); }, choice(48, C::PassEven, 2), "Задание уже выполняется.", -1},
+        {"48 attach, no consist", none, choice(48, C::Other, 3, 0, 1), "На 3-м пути нет сформированного состава без локомотива.", -1},
+        {"50 set out", none, choice(50, C::Other, 3), "Составы формируются только на п/о пути.", -1},
+        {"50 receive odd", none, choice(50, C::ReceiveOdd, 2), "Задание принято", 3, 1},
+        {"46 set out", none, choice(46, C::Other, 3), "Составы формируются только на п/о пути.", -1},
+        {"46 send odd, nothing", none, choice(46, C::DepartOdd, 3), "Нечего отправлять с 3-го пути", -1},
+        {"46 receive even", none, choice(46, C::ReceiveEven, 2), "Задание принято", 9, 0},
+        {"46 receive odd from Ноябрьск", none, choice(46, C::ReceiveOdd, 1, 2), "Задание принято", 8, 1},
+        {"46 receive odd, crossing", [] { task(8, 1, 3, 1); }, choice(46, C::ReceiveOdd, 3, 1),
          "Выполняется задание на(с) Ноябрьск(а).", -1},
-        {"41 receive even", none, choice(41, C::PriemCh, 101), "Задание принято", 12, 0},
-        {"41 send north, nothing", none, choice(41, C::OtprCh, 101, 2), "Нечего отправлять с IА", -1},
-        {"41 receive odd from the port, crossing", [] { task(11, 1, 103, 1); }, choice(41, C::PriemNCh, 103, 1),
+        {"41 receive even", none, choice(41, C::ReceiveEven, 101), "Задание принято", 12, 0},
+        {"41 send north, nothing", none, choice(41, C::DepartEven, 101, 2), "Нечего отправлять с IА", -1},
+        {"41 receive odd from the port, crossing", [] { task(11, 1, 103, 1); }, choice(41, C::ReceiveOdd, 103, 1),
          "Выполняется задание на(с) север(а).", -1},
-        {"41 set out for the port", [this] { Train(317, 0, 2002).f_st_nazn = 85; }, choice(41, C::Dop, 110),
+        {"41 set out for the port", [this] { Train(317, 0, 2002).f_st_nazn = 85; }, choice(41, C::Other, 110),
          "С 10А невозможно будет отправить состав на речпорт.", -1},
-        {"41 set out", none, choice(41, C::Dop, 103), "Задание принято", 12, 0},
-        {"52 receive even on I", none, choice(52, C::PriemCh, 1), "На I-й путь принимать нельзя.", -1},
-        {"52 receive even, I taken", [this] { Occupy(1, 0); }, choice(52, C::PriemCh, 101), "I-й путь занят.", -1},
-        {"52 receive even", none, choice(52, C::PriemCh, 3), "Задание принято", 2, 0},
-        {"52 set out on I", none, choice(52, C::Dop, 1), "На I-й путь выставлять нельзя.", -1},
-        {"52 set out north", none, choice(52, C::Dop, 101), "Невозможно выставить состав в северный парк.", -1},
-        {"52 set out over a reception", [] { task(2, 1, 3, 0); }, choice(52, C::Dop, 3),
+        {"41 set out", none, choice(41, C::Other, 103), "Задание принято", 12, 0},
+        {"52 receive even on I", none, choice(52, C::ReceiveEven, 1), "На I-й путь принимать нельзя.", -1},
+        {"52 receive even, I taken", [this] { Occupy(1, 0); }, choice(52, C::ReceiveEven, 101), "I-й путь занят.", -1},
+        {"52 receive even", none, choice(52, C::ReceiveEven, 3), "Задание принято", 2, 0},
+        {"52 set out on I", none, choice(52, C::Other, 1), "На I-й путь выставлять нельзя.", -1},
+        {"52 set out north", none, choice(52, C::Other, 101), "Невозможно выставить состав в северный парк.", -1},
+        {"52 set out over a reception", [] { task(2, 1, 3, 0); }, choice(52, C::Other, 3),
          "На данный путь уже есть задание на прием четного.", -1},
-        {"52 set out", none, choice(52, C::Dop, 3), "Задание принято", 1, 1},
-        {"85 not track I", none, choice(85, C::PriemCh, 2),
+        {"52 set out", none, choice(52, C::Other, 3), "Задание принято", 1, 1},
+        {"85 not track I", none, choice(85, C::ReceiveEven, 2),
          "Прием и отправление возможно только с I-й пути, т.к. остальные пути заняты вагонами.", -1},
-        {"85 receive even", none, choice(85, C::PriemCh, 1), "Задание принято", 13, 0},
-        {"86 receive even not on 3", none, choice(86, C::PriemCh, 1), "Прием возможен только на 3-й путь.", -1},
-        {"86 receive even", none, choice(86, C::PriemCh, 3), "Задание принято", 15, 0},
+        {"85 receive even", none, choice(85, C::ReceiveEven, 1), "Задание принято", 13, 0},
+        {"86 receive even not on 3", none, choice(86, C::ReceiveEven, 1), "Прием возможен только на 3-й путь.", -1},
+        {"86 receive even", none, choice(86, C::ReceiveEven, 3), "Задание принято", 15, 0},
     };
     for (const Case& c : cases) {
         for (int i = 0; i < Zadan_DSP.Count(); ++i) task(i, 0, 0, 0);
         Poezd.Clear();
-        for (int s = 1; s < Sekziya.Count(); ++s) Sekziya.Rec(s).f_sost = 0;
+        for (int s = 1; s < Sekziya.Count(); ++s) Sekziya.Rec(s).f_sost = SectionState::Free;
         Peregon.Rec(4).f_napr = 0;
         said.clear();
         c.setup();
@@ -116,9 +116,9 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
         for (int i = 0; i < Zadan_DSP.Count(); ++i) {
             if (i == c.stored) {
                 EXPECT_EQ(z(i).f_put, c.c.track) << c.name;
-                EXPECT_EQ(z(i).f_napr_poezd, c.napr) << c.name;
+                EXPECT_EQ(z(i).f_napr_poezd, c.direction) << c.name;
                 EXPECT_NE(z(i).f_vid, 0) << c.name;
-            } else if (c.c.choice != C::ProhCh && c.c.choice != C::ProhNCh) {
+            } else if (c.c.choice != C::PassEven && c.c.choice != C::PassOdd) {
                 EXPECT_EQ(z(i).f_vid, before[size_t(i)]) << c.name << " record " << i;
             }
         }
@@ -126,7 +126,7 @@ TEST_F(TaskEngineTest, EveryRowOfOkWithItsAnswer) {
 }
 
 TEST_F(TaskEngineTest, PassStoresBothEnds) {
-    ButtonOkClick(choice(48, C::ProhNCh, 2));
+    ButtonOkClick(choice(48, C::PassOdd, 2));
     EXPECT_EQ(last(), "Задание принято");
     EXPECT_EQ(z(5).f_vid, 1);
     EXPECT_EQ(z(6).f_vid, 1);
@@ -136,9 +136,9 @@ TEST_F(TaskEngineTest, PassStoresBothEnds) {
 }
 
 TEST_F(TaskEngineTest, OkDoesNothingOffTheBuiltInLineOrWithoutTrack) {
-    ButtonOkClick(choice(48, C::PriemNCh, 0));
+    ButtonOkClick(choice(48, C::ReceiveOdd, 0));
     Var_Dannyh = 0;
-    ButtonOkClick(choice(48, C::PriemNCh, 3));
+    ButtonOkClick(choice(48, C::ReceiveOdd, 3));
     Var_Dannyh = 1;
     EXPECT_TRUE(said.empty());
     for (int i = 0; i < Zadan_DSP.Count(); ++i) EXPECT_EQ(z(i).f_vid, 0);
@@ -151,7 +151,7 @@ TEST_F(TaskEngineTest, BusyIsTestedAgainAfterTheQuestion) {
     whileOpen = [] {
         if (z(5).f_vid == 0) task(5, 12, 4, 0);
     };
-    ButtonOkClick(choice(48, C::PriemNCh, 3));
+    ButtonOkClick(choice(48, C::ReceiveOdd, 3));
     ASSERT_GE(said.size(), 2u);
     EXPECT_EQ(said[0].text, "3-й путь занят Принять состав после его освобождения?");
     EXPECT_EQ(last(), "Выполняется маневровая работа.");
@@ -167,7 +167,7 @@ TEST_F(TaskEngineTest, PassStoresBothOrNeither) {
     whileOpen = [] {
         if (z(5).f_vid == 0) task(5, 1, 4, 1);
     };
-    ButtonOkClick(choice(48, C::ProhCh, 2));
+    ButtonOkClick(choice(48, C::PassEven, 2));
     EXPECT_EQ(said.front().text, "2-й путь занят четным Принять состав напроход после его освобождения?");
     EXPECT_EQ(last(), "Задание уже выполняется.");
     EXPECT_EQ(z(6).f_vid, 0);
@@ -201,7 +201,7 @@ TEST_F(TaskEngineTest, ThroatCheckAndCountdown) {
     Peregon.Rec(4).f_napr = 1;
     EXPECT_FALSE(ProvZadanDSP(5, 0));
     EXPECT_EQ(last(), "На подходе нечетный.");
-    Sekziya.Rec(h.f_sekz_posl).f_sost = 0;
+    Sekziya.Rec(h.f_sekz_posl).f_sost = SectionState::Free;
     EXPECT_TRUE(ProvZadanDSP(5, 0));
     // Mode 1 counts down at the stamp only, and not a suspended task.
     task(5, 11, 3, 0);

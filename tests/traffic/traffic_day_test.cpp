@@ -79,9 +79,9 @@ TEST_F(TrafficDay, QueuedRecordsSurviveTheStateFile) {
     Kol_Avt_Form[2] = 4;
     BuildStateImage();
     const std::string image = Potok_Sost;
-    const uint16_t versiya = Versiya;
+    const uint16_t version = Versiya;
     Reload();
-    Versiya = versiya;
+    Versiya = version;
     ASSERT_TRUE(ReadStateImage(image)) << shown();
     ASSERT_EQ(Ochered_Form[0].Count(), 1);
     EXPECT_EQ(Ochered_Form[0].GetItem(0).f_nomer, 2001);

@@ -8,14 +8,14 @@
 namespace dnc {
 namespace {
 
-std::string Vid(uint8_t vid, uint8_t kateg, uint8_t tip, uint8_t forma) {
+std::string Vid(uint8_t kind, uint8_t category, uint8_t type, uint8_t grammaticalCase) {
     std::string t = "old text";
-    TextVidSostava(vid, kateg, tip, forma, t);
+    TextVidSostava(kind, category, type, grammaticalCase, t);
     return t;
 }
 
 TEST(ConsistPhrase, EveryCategoryInEveryForm) {
-    struct Case { uint8_t vid, kateg, tip; const char* f0; const char* f1; const char* f2; const char* f3; };
+    struct Case { uint8_t kind, category, type; const char* f0; const char* f1; const char* f2; const char* f3; };
     const Case cases[] = {
         {1, 0, 1, "выставляю грузовой состав", "готов грузовой состав", "выставлен грузовой состав", "выставить грузовой состав"},
         {1, 1, 1, "выставляю порожний состав", "готов порожний состав", "выставлен порожний состав", "выставить порожний состав"},
@@ -47,11 +47,11 @@ TEST(ConsistPhrase, EveryCategoryInEveryForm) {
         {1, 35, 1, "выставляю ", "готов ", "выставлен ", "выставить "},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Vid(c.vid, c.kateg, c.tip, 0), c.f0) << int(c.kateg);
-        EXPECT_EQ(Vid(c.vid, c.kateg, c.tip, 1), c.f1) << int(c.kateg);
-        EXPECT_EQ(Vid(c.vid, c.kateg, c.tip, 2), c.f2) << int(c.kateg);
-        EXPECT_EQ(Vid(c.vid, c.kateg, c.tip, 3), c.f3) << int(c.kateg);
-        EXPECT_EQ(Vid(c.vid, c.kateg, c.tip, 200), c.f3) << int(c.kateg);
+        EXPECT_EQ(Vid(c.kind, c.category, c.type, 0), c.f0) << int(c.category);
+        EXPECT_EQ(Vid(c.kind, c.category, c.type, 1), c.f1) << int(c.category);
+        EXPECT_EQ(Vid(c.kind, c.category, c.type, 2), c.f2) << int(c.category);
+        EXPECT_EQ(Vid(c.kind, c.category, c.type, 3), c.f3) << int(c.category);
+        EXPECT_EQ(Vid(c.kind, c.category, c.type, 200), c.f3) << int(c.category);
     }
 }
 
@@ -69,17 +69,17 @@ TEST(ConsistPhrase, OfATrain) {
     EXPECT_EQ(t, "выставить дрезину");
 }
 
-TRec_Poezd Train(uint8_t vid, uint8_t kateg, uint16_t nomer, const char* nomer_str) {
+TRec_Poezd Train(uint8_t kind, uint8_t category, uint16_t number, const char* number_text) {
     TRec_Poezd p;
-    p.f_vid = vid;
-    p.f_kateg = kateg;
-    p.f_nomer = nomer;
-    p.f_nomer_str = nomer_str;
+    p.f_vid = kind;
+    p.f_kateg = category;
+    p.f_nomer = number;
+    p.f_nomer_str = number_text;
     return p;
 }
 
 TEST(Description, ByKind) {
-    struct Case { uint8_t vid, kateg, tip; uint16_t dlina, ves; const char* expected; };
+    struct Case { uint8_t kind, category, type; uint16_t length, weight; const char* expected; };
     const Case cases[] = {
         {1, 0, 2, 8400, 5460, " грузовой №2001Т\r\rДлина 60 у.в., вес 5500 т."},
         {1, 1, 2, 8470, 5450, " порожний состав №2001Т\r\rДлина 60 у.в., вес 5400 т."},  // 60.5 -> 60, 54.5 -> 54
@@ -110,56 +110,56 @@ TEST(Description, ByKind) {
         {17, 0, 0, 8400, 5000, " "},
     };
     for (const Case& c : cases) {
-        TRec_Poezd p = Train(c.vid, c.kateg, 2001, "2001Т");
-        p.f_tip_lok1 = c.tip;
-        p.f_dlina = c.dlina;
-        p.f_ves = c.ves;
+        TRec_Poezd p = Train(c.kind, c.category, 2001, "2001Т");
+        p.f_tip_lok1 = c.type;
+        p.f_dlina = c.length;
+        p.f_ves = c.weight;
         std::string t = "old";
         OpisPoezda(p, t);
-        EXPECT_EQ(t, c.expected) << int(c.vid) << " " << int(c.kateg);
+        EXPECT_EQ(t, c.expected) << int(c.kind) << " " << int(c.category);
     }
 }
 
 TEST(SpecialConditions, WordsAndForms) {
-    struct Case { uint8_t osob, forma; const char* expected; };
+    struct Case { uint8_t features, grammaticalCase; const char* expected; };
     for (Case c : {Case{0, 0, ""}, {0, 1, ""}, {0, 2, ""},
                    {1, 0, "тяжеловесный"}, {1, 1, " тяжеловесный"}, {1, 2, ", тяжеловесный"},
                    {9, 2, ", тяжеловесный негабаритный"},
                    {15, 0, "тяжеловесный длинносоставный со взрывчатыми материалами негабаритный"},
                    {4, 1, " со взрывчатыми материалами"}, {2, 7, "длинносоставный"}}) {
         TRec_Poezd p;
-        p.f_osob = c.osob;
+        p.f_osob = c.features;
         std::string t = "old";
-        TextOsobPoezda(p, c.forma, t);
-        EXPECT_EQ(t, c.expected) << int(c.osob) << " " << int(c.forma);
+        TextOsobPoezda(p, c.grammaticalCase, t);
+        EXPECT_EQ(t, c.expected) << int(c.features) << " " << int(c.grammaticalCase);
     }
 }
 
 TEST(TrainColour, ByCategory) {
-    struct Case { uint8_t kateg; uint32_t colour; };
+    struct Case { uint8_t category; uint32_t colour; };
     for (Case c : {Case{0, 0x000000}, {1, 0x000080}, {2, 0x0000FF}, {3, 0x800080}, {4, 0x008000},
                    {7, 0x008000}, {5, 0xFF0000}, {8, 0xFF0000}, {6, 0x800000}, {9, 0x800000},
                    {10, 0x808080}, {11, 0x808000}, {14, 0x808000}, {19, 0x808000}, {20, 0x008080},
                    {34, 0x008080}, {35, 0x000000}, {255, 0x000000}}) {
         TRec_Poezd p;
-        p.f_kateg = c.kateg;
-        EXPECT_EQ(VichZvetPoezda(p), c.colour) << int(c.kateg);
+        p.f_kateg = c.category;
+        EXPECT_EQ(VichZvetPoezda(p), c.colour) << int(c.category);
     }
 }
 
 class LocomotiveTypes : public test::ModelTest {};
 
 TEST_F(LocomotiveTypes, LengthsAndSeries) {
-    struct Case { uint8_t tip; int32_t dm; const char* series; };
+    struct Case { uint8_t type; int32_t dm; const char* series; };
     for (Case c : {Case{1, 180, "ТЭ116"}, {2, 360, "2ТЭ116"}, {3, 180, "ТЭП70"}, {50, 180, "ТЭМ2"},
                    {51, 210, "ТЭМ7А"}, {52, 180, "ТЭМ18"}, {200, 130, "ДГКУ"}, {201, 130, "МПТ-4"},
                    {202, 130, "МПТ-6"}}) {
         std::variant<int32_t, std::string> r;
-        VichDlinaITipLok(c.tip, 0, r);
-        EXPECT_EQ(std::get<int32_t>(r), c.dm) << int(c.tip);
-        VichDlinaITipLok(c.tip, 1, r);
-        EXPECT_EQ(std::get<std::string>(r), c.series) << int(c.tip);
-        EXPECT_EQ(LocomotiveLength(c.tip), c.dm);
+        VichDlinaITipLok(c.type, 0, r);
+        EXPECT_EQ(std::get<int32_t>(r), c.dm) << int(c.type);
+        VichDlinaITipLok(c.type, 1, r);
+        EXPECT_EQ(std::get<std::string>(r), c.series) << int(c.type);
+        EXPECT_EQ(LocomotiveLength(c.type), c.dm);
     }
     EXPECT_TRUE(msgs.shown.empty());
 }
@@ -167,10 +167,10 @@ TEST_F(LocomotiveTypes, LengthsAndSeries) {
 TEST_F(LocomotiveTypes, UnknownTypeGivesTheDialogAndNoValue) {
     ActionPExecute();  // the clock runs
     ASSERT_TRUE(Timer1_Enabled);
-    for (uint8_t tip : {0, 4, 53, 199, 203}) {
+    for (uint8_t type : {0, 4, 53, 199, 203}) {
         msgs.clear();
-        EXPECT_EQ(LocomotiveLength(tip), 0);
-        EXPECT_EQ(LocomotiveSeries(tip), "");
+        EXPECT_EQ(LocomotiveLength(type), 0);
+        EXPECT_EQ(LocomotiveSeries(type), "");
         ASSERT_EQ(msgs.shown.size(), 2u);
         EXPECT_TRUE(msgs.shown[0].dialog);
         EXPECT_EQ(msgs.shown[0].box.text, "п/п VichDlinaITipLok - неверный тип локомотива");

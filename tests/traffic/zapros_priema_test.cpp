@@ -9,16 +9,16 @@
 #include "support/scripted_windows.h"
 #include "support/staff_fixture.h"
 #include "graphs/speed.h"
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 #include "traffic/train_texts.h"
 #include "traffic/traffic.h"
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 #include "traffic/zapros_priema.h"
 
 namespace dnc {
 namespace {
 
-namespace Z = Sost_Zapros;
+namespace Z = RequestState;
 
 class ZaprosPriema : public test::StaffTest {
 protected:
@@ -67,11 +67,11 @@ TEST_F(ZaprosPriema, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     const int wait = Rec(0).f_vrem_zapros;
     EXPECT_EQ(UntilSaid(30), wait);
     ASSERT_EQ(said.size(), 1u);
-    std::string tzp;
-    TextZadanPoezda(x, 0, tzp);
+    std::string taskText;
+    TextZadanPoezda(x, 0, taskText);
     const uint8_t T = Rec(0).f_put;
     ASSERT_GT(T, 100) << "a north-park track";
-    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + tzp + " " + Put_Str(T, "на *-й") +
+    EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + taskText + " " + Put_Str(T, "на *-й") +
                                  ".\r\rВес 3400, условных 58."));
     EXPECT_EQ(said[0].mode, 1);
     EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::Vystavit);
@@ -118,10 +118,10 @@ TEST_F(ZaprosPriema, RefusedTrainIsAskedAgainAfterItsWait) {
     ASSERT_GT(UntilSaid(30), 0);
     EXPECT_EQ(Rec(12).f_vid, 0);
     const uint16_t s = Rec(12).f_vrem_zapros;
-    ASSERT_GE(s, Z::Otkaz + 900);
-    ASSERT_LE(s, Z::Otkaz + 1199);
+    ASSERT_GE(s, Z::Refused + 900);
+    ASSERT_LE(s, Z::Refused + 1199);
     const int wait = UntilSaid(1300);
-    EXPECT_EQ(wait, s - Z::Otkaz);
+    EXPECT_EQ(wait, s - Z::Refused);
     EXPECT_EQ(said.size(), 2u);
 }
 
@@ -133,10 +133,10 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
     ASSERT_GT(UntilSaid(30), 0);
     EXPECT_EQ(said[0].text, "Диспетчер, 2002-й на 3-м пути по Сургуту, принимать некуда.");
     EXPECT_EQ(said[0].mode, 0);
-    EXPECT_EQ(Rec(12).f_vrem_zapros, Z::Net_Puti);
+    EXPECT_EQ(Rec(12).f_vrem_zapros, Z::NoTrack);
     Seconds(100);
     EXPECT_EQ(said.size(), 1u);
-    for (const TRec_Data_Put& p : st->f_puti) Sekziya.Rec(p.f_sekz).f_sost = 0;
+    for (const TRec_Data_Put& p : st->f_puti) Sekziya.Rec(p.f_sekz).f_sost = SectionState::Free;
     const int wait = UntilSaid(40);
     EXPECT_GE(wait, 10) << "idle again, then a fresh countdown of 10..20 s";
     EXPECT_LE(wait, 22);
@@ -146,7 +146,7 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
 
 TEST_F(ZaprosPriema, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
     Train(311, 0, 2002).f_st_nazn = 41;
-    Rec(12).f_vrem_zapros = Z::Na_Ekrane;
+    Rec(12).f_vrem_zapros = Z::OnScreen;
     Rec(12).f_metka = 3;
     std::string image;
     StateWriter z(image);
@@ -181,8 +181,8 @@ TEST_F(ZaprosPriema, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
 }
 
 TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
-    auto consist = [this](uint16_t s, uint16_t nomer) -> TRec_Poezd& {
-        TRec_Poezd& p = Train(s, 0, nomer, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    auto consist = [this](uint16_t s, uint16_t number) -> TRec_Poezd& {
+        TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
         p.f_st_nazn = 48;
         p.f_treb_stoyanka = 100;
         p.f_stoyanka = 101;
@@ -243,7 +243,7 @@ TEST_F(ZaprosPriema, FixedExitsOf41) {
     Second();
     EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(y.f_treb_stoyanka, 10);
-    Sekziya.Rec(313).f_sost = 0;
+    Sekziya.Rec(313).f_sost = SectionState::Free;
     Second();
     EXPECT_EQ(y.f_napr, 1);
     EXPECT_EQ(Pol_Gr_Str[6], 107);
@@ -284,7 +284,7 @@ class ZaprosPriemaDemo : public test::GeneratedLineTest {};
 
 TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
     ResetTraffic();
-    Zagruzit("demo");
+    LoadLine("demo");
     platform::setMessages(&msgs);
     TRec_Poezd& p = Poezd.Add();
     p.f_vid = Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz;

@@ -6,18 +6,19 @@ codes, sections, signal lamps, throats, queues, group positions), so the line is
 number: sections with their references in both directions, lamps, hauls, tracks, throats. The
 picture is drawn from a column plan per station (gen_line.draw_numbered).
 
-References: an int is a plain next section (0 = end of the line); ('sw', n, plus, minus) a
-switch; ('g', n, track_section) switch group n (the straight next is a receiving track of the
-station); ('f', n, a, b) two-state flag n. Lengths are decimetres, as inside the model.
+References: an int is a plain next section (0 = end of the line); SwitchRef(n, plus, minus) a
+switch; GroupRef(n, track_section) switch group n (the straight next is a receiving track of the
+station); FlagRef(n, a, b) two-state flag n. Lengths are decimetres, as inside the model.
 """
-from line_records import (Haul, Intermediate, MainStation, Pair, Queue, SecondStation,
-                          StationTrack, Throat)
+from line_records import (FlagRef, GroupRef, Haul, Intermediate, MainStation, Pair, PlanRecord,
+                          Queue, Route, SecondStation, Section, SectionLamp, StationTrack, Stop,
+                          SwitchRef, Thread, Throat)
 
 
 MAIN = [  # index, code, full name, plate, keypad, tip, voice, graph gap, km post,
     #        stops (even m, odd m), stop minutes (passenger, freight), consent lamps
     MainStation(1, 52, 'Нижневартовск(/у/е/а)-I', 'НИЖНЕВАРТОВСК-I', 'Н-ВАРТ-I', 1, 2, 22, 914,
-     (914050, 913150), (5, 0), (0, 0)),
+     (914050, 913150), (5, 5), (0, 0)),
     MainStation(2, 51, 'Болотн(ый/ому/ом/ого)', 'БОЛОТНЫЙ', 'БОЛОТНЫЙ', 0, 0, 22, 890,
      (890700, 889700), (1, 0), (0, 0)),
     MainStation(3, 50, 'Соснов(ая/ой/ой/ой)', 'СОСНОВАЯ', 'СОСНОВАЯ', 1, 1, 22, 867,
@@ -39,7 +40,7 @@ MAIN = [  # index, code, full name, plate, keypad, tip, voice, graph gap, km pos
     MainStation(11, 42, 'Светл(ый/ому/ом/ого)', 'СВЕТЛЫЙ', 'СВЕТЛЫЙ', 0, 0, 9, 709,
      (709900, 708900), (1, 0), (0, 0)),
     MainStation(12, 41, 'Сургут(/у/е/а)', 'СУРГУТ', 'СУРГУТ', 1, 1, 5, 698,
-     (698750, 697830), (5, 0), (0, 0)),
+     (698750, 697830), (5, 5), (0, 0)),
 ]
 
 # Other names shown by messages, reports and menus (code -> full name).
@@ -86,12 +87,8 @@ INTERMEDIATE = [
 ]
 
 
-def G(n, p):
-    return ('g', n, p)
-
-
-def SW(n, plus, minus):
-    return ('sw', n, plus, minus)
+G = GroupRef
+SW = SwitchRef
 
 
 # Sections of the duty-officer stations and the branches:
@@ -123,7 +120,7 @@ STATION_SECTIONS = {
     78: (50, 51, 79, 3000, 0, 0, 0, (60, 60, 0)),
     # 48 Нефтяная
     111: (48, 110, 112, 3000, 0, 0, 0, (60, 60, 0)),
-    112: (48, ('f', 13, 111, 113), G(14, 114), 2000, 0, 0, 0, (60, 60, 40)),
+    112: (48, FlagRef(13, 111, 113), G(14, 114), 2000, 0, 0, 0, (60, 60, 40)),
     113: (48, 0, 112, 11000, 0, 0, 625, (40, 40, 0)),
     114: (48, 112, 128, 10500, 0, 615, 616, (60, 60, 0)),
     115: (48, 112, 128, 10500, 0, 617, 618, (60, 60, 0)),
@@ -189,6 +186,7 @@ for _n in (301, 302, 303):
 for _n in (304, 305, 306, 307, 308, 315, 316):
     # leads to 310 instead while group 6 is 0 (the program's own override)
     STATION_SECTIONS[_n] = (41, 309, 313, 10200, 0, 0, 612, (60, 60, 0))
+STATION_SECTIONS = {n: Section(*v) for n, v in STATION_SECTIONS.items()}
 
 # Station tracks in list order: (track number, section, first lamp, lamp count, kind)
 TRACKS = {
@@ -227,6 +225,7 @@ SEKZ_LAMPS = [
     (233, 515), (234, 516), (235, 517), (236, 518), (378, 519), (379, 520), (380, 521),
     (214, 535), (216, 536), (202, 545), (212, 546),
 ]
+SEKZ_LAMPS = [SectionLamp(*r) for r in SEKZ_LAMPS]
 
 # Duty officers' throats, in file order: (station, flags, haul, lowest code, highest code)
 THROATS = [
@@ -271,10 +270,15 @@ TIMETABLE = {  # (number, terminal, start mark, end mark, triples)
     ],
 }
 
+TIMETABLE = {blk: [Thread(n, t, m1, m2, [Stop(*x) for x in stops])
+                   for n, t, m1, m2, stops in threads]
+             for blk, threads in TIMETABLE.items()}
+
 # Formation plan: (time, number, queue, turnaround of, origin, destination, category)
 PLAN = [(605, 102, 3, 0, 28, 52, 12), (1100, 101, 1, 102, 52, 28, 12),
         (1330, 104, 2, 0, 41, 84, 8), (1550, 103, 5, 104, 84, 41, 8),
         (740, 2001, 0, 0, 52, 100, 0), (1140, 2002, 3, 0, 100, 52, 1)]
+PLAN = [PlanRecord(*r) for r in PLAN]
 
 FREIGHT_NUMBERS = [2202, 2298, 2201, 2299]
 
@@ -289,6 +293,8 @@ ROUTES_54 = [(11, 21, 233, 375, [19]), (11, 22, 233, 376, [119, 20]),
              (31, 41, 375, 352, [17]), (32, 41, 376, 352, [117, 18]),
              (33, 41, 377, 352, [117, 118]), (41, 31, 352, 375, [17]),
              (41, 32, 352, 376, [117, 18]), (41, 33, 352, 377, [117, 118])]
+ROUTES_53 = [Route(*r) for r in ROUTES_53]
+ROUTES_54 = [Route(*r) for r in ROUTES_54]
 
 # Branch miniatures, drawn inside the fragments of 46 (below left, in the popup zone of 53 and
 # 54) and 41 (above left, in the zone of the river port), each followed by the gap its haul is
@@ -324,9 +330,9 @@ PICTURE = {
                        parts=[('station', MINI_86), ('haul', 15, 20),
                               ('station', MINI_85), ('haul', 14, 73)])),
 }
-for _c, _sa, _sb, _t1, _t2, *_ in INTERMEDIATE:
-    PICTURE[_c] = dict(cols=[[(_sa, 0)], [(_t1, 0), (_t2, 1)], [(_sb, 0)]], left=_sa,
-                       right=_sb)
+for _i in INTERMEDIATE:
+    PICTURE[_i.code] = dict(cols=[[(_i.sa, 0)], [(_i.track1, 0), (_i.track2, 1)], [(_i.sb, 0)]],
+                            left=_i.sa, right=_i.sb)
 
 VIEWS = [
     dict(size=(1920, 1079), clock_x=1760, haul_px=120, separators=(7,),

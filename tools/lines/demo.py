@@ -5,6 +5,7 @@ Route keys: column 1 the left throat, 2 and 3 the left and right ends of the tra
 unit digit is the track number), 4 the right throat. Coordinates are pixels of a station's own
 drawing: x to the right, y down, row 0 the main track.
 """
+from line_records import Queue, Stop, Thread
 
 
 def three_tracks(k, p, sw, left, right, spur):
@@ -119,11 +120,11 @@ def describe(k):
         second=[dict(code=5, name='Карьерная', full='Карьерн(ая/ой/ой/ой)', gap=5,
                      tracks=[('C.Y1', 1, 1), ('C.Y2', 2, 1)])],
         timetable={
-            'Data_Graf_Pass_Ch': [(2, 4, [(1, 0, 800), (2, 815, 817), (3, 0, 828),
-                                          (4, 840, 840)])],
-            'Data_Graf_Pass_N': [(1, 1, [(4, 0, 900), (3, 0, 912), (2, 925, 927),
-                                         (1, 945, 945)])],
+            'Data_Graf_Pass_Ch': [Thread(2, 4, 0, 0, [Stop(1, 0, 800), Stop(2, 815, 817),
+                                                      Stop(3, 0, 828), Stop(4, 840, 840)])],
+            'Data_Graf_Pass_N': [Thread(1, 1, 0, 0, [Stop(4, 0, 900), Stop(3, 0, 912),
+                                                     Stop(2, 925, 927), Stop(1, 945, 945)])],
         },
-        queues=[(4, 0, 0), (1, 0, 0)],
+        queues=[Queue(4, 0, 0), Queue(1, 0, 0)],
         freight_numbers=[2002, 2098, 2001, 2099],
     )

@@ -23,7 +23,7 @@ TEST(BitmapImage, EveryKindShowsItsColoursInPlace) {
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
                 b.setValue(x, y, b.indexed() ? uint32_t((x + y) % b.paletteSize()) : uint32_t(0x010203 * (x + 7 * y)));
-        const QImage im = qt::VQImage(b);
+        const QImage im = qt::ToQImage(b);
         ASSERT_EQ(im.size(), QSize(7, 5));
         // As a window draws it: onto an opaque surface.
         auto shown = [&] { return im.convertToFormat(QImage::Format_RGB32); };
@@ -33,7 +33,7 @@ TEST(BitmapImage, EveryKindShowsItsColoursInPlace) {
         b.setValue(3, 2, b.indexed() ? 0u : 0x00FF00u);
         EXPECT_EQ(shown().pixel(3, 2), expected(b.pixel(3, 2)));
     }
-    EXPECT_TRUE(qt::VQImage(Bitmap(0, 0, PixelFormat::Indexed4)).isNull());
+    EXPECT_TRUE(qt::ToQImage(Bitmap(0, 0, PixelFormat::Indexed4)).isNull());
 }
 
 // A layer over another picture lets its white through.
@@ -41,10 +41,10 @@ TEST(BitmapImage, WhiteClearLetsWhiteThrough) {
     Bitmap b(2, 1, PixelFormat::Indexed1);
     b.setPalette({0x000000, 0xFFFFFF});
     b.setValue(1, 0, 1);
-    const QImage im = qt::VQImage(b, true);
+    const QImage im = qt::ToQImage(b, true);
     EXPECT_EQ(qAlpha(im.pixel(1, 0)), 0);
     EXPECT_EQ(qAlpha(im.pixel(0, 0)), 255);
-    EXPECT_EQ(qAlpha(qt::VQImage(b).pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(qt::ToQImage(b).pixel(1, 0)), 255);
 }
 
 }  // namespace

@@ -27,16 +27,16 @@ TEST(KeyCodes, RussianLayoutGivesTheLatinKeys) {
     for (const RusCase& c : kRus) {
         QString t = QString::fromUtf16(c.text);
         // By scan code (X11) and by the key symbol alone (no scan code).
-        EXPECT_EQ(VirtKlav(press(c.qtKey, Qt::NoModifier, c.x11, t), true), c.vk) << c.x11;
-        EXPECT_EQ(VirtKlav(press(c.qtKey, Qt::NoModifier, 0, t), false), c.vk) << c.x11;
-        EXPECT_EQ(VirtKlav(press(0, Qt::NoModifier, 0, t), false), c.vk) << c.x11;
+        EXPECT_EQ(VirtualKey(press(c.qtKey, Qt::NoModifier, c.x11, t), true), c.vk) << c.x11;
+        EXPECT_EQ(VirtualKey(press(c.qtKey, Qt::NoModifier, 0, t), false), c.vk) << c.x11;
+        EXPECT_EQ(VirtualKey(press(0, Qt::NoModifier, 0, t), false), c.vk) << c.x11;
     }
 }
 
 TEST(KeyCodes, ScanCodeWinsOverTheSymbol) {
     // The key marked Q and Й, whatever symbol the layout puts on it.
-    EXPECT_EQ(VirtKlav(press(Qt::Key_Z, Qt::NoModifier, 24, "z"), true), 'Q');
-    EXPECT_EQ(VirtKlav(press(Qt::Key_Z, Qt::NoModifier, 24, "z"), false), 'Z');
+    EXPECT_EQ(VirtualKey(press(Qt::Key_Z, Qt::NoModifier, 24, "z"), true), 'Q');
+    EXPECT_EQ(VirtualKey(press(Qt::Key_Z, Qt::NoModifier, 24, "z"), false), 'Z');
 }
 
 struct SCase { int key; Qt::KeyboardModifiers mods; quint32 x11; uint16_t sc; };
@@ -59,10 +59,10 @@ TEST(KeyCodes, ShortcutValues) {
         {Qt::Key_Backtab, Qt::ShiftModifier, 23, 8201},
     };
     for (const SCase& c : cases) {
-        EXPECT_EQ(ShortcutIzSobytiya(press(c.key, c.mods, c.x11, {}), true), c.sc) << c.key;
-        EXPECT_EQ(ShortcutIzSobytiya(press(c.key, c.mods, 0, {}), false), c.sc) << c.key;
+        EXPECT_EQ(ShortcutFromEvent(press(c.key, c.mods, c.x11, {}), true), c.sc) << c.key;
+        EXPECT_EQ(ShortcutFromEvent(press(c.key, c.mods, 0, {}), false), c.sc) << c.key;
     }
-    EXPECT_EQ(ShortcutIzSobytiya(press(Qt::Key_Shift, Qt::ShiftModifier, 50, {}), true), 0);
+    EXPECT_EQ(ShortcutFromEvent(press(Qt::Key_Shift, Qt::ShiftModifier, 50, {}), true), 0);
 }
 
 // The numeric keypad gives keys of its own, none of which the console uses: keypad 1..4 are no
@@ -78,12 +78,12 @@ TEST(KeyCodes, KeypadKeysAreTheirOwn) {
         {Qt::Key_Equal, 125, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VirtKlav(press(c.key, Qt::KeypadModifier, c.x11, {}), true), c.vk) << c.key;
-        EXPECT_EQ(VirtKlav(press(c.key, Qt::KeypadModifier, 0, {}), false), c.vk) << c.key;
+        EXPECT_EQ(VirtualKey(press(c.key, Qt::KeypadModifier, c.x11, {}), true), c.vk) << c.key;
+        EXPECT_EQ(VirtualKey(press(c.key, Qt::KeypadModifier, 0, {}), false), c.vk) << c.key;
         // A platform that gives the scan code but not the keypad flag.
-        EXPECT_EQ(VirtKlav(press(c.key, Qt::NoModifier, c.x11, {}), true), c.vk) << c.key;
+        EXPECT_EQ(VirtualKey(press(c.key, Qt::NoModifier, c.x11, {}), true), c.vk) << c.key;
     }
-    EXPECT_EQ(ShortcutIzSobytiya(press(Qt::Key_1, Qt::KeypadModifier | Qt::ShiftModifier, 87, {}), true),
+    EXPECT_EQ(ShortcutFromEvent(press(Qt::Key_1, Qt::KeypadModifier | Qt::ShiftModifier, 87, {}), true),
               97 + 8192);
 }
 

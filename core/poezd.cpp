@@ -1,8 +1,7 @@
-#include "traffic/poezd.h"
+#include "core/poezd.h"
 
 #include "core/errors.h"
 #include "platform/messages.h"
-#include "traffic/nomer.h"
 
 namespace dnc {
 
@@ -25,151 +24,103 @@ bool SvobLok(const TRec_Poezd& p) {
            p.f_st_nazn == 0;
 }
 
+namespace {
+
+// The 96 bytes of a train in the image.
+template <class P, class Io>
+void trainFields(P& p, Io& io) {
+    io(p.f_vid);
+    io(p.f_napr);
+    io(p.f_dlina);
+    io(p.f_ves);
+    io(p.f_kol_pe);
+    io(p.f_kateg);
+    io(p.f_nomer);
+    io(p.f_osob);
+    io(p.f_tip_lok1);
+    io(p.f_nom_lok1);
+    io(p.f_st_form);
+    io(p.f_st_nazn);
+    io.pad(4);  // 16-19
+    io(p.f_tip_lok2);
+    io(p.f_nom_lok2);
+    io(p.f_faza);
+    io(p.f_sek_gol);
+    io(p.f_sek_hv);
+    io(p.f_rasst_gol);
+    io(p.f_rasst_hv);
+    io(p.f_koord);
+    io(p.f_skorost);
+    io(p.f_dop_skor);
+    io(p.f_treb_skor);
+    io(p.f_usk_torm);
+    io(p.f_max_usk);
+    io(p.f_max_torm);
+    io(p.f_shag_usk);
+    io(p.f_shag_torm);
+    io(p.f_zapas_do_ogr);
+    io(p.f_rejim_din);
+    io(p.f_zapas_skor);
+    io(p.f_zaderjka);
+    io(p.f_podgot);
+    io(p.f_pred_ogr);
+    io(p.f_stoyanka);
+    io(p.f_treb_stoyanka);
+    io(p.f_rasst_ostan);
+    io.pad(3);  // 60-62
+    io(p.f_st_dop_ost);
+    io(p.f_gid1_x);
+    io(p.f_gid1_y);
+    io(p.f_gid2_x);
+    io(p.f_gid2_y);
+    for (auto& b : p.f_gid1_sost) io(b);
+    for (auto& b : p.f_gid2_sost) io(b);
+    io.pad(2);  // 78-79
+    io(p.f_dokl_sek);
+    io(p.f_dokl_min);
+    io(p.f_dokl_tip);
+    io(p.f_dokl_st);
+    io(p.f_minut);
+    io(p.f_rezerv1);
+    io(p.f_rezerv2);
+    io(p.f_rezerv3);
+    io.low24(p.f_rezerv4);
+    io(p.f_rezerv5);
+}
+
+// The 16 bytes of a maintenance train's work plan.
+template <class H, class Io>
+void planFields(H& h, Io& io) {
+    io(h.f_kod_stanz);
+    io(h.f_mesto1);
+    io(h.f_vrem1);
+    io(h.f_mesto2);
+    io(h.f_vrem2);
+    io(h.f_mesto3);
+    io(h.f_vrem3);
+    io.pad(6);
+}
+
+}  // namespace
+
 void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
-    z.u8(p.f_vid);
-    z.u8(p.f_napr);
-    z.u16(p.f_dlina);
-    z.u16(p.f_ves);
-    z.u8(p.f_kol_pe);
-    z.u8(p.f_kateg);
-    z.u16(p.f_nomer);
-    z.u8(p.f_osob);
-    z.u8(p.f_tip_lok1);
-    z.u16(p.f_nom_lok1);
-    z.u8(p.f_st_form);
-    z.u8(p.f_st_nazn);
-    z.zapolnit(4, 0);  // 16-19
-    z.u8(p.f_tip_lok2);
-    z.u16(p.f_nom_lok2);
-    z.u8(p.f_faza);
-    z.u16(p.f_sek_gol);
-    z.u16(p.f_sek_hv);
-    z.u16(p.f_rasst_gol);
-    z.u16(p.f_rasst_hv);
-    z.u32(static_cast<uint32_t>(p.f_koord));
-    z.u16(p.f_skorost);
-    z.u16(p.f_dop_skor);
-    z.u16(p.f_treb_skor);
-    z.u8(static_cast<uint8_t>(p.f_usk_torm));
-    z.u8(p.f_max_usk);
-    z.u8(p.f_max_torm);
-    z.u8(p.f_shag_usk);
-    z.u8(p.f_shag_torm);
-    z.u8(p.f_zapas_do_ogr);
-    z.u8(p.f_rejim_din);
-    z.u8(p.f_zapas_skor);
-    z.u8(p.f_zaderjka);
-    z.u8(p.f_podgot);
-    z.u16(p.f_pred_ogr);
-    z.u16(p.f_stoyanka);
-    z.u16(p.f_treb_stoyanka);
-    z.u16(p.f_rasst_ostan);
-    z.zapolnit(3, 0);  // 60-62
-    z.u8(p.f_st_dop_ost);
-    z.u16(p.f_gid1_x);
-    z.u16(p.f_gid1_y);
-    z.u16(p.f_gid2_x);
-    z.u16(p.f_gid2_y);
-    for (uint8_t b : p.f_gid1_sost) z.u8(b);
-    for (uint8_t b : p.f_gid2_sost) z.u8(b);
-    z.zapolnit(2, 0);  // 78-79
-    z.u8(p.f_dokl_sek);
-    z.u8(p.f_dokl_min);
-    z.u8(p.f_dokl_tip);
-    z.u8(p.f_dokl_st);
-    z.u16(p.f_minut);
-    z.u16(p.f_rezerv1);
-    z.u16(p.f_rezerv2);
-    z.u16(p.f_rezerv3);
-    z.u8(static_cast<uint8_t>(p.f_rezerv4 >> 16));
-    z.u16(static_cast<uint16_t>(p.f_rezerv4));
-    z.u8(p.f_rezerv5);
+    ImageOut io{z};
+    trainFields(p, io);
     if (p.f_vid == Kody_Vid_Poezd::Hoz) {
         // A maintenance train without a plan is written with an empty one, so the record
         // keeps its size.
-        TRec_Poezd_Hoz_Rab none;
-        const TRec_Poezd_Hoz_Rab& h = p.f_hoz_rab ? *p.f_hoz_rab : none;
-        z.u8(h.f_kod_stanz);
-        z.u16(h.f_mesto1);
-        z.u8(h.f_vrem1);
-        z.u16(h.f_mesto2);
-        z.u8(h.f_vrem2);
-        z.u16(h.f_mesto3);
-        z.u8(h.f_vrem3);
-        z.zapolnit(6, 0);
+        const TRec_Poezd_Hoz_Rab none;
+        planFields(p.f_hoz_rab ? *p.f_hoz_rab : none, io);
     }
 }
 
 void ChtenPoezda(TRec_Poezd& p, StateReader& c) {
-    p.f_vid = c.u8();
-    p.f_napr = c.u8();
-    p.f_dlina = c.u16();
-    p.f_ves = c.u16();
-    p.f_kol_pe = c.u8();
-    p.f_kateg = c.u8();
-    p.f_nomer = c.u16();
-    p.f_osob = c.u8();
-    p.f_tip_lok1 = c.u8();
-    p.f_nom_lok1 = c.u16();
-    p.f_st_form = c.u8();
-    p.f_st_nazn = c.u8();
-    c.propustit(4);
-    p.f_tip_lok2 = c.u8();
-    p.f_nom_lok2 = c.u16();
-    p.f_faza = c.u8();
-    p.f_sek_gol = c.u16();
-    p.f_sek_hv = c.u16();
-    p.f_rasst_gol = c.u16();
-    p.f_rasst_hv = c.u16();
-    p.f_koord = static_cast<int32_t>(c.u32());
-    p.f_skorost = c.u16();
-    p.f_dop_skor = c.u16();
-    p.f_treb_skor = c.u16();
-    p.f_usk_torm = static_cast<int8_t>(c.u8());
-    p.f_max_usk = c.u8();
-    p.f_max_torm = c.u8();
-    p.f_shag_usk = c.u8();
-    p.f_shag_torm = c.u8();
-    p.f_zapas_do_ogr = c.u8();
-    p.f_rejim_din = c.u8();
-    p.f_zapas_skor = c.u8();
-    p.f_zaderjka = c.u8();
-    p.f_podgot = c.u8();
-    p.f_pred_ogr = c.u16();
-    p.f_stoyanka = c.u16();
-    p.f_treb_stoyanka = c.u16();
-    p.f_rasst_ostan = c.u16();
-    c.propustit(3);
-    p.f_st_dop_ost = c.u8();
-    p.f_gid1_x = c.u16();
-    p.f_gid1_y = c.u16();
-    p.f_gid2_x = c.u16();
-    p.f_gid2_y = c.u16();
-    for (uint8_t& b : p.f_gid1_sost) b = c.u8();
-    for (uint8_t& b : p.f_gid2_sost) b = c.u8();
-    c.propustit(2);
-    p.f_dokl_sek = c.u8();
-    p.f_dokl_min = c.u8();
-    p.f_dokl_tip = c.u8();
-    p.f_dokl_st = c.u8();
-    p.f_minut = c.u16();
-    p.f_rezerv1 = c.u16();
-    p.f_rezerv2 = c.u16();
-    p.f_rezerv3 = c.u16();
-    uint32_t hi = c.u8();
-    p.f_rezerv4 = hi << 16 | c.u16();
-    p.f_rezerv5 = c.u8();
+    ImageIn io{c};
+    trainFields(p, io);
     p.f_hoz_rab.reset();
     if (p.f_vid == Kody_Vid_Poezd::Hoz) {
         auto h = std::make_unique<TRec_Poezd_Hoz_Rab>();
-        h->f_kod_stanz = c.u8();
-        h->f_mesto1 = c.u16();
-        h->f_vrem1 = c.u8();
-        h->f_mesto2 = c.u16();
-        h->f_vrem2 = c.u8();
-        h->f_mesto3 = c.u16();
-        h->f_vrem3 = c.u8();
-        c.propustit(6);
+        planFields(*h, io);
         p.f_hoz_rab = std::move(h);
     }
     p.f_nomer_str = FormNomerStr(p.f_nomer, p.f_osob);
@@ -289,6 +240,15 @@ void TPoezd::Zagr(int32_t count, StateReader& c) {
             p.f_dokl_sek == 0)
             p.f_dokl_sek = 1;
     }
+}
+
+std::string FormNomerStr(uint16_t nomer, uint16_t osob) {
+    if (nomer == 0) return "----";
+    static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
+    std::string s = std::to_string(nomer);
+    for (int b = 0; b < 4; ++b)
+        if (osob & (1u << b)) s += bukvy[b];
+    return s;
 }
 
 int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b) {

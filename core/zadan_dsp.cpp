@@ -1,4 +1,4 @@
-#include "traffic/zadan_dsp.h"
+#include "core/zadan_dsp.h"
 
 #include "core/layout_reader.h"
 #include "platform/messages.h"

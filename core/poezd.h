@@ -146,7 +146,7 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z);
 // Fills a train from its image form (a work plan for kind 6, the number text rebuilt).
 void ChtenPoezda(TRec_Poezd& p, StateReader& c);
 
-class TPoezd : public TSpisok<TRec_Poezd> {
+class TPoezd : public RecordList<TRec_Poezd> {
 public:
     // The record at i (from 0); throws outside the list.
     TRec_Poezd& GetItem(long i) const { return Rec(i); }
@@ -184,6 +184,10 @@ extern TPoezd Poezd;
 
 // A free locomotive: kind 5, no wagons, no order (origin and destination 0).
 bool SvobLok(const TRec_Poezd& p);
+
+// The number label: the decimal number and one letter group per special condition, in bit
+// order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
+std::string FormNomerStr(uint16_t nomer, uint16_t osob);
 
 // For sorting trains by number: a's number minus b's.
 int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);

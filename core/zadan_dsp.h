@@ -41,7 +41,7 @@ struct TRec_Zadan_DSP {
 // Bytes of a task in the image.
 inline constexpr size_t Razm_Zap_Zadan = 8;
 
-class TZadan_DSP : public TSpisok<TRec_Zadan_DSP> {
+class TZadan_DSP : public RecordList<TRec_Zadan_DSP> {
 public:
     TRec_Zadan_DSP& GetItem(long i) const { return Rec(i); }
     // Some throat of the station has a task of the kind for the track (and, for a route task,

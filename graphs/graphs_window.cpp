@@ -1,0 +1,23 @@
+#include "graphs/graphs_window.h"
+
+#include "graphs/gdp_window.h"
+#include "graphs/gid_window.h"
+#include "graphs/speed_window.h"
+
+namespace dnc {
+
+void GraphWheel(int okno, bool vverh) {
+    const int d = vverh ? -50 : 50;
+    if (okno == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
+    if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
+    ExecutedGraphWindow* w = okno == 3 ? ExecutedWindow : okno == 4 ? SecondExecutedWindow : nullptr;
+    if (w) w->Scrolling(d, 1);
+}
+
+void RedrawGraphTimeLines() {
+    if (ExecutedWindow) ExecutedWindow->view()->update();
+    if (SecondExecutedWindow) SecondExecutedWindow->view()->update();
+    if (NormativeWindow) NormativeWindow->view()->update();
+}
+
+}  // namespace dnc
