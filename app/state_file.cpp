@@ -369,7 +369,7 @@ void FillStateHeader() {
 void BuildStateImage() {
     FillStateHeader();
     Potok_Sost.clear();
-    StateWriter z(Potok_Sost);
+    StateWriter z(Potok_Sost, StateWriter::Mode::Building);
     for (int n = 1; n <= 10; ++n) {
         z.zapolnit(14, '-');
         std::string num = dveCifry(n);
@@ -378,6 +378,7 @@ void BuildStateImage() {
         sohrTelo(n, z);
         if (z.razmer() % 16) z.zapolnit(16 - z.razmer() % 16, 0xFF);
     }
+    z.finish();
 }
 
 void RotateSaves(int n) {

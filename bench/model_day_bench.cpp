@@ -1,5 +1,6 @@
-// The built-in line as the program starts it without windows, and a whole model day of its own
-// traffic run through the body loop with no pacing.
+// The built-in line as the program starts it without windows (the model, the diagram and the
+// graph pictures), and a whole model day of its own traffic run through the body loop with no
+// pacing, drawing on those pictures.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "app/model_reset.h"
 #include "app/startup.h"
+#include "bench/model_pictures.h"
 #include "core/clock.h"
 #include "core/program.h"
 #include "platform/messages.h"
@@ -46,7 +48,7 @@ private:
 bool freshStart(const LineFolder& folder) {
     folder.forgetState();
     ResetModel();
-    return CreateModel();
+    return CreateModel() && bench::CreateModelPictures();
 }
 
 void BM_StartupBuiltin(benchmark::State& state) {

@@ -1,5 +1,7 @@
 // One model body on the built-in line with trains on it: the movement's share of the 500 bodies
-// that one 100-ms step runs at full speed-up.
+// that one 100-ms step runs at full speed-up. The diagram and the graph pictures exist as the
+// program's window creation makes them, so every body paints lamps and draws the threads and the
+// speed graphs as it does in play.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "core/layout_reader.h"
 #include "core/program.h"
 #include "app/model_reset.h"
+#include "bench/model_pictures.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/system.h"
@@ -64,7 +67,7 @@ void placeTrains(int n) {
         }
 }
 
-void BM_TickBodyBuiltinTrains(benchmark::State& state) {
+void runBodies(benchmark::State& state, bool pictures) {
     platform::ScriptedMessages msgs;
     platform::setMessages(&msgs);
     ResetModel();
@@ -73,6 +76,10 @@ void BM_TickBodyBuiltinTrains(benchmark::State& state) {
         state.SkipWithError("the layout did not load");
     const int n = static_cast<int>(state.range(0));
     placeTrains(n);
+    if (pictures) {
+        const platform::Bitmap kavo = platform::Bitmap::loadBmp(std::string(DNC_SOURCE_DIR) + "/data/builtin/Kavo.bmp");
+        if (!bench::CreateModelPictures(&kavo)) state.SkipWithError("the graph pictures were not created");
+    }
     state.counters["trains"] = static_cast<double>(Poezd.KolPoezdov(0));
     int bodies = 0;
     for (auto _ : state) {
@@ -91,6 +98,11 @@ void BM_TickBodyBuiltinTrains(benchmark::State& state) {
     ResetModel();
     platform::setMessages(nullptr);
 }
+void BM_TickBodyBuiltinTrains(benchmark::State& state) { runBodies(state, true); }
 BENCHMARK(BM_TickBodyBuiltinTrains)->Arg(0)->Arg(50)->Arg(150);
+
+// The same with no picture made: the model's own share, without the drawing.
+void BM_TickBodyBuiltinTrainsWithoutPictures(benchmark::State& state) { runBodies(state, false); }
+BENCHMARK(BM_TickBodyBuiltinTrainsWithoutPictures)->Arg(150);
 
 }  // namespace

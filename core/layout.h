@@ -25,15 +25,13 @@ public:
     int Count() const { return static_cast<int>(items.size()); }
     // The stored item: nullptr for an empty item; throws outside the list.
     T* GetItem(long i) const {
-        if (i < 0 || i >= static_cast<long>(items.size()))
-            throw EListError("Индекс списка вне допустимого диапазона (" + std::to_string(i) + ")");
+        if (i < 0 || i >= static_cast<long>(items.size())) outside(i);
         return items[static_cast<size_t>(i)].get();
     }
     // The record at i; an empty item or an index outside the list throws.
     T& Rec(long i) const {
         T* p = GetItem(i);
-        if (!p)
-            throw EListError("Обращение к пустому элементу списка (" + std::to_string(i) + ")");
+        if (!p) empty(i);
         return *p;
     }
     T& Add() {
@@ -42,6 +40,15 @@ public:
     }
     void AddEmpty() { items.push_back(nullptr); }
     void Clear() { items.clear(); }
+
+private:
+    // Out of line: the lists are read everywhere every tenth, and the checks stay a compare there.
+    [[noreturn, gnu::noinline, gnu::cold]] static void outside(long i) {
+        throw EListError("Индекс списка вне допустимого диапазона (" + std::to_string(i) + ")");
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] static void empty(long i) {
+        throw EListError("Обращение к пустому элементу списка (" + std::to_string(i) + ")");
+    }
 };
 
 // ---- Lamps ----

@@ -104,7 +104,10 @@ void planFields(H& h, Io& io) {
 }  // namespace
 
 void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
-    ImageOut io{z};
+    // Put together on the stack and appended at once: the image holds every train and is
+    // rebuilt every model second.
+    StateRecord<128> r;
+    ImageOutTo<StateRecord<128>> io{r};
     trainFields(p, io);
     if (p.f_vid == Kody_Vid_Poezd::Hoz) {
         // A maintenance train without a plan is written with an empty one, so the record
@@ -112,6 +115,7 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
         const TRec_Poezd_Hoz_Rab none;
         planFields(p.f_hoz_rab ? *p.f_hoz_rab : none, io);
     }
+    z.bytes(r.data(), r.razmer());
 }
 
 void ChtenPoezda(TRec_Poezd& p, StateReader& c) {

@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -92,14 +93,23 @@ void ConvertMesRod(int32_t month, std::string& text) {
 }
 
 std::string SekVStr(int32_t seconds) {
+    // Every train's speed label shows two of these every model second: built in one buffer.
     int64_t s = seconds;
-    std::string sign;
+    char buf[32];
+    char* p = buf;
     if (s < 0) {
-        sign = "-";
+        *p++ = '-';
         s = -s;
     }
-    auto twoDigits = [](int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return sign + std::to_string(s / 3600) + ":" + twoDigits(s / 60 % 60) + ":" + twoDigits(s % 60);
+    p = std::to_chars(p, buf + sizeof buf, s / 3600).ptr;
+    auto twoDigits = [&p](int64_t v) {
+        *p++ = ':';
+        *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    twoDigits(s / 60 % 60);
+    twoDigits(s % 60);
+    return std::string(buf, p);
 }
 
 std::string DopolnStr(const std::string& text, const std::string& pad, int32_t length) {

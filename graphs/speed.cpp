@@ -1,5 +1,6 @@
 #include "graphs/speed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -240,8 +241,10 @@ void SdvigGrafSkorost() {
     flushLabels();
     forgetLabels();
     const int n = bands();
-    Image_speed.copyRect(Image_speed, 510, 0, 480, 110 * n + 14, 30, 0);
+    // The header strip moves first, then the bands below it: the strip's left end must come from
+    // the old header, not from the band area already moved there.
     Image_speed.copyRect(Image_speed, 490, 0, 520, 20, 10, 0);
+    Image_speed.copyRect(Image_speed, 510, 20, 480, 110 * n + 14 - 20, 30, 20);
     Canvas_Speed.fillRect(510, 0, 510 + 520, 110 * n + 20, kSilver);
     for (int m = 1; m <= n; ++m) gridLines(m, 510, 8);
     timeLabels(8, 31);
@@ -251,12 +254,13 @@ void SdvigGrafSkorost() {
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
     if (!SpeedGraphsCreated) return;
     // A point in a label's rows: the labels before it are written first, the next one covers it.
-    const int h = g_labels.empty() ? 0 : labelHeight();
-    for (size_t band = 0; band < g_labels.size(); ++band) {
-        const int y1 = labelY(static_cast<int>(band));
-        if (y < y1 || y >= y1 + h) continue;
-        flushBand(band);
-        g_labels[band].drawnValid = false;
+    // Only the band whose label starts at or above row y can hold it (a label is one text row).
+    if (!g_labels.empty() && y + 85 >= 110) {
+        const size_t band = static_cast<size_t>((y + 85) / 110 - 1);
+        if (band < g_labels.size() && y < labelY(static_cast<int>(band)) + labelHeight()) {
+            flushBand(band);
+            g_labels[band].drawnValid = false;
+        }
     }
     Image_speed.setPixel(x, y, colour);
 }

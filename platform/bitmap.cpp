@@ -72,10 +72,12 @@ void Bitmap::setPalette(const std::vector<Colour>& p) {
 uint32_t Bitmap::valueOf(Colour c) const {
     c &= 0xFFFFFF;
     if (!indexed()) return c;
+    // Pixels are mostly set by a colour of the palette: that is looked for first.
+    for (size_t i = 0; i < pal_.size(); ++i)
+        if (pal_[i] == c) return static_cast<uint32_t>(i);
     int best = 0;
     int64_t bestD = INT64_MAX;
     for (size_t i = 0; i < pal_.size(); ++i) {
-        if (pal_[i] == c) return static_cast<uint32_t>(i);
         int64_t d = 0;
         for (int s = 0; s < 24; s += 8) {
             int64_t k = int64_t((pal_[i] >> s) & 0xFF) - int64_t((c >> s) & 0xFF);
@@ -203,7 +205,12 @@ void Bitmap::ellipse(int x1, int y1, int x2, int y2, const Pen& pen, std::option
     }
 }
 
-void Bitmap::walkLine(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& f) {
+namespace {
+
+// The points of a line, end point excluded. A template, so that the pixel writes of the lines
+// drawn every model second are not a call each.
+template <class F>
+void walkPoints(int x1, int y1, int x2, int y2, F&& f) {
     // 64-bit steps: the ends may lie anywhere in the int range.
     const int64_t dx = std::abs(int64_t(x2) - x1), dy = std::abs(int64_t(y2) - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -233,35 +240,51 @@ void Bitmap::walkLine(int x1, int y1, int x2, int y2, const std::function<void(i
     }
 }
 
+}  // namespace
+
+void Bitmap::walkLine(int x1, int y1, int x2, int y2, const std::function<void(int, int)>& f) {
+    walkPoints(x1, y1, x2, y2, f);
+}
+
 void Bitmap::line(int x1, int y1, int x2, int y2, const Pen& pen) {
     const uint32_t v = clampValue(pen.value);
-    const std::optional<uint32_t> gap = pen.gap ? std::optional<uint32_t>(clampValue(*pen.gap))
-                                                : std::nullopt;
+    const bool hasGap = pen.gap.has_value();
+    const uint32_t gap = hasGap ? clampValue(*pen.gap) : 0;
     const int pw = std::clamp(pen.width, 1, 3);
     // Wide pens are solid, as styled pens are only one pixel wide on Windows.
     const bool dotted = pen.style == PenStyle::Dot && pw == 1;
     const bool invert = pen.mode == PenMode::Invert;
+    // A level line of one value (grid lines, the threads' stays) is a run of each of its rows.
+    if (y1 == y2 && x1 != x2 && !dotted && !invert) {
+        // The end point excluded; ends far outside are brought to just outside the picture.
+        const int64_t a = x1 < x2 ? int64_t(x1) : int64_t(x2) + 1, b = x1 < x2 ? int64_t(x2) - 1 : int64_t(x1);
+        const int lo = -(pw - 1) / 2, hi = pw / 2;
+        auto near = [this](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, -1, w_)); };
+        for (int j = lo; j <= hi; ++j)
+            if (int64_t(y1) + j >= 0 && int64_t(y1) + j < h_) hline(near(a + lo), near(b + hi), y1 + j, v);
+        return;
+    }
     if (pw == 1) {
         int step = 0;
-        walkLine(x1, y1, x2, y2, [&](int x, int y) {
+        walkPoints(x1, y1, x2, y2, [&](int x, int y) {
             bool on = !dotted || (step % (kDotOn + kDotOff)) < kDotOn;
             ++step;
             if (!inside(x, y)) return;
             if (on) put(x, y, invert ? inverted(raw(x, y)) : v);
-            else if (gap && !invert) put(x, y, *gap);
+            else if (hasGap && !invert) put(x, y, gap);
         });
         return;
     }
     // A square of the pen's width centred on every point; inverting touches each pixel once.
     const int lo = -(pw - 1) / 2, hi = pw / 2;
     if (!invert) {
-        walkLine(x1, y1, x2, y2, [&](int x, int y) {
+        walkPoints(x1, y1, x2, y2, [&](int x, int y) {
             for (int j = lo; j <= hi; ++j) hline(x + lo, x + hi, y + j, v);
         });
         return;
     }
     std::vector<std::pair<int, int>> pts;
-    walkLine(x1, y1, x2, y2, [&](int x, int y) {
+    walkPoints(x1, y1, x2, y2, [&](int x, int y) {
         for (int j = lo; j <= hi; ++j)
             for (int i = lo; i <= hi; ++i)
                 if (inside(x + i, y + j)) pts.emplace_back(y + j, x + i);
@@ -546,21 +569,29 @@ std::string Bitmap::encodeBmp(bool topDown) const {
         s += static_cast<char>(c & 0xFF);
         s += '\0';
     }
+    // Row by row from the pixel store (the graph sheets, megabytes each, go with every save);
+    // indexes are below the palette's size, so a 4-bit index fills its nibble.
+    const size_t w = static_cast<size_t>(w_);
     std::string row(stride, '\0');
     for (int r = 0; r < h_; ++r) {
-        const int y = topDown ? r : h_ - 1 - r;
+        const size_t y = static_cast<size_t>(topDown ? r : h_ - 1 - r);
         std::fill(row.begin(), row.end(), '\0');
-        for (int x = 0; x < w_; ++x) {
-            uint32_t v = raw(x, y);
-            if (bits == 24) {
-                row[3 * x] = static_cast<char>((v >> 16) & 0xFF);
-                row[3 * x + 1] = static_cast<char>((v >> 8) & 0xFF);
-                row[3 * x + 2] = static_cast<char>(v & 0xFF);
-            } else if (bits == 4) {
-                row[x / 2] = static_cast<char>(uint8_t(row[x / 2]) | (x % 2 == 0 ? v << 4 : v));
-            } else if (v) {
-                row[x / 8] = static_cast<char>(uint8_t(row[x / 8]) | (0x80 >> (x % 8)));
+        char* out = row.data();
+        if (bits == 24) {
+            const uint32_t* in = rgb_.data() + y * w;
+            for (size_t x = 0; x < w; ++x) {
+                out[3 * x] = static_cast<char>((in[x] >> 16) & 0xFF);
+                out[3 * x + 1] = static_cast<char>((in[x] >> 8) & 0xFF);
+                out[3 * x + 2] = static_cast<char>(in[x] & 0xFF);
             }
+        } else if (bits == 4) {
+            const uint8_t* in = idx_.data() + y * w;
+            for (size_t x = 0; x + 1 < w; x += 2) out[x / 2] = static_cast<char>(in[x] << 4 | in[x + 1]);
+            if (w % 2) out[w / 2] = static_cast<char>(in[w - 1] << 4);
+        } else {
+            const uint8_t* in = idx_.data() + y * w;
+            for (size_t x = 0; x < w; ++x)
+                if (in[x]) out[x / 8] = static_cast<char>(uint8_t(out[x / 8]) | (0x80 >> (x % 8)));
         }
         s += row;
     }

@@ -439,8 +439,8 @@ void LocoWork15() {
     if (y.f_napr != 1 || y.f_sek_gol != 212) return;
     paintLamp(NomLampSvetofor(VichSledSekz(212, 0), 1, 1), 0);
     if (y.f_stoyanka <= 120) return;
-    const TRec_Sekziya* put = sectionAt(Konv_Put_Sekz(z->f_kod_stanz, z->f_put));
-    if (!put || put->f_sost != SectionState::Occupied) return;
+    const TRec_Sekziya* track = sectionAt(Konv_Put_Sekz(z->f_kod_stanz, z->f_put));
+    if (!track || track->f_sost != SectionState::Occupied) return;
     const uint8_t t = z->f_put;
     const TRec_Poezd* was = &y;
     const uint16_t number = y.f_nomer;

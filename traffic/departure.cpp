@@ -366,8 +366,8 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     const std::vector<TRec_Data_Put> tracks = st->f_puti;
     if (!pass) {
         size_t facing = 0;
-        for (const TRec_Data_Put& put : tracks)
-            if (VichSekzPoezdaNaPuti(put.f_sekz, d) != 0) ++facing;
+        for (const TRec_Data_Put& track : tracks)
+            if (VichSekzPoezdaNaPuti(track.f_sekz, d) != 0) ++facing;
         if (tracks.empty() || facing >= tracks.size() - 1) return 0;
     }
     uint8_t K = 0;
@@ -432,15 +432,15 @@ uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8
                              kind == Kody_Vid_Poezd::Prigor || kind == Kody_Vid_Poezd::Manevr;
     for (int pass = 1; pass <= 2 && list.empty(); ++pass) {
         if (pass == 2 && !second_pass) break;
-        for (const TRec_Data_Put& put : st->f_puti) {
-            const uint8_t t = put.f_nom_put;
+        for (const TRec_Data_Put& track : st->f_puti) {
+            const uint8_t t = track.f_nom_put;
             if (K == 1 && t <= 100) continue;
             if (K == 2 && t >= 100) continue;
             if (K >= 5) continue;
-            if (!KindAllowed(kind, pass, put.f_vid, P)) continue;
-            const TRec_Sekziya* x = SectionOrNull(put.f_sekz);
+            if (!KindAllowed(kind, pass, track.f_vid, P)) continue;
+            const TRec_Sekziya* x = SectionOrNull(track.f_sekz);
             if (!x) continue;
-            const bool usable = x->f_sost == SectionState::Free || (M != 0 && x->f_sost == SectionState::Occupied && !HeadOn(put.f_sekz));
+            const bool usable = x->f_sost == SectionState::Free || (M != 0 && x->f_sost == SectionState::Occupied && !HeadOn(track.f_sekz));
             if (!usable) continue;
             if (Excluded(*st, c, kind, K, t)) continue;
             list.push_back(t);

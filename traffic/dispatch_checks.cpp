@@ -386,7 +386,7 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     }
 }
 
-bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t per, uint8_t direction, uint8_t code) {
+bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t haul, uint8_t direction, uint8_t code) {
     if (!InMainList(code) || Stanz.Rec(VichIndStanz(code)).f_tip != 1) return true;
     int32_t P = 0, F = 0;
     std::set<int32_t> counted;  // a train is counted once, however it is found
@@ -412,12 +412,12 @@ bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t per, uint8_t direction, uint8_t co
             return true;
         });
     };
-    if (per == 255) {
+    if (haul == 255) {
         if (const TRec_Stanz* st = VichStanz(code))
             for (size_t i = 0; i < st->f_peregony.size(); ++i)
                 over_haul(st->f_peregony[i].f_per, st->f_peregony[i].f_storona);
     } else {
-        over_haul(per, direction);
+        over_haul(haul, direction);
     }
     (Passenger(kind) ? P : F) += 1;
     if (VichSvobPut(code, Kody_Vid_Poezd::Pass, direction, 0, 0, 1) < P) return false;
@@ -425,8 +425,8 @@ bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t per, uint8_t direction, uint8_t co
     return true;
 }
 
-uint16_t VichVremPribSPer(uint8_t per, uint8_t direction, uint8_t trainClass) {
-    const TRec_Peregon* p = HaulOrNull(per);
+uint16_t VichVremPribSPer(uint8_t haul, uint8_t direction, uint8_t trainClass) {
+    const TRec_Peregon* p = HaulOrNull(haul);
     if (!p || p->f_napr != direction) return NoEvent;
     // A haul without sections of its own (or of no length) has no trains to time.
     if (HaulWithoutSections(*p) || p->f_dlina == 0 || p->f_sekz_perv == 0 || p->f_sekz_posl < p->f_sekz_perv)
@@ -483,7 +483,7 @@ int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t) {
     if (!st) return NoEvent;
     const std::vector<TRec_Data_Put> tracks = st->f_puti;
     const std::vector<StationHaul> hauls = st->f_peregony;
-    for (const TRec_Data_Put& put : tracks) take(DepartureValue(c, n, d, t, put.f_sekz, 4));
+    for (const TRec_Data_Put& track : tracks) take(DepartureValue(c, n, d, t, track.f_sekz, 4));
     for (const StationHaul& sp : hauls)
         if (sp.f_storona == d) take(ArrivalValue(c, n, d, t, sp.f_per));
     return best;
@@ -555,8 +555,8 @@ bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d) {
     };
     int32_t H = NoEvent;
     const std::vector<TRec_Data_Put> tracks = st->f_puti;
-    for (const TRec_Data_Put& put : tracks) {
-        const uint16_t h = VichSekzPoezdaNaPuti(put.f_sekz, d);
+    for (const TRec_Data_Put& track : tracks) {
+        const uint16_t h = VichSekzPoezdaNaPuti(track.f_sekz, d);
         if (h == 0 || h == section) continue;
         const TRec_Poezd* q = TrainOn(h);
         if (!q) continue;
@@ -588,8 +588,8 @@ bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d) {
     }
 }
 
-bool ProvOtprSPer(uint8_t c, uint8_t per, uint8_t d) {
-    const TRec_Peregon* p = HaulOrNull(per);
+bool ProvOtprSPer(uint8_t c, uint8_t haul, uint8_t d) {
+    const TRec_Peregon* p = HaulOrNull(haul);
     if (!p || p->f_napr != d) return true;
     bool ok = true;
     ForHaulFromEntry(*p, d, [&](uint16_t s) {

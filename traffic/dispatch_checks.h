@@ -32,14 +32,14 @@ uint8_t VichPerOtpr(const TRec_Poezd& p, uint8_t code);
 // Capacity conditions of the built-in line's stations 41..54 (k 0..2, 4..13).
 int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint8_t b);
 // kind is the kind of the train in question; haul 255 means every haul of the station.
-bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t per, uint8_t direction, uint8_t code);
+bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t haul, uint8_t direction, uint8_t code);
 // trainClass 0 trains other than passenger and suburban, 1 passenger and suburban.
-uint16_t VichVremPribSPer(uint8_t per, uint8_t direction, uint8_t trainClass);
+uint16_t VichVremPribSPer(uint8_t haul, uint8_t direction, uint8_t trainClass);
 // n: the next station the train must head for (255 any); t: 0, 1 or 2.
 int32_t VichVremDoSobyt(uint8_t c, uint8_t n, uint8_t d, uint8_t t);
 bool VozmOtprPervPoezd(uint8_t c, uint16_t section, uint8_t d, uint8_t o);
 bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d);
-bool ProvOtprSPer(uint8_t c, uint8_t per, uint8_t d);
+bool ProvOtprSPer(uint8_t c, uint8_t haul, uint8_t d);
 
 // Shared by the departure decision.
 // The section record, or nullptr for 0 and numbers outside the list.

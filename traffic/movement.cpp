@@ -367,7 +367,8 @@ Outcome trainSteps(int32_t& i, int32_t band) {
 void label(const TRec_Poezd& p, int32_t band) {
     // The text is built only for a picture to write it on: it measures its fields in the font.
     if (Sek_Des == 0 && SpeedGraphsCreated) {
-        const std::string t = SpeedLabelText(p);
+        static std::string t;
+        SpeedLabelText(p, t);
         Speed_Label(band, VichZvetPoezda(p), &t);
     } else {
         Speed_Label(band, VichZvetPoezda(p), nullptr);
@@ -377,20 +378,33 @@ void label(const TRec_Poezd& p, int32_t band) {
 }  // namespace
 
 std::string SpeedLabelText(const TRec_Poezd& p) {
-    static const char* const words[] = {"", "   груз", "   пасс", "   приг", "   рез", "   ман", "   хоз"};
     std::string t;
-    if (p.f_nomer != 0) t += "   № " + p.f_nomer_str;
+    SpeedLabelText(p, t);
+    return t;
+}
+
+void SpeedLabelText(const TRec_Poezd& p, std::string& t) {
+    static const char* const words[] = {"", "   груз", "   пасс", "   приг", "   рез", "   ман", "   хоз"};
+    t.clear();
+    if (p.f_nomer != 0) t.append("   № ").append(p.f_nomer_str);
     if (isTrain(p.f_vid)) t += words[p.f_vid];
     if (p.f_nomer == 0) t += p.f_napr == 0 ? "   чет" : "   нечет";
     auto r = [](double x) { return std::to_string(static_cast<long>(std::nearbyint(x))); };
-    t += "   длина " + r(p.f_dlina / 10.0) + " м  вес " + std::to_string(p.f_ves) + " т   скорость " +
-         VyravnStr(r(p.f_skorost / 10.0 * 3.6), 2) + " км/ч   полож " + std::to_string(p.f_koord / 10000) +
-         "," + std::to_string((p.f_koord % 10000) / 1000) + " км   до след секции " +
-         VyravnStr(r(p.f_rasst_gol / 10.0), 4) + " м   задержка " + VyravnStr(std::to_string(p.f_zaderjka), 2) +
-         " сек   стоянка " + SekVStr(p.f_stoyanka) + "   треб стоянка " + SekVStr(p.f_treb_stoyanka) +
-         "   до остановки ";
-    t += (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535) ? r(p.f_rasst_ostan / 10.0) + " м" : "0 м";
-    return t;  // the speed graphs write it followed by 16 spaces
+    t.append("   длина ").append(r(p.f_dlina / 10.0));
+    t.append(" м  вес ").append(std::to_string(p.f_ves));
+    t.append(" т   скорость ").append(VyravnStr(r(p.f_skorost / 10.0 * 3.6), 2));
+    t.append(" км/ч   полож ").append(std::to_string(p.f_koord / 10000));
+    t.append(",").append(std::to_string((p.f_koord % 10000) / 1000));
+    t.append(" км   до след секции ").append(VyravnStr(r(p.f_rasst_gol / 10.0), 4));
+    t.append(" м   задержка ").append(VyravnStr(std::to_string(p.f_zaderjka), 2));
+    t.append(" сек   стоянка ").append(SekVStr(p.f_stoyanka));
+    t.append("   треб стоянка ").append(SekVStr(p.f_treb_stoyanka));
+    t.append("   до остановки ");
+    if (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535)
+        t.append(r(p.f_rasst_ostan / 10.0)).append(" м");
+    else
+        t.append("0 м");
+    // the speed graphs write it followed by 16 spaces
 }
 
 void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {

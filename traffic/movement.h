@@ -24,5 +24,8 @@ inline constexpr uint8_t Length = 2;
 // The speed graph's label text of a train (whole seconds), without the 16 blanks the speed
 // graphs write after it.
 std::string SpeedLabelText(const TRec_Poezd& p);
+// The same text written over t (its room is kept: the movement builds one for every train every
+// model second).
+void SpeedLabelText(const TRec_Poezd& p, std::string& t);
 
 }  // namespace dnc

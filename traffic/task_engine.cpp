@@ -61,9 +61,9 @@ void dataError(const std::string& text) { DataError(CaptionDataError, text); }
 void listChanged() { platform::windows().taskListChanged(); }
 
 // Stores a task; the countdown is drawn first, then the stamp.
-void store(TRec_Zadan_DSP& z, uint8_t kind, uint8_t put, uint8_t direction, int32_t time = -1, bool request = true) {
+void store(TRec_Zadan_DSP& z, uint8_t kind, uint8_t track, uint8_t direction, int32_t time = -1, bool request = true) {
     z.f_vid = kind;
-    z.f_put = put;
+    z.f_put = track;
     z.f_napr_poezd = direction;
     z.f_vrem = static_cast<uint8_t>(time >= 0 ? time : 5 + R(16));
     z.f_metka = static_cast<uint8_t>(R(10));

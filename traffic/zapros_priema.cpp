@@ -125,21 +125,21 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
         return;
     }
     std::string text;
-    const std::string put = Put_Str(T, "на *-й");
+    const std::string track = Put_Str(T, "на *-й");
     if (own) {
         const std::string weight = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
                                 ", условных " + std::to_string(int(std::nearbyint(x.f_dlina / 140.0))) +
                                 featuresText(x, 2) + ".";
         if (kind == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
-            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + "." + weight;
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + track + "." + weight;
         else if (kind == Kody_Vid_Poezd::Gruz)
-            text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + put + "." + weight;
+            text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + track + "." + weight;
         else if (kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor)
-            text = stationName(X, 2) + " " + taskText(x, 0) + " " + put + ".";
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + track + ".";
         else
-            text = stationName(X, 2) + " " + taskText(x, 0) + " " + stationName(x.f_st_nazn, 4) + " " + put + ".";
+            text = stationName(X, 2) + " " + taskText(x, 0) + " " + stationName(x.f_st_nazn, 4) + " " + track + ".";
     } else {
-        text = N + "-й" + featuresText(x, 1) + " " + c.place + " " + stationName(X, 2) + ", принимаю " + put + ".";
+        text = N + "-й" + featuresText(x, 1) + " " + c.place + " " + stationName(X, 2) + ", принимаю " + track + ".";
     }
     const uint8_t answer = Soobsh_Selektor(text, X, 1, 1);
 
@@ -213,7 +213,7 @@ bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
     auto setGroup = [](size_t i, uint8_t v) {
         if (i < Pol_Gr_Str.size()) Pol_Gr_Str[i] = v;
     };
-    auto pol = [](size_t i) -> uint8_t { return i < Pol_Gr_Str.size() ? Pol_Gr_Str[i] : 0; };
+    auto groupPosition = [](size_t i) -> uint8_t { return i < Pol_Gr_Str.size() ? Pol_Gr_Str[i] : 0; };
     auto via310 = [](uint8_t t) { return t == 101 || t == 103 || t == 104; };
     if (S == 41) {
         if (p.f_napr == 0) {
@@ -231,7 +231,7 @@ bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
             UstZvetLamp(610, 3);
         } else {
             if (!isFree(313)) return false;
-            if (!via310(pol(5))) {
+            if (!via310(groupPosition(5))) {
                 if (!isFree(310)) return false;
                 setGroup(5, 101);
             }

@@ -399,6 +399,7 @@ TEST_F(ModelDay, TrainsOfTheLineRunADayUnderAScriptedTrainee) {
     EXPECT_EQ(Osh_Dannyh, 0) << figures;
     for (const auto& s : msgs.shown) {
         EXPECT_NE(s.box.caption, "Ошибка данных") << s.box.text;
+        EXPECT_EQ(s.box.text.find("Превышение скорости"), std::string::npos) << s.box.text;
         if (most < 255) {
             EXPECT_EQ(s.box.text.find("Число поездов достигло предела"), std::string::npos) << s.box.text;
         }

@@ -28,19 +28,7 @@ MaintenanceEntries Entries(int f, int d, std::array<const char*, 3> km, std::arr
     return e;
 }
 
-class MaintenanceOrderTest : public test::GeneratedLineTest {
-protected:
-    void SetUp() override {
-        ResetTraffic();
-        LoadLine("builtin");
-        platform::setMessages(&msgs);
-    }
-    void TearDown() override {
-        platform::setMessages(nullptr);
-        ResetTraffic();
-        test::GeneratedLineTest::TearDown();
-    }
-};
+using MaintenanceOrderTest = test::BuiltinLineTest;
 
 TEST_F(MaintenanceOrderTest, ListsOfTheBuiltinLine) {
     EXPECT_EQ(MaintenanceFormingStations(), (std::vector<uint8_t>{52, 41}));

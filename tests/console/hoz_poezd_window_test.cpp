@@ -34,19 +34,7 @@ void Press(QWidget* w, int key) {
     QApplication::sendEvent(w, &up);
 }
 
-class MaintenanceWindowTest : public test::GeneratedLineTest {
-protected:
-    void SetUp() override {
-        ResetTraffic();
-        LoadLine("builtin");
-        platform::setMessages(&msgs);
-    }
-    void TearDown() override {
-        platform::setMessages(nullptr);
-        ResetTraffic();
-        test::GeneratedLineTest::TearDown();
-    }
-};
+using MaintenanceWindowTest = test::BuiltinLineTest;
 
 TEST_F(MaintenanceWindowTest, ControlsAndLists) {
     TForm_Hoz_poezd f;

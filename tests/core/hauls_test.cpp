@@ -17,14 +17,11 @@
 namespace dnc {
 namespace {
 
-class HaulTest : public ::testing::Test {
+class HaulTest : public test::BoxedModelTest {
 protected:
-    platform::ScriptedMessages msgs;
-    test::TempDir dir;  // the internal errors write their dump here
-    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
     platform::RecordingSound sound;
     void SetUp() override {
-        platform::setMessages(&msgs);
+        test::BoxedModelTest::SetUp();
         platform::setSound(&sound);
         sound.devices = 1;
         // Station 1 (1, 2), haul 1 (3, 4), station 2 (5, 6).
@@ -35,8 +32,7 @@ protected:
     void TearDown() override {
         Poezd.Clear();
         platform::setSound(nullptr);
-        platform::setMessages(nullptr);
-        ResetModel();
+        test::BoxedModelTest::TearDown();
     }
     static TRec_Peregon& P() { return Peregon.Rec(1); }
     static void Bodies(int n) {

@@ -18,18 +18,8 @@ namespace {
 using test::TestCanvas;
 using test::PlaceLamp;
 
-class LampTest : public ::testing::Test {
+class LampTest : public test::BoxedModelTest {
 protected:
-    platform::ScriptedMessages msgs;
-    test::TempDir dir;  // the internal errors write their dump here
-    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
-    void SetUp() override {
-        platform::setMessages(&msgs);
-    }
-    void TearDown() override {
-        platform::setMessages(nullptr);
-        ResetModel();
-    }
     // Plain section lamps as the layout's Data_Sekz block lists them.
     static void DataSekz(std::vector<uint16_t> pary) {
         pary.push_back(65535);

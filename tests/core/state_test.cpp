@@ -191,6 +191,43 @@ protected:
     std::string shownText() const { return msgs.shown.empty() ? "" : msgs.last().box.text; }
 };
 
+// The image is rebuilt through a writer that grows its string ahead: whatever it holds before,
+// however far the image outgrows the room taken, and if a record throws halfway, the string ends
+// with exactly the bytes a plain writer appends.
+TEST(StateWriterTest, BuildingWriterGivesThePlainWritersBytes) {
+    auto write = [](StateWriter& z, int values) {
+        for (int i = 0; i < values; ++i) {
+            z.u8(static_cast<uint8_t>(i));
+            z.u16(static_cast<uint16_t>(i * 257 + 1));
+            z.u32(0xA1B2C3D4u + static_cast<uint32_t>(i));
+            if (i % 97 == 0) z.zapolnit(static_cast<size_t>(i % 41), static_cast<uint8_t>(0xF0 + i % 16));
+            if (z.razmer() % 5000 == 7) throw std::length_error("halfway");
+        }
+    };
+    for (const std::string& start : {std::string(), std::string("ab"), std::string(5000, 'x')})
+        for (int values : {0, 1, 600, 4000}) {
+            std::string plain = start, building = start;
+            building.reserve(9000);  // room left by an earlier, longer image
+            bool thrownPlain = false, thrownBuilding = false;
+            try {
+                StateWriter z(plain);
+                write(z, values);
+            } catch (const std::length_error&) {
+                thrownPlain = true;
+            }
+            try {
+                StateWriter z(building, StateWriter::Mode::Building);
+                write(z, values);
+                EXPECT_EQ(z.razmer(), plain.size());
+                z.finish();
+            } catch (const std::length_error&) {
+                thrownBuilding = true;
+            }
+            EXPECT_EQ(thrownBuilding, thrownPlain);
+            EXPECT_EQ(building, plain) << start.size() << " + " << values << " values";
+        }
+}
+
 TEST_F(StateTest, GoldenImageAndRoundTrip) {
     layout();
     state();

@@ -17,19 +17,7 @@
 namespace dnc {
 namespace {
 
-class TopoTest : public ::testing::Test {
-protected:
-    platform::ScriptedMessages msgs;
-    test::TempDir dir;  // the internal errors write their dump here
-    std::vector<std::string> internalErrors() const { return test::InternalErrors(msgs); }
-    void SetUp() override {
-        platform::setMessages(&msgs);
-    }
-    void TearDown() override {
-        platform::setMessages(nullptr);
-        ResetModel();
-    }
-};
+using TopoTest = test::BoxedModelTest;
 
 // The test layout: section 3 is switch 1 (plus to track 1, minus to track 2), then the haul 4, 5.
 TEST_F(TopoTest, FixtureSwitchInBothPositions) {

@@ -20,16 +20,8 @@ namespace {
 
 using platform::Bitmap;
 
-class NormativeGraph : public test::GeneratedLineTest {
+class NormativeGraph : public test::BuiltinLineTest {
 protected:
-    void SetUp() override {
-        LoadLine("builtin");
-        platform::setMessages(&msgs);
-    }
-    void TearDown() override {
-        platform::setMessages(nullptr);
-        test::GeneratedLineTest::TearDown();
-    }
     int count(platform::Colour c) const {
         const Bitmap& b = Form_GDP.Image_GDP;
         const uint32_t v = b.valueOf(c);

@@ -96,6 +96,30 @@ TEST_F(SpeedGraphs, ShiftAtTheRightEdgeKeepsTheLastEightMinutes) {
     EXPECT_EQ(at(60 * 8 + 31 - 7, 6), v(0x000000));
 }
 
+// The header moves 480 px left as it was before the shift: its left end is not taken from the
+// band area already moved there (that gave the first label the hour of the last one).
+TEST_F(SpeedGraphs, ShiftMovesTheHeaderAsItWas) {
+    train(1);
+    Chas = 10;
+    Minuta = 0;
+    speedFormCreate();
+    Speed_Pixel(495, 10, 0x00FFFF);  // in the header's left end, under the label of i = 8
+    Speed_Pixel(975, 10, 0x0000FF);  // where the band area's copy comes from
+    Speed_Pixel(700, 60, 0x00FF00);  // in band 1
+    const platform::Bitmap before = Image_speed;
+    X_Graf_Skor = 990;
+    Sek_Des = 0;
+    SdvigGrafSkorost();
+    EXPECT_EQ(at(15, 10), v(0x00FFFF));
+    EXPECT_EQ(at(220, 60), v(0x00FF00));
+    // Left of the new label of i = 8 ("10:00" centred on 511) the header is the old one from
+    // 490, the bands the old ones from 510.
+    for (int x = 10; x < 500; ++x)
+        for (int y = 0; y < 20; ++y) ASSERT_EQ(at(x, y), before.value(x + 480, y)) << x << "," << y;
+    for (int x = 30; x < 510; ++x)
+        for (int y = 20; y <= 110 + 13; ++y) ASSERT_EQ(at(x, y), before.value(x + 480, y)) << x << "," << y;
+}
+
 TEST_F(SpeedGraphs, ShiftsAtTheEdgeOrBeyondAndOnlyAtTenthZero) {
     train(1);
     speedFormCreate();

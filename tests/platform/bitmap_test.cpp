@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -304,6 +306,31 @@ TEST(Bitmap, WideLineCoversItsWidth) {
     Bitmap c(6, 4);
     c.line(1, 1, 4, 1, Pen{4, 2});
     EXPECT_EQ(rows(c), (std::vector<std::string>{"000000", "044440", "044440", "000000"}));
+}
+
+// Level lines are filled as runs: the pixels and the damage are those of a square of the pen's
+// width at every point of the walk, whichever way the line runs and however far it is clipped.
+TEST(Bitmap, LevelLineIsTheSquaresOfItsPoints) {
+    const int far = std::numeric_limits<int>::max(), nfar = std::numeric_limits<int>::min();
+    const int ends[][3] = {{1, 8, 3}, {8, 1, 3}, {-5, 4, 0}, {4, -5, 9}, {0, 12, 5}, {12, 0, 10},
+                           {nfar, far, 4}, {far, nfar, 6}, {3, 4, 11}, {2, 9, -1}, {9, 2, 12}};
+    for (const auto& e : ends)
+        for (int w = 1; w <= 3; ++w) {
+            Bitmap got(10, 11), want(10, 11);
+            got.takeDamage();
+            want.takeDamage();
+            got.line(e[0], e[2], e[1], e[2], Pen{6, w});
+            const int lo = -(w - 1) / 2, hi = w / 2;
+            Bitmap::walkLine(std::clamp(e[0], -20, 30), e[2], std::clamp(e[1], -20, 30), e[2], [&](int x, int y) {
+                for (int j = lo; j <= hi; ++j)
+                    for (int i = lo; i <= hi; ++i)
+                        if (x + i >= 0 && x + i < 10 && y + j >= 0 && y + j < 11) want.setValue(x + i, y + j, 6);
+            });
+            EXPECT_EQ(rows(got), rows(want)) << e[0] << ".." << e[1] << " at " << e[2] << " width " << w;
+            const Rect g = got.takeDamage(), d = want.takeDamage();
+            EXPECT_TRUE(g.x1 == d.x1 && g.y1 == d.y1 && g.x2 == d.x2 && g.y2 == d.y2)
+                << e[0] << ".." << e[1] << " at " << e[2] << " width " << w;
+        }
 }
 
 TEST(Bitmap, DottedLineHasGaps) {

@@ -23,6 +23,19 @@ protected:
     std::string shown() const;
 };
 
+// A test on the built-in line that records the boxes shown after the load as well.
+class BuiltinLineTest : public GeneratedLineTest {
+protected:
+    void SetUp() override {
+        LoadLine("builtin");
+        platform::setMessages(&msgs);
+    }
+    void TearDown() override {
+        platform::setMessages(nullptr);
+        GeneratedLineTest::TearDown();
+    }
+};
+
 // Runs the generator for the line into a fresh folder and compares every file it writes with the
 // committed one: byte for byte, sounds sample by sample. Fails without python3.
 void CheckGenerator(const std::string& line);

@@ -52,11 +52,11 @@ protected:
         OpisPoezda(p, t);
         return t;
     }
-    void Task(int r, uint8_t kind, uint8_t direction, uint8_t put = 1) {
+    void Task(int r, uint8_t kind, uint8_t direction, uint8_t track = 1) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
         z.f_vid = kind;
         z.f_napr_poezd = direction;
-        z.f_put = put;
+        z.f_put = track;
     }
     // Model seconds at tenth 0, the phase of every test train.
     void Seconds(int n) {
@@ -431,10 +431,10 @@ TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
     ResetTraffic();
     LoadLine("demo");
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
-    const std::vector<uint8_t> gr = Pol_Gr_Str;
+    const std::vector<uint8_t> groups = Pol_Gr_Str;
     Avto_DSP();
     for (int r = 0; r < Zadan_DSP.Count(); ++r) EXPECT_EQ(Zadan_DSP.GetItem(r).f_vid, 1);
-    EXPECT_EQ(Pol_Gr_Str, gr);
+    EXPECT_EQ(Pol_Gr_Str, groups);
     ResetTraffic();
 }
 

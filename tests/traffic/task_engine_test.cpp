@@ -30,9 +30,9 @@ protected:
     }
     std::string last() const { return said.empty() ? "" : said.back().text; }
     static TRec_Zadan_DSP& z(int i) { return Zadan_DSP.GetItem(i); }
-    static void task(int i, uint8_t kind, uint8_t put, uint8_t direction) {
+    static void task(int i, uint8_t kind, uint8_t track, uint8_t direction) {
         z(i).f_vid = kind;
-        z(i).f_put = put;
+        z(i).f_put = track;
         z(i).f_napr_poezd = direction;
     }
 };

@@ -9,13 +9,13 @@ namespace {
 
 class ZadanTest : public test::ModelTest {
 protected:
-    static TRec_Zadan_DSP& throat(uint8_t code, uint8_t direction, uint8_t kind, uint8_t put,
+    static TRec_Zadan_DSP& throat(uint8_t code, uint8_t direction, uint8_t kind, uint8_t track,
                                uint8_t train_direction) {
         TRec_Zadan_DSP& z = Zadan_DSP.Add();
         z.f_kod_stanz = code;
         z.f_napr = direction;
         z.f_vid = kind;
-        z.f_put = put;
+        z.f_put = track;
         z.f_napr_poezd = train_direction;
         return z;
     }
@@ -28,13 +28,13 @@ TEST_F(ZadanTest, EstLooksAtKindTrackAndDirection) {
     throat(54, 1, 11, 3, 0);     // attach a locomotive on track 3
     throat(55, 0, 10, 5, 0);
     throat(56, 0, 12, 1, 0);
-    struct Case { uint8_t code, kind, put, direction; bool want; };
+    struct Case { uint8_t code, kind, track, direction; bool want; };
     for (Case c : {Case{52, 1, 2, 1, true}, Case{52, 1, 2, 0, false}, Case{52, 1, 3, 1, false},
                    Case{53, 1, 4, 1, false}, Case{53, 1, 4, 0, false}, Case{54, 11, 3, 0, true},
                    Case{54, 11, 3, 1, true}, Case{54, 11, 2, 0, false}, Case{54, 1, 3, 1, false},
                    Case{55, 10, 5, 0, false}, Case{56, 12, 1, 0, false}, Case{57, 1, 2, 1, false}})
-        EXPECT_EQ(Zadan_DSP.Est(c.code, c.kind, c.put, c.direction), c.want)
-            << int(c.code) << " " << int(c.kind) << " " << int(c.put) << " " << int(c.direction);
+        EXPECT_EQ(Zadan_DSP.Est(c.code, c.kind, c.track, c.direction), c.want)
+            << int(c.code) << " " << int(c.kind) << " " << int(c.track) << " " << int(c.direction);
 }
 
 TEST(ZadanTexts, BusyThroatRefusalByKind) {
@@ -92,7 +92,7 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
 // The track phrase of the task texts: every template, track I, the "со" of track 2 and the
 // А tracks, and an unknown template refused without touching the phrase.
 TEST_F(ZadanTest, PutStrBuildsTrackPhrases) {
-    struct Case { uint8_t put; const char* pattern; const char* want; };
+    struct Case { uint8_t track; const char* pattern; const char* want; };
     for (Case c : {Case{3, "с *-го", "с 3-го пути"}, Case{1, "на *-й", "на I-й путь"},
                    Case{2, "с *-го", "со 2-го пути"}, Case{104, "по *-му", "по 4А"},
                    Case{5, "", "5"}, Case{1, "", "I"}, Case{101, "на *-м", "на IА"},
@@ -100,8 +100,8 @@ TEST_F(ZadanTest, PutStrBuildsTrackPhrases) {
                    Case{12, "*-й", "12-й путь"}, Case{7, "на *-м", "на 7-м пути"},
                    Case{2, "по *-му", "по 2-му пути"}, Case{101, "", "IА"}}) {
         std::string phrase = "x";
-        Put_Str(c.put, c.pattern, phrase);
-        EXPECT_EQ(phrase, c.want) << int(c.put) << " " << c.pattern;
+        Put_Str(c.track, c.pattern, phrase);
+        EXPECT_EQ(phrase, c.want) << int(c.track) << " " << c.pattern;
     }
     EXPECT_TRUE(msgs.shown.empty());
     std::string phrase = "прежняя";
