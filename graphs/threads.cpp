@@ -123,7 +123,10 @@ void TForm_GID::ProrisGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
     c.penWidth = 2;
     c.penStyle = platform::PenStyle::Solid;
     c.penMode = platform::PenMode::Copy;
-    c.font = platform::TextStyle{"MS Sans Serif", platform::pointsToPixels(9), true};
+    // Every train draws every model second: the font is set only when another one was in use.
+    static const platform::TextStyle threadFont{"MS Sans Serif", platform::pointsToPixels(9), true};
+    if (c.font.pixelSize != threadFont.pixelSize || c.font.bold != threadFont.bold || c.font.face != threadFont.face)
+        c.font = threadFont;
     c.fontColour = col;
 
     uint8_t& mark = p.f_gid1_sost[0];

@@ -456,28 +456,28 @@ size_t strideOf(int w, int bits) { return ((static_cast<size_t>(w) * bits + 31) 
 
 }  // namespace
 
-Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
+Bitmap Bitmap::decodeBmp(std::string_view bytes, const std::string& name) {
     auto bad = [&](const std::string& why) -> BitmapError {
         return BitmapError("Файл " + name + " не является допустимым рисунком BMP: " + why);
     };
     constexpr size_t kFileHeader = 14;
-    if (b.size() < kFileHeader + 40) throw bad("файл слишком короткий");
-    if (b[0] != 'B' || b[1] != 'M') throw bad("нет подписи BM");
-    const uint32_t fileSize = rd32(b, 2);
-    if (rd16(b, 6) != 0 || rd16(b, 8) != 0) throw bad("ненулевые резервные поля");
-    const uint32_t offBits = rd32(b, 10);
-    const uint32_t hdrSize = rd32(b, 14);
+    if (bytes.size() < kFileHeader + 40) throw bad("файл слишком короткий");
+    if (bytes[0] != 'B' || bytes[1] != 'M') throw bad("нет подписи BM");
+    const uint32_t fileSize = rd32(bytes, 2);
+    if (rd16(bytes, 6) != 0 || rd16(bytes, 8) != 0) throw bad("ненулевые резервные поля");
+    const uint32_t offBits = rd32(bytes, 10);
+    const uint32_t hdrSize = rd32(bytes, 14);
     if (hdrSize != 40 && hdrSize != 52 && hdrSize != 56 && hdrSize != 108 && hdrSize != 124)
         throw bad("неподдерживаемый размер заголовка " + std::to_string(hdrSize));
-    if (kFileHeader + hdrSize > b.size()) throw bad("заголовок длиннее файла");
-    const int32_t width = static_cast<int32_t>(rd32(b, 18));
-    const int32_t height = static_cast<int32_t>(rd32(b, 22));
-    const uint16_t planes = rd16(b, 26);
-    const uint16_t bits = rd16(b, 28);
-    const uint32_t compression = rd32(b, 30);
-    const uint32_t sizeImage = rd32(b, 34);
-    const uint32_t clrUsed = rd32(b, 46);
-    const uint32_t clrImportant = rd32(b, 50);
+    if (kFileHeader + hdrSize > bytes.size()) throw bad("заголовок длиннее файла");
+    const int32_t width = static_cast<int32_t>(rd32(bytes, 18));
+    const int32_t height = static_cast<int32_t>(rd32(bytes, 22));
+    const uint16_t planes = rd16(bytes, 26);
+    const uint16_t bits = rd16(bytes, 28);
+    const uint32_t compression = rd32(bytes, 30);
+    const uint32_t sizeImage = rd32(bytes, 34);
+    const uint32_t clrUsed = rd32(bytes, 46);
+    const uint32_t clrImportant = rd32(bytes, 50);
     if (width <= 0) throw bad("недопустимая ширина " + std::to_string(width));
     if (height == 0 || height == INT32_MIN) throw bad("недопустимая высота " + std::to_string(height));
     const bool topDown = height < 0;
@@ -500,19 +500,19 @@ Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
     if (clrImportant > maxColours) throw bad("число важных цветов " + std::to_string(clrImportant));
     const size_t paletteCount = bits == 24 ? clrUsed : (clrUsed ? clrUsed : (1u << bits));
     const size_t paletteAt = kFileHeader + hdrSize;
-    if (paletteAt + paletteCount * 4 > b.size()) throw bad("палитра выходит за конец файла");
+    if (paletteAt + paletteCount * 4 > bytes.size()) throw bad("палитра выходит за конец файла");
     if (offBits < paletteAt + paletteCount * 4) throw bad("растр перекрывает заголовок или палитру");
-    if (offBits > b.size() || b.size() - offBits < imageBytes) throw bad("растр выходит за конец файла");
-    if (fileSize < offBits + imageBytes || fileSize > b.size())
+    if (offBits > bytes.size() || bytes.size() - offBits < imageBytes) throw bad("растр выходит за конец файла");
+    if (fileSize < offBits + imageBytes || fileSize > bytes.size())
         throw bad("поле размера файла " + std::to_string(fileSize) + " при длине " +
-                  std::to_string(b.size()));
+                  std::to_string(bytes.size()));
 
     Bitmap bm(width, static_cast<int>(h), f);
     if (bits != 24)
         for (size_t i = 0; i < paletteCount; ++i) {
             size_t o = paletteAt + 4 * i;
-            bm.pal_[i] = uint32_t(uint8_t(b[o])) << 16 | uint32_t(uint8_t(b[o + 1])) << 8 |
-                         uint32_t(uint8_t(b[o + 2]));
+            bm.pal_[i] = uint32_t(uint8_t(bytes[o])) << 16 | uint32_t(uint8_t(bytes[o + 1])) << 8 |
+                         uint32_t(uint8_t(bytes[o + 2]));
         }
     for (int64_t r = 0; r < h; ++r) {
         const int y = static_cast<int>(topDown ? r : h - 1 - r);
@@ -521,13 +521,13 @@ Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
             uint32_t v;
             if (bits == 24) {
                 size_t o = row + 3 * static_cast<size_t>(x);
-                v = uint32_t(uint8_t(b[o])) << 16 | uint32_t(uint8_t(b[o + 1])) << 8 |
-                    uint32_t(uint8_t(b[o + 2]));
+                v = uint32_t(uint8_t(bytes[o])) << 16 | uint32_t(uint8_t(bytes[o + 1])) << 8 |
+                    uint32_t(uint8_t(bytes[o + 2]));
             } else if (bits == 4) {
-                uint8_t byte = uint8_t(b[row + x / 2]);
+                uint8_t byte = uint8_t(bytes[row + x / 2]);
                 v = (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
             } else {
-                uint8_t byte = uint8_t(b[row + x / 8]);
+                uint8_t byte = uint8_t(bytes[row + x / 8]);
                 v = (byte >> (7 - x % 8)) & 1;
             }
             if (bits != 24 && v >= paletteCount)
