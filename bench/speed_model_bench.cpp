@@ -41,7 +41,7 @@ void BM_SpeedDecision(benchmark::State& state) {
         p.f_skorost = 150;
         p.f_usk_torm = 10;
         const dnc::ObstacleScan s = dnc::ScanFromHead(p);
-        benchmark::DoNotOptimize(dnc::ReshenieSkorosti(p, s.approach_cap));
+        benchmark::DoNotOptimize(dnc::DecideSpeed(p, s.approach_cap));
     }
     if (!msgs.shown.empty()) state.SkipWithError(msgs.shown.front().box.text.c_str());
     dnc::ResetModel();

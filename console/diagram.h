@@ -47,7 +47,7 @@ struct DiagramWindowGeometry {
 
 // The main window's place and size for a diagram of w x h pixels (h the view's second value
 // less one) on the screen e.
-DiagramWindowGeometry ComputeWindowGeometry(int32_t w, int32_t h, const Screen& e, bool noCaption,
+DiagramWindowGeometry ComputeWindowGeometry(int32_t W, int32_t H, const Screen& e, bool noCaption,
                                    bool keepMenuShown);
 
 // The pause label's left edge: centred under the clock.

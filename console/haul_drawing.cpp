@@ -61,12 +61,12 @@ void narrowSection(int x, int cy, int w, uint16_t l) {
     if (l != 0) SetLampPlace(l, x, cy - 1, w);
 }
 
-// M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + mesto - 1 of the
-// row cy when full pieces do not fit (mesto >= 4M - 1): each gets a slot of its share less a
+// M section lamps, numbered from l0, spread evenly over the columns x0 .. x0 + span - 1 of the
+// row cy when full pieces do not fit (span >= 4M - 1): each gets a slot of its share less a
 // one-pixel gap, its lamp as wide as the slot allows (at least 3 pixels), and a joint between
 // two lamps where they stand far enough apart.
-void narrowSections(int x0, int mesto, int M, int cy, int l0) {
-    auto start = [&](int k) { return x0 + k * (mesto + 1) / M; };
+void narrowSections(int x0, int span, int M, int cy, int l0) {
+    auto start = [&](int k) { return x0 + k * (span + 1) / M; };
     int previousEnd = 0;  // the last column of the previous lamp
     for (int k = 0; k < M; ++k) {
         const int a = start(k), s = start(k + 1) - 1 - a;
@@ -219,15 +219,15 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
                 const int stripWidth = 18 * M - 3;
                 if (!wrap) {
                     const int g1 = P1.x + 36, g2 = P2.x - 36;  // free columns, inclusive
-                    const int mesto = g2 - g1 + 1;
-                    if (mesto >= stripWidth) {
-                        const int x0 = g1 + (mesto - stripWidth) / 2;
+                    const int span = g2 - g1 + 1;
+                    if (span >= stripWidth) {
+                        const int x0 = g1 + (span - stripWidth) / 2;
                         for (int k = 0; k < M; ++k) {
                             if (k < M - 1) SJ(x0 + 18 * k, y1, L(first + 2 + k));
                             else S(x0 + 18 * k, y1, L(first + 2 + k));
                         }
-                    } else if (mesto >= 4 * M - 1) {
-                        narrowSections(g1, mesto, M, P1.y, first + 2);
+                    } else if (span >= 4 * M - 1) {
+                        narrowSections(g1, span, M, P1.y, first + 2);
                     }
                 } else {
                     // Full pieces fill A's row to the right edge first, the rest go on B's row
@@ -335,12 +335,12 @@ void DrawHaul(const HaulDrawingRecord& v, bool allBlockSections) {
     }
 }
 
-void DrawHauls(bool vse_blok_uch) {
+void DrawHauls(bool allBlockSections) {
     if (Nach_Data_Graph_Peregon == 0) return;
     for (size_t n = Nach_Data_Graph_Peregon;; n += HaulDrawingRecord::Values) {
         if (NumberAt(n) == 65535) break;
         size_t k = n;
-        DrawHaul(HaulDrawingRecord::Read([&] { return NumberAt(k++); }), vse_blok_uch);
+        DrawHaul(HaulDrawingRecord::Read([&] { return NumberAt(k++); }), allBlockSections);
     }
 }
 

@@ -448,7 +448,7 @@ void ObrNajKlav(uint16_t kod) {
         PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
-    ObrKlavManip(kod);  // consent, cancel and the modes
+    HandleKeypadKey(kod);  // consent, cancel and the modes
 }
 
 void ReleaseKey() {

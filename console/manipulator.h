@@ -27,7 +27,7 @@ void CreateKeypad();
 // The top-left corner of the 17 x 17 key of a code; false when the keypad has no such key.
 bool KeyPlace(uint16_t kod, int& x, int& y);
 // The key under a point, or 0.
-uint16_t NomKlavManip(int x, int y);
+uint16_t NomKlavManip(int px, int py);
 // The hint of a key ("" for none).
 std::string KeyHint(uint16_t kod);
 

@@ -22,7 +22,7 @@ extern uint8_t CreatingMainWindow;
 // Writes the whole state image as save-err.sav. False when the file could not be written.
 bool WriteDump();
 // The closing line of a report: two line breaks and where the image went.
-std::string DumpNote(bool zapisan);
+std::string DumpNote(bool written);
 
 enum class ReportForm {
     Box,     // system-modal message box with the error icon

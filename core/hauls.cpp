@@ -20,34 +20,34 @@ bool HaulWithoutSections(const TRec_Peregon& p) {
     return p.f_sekz_perv == 0 || p.f_sekz_perv >= 65534 || p.f_sekz_posl < p.f_sekz_perv;
 }
 
-bool ProvPoezdZaSekz(uint16_t s, uint8_t d) {
-    d = d != 0 ? 1 : 0;
-    const uint8_t back = static_cast<uint8_t>(1 - d);
-    uint16_t e = s;
+bool ProvPoezdZaSekz(uint16_t section, uint8_t direction) {
+    direction = direction != 0 ? 1 : 0;
+    const uint8_t back = static_cast<uint8_t>(1 - direction);
+    uint16_t e = section;
     const TRec_Sekziya* r = &Sekziya.Rec(e);
-    if (r->f_sost == SectionState::Locked && r->f_napr_sost == d) {
+    if (r->f_sost == SectionState::Locked && r->f_napr_sost == direction) {
         // Bounded: a ring of sections must not hang the tick.
         for (int shag = 0; shag < Sekziya.Count(); ++shag) {
             e = VichSledSekz(e, back);
             if (e == 0) return false;
             r = &Sekziya.Rec(e);
             if (r->f_nom_put != 0) break;
-            if (r->f_sost == SectionState::Occupied && r->f_napr_sost == d && trainHeadAt(e) >= 0) break;
+            if (r->f_sost == SectionState::Occupied && r->f_napr_sost == direction && trainHeadAt(e) >= 0) break;
         }
     }
-    if (r->f_sost != SectionState::Occupied || r->f_napr_sost != d) return false;
+    if (r->f_sost != SectionState::Occupied || r->f_napr_sost != direction) return false;
     const int32_t i = trainHeadAt(e);
     if (i < 0) return false;
     const uint8_t kind = Poezd.GetItem(i).f_vid;
     return kind == 2 || kind == 3;
 }
 
-bool ProvSvobPer(uint8_t h, uint8_t check) {
-    if (h == 0) {
+bool ProvSvobPer(uint8_t haul, uint8_t check) {
+    if (haul == 0) {
         InternalError("п/п ProvSvobPer - перегон №0");
         return false;
     }
-    const TRec_Peregon& p = Peregon.Rec(h);
+    const TRec_Peregon& p = Peregon.Rec(haul);
     if (HaulWithoutSections(p)) return true;
     for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; ++s) {
         const uint16_t n = static_cast<uint16_t>(s);
@@ -64,19 +64,19 @@ bool ProvSvobPer(uint8_t h, uint8_t check) {
     return true;
 }
 
-bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
-    if (h == 255) return true;
-    if (h == 0 || h >= Peregon.Count() || d > 1 || op > HaulOp::TestCanTake || !Peregon.GetItem(h)) {
+bool Zad_Perev_Blokir(uint8_t haul, uint8_t direction, uint8_t operation) {
+    if (haul == 255) return true;
+    if (haul == 0 || haul >= Peregon.Count() || direction > 1 || operation > HaulOp::TestCanTake || !Peregon.GetItem(haul)) {
         InternalError("п/п Zad_Perev_Blokir - неверные данные на входе.");
         return true;
     }
-    TRec_Peregon& p = Peregon.Rec(h);
-    switch (op) {
+    TRec_Peregon& p = Peregon.Rec(haul);
+    switch (operation) {
         case HaulOp::Take:
             if (p.f_zanyat == 1 || p.f_napr_zad != 2) return false;
             p.f_zanyat = 1;
-            if (p.f_napr != d) {
-                p.f_napr_zad = d;
+            if (p.f_napr != direction) {
+                p.f_napr_zad = direction;
                 p.f_vrem_smen = 3;
                 p.f_metka_smen = Sek_Des;
             }
@@ -92,7 +92,7 @@ bool Zad_Perev_Blokir(uint8_t h, uint8_t d, uint8_t op) {
             p.f_zanyat = 0;
             return true;
         case HaulOp::TestDirection:
-            return p.f_napr == d;
+            return p.f_napr == direction;
         default:  // HaulOp::TestCanTake
             return p.f_zanyat == 0 && p.f_napr_zad == 2;
     }

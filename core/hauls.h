@@ -29,11 +29,11 @@ inline constexpr uint8_t TestDirection = 3;
 inline constexpr uint8_t TestCanTake = 4;
 }  // namespace HaulOp
 
-bool ProvSvobPer(uint8_t per, uint8_t check);
-// A passenger or suburban train is heading into the section in direction direction.
+bool ProvSvobPer(uint8_t haul, uint8_t check);
+// A passenger or suburban train is heading into the section in that direction.
 bool ProvPoezdZaSekz(uint16_t section, uint8_t direction);
-// A HaulOp on haul per in direction direction. Haul 255 is no haul: true.
-bool Zad_Perev_Blokir(uint8_t per, uint8_t direction, uint8_t operation);
+// A HaulOp on the haul in the direction. Haul 255 is no haul: true.
+bool Zad_Perev_Blokir(uint8_t haul, uint8_t direction, uint8_t operation);
 // Sections of the haul that are locked, or occupied with a train's head on them.
 int32_t VichKolZanSekzPer(const TRec_Peregon& p);
 // The tick's direction changes and approach bell, over every haul.

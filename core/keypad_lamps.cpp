@@ -14,11 +14,11 @@ namespace {
 constexpr Colour kBlack = 0x000000;
 }  // namespace
 
-void SetKeypadLampShades(Colour B, Colour F) {
+void SetKeypadLampShades(Colour panel, Colour plate) {
     const Colour Y = Zvet_Zheltyj;
-    Colour S = SrednZvet(F, B), T = SrednZvet(Y, B);
-    KeypadLampsOff = {F, 0x464646, S, SrednZvet(S, F), SrednZvet(S, B)};
-    KeypadLampsOn = {Y, SrednZvet(Y, SrednZvet(Y, kBlack)), T, SrednZvet(T, Y), SrednZvet(T, B)};
+    Colour S = SrednZvet(plate, panel), T = SrednZvet(Y, panel);
+    KeypadLampsOff = {plate, 0x464646, S, SrednZvet(S, plate), SrednZvet(S, panel)};
+    KeypadLampsOn = {Y, SrednZvet(Y, SrednZvet(Y, kBlack)), T, SrednZvet(T, Y), SrednZvet(T, panel)};
 }
 
 KeypadLampRect KeypadLampPlace(int lamp) {

@@ -18,41 +18,41 @@ uint8_t Migan = 0;
 uint8_t Tek_Stanz = 0;
 
 
-int SlotZvetaLampy(uint8_t kod) {
+int LampColourSlot(uint8_t kod) {
     switch (kod) {
-        case 1: return slot::Kras;
-        case 2: return slot::Jolt;
-        case 3: return slot::Zel;
-        default: return slot::Ser;
+        case 1: return slot::Red;
+        case 2: return slot::Yellow;
+        case 3: return slot::Green;
+        default: return slot::Grey;
     }
 }
 
 namespace {
 
-bool kromkaTen(int i) {
+bool edgeBesideShade(int i) {
     return i == Slot_GreyShade || i == Slot_YellowShade || i == Slot_RedShade || i == Slot_GreenShade;
 }
-bool kromkaFon(int i) {
+bool edgeBesideBackground(int i) {
     return i == Slot_GreyBackground || i == Slot_YellowBackground || i == Slot_RedBackground || i == Slot_GreenBackground;
 }
 
-TRec_Lamp* lampa(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
+TRec_Lamp* lampAt(uint32_t n) { return Lamp.GetItem(static_cast<long>(n)); }
 
-void risLamp(const TRec_Lamp& l) {
+void paintLamp(const TRec_Lamp& l) {
     platform::Bitmap* c = Canvas_mnem;
     if (!c || !c->indexed()) return;
     const int x = l.f_x, y = l.f_y, f = l.f_forma;
-    const int B = SlotZvetaLampy(l.f_zvet);
+    const int B = LampColourSlot(l.f_zvet);
     int E = B + 1;
-    if ((f <= 44 || f >= 201) && c->index(x - 1, y) == slot::Fon) E = B + 2;
+    if ((f <= 44 || f >= 201) && c->index(x - 1, y) == slot::Background) E = B + 2;
 
     if (f >= 100 && f <= 200) {
         for (int i = 0; i <= 4; ++i)
             for (int j = 0; j <= f - 101; ++j) {
                 int p = c->index(x + i, y + j);
-                if (p < 0 || p == slot::Chern || p == slot::Fon || p == slot::Fon_Ten || kromkaFon(p))
+                if (p < 0 || p == slot::Black || p == slot::Background || p == slot::BackgroundShade || edgeBesideBackground(p))
                     continue;
-                c->setValue(x + i, y + j, kromkaTen(p) ? E : B);
+                c->setValue(x + i, y + j, edgeBesideShade(p) ? E : B);
             }
         return;
     }
@@ -63,8 +63,8 @@ void risLamp(const TRec_Lamp& l) {
     for (int i = 0; i < W; ++i)
         for (int j = 0; j < H; ++j) {
             int p = c->index(x + i, y + j);
-            if (p < 0 || p == slot::Chern || p == slot::Fon || p == slot::Fon_Ten) continue;
-            c->setValue(x + i, y + j, kromkaTen(p) || kromkaFon(p) ? E : B);
+            if (p < 0 || p == slot::Black || p == slot::Background || p == slot::BackgroundShade) continue;
+            c->setValue(x + i, y + j, edgeBesideShade(p) || edgeBesideBackground(p) ? E : B);
         }
     if (f >= 46 && f <= 99) {
         for (int k = 1; k <= 7; ++k) {
@@ -86,21 +86,21 @@ void risLamp(const TRec_Lamp& l) {
     }
 }
 
-uint8_t kodPogasheniya(uint8_t hranimyj) { return hranimyj == 1 ? 1 : 0; }
+uint8_t offCode(uint8_t stored) { return stored == 1 ? 1 : 0; }
 
-TRec_Sekziya& sekz(uint16_t s) { return Sekziya.Rec(s); }
-uint8_t sost(uint16_t s) { return sekz(s).f_sost; }
+TRec_Sekziya& sectionAt(uint16_t s) { return Sekziya.Rec(s); }
+uint8_t stateOf(uint16_t s) { return sectionAt(s).f_sost; }
 
-const TRec_Stanz* tekStanz() {
+const TRec_Stanz* currentStation() {
     if (Tek_Stanz == 0 || Tek_Stanz >= Stanz.Count()) return nullptr;
     return Stanz.GetItem(Tek_Stanz);
 }
 
 // The section lies in the selected station while its highlight is on.
-bool podsvechena(uint16_t s) {
+bool highlighted(uint16_t s) {
     if (Podsvet != 1) return false;
-    const TRec_Stanz* st = tekStanz();
-    return st && sekz(s).f_kod_stanz == st->f_kod;
+    const TRec_Stanz* st = currentStation();
+    return st && sectionAt(s).f_kod_stanz == st->f_kod;
 }
 
 // The lowest-numbered switch with the section, without the lookup's box; null when none.
@@ -117,50 +117,50 @@ const TRec_Data_Str* dataStr(uint16_t s, const TRec_Strelka** sw) {
     return nullptr;
 }
 
-void zakrytManevr(uint16_t s, uint8_t napr) {
+void closeShunting(uint16_t s, uint8_t napr) {
     uint16_t l = NomLampSvetofor(s, 1, napr);
-    if (l != 0 && lampa(l)->f_zvet == 2) UstZvetLamp(l, 0);
+    if (l != 0 && lampAt(l)->f_zvet == 2) UstZvetLamp(l, 0);
 }
 
 // Closes the train signal of the route whose first section the train entering s has passed.
-void zakrytStartovyj(uint16_t s, uint8_t napr_zamk) {
-    const uint8_t nazad = static_cast<uint8_t>(1 - napr_zamk);
-    auto flag = [napr_zamk](const TRec_Sekziya& r) { return napr_zamk == 0 ? r.f_zamk_ch : r.f_zamk_n; };
+void closeStartSignal(uint16_t s, uint8_t lockDirection) {
+    const uint8_t back = static_cast<uint8_t>(1 - lockDirection);
+    auto flag = [lockDirection](const TRec_Sekziya& r) { return lockDirection == 0 ? r.f_zamk_ch : r.f_zamk_n; };
     uint16_t e = s;
     // A ring of sections would never end the walk: no route is longer than the section list.
     for (int shag = 0; shag < Sekziya.Count(); ++shag) {
-        const TRec_Sekziya& r = sekz(e);
+        const TRec_Sekziya& r = sectionAt(e);
         if (!(flag(r) == 1 && r.f_perv_sekz == 0)) break;
-        e = VichSledSekz(e, nazad);
+        e = VichSledSekz(e, back);
         if (e == 0) return;
     }
-    if (sekz(e).f_perv_sekz != 1) return;
-    uint16_t pered = VichSledSekz(e, nazad);
-    if (pered == 0) return;
-    SbrosOtmenMarsh(pered);
-    uint16_t l = NomLampSvetofor(pered, 0, napr_zamk);
-    if (l != 0 && lampa(l)->f_zvet == 3) UstZvetLamp(l, 0);
+    if (sectionAt(e).f_perv_sekz != 1) return;
+    uint16_t previous = VichSledSekz(e, back);
+    if (previous == 0) return;
+    SbrosOtmenMarsh(previous);
+    uint16_t l = NomLampSvetofor(previous, 0, lockDirection);
+    if (l != 0 && lampAt(l)->f_zvet == 3) UstZvetLamp(l, 0);
 }
 
-void risStr(uint16_t x, uint8_t k) { UstLampStrelok(x, k, SwitchLampMode::Plain); }
+void paintSwitch(uint16_t x, uint8_t k) { UstLampStrelok(x, k, SwitchLampMode::Plain); }
 
 // The switch lamps of s through its switch group; false when no group holds s.
-bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
+bool groupLamps(uint16_t s, uint8_t R, uint8_t K) {
     for (const TRec_Data_Gr_Str& g : Gr_Str) {
-        const bool tri = g.f_vid >= 4;
-        if (!(g.f_sekz1 == s || g.f_sekz2 == s || (tri && g.f_sekz3 == s))) continue;
-        const bool hl = podsvechena(s);
-        auto svob = [](uint16_t x) { return sost(x) == SectionState::Free; };
-        auto svobIliZamk = [](uint16_t x) { return sost(x) != SectionState::Occupied; };
-        if (!tri) {
+        const bool threeWay = g.f_vid >= 4;
+        if (!(g.f_sekz1 == s || g.f_sekz2 == s || (threeWay && g.f_sekz3 == s))) continue;
+        const bool hl = highlighted(s);
+        auto isFree = [](uint16_t x) { return stateOf(x) == SectionState::Free; };
+        auto freeOrLocked = [](uint16_t x) { return stateOf(x) != SectionState::Occupied; };
+        if (!threeWay) {
             const uint16_t P = g.f_sekz1 == s ? g.f_sekz2 : g.f_sekz1;
             if (R == SectionState::Free) {
-                if (sost(P) == SectionState::Occupied) return true;
-                if (sost(P) == SectionState::Locked || hl) K = HighlightMode::On;
+                if (stateOf(P) == SectionState::Occupied) return true;
+                if (stateOf(P) == SectionState::Locked || hl) K = HighlightMode::On;
             } else if (R == SectionState::Locked) {
-                if (!svobIliZamk(P)) return true;
+                if (!freeOrLocked(P)) return true;
             } else if (R == SectionRequest::RepaintHighlighted || R == SectionRequest::RepaintPlain) {
-                if (!(svob(g.f_sekz1) && svob(g.f_sekz2))) return true;
+                if (!(isFree(g.f_sekz1) && isFree(g.f_sekz2))) return true;
             } else if (R != SectionState::Occupied) {
                 return true;
             }
@@ -170,19 +170,19 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
             else if (g.f_sekz2 == s) o1 = g.f_sekz1, o2 = g.f_sekz3;
             else o1 = g.f_sekz1, o2 = g.f_sekz2;
             if (R == SectionState::Free) {
-                if (!(svobIliZamk(o1) && svobIliZamk(o2))) return true;
-                if (sost(o1) == SectionState::Locked || sost(o2) == SectionState::Locked || hl) K = HighlightMode::On;
+                if (!(freeOrLocked(o1) && freeOrLocked(o2))) return true;
+                if (stateOf(o1) == SectionState::Locked || stateOf(o2) == SectionState::Locked || hl) K = HighlightMode::On;
             } else if (R == SectionState::Locked) {
-                if (!(svobIliZamk(o1) && svobIliZamk(o2))) return true;
+                if (!(freeOrLocked(o1) && freeOrLocked(o2))) return true;
             } else if (R == SectionRequest::RepaintHighlighted || R == SectionRequest::RepaintPlain) {
-                if (!(svob(g.f_sekz1) && svob(g.f_sekz2) && svob(g.f_sekz3))) return true;
+                if (!(isFree(g.f_sekz1) && isFree(g.f_sekz2) && isFree(g.f_sekz3))) return true;
             } else if (R != SectionState::Occupied) {
                 return true;
             }
         }
         uint16_t S[3] = {g.f_sekz1, g.f_sekz2, g.f_sekz3};
         bool minus[3] = {false, false, false};
-        for (int i = 0; i < (tri ? 3 : 2); ++i) {
+        for (int i = 0; i < (threeWay ? 3 : 2); ++i) {
             uint8_t t = Strelka.VichNomStr(S[i]);
             if (t == 0) {
                 DataError(CaptionDataError, "В блоке Data_Gr_Str секция №" + HexSection(S[i]) +
@@ -194,61 +194,61 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
         const bool p1 = !minus[0], p2 = !minus[1];
         switch (g.f_vid) {
             case 1:
-                risStr(S[0], K);
-                risStr(S[1], K);
+                paintSwitch(S[0], K);
+                paintSwitch(S[1], K);
                 break;
             case 2:
                 if (p1 && p2) {
-                    risStr(S[0], K);
-                    risStr(S[1], K);
+                    paintSwitch(S[0], K);
+                    paintSwitch(S[1], K);
                 } else if (!p1 && p2) {
-                    risStr(S[0], K);
+                    paintSwitch(S[0], K);
                 } else if (p1 && !p2) {
-                    risStr(S[1], K);
+                    paintSwitch(S[1], K);
                 } else {
-                    risStr(s, K);
+                    paintSwitch(s, K);
                     const uint16_t Q = s == S[0] ? S[1] : S[0];
-                    if ((!svob(s) && hl) || (R == SectionState::Free && svob(S[0]) && svob(S[1]))) risStr(Q, 0);
+                    if ((!isFree(s) && hl) || (R == SectionState::Free && isFree(S[0]) && isFree(S[1]))) paintSwitch(Q, 0);
                 }
                 break;
             case 3:
-                risStr(S[0], K);
-                if (p1) risStr(S[1], K);
+                paintSwitch(S[0], K);
+                if (p1) paintSwitch(S[1], K);
                 break;
             case 4:
-                if (p2) risStr(S[0], K);
-                risStr(S[1], K);
-                risStr(S[2], K);
+                if (p2) paintSwitch(S[0], K);
+                paintSwitch(S[1], K);
+                paintSwitch(S[2], K);
                 break;
             case 5: {
-                const bool vse = svob(S[0]) && svob(S[1]) && svob(S[2]);
+                const bool vse = isFree(S[0]) && isFree(S[1]) && isFree(S[2]);
                 if (p1 && p2) {
-                    risStr(S[0], K);
-                    risStr(S[1], K);
-                    risStr(S[2], K);
+                    paintSwitch(S[0], K);
+                    paintSwitch(S[1], K);
+                    paintSwitch(S[2], K);
                 } else if (!p1 && p2) {
-                    risStr(S[0], K);
+                    paintSwitch(S[0], K);
                 } else if (p1 && !p2) {
-                    risStr(S[1], K);
-                    risStr(S[2], K);
+                    paintSwitch(S[1], K);
+                    paintSwitch(S[2], K);
                 } else if (s == S[0]) {
-                    risStr(S[0], K);
-                    if ((!svob(S[0]) && hl) || (R == SectionState::Free && vse)) {
-                        risStr(S[1], 0);
-                        risStr(S[2], 0);
+                    paintSwitch(S[0], K);
+                    if ((!isFree(S[0]) && hl) || (R == SectionState::Free && vse)) {
+                        paintSwitch(S[1], 0);
+                        paintSwitch(S[2], 0);
                     }
                 } else {
-                    risStr(S[1], K);
-                    risStr(S[2], K);
-                    if (((!svob(S[1]) || !svob(S[2])) && hl) || (R == SectionState::Free && vse)) risStr(S[0], 0);
+                    paintSwitch(S[1], K);
+                    paintSwitch(S[2], K);
+                    if (((!isFree(S[1]) || !isFree(S[2])) && hl) || (R == SectionState::Free && vse)) paintSwitch(S[0], 0);
                 }
                 break;
             }
             case 6:
-                risStr(S[0], K);
+                paintSwitch(S[0], K);
                 if (p1) {
-                    risStr(S[1], K);
-                    if (p2) risStr(S[2], K);
+                    paintSwitch(S[1], K);
+                    if (p2) paintSwitch(S[2], K);
                 }
                 break;
             default:
@@ -259,13 +259,13 @@ bool lampyGruppy(uint16_t s, uint8_t R, uint8_t K) {
     return false;
 }
 
-void lampyStrelok(uint16_t s, uint8_t R, uint8_t K) {
-    if (lampyGruppy(s, R, K)) return;
+void switchLamps(uint16_t s, uint8_t R, uint8_t K) {
+    if (groupLamps(s, R, K)) return;
     UstLampStrelok(s, K, R == SectionState::Free ? SwitchLampMode::WithHighlight : SwitchLampMode::Plain);
 }
 
 // The lamps of a station track; false when no track has the section.
-bool lampyPuti(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8_t manevr) {
+bool trackLamps(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8_t manevr) {
     for (int i = 1; i < spisok.Count(); ++i) {
         const TRec_Stanz* st = spisok.GetItem(i);
         if (!st) continue;
@@ -297,16 +297,16 @@ bool lampyPuti(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8_
 }  // namespace
 
 void UstZvetLamp(uint32_t lamp, uint8_t kod) {
-    TRec_Lamp* l = lampa(lamp);
+    TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
     l->f_zvet = kod;
     if (kod > 3 || l->f_x == 0 || l->f_y == 0 || l->f_forma == 0) return;
-    risLamp(*l);
+    paintLamp(*l);
     platform::windows().diagramChanged();  // the window repaints once per event, however many lamps
 }
 
 void UstZvetLampStr(uint32_t lamp, uint8_t kod) {
-    TRec_Lamp* l = lampa(lamp);
+    TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
     if (l->f_mig != 1) {
         UstZvetLamp(lamp, kod);
@@ -314,7 +314,7 @@ void UstZvetLampStr(uint32_t lamp, uint8_t kod) {
     }
     l->f_zvet_mig = kod;
     if (Migan == 1) return;
-    UstZvetLamp(lamp, kodPogasheniya(kod));
+    UstZvetLamp(lamp, offCode(kod));
 }
 
 void MigLamp(uint8_t faza) {
@@ -322,17 +322,17 @@ void MigLamp(uint8_t faza) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         TRec_Lamp* l = Lamp.GetItem(i);
         if (!l || l->f_mig != 1) continue;
-        UstZvetLamp(static_cast<uint32_t>(i), Migan == 1 ? 2 : kodPogasheniya(l->f_zvet_mig));
+        UstZvetLamp(static_cast<uint32_t>(i), Migan == 1 ? 2 : offCode(l->f_zvet_mig));
     }
 }
 
 void UstMigLamp(uint32_t lamp, uint8_t vkl) {
-    TRec_Lamp* l = lampa(lamp);
+    TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
     if (vkl == 1) {
         l->f_mig = 1;
         l->f_zvet_mig = l->f_zvet;
-        UstZvetLamp(lamp, Migan == 1 ? 2 : kodPogasheniya(l->f_zvet_mig));
+        UstZvetLamp(lamp, Migan == 1 ? 2 : offCode(l->f_zvet_mig));
     } else {
         UstZvetLamp(lamp, l->f_zvet_mig);
         l->f_mig = 0;
@@ -348,11 +348,11 @@ void BlinkStep() {
     if (Sch_Mig == 2) MigLamp(0);
 }
 
-void UstLampStrelok(uint16_t s, uint8_t kod, uint8_t rejim) {
+void UstLampStrelok(uint16_t section, uint8_t kod, uint8_t mode) {
     const TRec_Strelka* sw = nullptr;
-    const TRec_Data_Str* d = dataStr(s, &sw);
+    const TRec_Data_Str* d = dataStr(section, &sw);
     if (!d) return;
-    if (rejim == SwitchLampMode::WithHighlight && podsvechena(s)) kod = HighlightMode::On;
+    if (mode == SwitchLampMode::WithHighlight && highlighted(section)) kod = HighlightMode::On;
     for (uint16_t l : d->f_lamp_obsh) UstZvetLampStr(l, kod);
     for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, kod);
 }
@@ -369,7 +369,7 @@ void UstLampNaprPer(uint8_t per, uint8_t kod) {
 void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
     if (Tek_Stanz == 0) return;
     if (zapomn == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
-    const TRec_Stanz* st = tekStanz();
+    const TRec_Stanz* st = currentStation();
     if (!st) return;
     const uint8_t kod = st->f_kod;
     // Index walks: the repaint may open a box, during which nested ticks run.
@@ -383,19 +383,19 @@ void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
         if (!t) continue;
         for (size_t j = 0; j < t->f_sekz.size(); ++j) {
             const uint16_t s = t->f_sekz[j].f_sekz;
-            const TRec_Sekziya& r = sekz(s);
+            const TRec_Sekziya& r = sectionAt(s);
             if (r.f_kod_stanz == kod && r.f_sost == SectionState::Free)
                 UstSekz(s, rejim == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
         }
     }
 }
 
-void SbrosOtmenMarsh(uint16_t s) {
+void SbrosOtmenMarsh(uint16_t section) {
     for (int i = 1; i < Stanz.Count(); ++i) {
         TRec_Stanz* st = Stanz.GetItem(i);
         if (!st) continue;
         for (const TRec_Marshr& m : st->f_marsh_p) {
-            if (m.f_sekz_nach != s) continue;
+            if (m.f_sekz_nach != section) continue;
             TRec_ZadMarshr* z = m.f_kl_nach > 29 ? st->f_zad_marsh2.get() : st->f_zad_marsh1.get();
             if (!z || z->f_kl_nach != m.f_kl_nach || z->f_kl_kon != m.f_kl_kon) continue;
             if (z->f_sost != SlotState::Cancel && z->f_sost != SlotState::Release) continue;
@@ -407,91 +407,91 @@ void SbrosOtmenMarsh(uint16_t s) {
     }
 }
 
-void UstSekz(uint16_t s, uint8_t r, uint8_t d, uint8_t m, uint8_t p) {
-    if (s == 0) {
+void UstSekz(uint16_t section, uint8_t request, uint8_t direction, uint8_t shunting, uint8_t first) {
+    if (section == 0) {
         InternalError("п/п UstSekz - секция №0");
         return;
     }
-    if (r == SectionRequest::RepaintHighlighted || r == SectionRequest::RepaintPlain) {
-        lampyStrelok(s, r, r == SectionRequest::RepaintHighlighted ? HighlightMode::On : 0);
+    if (request == SectionRequest::RepaintHighlighted || request == SectionRequest::RepaintPlain) {
+        switchLamps(section, request, request == SectionRequest::RepaintHighlighted ? HighlightMode::On : 0);
         return;
     }
-    d = d != 0 ? 1 : 0;
-    TRec_Sekziya& sk = sekz(s);
+    direction = direction != 0 ? 1 : 0;
+    TRec_Sekziya& sk = sectionAt(section);
     const uint8_t S = sk.f_sost;
-    if (r == SectionRequest::Occupy && S == SectionState::Locked && sk.f_manevr == 0) {
-        if (sk.f_zamk_ch == 1) zakrytStartovyj(s, 0);
-        if (sk.f_zamk_n == 1) zakrytStartovyj(s, 1);
+    if (request == SectionRequest::Occupy && S == SectionState::Locked && sk.f_manevr == 0) {
+        if (sk.f_zamk_ch == 1) closeStartSignal(section, 0);
+        if (sk.f_zamk_n == 1) closeStartSignal(section, 1);
     }
-    uint8_t& zamk_d = d == 0 ? sk.f_zamk_ch : sk.f_zamk_n;
-    const uint8_t& zamk_drug = d == 0 ? sk.f_zamk_n : sk.f_zamk_ch;
+    uint8_t& lockHere = direction == 0 ? sk.f_zamk_ch : sk.f_zamk_n;
+    const uint8_t& lockOther = direction == 0 ? sk.f_zamk_n : sk.f_zamk_ch;
     uint8_t N;
-    switch (r) {
+    switch (request) {
         case SectionRequest::Release:
             if (S == SectionState::Occupied) N = (sk.f_zamk_ch || sk.f_zamk_n) ? SectionState::Locked : SectionState::Free;
             else if (S == SectionState::Locked) {
-                zamk_d = 0;
-                N = zamk_drug ? SectionState::Locked : SectionState::Free;
+                lockHere = 0;
+                N = lockOther ? SectionState::Locked : SectionState::Free;
             } else N = SectionState::Free;
             break;
         case SectionRequest::Occupy:
-            if (m == 0 && S == SectionState::Occupied) {
-                InternalError("Повторное замыкание секции №" + HexSection(s) + "h при поездном движении",
+            if (shunting == 0 && S == SectionState::Occupied) {
+                InternalError("Повторное замыкание секции №" + HexSection(section) + "h при поездном движении",
                             ReportForm::Box, "Ошибка");
                 return;
             }
-            zamk_d = 0;
+            lockHere = 0;
             N = SectionState::Occupied;
             break;
         case SectionRequest::Lock:
-            zamk_d = 1;
+            lockHere = 1;
             N = S == SectionState::Occupied ? SectionState::Occupied : SectionState::Locked;
             break;
         default:
-            N = r;
+            N = request;
             break;
     }
     if (N == S) return;
 
-    const uint8_t nazad = static_cast<uint8_t>(1 - d);
+    const uint8_t back = static_cast<uint8_t>(1 - direction);
     if (N == SectionState::Occupied) {
-        uint16_t b = VichSledSekz(s, nazad);
-        if (b != 0 && sost(b) == SectionState::Free) zakrytManevr(b, d);
-        uint16_t a = VichSledSekz(s, d);
-        if (a != 0 && sost(a) == SectionState::Free) zakrytManevr(a, nazad);
+        uint16_t b = VichSledSekz(section, back);
+        if (b != 0 && stateOf(b) == SectionState::Free) closeShunting(b, direction);
+        uint16_t a = VichSledSekz(section, direction);
+        if (a != 0 && stateOf(a) == SectionState::Free) closeShunting(a, back);
     } else if (N == SectionState::Free) {
-        uint16_t a = VichSledSekz(s, d);
-        if (a != 0 && sost(a) == SectionState::Occupied) zakrytManevr(s, d);
-        uint16_t b = VichSledSekz(s, nazad);
-        if (b != 0 && sost(b) == SectionState::Occupied) zakrytManevr(s, nazad);
+        uint16_t a = VichSledSekz(section, direction);
+        if (a != 0 && stateOf(a) == SectionState::Occupied) closeShunting(section, direction);
+        uint16_t b = VichSledSekz(section, back);
+        if (b != 0 && stateOf(b) == SectionState::Occupied) closeShunting(section, back);
     }
 
     sk.f_sost = N;
-    sk.f_napr_sost = d;
-    sk.f_manevr = m;
-    sk.f_perv_sekz = p;
+    sk.f_napr_sost = direction;
+    sk.f_manevr = shunting;
+    sk.f_perv_sekz = first;
     // The lamp code: red occupied, yellow locked, grey free.
     uint8_t K = N == SectionState::Occupied ? 1 : N == SectionState::Locked ? 2 : 0;
 
     // A plain section: its lamp in Data_Sekz.
-    if (const std::optional<SectionLamp> plain = FindSectionLamp(s)) {
+    if (const std::optional<SectionLamp> plain = FindSectionLamp(section)) {
         UstZvetLampStr(plain->lamp, K);
         return;
     }
-    if (lampyPuti(Stanz, s, N, d, m)) return;
-    if (Stanz2 && lampyPuti(*Stanz2, s, N, d, m)) return;
+    if (trackLamps(Stanz, section, N, direction, shunting)) return;
+    if (Stanz2 && trackLamps(*Stanz2, section, N, direction, shunting)) return;
 
     if (sk.f_nom_per != 0) {
         if (K == 2) return;
         const uint8_t h = sk.f_nom_per;
         const TRec_Peregon& per = Peregon.Rec(h);
-        if (!HaulWithoutSections(per) && s >= per.f_sekz_perv && s <= per.f_sekz_posl)
-            UstZvetLamp(static_cast<uint32_t>(per.f_lamp_perv) + (s - per.f_sekz_perv), K);
+        if (!HaulWithoutSections(per) && section >= per.f_sekz_perv && section <= per.f_sekz_posl)
+            UstZvetLamp(static_cast<uint32_t>(per.f_lamp_perv) + (section - per.f_sekz_perv), K);
         if (N == SectionState::Free && per.f_podsvet == 1) K = HighlightMode::On;
         UstLampNaprPer(h, K);
         return;
     }
-    lampyStrelok(s, N, K);
+    switchLamps(section, N, K);
 }
 
 void ResetLamps() {

@@ -17,19 +17,19 @@ extern platform::Bitmap* Canvas_mnem;
 // The diagram palette's fixed slots, as the lamp painter names them. Lamp painting compares these
 // indexes, never colours.
 namespace slot {
-constexpr int Chern = Slot_Black;
-constexpr int Fon = Slot_Background;          // Zvet_Fona
-constexpr int Fon_Ten = Slot_BackgroundShade;  // Zvet_Fona_Ten
-constexpr int Ser = Slot_Grey;          // +1 the edge beside black, +2 the edge beside background
-constexpr int Jolt = Slot_Yellow;
-constexpr int Kras = Slot_Red;
-constexpr int Zel = Slot_Green;
-static_assert(Ser + 1 == Slot_GreyShade && Ser + 2 == Slot_GreyBackground && Jolt + 2 == Slot_YellowBackground &&
-              Kras + 2 == Slot_RedBackground && Zel + 2 == Slot_GreenBackground);
+constexpr int Black = Slot_Black;
+constexpr int Background = Slot_Background;          // Zvet_Fona
+constexpr int BackgroundShade = Slot_BackgroundShade;  // Zvet_Fona_Ten
+constexpr int Grey = Slot_Grey;          // +1 the edge beside black, +2 the edge beside background
+constexpr int Yellow = Slot_Yellow;
+constexpr int Red = Slot_Red;
+constexpr int Green = Slot_Green;
+static_assert(Grey + 1 == Slot_GreyShade && Grey + 2 == Slot_GreyBackground && Yellow + 2 == Slot_YellowBackground &&
+              Red + 2 == Slot_RedBackground && Green + 2 == Slot_GreenBackground);
 }  // namespace slot
 
 // Body slot of a lamp colour code 0..3 (grey, red, yellow, green).
-int SlotZvetaLampy(uint8_t kod);
+int LampColourSlot(uint8_t kod);
 
 extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
 extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
@@ -71,18 +71,18 @@ void MigLamp(uint8_t faza);
 void UstMigLamp(uint32_t lamp, uint8_t vkl);
 // The blinking step of the tick body: 2 tenths on, 7 off, counted by Sch_Mig.
 void BlinkStep();
-// Paints the lamps of a switch section by the switch position; rejim 1 applies the highlight.
-void UstLampStrelok(uint16_t sekz, uint8_t kod, uint8_t rejim);
+// Paints the lamps of a switch section by the switch position; mode 1 applies the highlight.
+void UstLampStrelok(uint16_t section, uint8_t kod, uint8_t mode);
 // Paints the two arrow lamps of the haul's current direction.
 void UstLampNaprPer(uint8_t per, uint8_t kod);
 // Shows (2) or hides (0) the highlight of the selected station; zapomn 1 keeps it as the state.
 void PodsvetStanz(uint8_t rejim, uint8_t zapomn);
 // Drops a pending cancellation of the train route that starts in front of the section's signal.
-void SbrosOtmenMarsh(uint16_t sekz);
-// The section state routine: zapros 0 free, 1 occupy, 2 lock for napr, 3 / 4 repaint the
-// section's switch lamps highlighted / plain. manevr 1 for shunting, perv 1 for the first section
+void SbrosOtmenMarsh(uint16_t section);
+// The section state routine: request 0 free, 1 occupy, 2 lock for the direction, 3 / 4 repaint the
+// section's switch lamps highlighted / plain. shunting 1 for shunting, first 1 for the first section
 // behind a route's start signal.
-void UstSekz(uint16_t sekz, uint8_t zapros, uint8_t napr, uint8_t manevr, uint8_t perv);
+void UstSekz(uint16_t section, uint8_t request, uint8_t direction, uint8_t shunting, uint8_t first);
 
 void ResetLamps();
 

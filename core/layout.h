@@ -307,7 +307,7 @@ TRec_Stanz* VichStanz(uint8_t kod);
 int KonvNomPutiVPorNom(uint8_t kod, int trackNumber);
 uint8_t KonvPorNomPutiVNom(uint8_t kod, int ordinal);
 uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t trackNumber);
-uint8_t VichSosedPut(uint8_t kod, uint8_t napr, uint8_t put_a, uint8_t put_b, uint8_t mode);
+uint8_t VichSosedPut(uint8_t kod, uint8_t direction, uint8_t put_a, uint8_t put_b, uint8_t mode);
 
 // Section number in at least four upper-case hexadecimal digits, as the messages write it.
 std::string HexSection(unsigned section);

@@ -18,13 +18,13 @@ namespace dnc {
 
 namespace {
 
-bool Svobodna(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == SectionState::Free; }
+bool IsFree(uint16_t s) { return s != 0 && s < Sekziya.Count() && Sekziya.Rec(s).f_sost == SectionState::Free; }
 
 void ClearSlot(TRec_ZadMarshr& z) { z = TRec_ZadMarshr{}; }
 
 // Consent countdowns armed by the route processing of this body. Their stamp is the current tenth,
 // but a countdown is first served a second after arming: the consent shows for its full 120 s.
-std::vector<const uint8_t*> g_sogl_vzvedeny;
+std::vector<const uint8_t*> g_armedConsents;
 
 void StopMig(uint16_t lamp) {
     if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
@@ -35,24 +35,24 @@ void SetLampColour(uint32_t lamp, uint8_t zvet) {
 }
 
 // A walk over a route never takes more steps than there are sections: a loop in the data ends it.
-int PredelShagov() { return Sekziya.Count(); }
+int StepLimit() { return Sekziya.Count(); }
 
 struct Slot {
-    TStanz& spisok;
+    TStanz& list;
     int i;
-    bool glavnyj;
+    bool mainList;
     TRec_Stanz& st;
     TRec_ZadMarshr& z;
 
-    bool Vybrana() const { return glavnyj && i == Tek_Stanz; }
+    bool IsSelected() const { return mainList && i == Tek_Stanz; }
 
     // The station's highlight is taken off around a change and put back only when it was on.
     template <class F>
-    void PodPodsvetom(F&& f) {
-        const bool bylo = Vybrana() && Podsvet == 1;
-        if (bylo) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
+    void UnderHighlight(F&& f) {
+        const bool wasHighlighted = IsSelected() && Podsvet == 1;
+        if (wasHighlighted) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
         f();
-        if (bylo) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
+        if (wasHighlighted) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
     }
 
     // Only a departure train request took its haul, and holds it while it is being set or
@@ -64,17 +64,17 @@ struct Slot {
     void CompleteSlot(const TRec_Marshr* m) {
         const uint8_t d = KeyDirection(z.f_kl_nach);
         if (HoldsHaul()) Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::Release);
-        if (m) PodPodsvetom([&] {
+        if (m) UnderHighlight([&] {
             StopMig(m->f_lamp_nach);
             StopMig(m->f_lamp_kon);
         });
-        if (Nastr.CheckBox_Use_Lamp_ZM && glavnyj) {
+        if (Nastr.CheckBox_Use_Lamp_ZM && mainList) {
             const uint8_t r = KeyRow(z.f_kl_nach);
             const TRec_ZadMarshr& drug = OtherSlot(st, z);
             const uint8_t rd = KeyRow(drug.f_kl_nach);
-            const bool para = (r == 1 && rd == 3) || (r == 3 && rd == 1) || (r == 2 && rd == 4) || (r == 4 && rd == 2);
+            const bool pairedGroups = (r == 1 && rd == 3) || (r == 3 && rd == 1) || (r == 2 && rd == 4) || (r == 4 && rd == 2);
             uint8_t h = 0;
-            if (para && (drug.f_sost == SlotState::Request || drug.f_sost == SlotState::Withdraw))
+            if (pairedGroups && (drug.f_sost == SlotState::Request || drug.f_sost == SlotState::Withdraw))
                 h = drug.f_vid == SlotKind::Train ? 3 : drug.f_vid == SlotKind::Shunting ? 2 : 0;
             SetLampColour(8u * (i - 1u) + (r % 2 == 1 ? 3u : 6u), h);
         }
@@ -82,7 +82,7 @@ struct Slot {
     }
 
     // A request the interlocking cannot carry out is shown once and dropped.
-    void Otkaz(const std::string& text, const TRec_Marshr* m) {
+    void Refuse(const std::string& text, const TRec_Marshr* m) {
         if (m) {
             CompleteSlot(m);
         } else {
@@ -94,30 +94,30 @@ struct Slot {
 
     void Otmena(const TRec_Marshr& m) {
         const uint8_t d = KeyDirection(z.f_kl_nach);
-        bool zan = false, zamk = false, zamk_p = false;
+        bool taken = false, locked = false, lockedOnRoute = false;
         uint16_t s = m.f_sekz_nach;
-        for (int shag = 0; shag < PredelShagov(); ++shag) {
+        for (int shag = 0; shag < StepLimit(); ++shag) {
             SetLampColour(NomLampSvetofor(s, 1, d), 0);
             s = VichSledSekz(s, d);
             if (s == 0) break;
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            if (sek.f_sost == SectionState::Occupied) zan = true;
+            if (sek.f_sost == SectionState::Occupied) taken = true;
             if (sek.f_sost == SectionState::Locked) {
-                zamk = true;
-                if (sek.f_manevr == 0) zamk_p = true;
+                locked = true;
+                if (sek.f_manevr == 0) lockedOnRoute = true;
             }
             if (s == m.f_sekz_kon) break;
         }
-        const bool podhod = zan || Sekziya.Rec(m.f_sekz_nach).f_sost == SectionState::Occupied;
+        const bool approach = taken || Sekziya.Rec(m.f_sekz_nach).f_sost == SectionState::Occupied;
         z.f_sost = SlotState::Release;
-        z.f_vrem = zamk && podhod ? (zamk_p ? 210 : 60) : 5;
+        z.f_vrem = locked && approach ? (lockedOnRoute ? 210 : 60) : 5;
     }
 
     void ReleaseCancelledRoute(const TRec_Marshr& m) {
         const uint8_t d = KeyDirection(z.f_kl_nach);
-        PodPodsvetom([&] {
+        UnderHighlight([&] {
             uint16_t s = m.f_sekz_nach;
-            for (int shag = 0; shag < PredelShagov(); ++shag) {
+            for (int shag = 0; shag < StepLimit(); ++shag) {
                 s = VichSledSekz(s, d);
                 if (s == 0) break;
                 TRec_Sekziya& sek = Sekziya.Rec(s);
@@ -134,40 +134,40 @@ struct Slot {
     }
 
     void GiveConsent() {
-        const bool pervyj = z.f_sost == SlotState::ConsentGiven1 || z.f_sost == SlotState::ConsentWithdrawn1;
-        const uint16_t lamp = pervyj ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
-        uint8_t& vrem = pervyj ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
-        uint8_t& metka = pervyj ? st.f_metka_sogl1 : st.f_metka_sogl2;
+        const bool firstConsent = z.f_sost == SlotState::ConsentGiven1 || z.f_sost == SlotState::ConsentWithdrawn1;
+        const uint16_t lamp = firstConsent ? st.f_lamp_sogl1 : st.f_lamp_sogl2;
+        uint8_t& timer = firstConsent ? st.f_vrem_sogl1 : st.f_vrem_sogl2;
+        uint8_t& mark = firstConsent ? st.f_metka_sogl1 : st.f_metka_sogl2;
         if (z.f_sost <= SlotState::ConsentGiven2) {
             SetLampColour(lamp, 2);
-            vrem = 120;
-            metka = Sek_Des;
-            g_sogl_vzvedeny.push_back(&vrem);
+            timer = 120;
+            mark = Sek_Des;
+            g_armedConsents.push_back(&timer);
         } else {
             SetLampColour(lamp, 0);
-            vrem = metka = 0;
+            timer = mark = 0;
         }
         ClearSlot(z);
     }
 
     // Sets a train (kind 2) or shunting (kind 3) route once its switches lie right. false ends
     // the list for this tick.
-    bool Ustanovka(const TRec_Marshr& m) {
+    bool SetRoute(const TRec_Marshr& m) {
         if (Sek_Des != z.f_metka) return true;
         const uint8_t d = KeyDirection(z.f_kl_nach);
-        const bool manevr = z.f_vid == SlotKind::Shunting;
-        if (!manevr && LeavesOntoHaul(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
+        const bool shunting = z.f_vid == SlotKind::Shunting;
+        if (!shunting && LeavesOntoHaul(z.f_kl_kon) && !Zad_Perev_Blokir(VichNomPer(st, z.f_kl_kon), d, HaulOp::TestDirection)) return true;
         uint16_t s = m.f_sekz_nach;
-        int shagov = 0;
+        int steps = 0;
         // The first section that is not free makes the slot wait; the walk goes no further.
         do {
             s = VichSledSekz(s, d);
-            if (s == 0 || ++shagov > 10) {
-                Otkaz("Невозможно вычислить конец маршрута", &m);
+            if (s == 0 || ++steps > 10) {
+                Refuse("Невозможно вычислить конец маршрута", &m);
                 return false;
             }
             const TRec_Sekziya& sek = Sekziya.Rec(s);
-            const bool zanyat = manevr && sek.f_nom_put != 0
+            const bool zanyat = shunting && sek.f_nom_put != 0
                                     ? sek.f_sost == SectionState::Locked && sek.f_manevr == 0
                                     : sek.f_sost != SectionState::Free;
             if (zanyat) return true;
@@ -177,27 +177,27 @@ struct Slot {
             return true;
         }
         s = m.f_sekz_nach;
-        bool perv = true;
+        bool firstSection = true;
         do {
             s = VichSledSekz(s, d);
-            UstSekz(s, SectionRequest::Lock, d, manevr ? 1 : 0, manevr || perv ? 1 : 0);
-            perv = false;
+            UstSekz(s, SectionRequest::Lock, d, shunting ? 1 : 0, shunting || firstSection ? 1 : 0);
+            firstSection = false;
         } while (s != m.f_sekz_kon && s != 0);
-        SetLampColour(NomLampSvetofor(m.f_sekz_nach, manevr ? 1 : 0, d), manevr ? 2 : 3);
+        SetLampColour(NomLampSvetofor(m.f_sekz_nach, shunting ? 1 : 0, d), shunting ? 2 : 3);
         CompleteSlot(&m);
         return true;
     }
 
-    bool Obrabotat() {
+    bool ProcessRoutes() {
         if (z.f_sost == SlotState::Idle) return true;
         const TRec_Marshr* m = nullptr;
         if (z.f_sost >= SlotState::Request && z.f_sost <= SlotState::Release) {
             if (z.f_vid == SlotKind::SwitchesOnly || z.f_vid == SlotKind::Train) m = FindRouteByKeys(st, 0, z.f_kl_nach, z.f_kl_kon);
             if (!m) m = FindRouteByKeys(st, 1, z.f_kl_nach, z.f_kl_kon);
             if (!m) {
-                const std::string nazv = NazvStanzPadezh(st.f_kod, 0);
-                Otkaz("Нет данных для маршрута " + std::to_string(z.f_kl_nach) + " - " +
-                          std::to_string(z.f_kl_kon) + " по ст. " + nazv,
+                const std::string stationName = NazvStanzPadezh(st.f_kod, 0);
+                Refuse("Нет данных для маршрута " + std::to_string(z.f_kl_nach) + " - " +
+                          std::to_string(z.f_kl_kon) + " по ст. " + stationName,
                       nullptr);
                 return false;
             }
@@ -237,63 +237,63 @@ struct Slot {
             CompleteSlot(m);
             return true;
         }
-        if (z.f_vid == SlotKind::Train || z.f_vid == SlotKind::Shunting) return Ustanovka(*m);
+        if (z.f_vid == SlotKind::Train || z.f_vid == SlotKind::Shunting) return SetRoute(*m);
         return true;
     }
 };
 
 }  // namespace
 
-void ObrPerevod(TStrelka& spisok) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        TRec_Strelka* str = spisok.GetItem(i);
+void ObrPerevod(TStrelka& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        TRec_Strelka* str = list.GetItem(i);
         if (!str || str->f_pol_zad == 2 || str->f_metka != Sek_Des) continue;
-        bool blok = false;
-        for (size_t g = 0; g < Gr_Str.size() && !blok; ++g) {
+        bool blocked = false;
+        for (size_t g = 0; g < Gr_Str.size() && !blocked; ++g) {
             const TRec_Data_Gr_Str gr = Gr_Str[g];
-            const bool tri = gr.f_vid != 1 && gr.f_vid != 2;
-            const uint16_t sekz[3] = {gr.f_sekz1, gr.f_sekz2, tri ? gr.f_sekz3 : uint16_t(0)};
-            bool v_gruppe = false, zanyata = false;
-            for (uint16_t s : sekz) {
+            const bool threeWay = gr.f_vid != 1 && gr.f_vid != 2;
+            const uint16_t sections[3] = {gr.f_sekz1, gr.f_sekz2, threeWay ? gr.f_sekz3 : uint16_t(0)};
+            bool inGroup = false, occupied = false;
+            for (uint16_t s : sections) {
                 if (s == 0) continue;
-                if (spisok.VichNomStr(s) == i) v_gruppe = true;
-                if (!Svobodna(s)) zanyata = true;
+                if (list.VichNomStr(s) == i) inGroup = true;
+                if (!IsFree(s)) occupied = true;
             }
-            blok = v_gruppe && zanyata;
+            blocked = inGroup && occupied;
         }
-        if (blok) continue;
+        if (blocked) continue;
         if (str->f_sekz.empty()) {
             DataError(CaptionDataError, "Не указан номер секции у стрелки №" + std::to_string(i));
             return;
         }
-        if (!Svobodna(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !Svobodna(str->f_sekz[1].f_sekz)))
+        if (!IsFree(str->f_sekz[0].f_sekz) || (str->f_sekz.size() > 1 && !IsFree(str->f_sekz[1].f_sekz)))
             continue;
         if (str->f_vrem_perev != 0) {
             --str->f_vrem_perev;
             continue;
         }
-        const bool podsv = Podsvet == 1;
-        if (podsv) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
+        const bool highlighted = Podsvet == 1;
+        if (highlighted) PodsvetStanz(HighlightMode::Off, HighlightMemory::RepaintOnly);
         str->f_pol = str->f_pol_zad;
-        if (podsv) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
+        if (highlighted) PodsvetStanz(HighlightMode::On, HighlightMemory::RepaintOnly);
         str->f_pol_zad = 2;
         str->f_vrem_perev = 0;
         str->f_metka = 0;
     }
 }
 
-void ObrMarsh(TStanz& spisok, bool glavnyj) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        TRec_Stanz* st = spisok.GetItem(i);
+void ObrMarsh(TStanz& list, bool mainList) {
+    for (int i = 1; i < list.Count(); ++i) {
+        TRec_Stanz* st = list.GetItem(i);
         if (!st || !st->f_zad_marsh1 || !st->f_zad_marsh2) continue;
-        if (!Slot{spisok, i, glavnyj, *st, *st->f_zad_marsh1}.Obrabotat()) return;
-        if (!Slot{spisok, i, glavnyj, *st, *st->f_zad_marsh2}.Obrabotat()) return;
+        if (!Slot{list, i, mainList, *st, *st->f_zad_marsh1}.ProcessRoutes()) return;
+        if (!Slot{list, i, mainList, *st, *st->f_zad_marsh2}.ProcessRoutes()) return;
     }
 }
 
-void ObrTaimer(TStanz& spisok) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        TRec_Stanz* st = spisok.GetItem(i);
+void ObrTaimer(TStanz& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        TRec_Stanz* st = list.GetItem(i);
         if (!st || st->f_taimer_rejim == 0 || st->f_taimer_metka != Sek_Des) continue;
         if (st->f_taimer_vrem != 0) {
             --st->f_taimer_vrem;
@@ -307,25 +307,25 @@ void ObrTaimer(TStanz& spisok) {
     }
 }
 
-void ObrLampSoglas(TStanz& spisok) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        TRec_Stanz* st = spisok.GetItem(i);
+void ObrLampSoglas(TStanz& list) {
+    for (int i = 1; i < list.Count(); ++i) {
+        TRec_Stanz* st = list.GetItem(i);
         if (!st) continue;
-        auto schet = [](uint8_t& vrem, uint8_t& metka, uint16_t lamp) {
-            if (vrem == 0 || metka != Sek_Des) return;
-            for (const uint8_t* v : g_sogl_vzvedeny)
-                if (v == &vrem) return;
-            if (--vrem == 0) {
-                metka = 0;
+        auto countDown = [](uint8_t& timer, uint8_t& mark, uint16_t lamp) {
+            if (timer == 0 || mark != Sek_Des) return;
+            for (const uint8_t* v : g_armedConsents)
+                if (v == &timer) return;
+            if (--timer == 0) {
+                mark = 0;
                 SetLampColour(lamp, 0);
             }
         };
-        schet(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);
-        schet(st->f_vrem_sogl2, st->f_metka_sogl2, st->f_lamp_sogl2);
+        countDown(st->f_vrem_sogl1, st->f_metka_sogl1, st->f_lamp_sogl1);
+        countDown(st->f_vrem_sogl2, st->f_metka_sogl2, st->f_lamp_sogl2);
     }
-    g_sogl_vzvedeny.clear();
+    g_armedConsents.clear();
 }
 
-void ResetRouteProcessing() { g_sogl_vzvedeny.clear(); }
+void ResetRouteProcessing() { g_armedConsents.clear(); }
 
 }  // namespace dnc

@@ -6,14 +6,14 @@
 namespace dnc {
 
 // Throws every commanded switch whose countdown has run out while nothing blocks it.
-void ObrPerevod(TStrelka& spisok);
-// Works both route slots of every station of the list. glavnyj: the list is Stanz (its stations
+void ObrPerevod(TStrelka& list);
+// Works both route slots of every station of the list. mainList: the list is Stanz (its stations
 // can be the selected one and have route-request lamps).
-void ObrMarsh(TStanz& spisok, bool glavnyj = true);
+void ObrMarsh(TStanz& list, bool mainList = true);
 // Counts the timed indicator lamps of Stanz.
-void ObrTaimer(TStanz& spisok);
+void ObrTaimer(TStanz& list);
 // Counts the consent lamps of Stanz (120 s).
-void ObrLampSoglas(TStanz& spisok);
+void ObrLampSoglas(TStanz& list);
 
 // Forgets the consents armed in the current body.
 void ResetRouteProcessing();

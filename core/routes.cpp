@@ -17,11 +17,11 @@ uint8_t Kl_Kon = 0;
 uint8_t Rejim_Otm_Zad = 0;
 uint8_t Rejim_Manevr = 0;
 uint8_t Rejim_BezSign = 0;
-bool Lamp_Manip[21] = {};
+bool KeypadLamps[21] = {};
 
 namespace {
 
-uint8_t ZamkNapr(const TRec_Sekziya& s, uint8_t d) { return d == 1 ? s.f_zamk_n : s.f_zamk_ch; }
+uint8_t LockOf(const TRec_Sekziya& s, uint8_t d) { return d == 1 ? s.f_zamk_n : s.f_zamk_ch; }
 
 TRec_Stanz* SelectedStation() {
     if (Tek_Stanz == 0 || Tek_Stanz >= Stanz.Count()) return nullptr;
@@ -42,64 +42,64 @@ void ClearKeys() {
 
 // Shunting after a train request of the opposite throat into the same place of the neighbouring
 // row would meet it head on.
-bool RouteConflicts(TRec_Stanz& st, uint8_t kl_kon, bool i_manevr) {
-    auto zanyat = [&](const TRec_ZadMarshr& z, uint8_t ryad) {
-        bool vid = z.f_vid == 2 || (i_manevr && z.f_vid == 3);
-        return vid && KeyRow(z.f_kl_kon) == ryad && z.f_kl_kon % 10 == kl_kon % 10;
+bool RouteConflicts(TRec_Stanz& st, uint8_t endKey, bool alsoShunting) {
+    auto occupiedBy = [&](const TRec_ZadMarshr& z, uint8_t row) {
+        bool isRouteKind = z.f_vid == 2 || (alsoShunting && z.f_vid == 3);
+        return isRouteKind && KeyRow(z.f_kl_kon) == row && z.f_kl_kon % 10 == endKey % 10;
     };
-    if (KeyRow(kl_kon) == 2 && zanyat(*st.f_zad_marsh2, 3)) return true;
-    if (KeyRow(kl_kon) == 3 && zanyat(*st.f_zad_marsh1, 2)) return true;
+    if (KeyRow(endKey) == 2 && occupiedBy(*st.f_zad_marsh2, 3)) return true;
+    if (KeyRow(endKey) == 3 && occupiedBy(*st.f_zad_marsh1, 2)) return true;
     return false;
 }
 
-enum class BezSign { Strelki, Otmena, Manevr };
+enum class NoSignalReason { Switches, Cancelled, Shunt };
 
 // The mode without signal for one route: throw its switches, or cancel it when it is set.
-BezSign ClassifyWithoutSignal(const TRec_Marshr& m, int tabl, uint8_t d) {
-    if (!SwitchesInPlace(m.f_strelki)) return BezSign::Strelki;
-    uint16_t sv = NomLampSvetofor(m.f_sekz_nach, static_cast<uint8_t>(tabl), d);
-    if (sv != 0 && sv < Lamp.Count() && Lamp.Rec(sv).f_zvet == (tabl == 0 ? 3 : 2)) return BezSign::Otmena;
+NoSignalReason ClassifyWithoutSignal(const TRec_Marshr& m, int table, uint8_t d) {
+    if (!SwitchesInPlace(m.f_strelki)) return NoSignalReason::Switches;
+    uint16_t signalLamp = NomLampSvetofor(m.f_sekz_nach, static_cast<uint8_t>(table), d);
+    if (signalLamp != 0 && signalLamp < Lamp.Count() && Lamp.Rec(signalLamp).f_zvet == (table == 0 ? 3 : 2)) return NoSignalReason::Cancelled;
     uint16_t s = m.f_sekz_nach;
     for (int shag = 0; shag < Sekziya.Count(); ++shag) {
         s = VichSledSekz(s, d);
         if (s == 0) break;
-        const TRec_Sekziya& sek = Sekziya.Rec(s);
-        if (ZamkNapr(sek, d)) {
-            if (tabl == 0 && sek.f_manevr == 1) return BezSign::Manevr;
-            return BezSign::Otmena;
+        const TRec_Sekziya& rec = Sekziya.Rec(s);
+        if (LockOf(rec, d)) {
+            if (table == 0 && rec.f_manevr == 1) return NoSignalReason::Shunt;
+            return NoSignalReason::Cancelled;
         }
         if (s == m.f_sekz_kon) break;
     }
-    return BezSign::Strelki;
+    return NoSignalReason::Switches;
 }
 
-void PaintZM(uint8_t kod, uint8_t kl_nach, uint8_t zvet) {
+void PaintRouteRequestLamp(uint8_t kod, uint8_t startKey, uint8_t zvet) {
     uint8_t i = VichIndStanz(kod);
     if (i == 0 || i >= Stanz.Count() || !Nastr.CheckBox_Use_Lamp_ZM) return;
-    uint32_t l = 8u * (i - 1u) + (KeyRow(kl_nach) % 2 == 0 ? 6u : 3u);
+    uint32_t l = 8u * (i - 1u) + (KeyRow(startKey) % 2 == 0 ? 6u : 3u);
     if (l >= static_cast<uint32_t>(Lamp.Count())) return;
     if (Lamp.Rec(l).f_zvet != 3) UstZvetLamp(l, zvet);
 }
 
 }  // namespace
 
-TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t kl_nach) {
-    return kl_nach >= 30 ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
+TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t startKey) {
+    return startKey >= 30 ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
 }
 
 TRec_ZadMarshr& OtherSlot(TRec_Stanz& st, const TRec_ZadMarshr& z) {
     return &z == st.f_zad_marsh1.get() ? *st.f_zad_marsh2 : *st.f_zad_marsh1;
 }
 
-const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b) {
-    const auto& t = tabl == 0 ? st.f_marsh_p : st.f_marsh_m;
+const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int table, uint8_t a, uint8_t b) {
+    const auto& t = table == 0 ? st.f_marsh_p : st.f_marsh_m;
     for (const auto& m : t)
         if (m.f_kl_nach == a && m.f_kl_kon == b) return &m;
     return nullptr;
 }
 
-bool SwitchesInPlace(const std::vector<uint8_t>& strelki) {
-    for (uint8_t b : strelki) {
+bool SwitchesInPlace(const std::vector<uint8_t>& switches) {
+    for (uint8_t b : switches) {
         if (b == 0) break;
         const TRec_Strelka* s = (b % 100) < Strelka.Count() ? Strelka.GetItem(b % 100) : nullptr;
         if (s && s->f_pol != b / 100) return false;
@@ -109,7 +109,7 @@ bool SwitchesInPlace(const std::vector<uint8_t>& strelki) {
 
 void SetKeypadLamp(uint8_t n, bool on) {
     if (n < 1 || n > 20) return;
-    Lamp_Manip[n] = on;
+    KeypadLamps[n] = on;
     UstZvetLampManip(n, on);
 }
 
@@ -149,9 +149,9 @@ void SelectionTimeoutStep() {
         --Vrem_Vybora;
 }
 
-const TRec_Marshr* NajtiMarsh(int tabl) {
+const TRec_Marshr* NajtiMarsh(int table) {
     TRec_Stanz* st = SelectedStation();
-    return st ? FindRouteByKeys(*st, tabl, Kl_Nach, Kl_Kon) : nullptr;
+    return st ? FindRouteByKeys(*st, table, Kl_Nach, Kl_Kon) : nullptr;
 }
 
 bool ProvSlotMarshSvob() {
@@ -160,12 +160,12 @@ bool ProvSlotMarshSvob() {
     return SlotOfStartKey(*st, Kl_Nach).f_sost == SlotState::Idle;
 }
 
-void ObrKlVibMarsh(uint8_t kl) {
+void ObrKlVibMarsh(uint8_t key) {
     if (!Timer1_Enabled) return;
     TRec_Stanz* pst = SelectedStation();
     if (!pst) return;
     if (Kl_Nach == 0) {
-        Kl_Nach = kl;
+        Kl_Nach = key;
         SetKeypadLamp(17, true);
         return;
     }
@@ -173,7 +173,7 @@ void ObrKlVibMarsh(uint8_t kl) {
         DataError(CaptionDataError, "п/п ObrKlVibMarsh - не обработан конец маршрута");
         return;
     }
-    Kl_Kon = kl;
+    Kl_Kon = key;
     TRec_Stanz& st = *pst;
     const uint8_t a = Kl_Nach, b = Kl_Kon, d = KeyDirection(a);
     TRec_ZadMarshr& z = SlotOfStartKey(st, a);
@@ -190,17 +190,17 @@ void ObrKlVibMarsh(uint8_t kl) {
             bool manevr = true;
             if (const TRec_Marshr* m = NajtiMarsh(0)) {
                 switch (ClassifyWithoutSignal(*m, 0, d)) {
-                case BezSign::Strelki: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); manevr = false; break;
-                case BezSign::Otmena:
+                case NoSignalReason::Switches: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); manevr = false; break;
+                case NoSignalReason::Cancelled:
                     ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Train, m->f_lamp_nach, m->f_lamp_kon);
                     manevr = false;
                     break;
-                case BezSign::Manevr: break;
+                case NoSignalReason::Shunt: break;
                 }
             }
             if (manevr) {
                 if (const TRec_Marshr* m = NajtiMarsh(1)) {
-                    if (ClassifyWithoutSignal(*m, 1, d) == BezSign::Otmena)
+                    if (ClassifyWithoutSignal(*m, 1, d) == NoSignalReason::Cancelled)
                         ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Shunting, m->f_lamp_nach, m->f_lamp_kon);
                     else
                         UstManevrMarsh(st, a, b, SlotKind::SwitchesOnly);
@@ -227,17 +227,17 @@ void ObrKlVibMarsh(uint8_t kl) {
     ClearKeys();
 }
 
-uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl) {
-    if (Var_Dannyh == 1 && st.f_kod == 54 && kl == 11) return 255;
+uint8_t VichNomPer(const TRec_Stanz& st, uint8_t key) {
+    if (Var_Dannyh == 1 && st.f_kod == 54 && key == 11) return 255;
     for (const auto& m : st.f_marsh_p) {
-        if (m.f_kl_kon != kl) continue;
+        if (m.f_kl_kon != key) continue;
         const TRec_Sekziya* s = m.f_sekz_kon < Sekziya.Count() ? Sekziya.GetItem(m.f_sekz_kon) : nullptr;
         return s && s->f_nom_per != 0 ? s->f_nom_per : 255;
     }
     return 255;
 }
 
-bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, uint16_t lamp_a,
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t kind, uint16_t lamp_a,
                uint16_t lamp_b) {
     TRec_ZadMarshr& z = SlotOfStartKey(st, a);
     const TRec_ZadMarshr& drug = OtherSlot(st, z);
@@ -248,35 +248,35 @@ bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, 
     z.f_kl_nach = a;
     z.f_kl_kon = b;
     z.f_sost = sost;
-    z.f_vid = vid;
+    z.f_vid = kind;
     z.f_vrem = 2;
     z.f_metka = Sek_Des;
     return true;
 }
 
-void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
+void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t kind) {
     const TRec_Marshr* m = FindRouteByKeys(st, 0, a, b);
     if (!m) return;
     const uint8_t h = VichNomPer(st, b), d = KeyDirection(a);
-    const bool otpr = vid == 2 && LeavesOntoHaul(b);
-    if (otpr && !Zad_Perev_Blokir(h, d, HaulOp::TestCanTake)) return;
-    if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
-    if (otpr) Zad_Perev_Blokir(h, d, HaulOp::Take);
+    const bool departs = kind == 2 && LeavesOntoHaul(b);
+    if (departs && !Zad_Perev_Blokir(h, d, HaulOp::TestCanTake)) return;
+    if (!ZadMarshr(st, a, b, SlotState::Request, kind, m->f_lamp_nach, m->f_lamp_kon)) return;
+    if (departs) Zad_Perev_Blokir(h, d, HaulOp::Take);
     PerevStrelok(st, m->f_strelki);
-    if (vid == 2) PaintZM(st.f_kod, a, 3);
+    if (kind == 2) PaintRouteRequestLamp(st.f_kod, a, 3);
 }
 
 // Takes its own keys: the automatic duty officers call it with keys of their own.
-void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid) {
+void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t kind) {
     const TRec_Marshr* m = FindRouteByKeys(st, 1, a, b);
     if (!m) return;
-    if (!ZadMarshr(st, a, b, SlotState::Request, vid, m->f_lamp_nach, m->f_lamp_kon)) return;
+    if (!ZadMarshr(st, a, b, SlotState::Request, kind, m->f_lamp_nach, m->f_lamp_kon)) return;
     PerevStrelok(st, m->f_strelki);
-    if (vid == 3) PaintZM(st.f_kod, a, 2);
+    if (kind == 3) PaintRouteRequestLamp(st.f_kod, a, 2);
 }
 
-void PerevStrelok(TRec_Stanz&, const std::vector<uint8_t>& strelki) {
-    for (uint8_t b : strelki) {
+void PerevStrelok(TRec_Stanz&, const std::vector<uint8_t>& switches) {
+    for (uint8_t b : switches) {
         if (b == 0) continue;
         const uint8_t n = b % 100, p = b / 100;
         TRec_Strelka* s = n < Strelka.Count() ? Strelka.GetItem(n) : nullptr;
@@ -287,7 +287,7 @@ void PerevStrelok(TRec_Stanz&, const std::vector<uint8_t>& strelki) {
     }
 }
 
-void ObrKlavManip(int kod) {
+void HandleKeypadKey(int kod) {
     if (!Timer1_Enabled || kod <= 0) return;
     if (kod < 100) {
         if (kod < Stanz.Count()) VybStanz(static_cast<uint8_t>(kod));
@@ -343,7 +343,7 @@ void ObrKlavManip(int kod) {
 void ResetRoutes() {
     Kl_Nach = Kl_Kon = 0;
     Rejim_Otm_Zad = Rejim_Manevr = Rejim_BezSign = 0;
-    for (bool& l : Lamp_Manip) l = false;
+    for (bool& l : KeypadLamps) l = false;
 }
 
 }  // namespace dnc

@@ -20,21 +20,21 @@ extern uint8_t Rejim_BezSign;  // mode without signal (control key 237, lamp 20)
 
 // The keypad lamps 1..20 as last set (index 0 unused): 1..16 station plates, 17 start key given,
 // 18 shunting, 19 withdraw, 20 without signal.
-extern bool Lamp_Manip[21];
+extern bool KeypadLamps[21];
 
 // Keys: the row is the tens digit, the direction of a start key its row's parity.
-inline uint8_t KeyRow(uint8_t kl) { return kl / 10; }
-inline uint8_t KeyDirection(uint8_t kl) { return (kl / 10) % 2; }
+inline uint8_t KeyRow(uint8_t key) { return key / 10; }
+inline uint8_t KeyDirection(uint8_t key) { return (key / 10) % 2; }
 // A train route whose end key is in row 1 or 4 leaves the station onto a haul.
-inline bool LeavesOntoHaul(uint8_t kl_kon) { return KeyRow(kl_kon) == 1 || KeyRow(kl_kon) == 4; }
+inline bool LeavesOntoHaul(uint8_t endKey) { return KeyRow(endKey) == 1 || KeyRow(endKey) == 4; }
 
 // The route slot of the throat of a start key: 1 below 30, 2 from 30.
-TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t kl_nach);
+TRec_ZadMarshr& SlotOfStartKey(TRec_Stanz& st, uint8_t startKey);
 TRec_ZadMarshr& OtherSlot(TRec_Stanz& st, const TRec_ZadMarshr& z);
 // The first route of a table (0 train, 1 shunting) with these keys; nullptr when none.
-const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int tabl, uint8_t a, uint8_t b);
+const TRec_Marshr* FindRouteByKeys(const TRec_Stanz& st, int table, uint8_t a, uint8_t b);
 // Every switch of the position list (up to its first 0 byte) lies in its required position.
-bool SwitchesInPlace(const std::vector<uint8_t>& strelki);
+bool SwitchesInPlace(const std::vector<uint8_t>& switches);
 
 // Lights or puts out a keypad lamp (1..20) and tells the keypad window.
 void SetKeypadLamp(uint8_t n, bool on);
@@ -47,28 +47,28 @@ void EndSelection();
 void SelectionTimeoutStep();
 
 // One route key (11..49) of the selected station.
-void ObrKlVibMarsh(uint8_t kl);
+void ObrKlVibMarsh(uint8_t key);
 // The route of the selected station with the keys (Kl_Nach, Kl_Kon); nullptr when none.
-const TRec_Marshr* NajtiMarsh(int tabl);
+const TRec_Marshr* NajtiMarsh(int table);
 // The slot for Kl_Nach of the selected station is idle.
 bool ProvSlotMarshSvob();
 
 // The haul at a station's end key, 255 none.
-uint8_t VichNomPer(const TRec_Stanz& st, uint8_t kl);
+uint8_t VichNomPer(const TRec_Stanz& st, uint8_t key);
 // Fills the route slot of start key a; false when refused.
-bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t vid, uint16_t lamp_a,
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t kind, uint16_t lamp_a,
                uint16_t lamp_b);
 // Requests a train route: kind 1 throws its switches only, 2 sets it.
-void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid);
+void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t kind);
 // Requests a shunting route: kind 1 throws its switches only, 3 sets it.
-void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t vid);
+void UstManevrMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t kind);
 // Commands every switch of the position list that lies otherwise.
-void PerevStrelok(TRec_Stanz& st, const std::vector<uint8_t>& strelki);
+void PerevStrelok(TRec_Stanz& st, const std::vector<uint8_t>& switches);
 
 // What a console key does once the keypad has taken it: station keys 1..16, route keys 100 + k,
 // control buttons 200 + 10 * column + row. Nothing while the clock is paused. Holding the key,
 // its pressed look and the filter of unused route keys belong to the keypad.
-void ObrKlavManip(int kod);
+void HandleKeypadKey(int kod);
 
 void ResetRoutes();
 

@@ -155,19 +155,19 @@ const OptionByte OptionBytes[8] = {
 int32_t clampByte(const OptionByte& b, int32_t v) { return v < b.min ? b.min : v > b.max ? b.max : v; }
 }  // namespace
 
-void WriteOptionsToHeader(uint8_t* h) {
+void WriteOptionsToHeader(uint8_t* header) {
     for (int i = 0; i < 8; ++i) {
         const OptionByte& b = OptionBytes[i];
-        h[18 + i] = b.flag ? uint8_t(Nastr.*b.flag ? 1 : 0) : uint8_t(Nastr.*b.number);
+        header[18 + i] = b.flag ? uint8_t(Nastr.*b.flag ? 1 : 0) : uint8_t(Nastr.*b.number);
     }
 }
 
-void ReadOptionsFromHeader(const uint8_t* h) {
+void ReadOptionsFromHeader(const uint8_t* header) {
     // A byte of a saved state is held in its control's range, as the spin edit would hold it.
     for (int i = 0; i < 8; ++i) {
         const OptionByte& b = OptionBytes[i];
-        if (b.flag) Nastr.*b.flag = h[18 + i] != 0;
-        else Nastr.*b.number = clampByte(b, h[18 + i]);
+        if (b.flag) Nastr.*b.flag = header[18 + i] != 0;
+        else Nastr.*b.number = clampByte(b, header[18 + i]);
     }
 }
 

@@ -14,7 +14,7 @@ namespace dnc {
 
 namespace {
 
-bool sekzNol(uint16_t s, const char* imya) {
+bool sectionZero(uint16_t s, const char* imya) {
     if (s != 0) return false;
     InternalError(std::string("п/п ") + imya + " - секция №0");
     return true;
@@ -29,7 +29,7 @@ const TRec_Data_Spar_Gr_Str* sparGr(uint8_t kod, uint8_t napr) {
     return nullptr;
 }
 
-bool strelkaMinus(uint16_t f) {
+bool switchReversed(uint16_t f) {
     const TRec_Strelka* t = Strelka.GetItem(f);
     return t && t->f_pol != 0;
 }
@@ -52,9 +52,9 @@ uint32_t g_layout_generation = 1;
 // What a growing layout changes: the lists' lengths, and the track list of the station added
 // last (tracks are appended to the newest station while a layout is built).
 size_t trackKey() {
-    auto last = [](const TStanz& spisok) -> size_t {
-        const int n = spisok.Count();
-        const TRec_Stanz* st = n > 1 ? spisok.GetItem(n - 1) : nullptr;
+    auto last = [](const TStanz& list) -> size_t {
+        const int n = list.Count();
+        const TRec_Stanz* st = n > 1 ? list.GetItem(n - 1) : nullptr;
         return st ? st->f_puti.size() + 1 : 0;
     };
     size_t k = static_cast<size_t>(Stanz.Count()) * 1000003u + last(Stanz);
@@ -72,9 +72,9 @@ const TrackIndex& trackIndex() {
     t.found.clear();
     t.kod.clear();
     t.put.clear();
-    auto fill = [&](const TStanz& spisok) {
-        for (int i = 1; i < spisok.Count(); ++i) {
-            const TRec_Stanz* st = spisok.GetItem(i);
+    auto fill = [&](const TStanz& list) {
+        for (int i = 1; i < list.Count(); ++i) {
+            const TRec_Stanz* st = list.GetItem(i);
             if (!st) continue;
             for (const TRec_Data_Put& p : st->f_puti) {
                 if (p.f_vid == 6) continue;
@@ -99,44 +99,44 @@ const TrackIndex& trackIndex() {
 
 void ForgetTrackIndex() { ++g_layout_generation; }
 
-uint8_t VichStanzPutPoSekz(uint16_t s, uint8_t rejim) {
+uint8_t VichStanzPutPoSekz(uint16_t section, uint8_t mode) {
     const TrackIndex& t = trackIndex();
-    if (s >= t.found.size() || !t.found[s]) return 0;
-    return rejim == 1 ? t.kod[s] : t.put[s];
+    if (section >= t.found.size() || !t.found[section]) return 0;
+    return mode == 1 ? t.kod[section] : t.put[section];
 }
 
-uint16_t VichSledSekz(uint16_t s, uint8_t d) {
-    if (sekzNol(s, "VichSledSekz")) return 0;
-    d = d != 0 ? 1 : 0;
-    const TRec_Sekziya& sk = Sekziya.Rec(s);
+uint16_t VichSledSekz(uint16_t section, uint8_t direction) {
+    if (sectionZero(section, "VichSledSekz")) return 0;
+    direction = direction != 0 ? 1 : 0;
+    const TRec_Sekziya& rec = Sekziya.Rec(section);
     uint16_t r = 0;
     if (!Spar_Gr_Str.empty()) {
-        const uint8_t kod = VichStanzPutPoSekz(s, 1);
-        const TRec_Data_Spar_Gr_Str* g = kod != 0 ? sparGr(kod, d) : nullptr;
+        const uint8_t kod = VichStanzPutPoSekz(section, 1);
+        const TRec_Data_Spar_Gr_Str* g = kod != 0 ? sparGr(kod, direction) : nullptr;
         if (g) {
             const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
             if (A == 0 || B == 0) {
                 r = A != 0 ? g->f_sekz1 : g->f_sekz2;
             } else {
-                const uint8_t t = VichStanzPutPoSekz(s, 0);
+                const uint8_t t = VichStanzPutPoSekz(section, 0);
                 r = t == A ? g->f_sekz1 : t == B ? g->f_sekz2 : 0;
             }
         }
     }
-    if (Var_Dannyh == 1 && d == 1) {
-        if (s == 310) {
+    if (Var_Dannyh == 1 && direction == 1) {
+        if (section == 310) {
             switch (polGr(7)) {
                 case 1: r = 314; break;
                 case 3: r = 311; break;
                 case 4: r = 317; break;
                 default: break;
             }
-        } else if (((s >= 304 && s <= 308) || s == 315 || s == 316) && polGr(6) == 0) {
+        } else if (((section >= 304 && section <= 308) || section == 315 || section == 316) && polGr(6) == 0) {
             r = 310;
         }
     }
     if (r != 0) return r;
-    const SectionDirection& n = sk.f_po_napr[d];
+    const SectionDirection& n = rec.f_po_napr[direction];
     const uint16_t f = n.f_str;
     if (f == 0) return n.f_sl_sekz_pr;
     if (f >= 100 && f <= 199) {
@@ -149,76 +149,76 @@ uint16_t VichSledSekz(uint16_t s, uint8_t d) {
         return r;
     }
     if (f >= 200 && f <= 299) return polGr(f - 200u) != 0 ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
-    return strelkaMinus(f) ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
+    return switchReversed(f) ? n.f_sl_sekz_nab : n.f_sl_sekz_pr;
 }
 
-uint16_t VichDlinSekz(uint16_t s) {
-    if (sekzNol(s, "VichDlinSekz")) return 0;
-    const TRec_Sekziya& sk = Sekziya.Rec(s);
-    uint16_t l = sk.f_dlina_pr;
-    if (sk.f_dlina_nab != 0) {
-        uint16_t f = sk.f_po_napr[0].f_str;
-        if (f < 1 || f > 99) f = sk.f_po_napr[1].f_str;
-        if (f >= 1 && f <= 99 && strelkaMinus(f)) l = sk.f_dlina_nab;
+uint16_t VichDlinSekz(uint16_t section) {
+    if (sectionZero(section, "VichDlinSekz")) return 0;
+    const TRec_Sekziya& rec = Sekziya.Rec(section);
+    uint16_t l = rec.f_dlina_pr;
+    if (rec.f_dlina_nab != 0) {
+        uint16_t f = rec.f_po_napr[0].f_str;
+        if (f < 1 || f > 99) f = rec.f_po_napr[1].f_str;
+        if (f >= 1 && f <= 99 && switchReversed(f)) l = rec.f_dlina_nab;
     }
     if (l == 0) {
-        DataError(CaptionError, "В data.dat у секции " + HexSection(s) + "h длина равна нулю");
+        DataError(CaptionError, "В data.dat у секции " + HexSection(section) + "h длина равна нулю");
     }
     return l;
 }
 
-uint16_t NomLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
-    if (sekzNol(s, "NomLampSvetofor")) return 0;
-    d = d != 0 ? 1 : 0;
-    const TRec_Sekziya& sk = Sekziya.Rec(s);
-    uint16_t L = sk.f_po_napr[d].f_lamp_svet;
-    if (sk.f_nom_put != 0) {
-        if (const TRec_Data_Spar_Gr_Str* g = sparGr(sk.f_kod_stanz, d)) {
+uint16_t NomLampSvetofor(uint16_t section, uint8_t moveKind, uint8_t direction) {
+    if (sectionZero(section, "NomLampSvetofor")) return 0;
+    direction = direction != 0 ? 1 : 0;
+    const TRec_Sekziya& rec = Sekziya.Rec(section);
+    uint16_t L = rec.f_po_napr[direction].f_lamp_svet;
+    if (rec.f_nom_put != 0) {
+        if (const TRec_Data_Spar_Gr_Str* g = sparGr(rec.f_kod_stanz, direction)) {
             const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
-            if (sk.f_nom_put == A) L = g->f_lamp1;
-            else if (sk.f_nom_put == B) L = g->f_lamp2;
+            if (rec.f_nom_put == A) L = g->f_lamp1;
+            else if (rec.f_nom_put == B) L = g->f_lamp2;
             // A track no group serves still faces the exit its next section leads to.
             else if (L == 0) L = A != 0 && B == 0 ? g->f_lamp1 : g->f_lamp2;
         }
     }
-    if (Var_Dannyh == 1 && k == 0 && (L == 281 || L == 283 || L == 338 || L == 340)) L = 0;
+    if (Var_Dannyh == 1 && moveKind == 0 && (L == 281 || L == 283 || L == 338 || L == 340)) L = 0;
     return L;
 }
 
-uint8_t VichZvetLampSvetofor(uint16_t s, uint8_t k, uint8_t d) {
-    if (sekzNol(s, "VichZvetLampSvetofor")) return 0;
-    d = d != 0 ? 1 : 0;
-    const uint16_t L = NomLampSvetofor(s, k, d);
+uint8_t VichZvetLampSvetofor(uint16_t section, uint8_t moveKind, uint8_t direction) {
+    if (sectionZero(section, "VichZvetLampSvetofor")) return 0;
+    direction = direction != 0 ? 1 : 0;
+    const uint16_t L = NomLampSvetofor(section, moveKind, direction);
     if (L == 0) return 0;
     const uint8_t z = Lamp.Rec(L).f_zvet;
-    const bool otkryt = k == 0 ? z == 3 : (z == 2 || z == 4);
-    if (!otkryt) return 0;
-    const uint16_t dalee = VichSledSekz(s, d);
-    if (dalee == 0) return 0;
-    return VichSledSekz(dalee, static_cast<uint8_t>(1 - d)) == s ? 1 : 0;
+    const bool open = moveKind == 0 ? z == 3 : (z == 2 || z == 4);
+    if (!open) return 0;
+    const uint16_t next = VichSledSekz(section, direction);
+    if (next == 0) return 0;
+    return VichSledSekz(next, static_cast<uint8_t>(1 - direction)) == section ? 1 : 0;
 }
 
-uint16_t VichSkor(uint16_t s, uint8_t vid) {
-    if (sekzNol(s, "VichSkor")) return 0;
-    const TRec_Sekziya& sk = Sekziya.Rec(s);
-    const uint8_t pr = (vid == 1 || vid == 5 || vid == 6) ? sk.f_skor_pr_gruz : sk.f_skor_pr;
-    const uint8_t nab = sk.f_skor_nab;
-    const uint16_t f0 = sk.f_po_napr[0].f_str, f1 = sk.f_po_napr[1].f_str;
-    auto dms = [](uint8_t kmh) { return static_cast<uint16_t>(std::nearbyint(kmh / 3.6 * 10.0)); };
+uint16_t VichSkor(uint16_t section, uint8_t trainKind) {
+    if (sectionZero(section, "VichSkor")) return 0;
+    const TRec_Sekziya& rec = Sekziya.Rec(section);
+    const uint8_t pr = (trainKind == 1 || trainKind == 5 || trainKind == 6) ? rec.f_skor_pr_gruz : rec.f_skor_pr;
+    const uint8_t nab = rec.f_skor_nab;
+    const uint16_t f0 = rec.f_po_napr[0].f_str, f1 = rec.f_po_napr[1].f_str;
+    auto toDms = [](uint8_t kmPerHour) { return static_cast<uint16_t>(std::nearbyint(kmPerHour / 3.6 * 10.0)); };
     // A group no route has set yet leads nowhere; asking it would report an internal error for
     // what is only a look-ahead over sections the train has no route to yet.
-    auto otvod = [&](uint8_t napr) {
-        const uint16_t f = sk.f_po_napr[napr].f_str;
+    auto branch = [&](uint8_t napr) {
+        const uint16_t f = rec.f_po_napr[napr].f_str;
         if (f >= 100 && f <= 199 && polGr(f - 100u) == 0) return false;
-        return VichSledSekz(s, napr) != sk.f_po_napr[napr].f_sl_sekz_pr;
+        return VichSledSekz(section, napr) != rec.f_po_napr[napr].f_sl_sekz_pr;
     };
-    if (f0 == 0 && f1 == 0) return dms(pr);
-    if (f0 <= 99 && f1 <= 99) return dms(strelkaMinus(f0 != 0 ? f0 : f1) ? nab : pr);
-    if (f0 >= 1 && f0 <= 99) return dms(nab);
-    if (f0 >= 100 && otvod(0)) return dms(nab);
-    if (f1 == 0) return dms(pr);
-    if (f1 <= 99) return dms(nab);
-    return dms(otvod(1) ? nab : pr);
+    if (f0 == 0 && f1 == 0) return toDms(pr);
+    if (f0 <= 99 && f1 <= 99) return toDms(switchReversed(f0 != 0 ? f0 : f1) ? nab : pr);
+    if (f0 >= 1 && f0 <= 99) return toDms(nab);
+    if (f0 >= 100 && branch(0)) return toDms(nab);
+    if (f1 == 0) return toDms(pr);
+    if (f1 <= 99) return toDms(nab);
+    return toDms(branch(1) ? nab : pr);
 }
 
 }  // namespace dnc

@@ -6,11 +6,11 @@
 
 namespace dnc {
 
-void GraphWheel(int okno, bool vverh) {
-    const int d = vverh ? -50 : 50;
-    if (okno == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
-    if (okno == 2 && Form_Speed) Form_Speed->scrollBy(d);
-    ExecutedGraphWindow* w = okno == 3 ? ExecutedWindow : okno == 4 ? SecondExecutedWindow : nullptr;
+void GraphWheel(int window, bool up) {
+    const int d = up ? -50 : 50;
+    if (window == 1 && NormativeWindow) NormativeWindow->Scrolling(d, 1);
+    if (window == 2 && Form_Speed) Form_Speed->scrollBy(d);
+    ExecutedGraphWindow* w = window == 3 ? ExecutedWindow : window == 4 ? SecondExecutedWindow : nullptr;
     if (w) w->Scrolling(d, 1);
 }
 

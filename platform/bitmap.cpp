@@ -401,6 +401,36 @@ void Bitmap::drawText(int x, int y, const std::string& utf8, const TextStyle& st
     if (dx2 >= dx1 && dy2 >= dy1) touch(ox + dx1, oy + dy1, ox + dx2 + 1, oy + dy2 + 1);
 }
 
+void Bitmap::drawTextInBox(int x, int y, const TextSize& box, const std::string& utf8, const TextStyle& style,
+                           uint32_t ink, uint32_t background) {
+    ink = clampValue(ink);
+    background = clampValue(background);
+    const int bx1 = std::max(0, x), bx2 = std::min(w_, x + box.width);
+    const int by1 = std::max(0, y), by2 = std::min(h_, y + box.height);
+    if (bx2 <= bx1 || by2 <= by1) return;
+    for (int r = by1; r < by2; ++r) {
+        const size_t row = static_cast<size_t>(r) * w_;
+        if (f_ == PixelFormat::Rgb24) std::fill(rgb_.begin() + row + bx1, rgb_.begin() + row + bx2, background & 0xFFFFFF);
+        else std::fill(idx_.begin() + row + bx1, idx_.begin() + row + bx2, static_cast<uint8_t>(background));
+    }
+    touch(bx1, by1, bx2, by2);
+    if (utf8.empty()) return;
+    TextMask m = textRenderer().render(style, utf8, 0);
+    if (m.cells.size() < static_cast<size_t>(m.width) * std::max(m.height, 0)) return;
+    const int ox = x + m.x0, oy = y + m.y0;
+    const int i1 = std::max(0, bx1 - ox), i2 = std::min(m.width, bx2 - ox);
+    const int j1 = std::max(0, by1 - oy), j2 = std::min(m.height, by2 - oy);
+    for (int j = j1; j < j2; ++j) {
+        const uint8_t* cells = m.cells.data() + static_cast<size_t>(j) * m.width;
+        const size_t row = static_cast<size_t>(oy + j) * w_ + ox;
+        for (int i = i1; i < i2; ++i) {
+            if (cells[i] != TextMask::Ink) continue;
+            if (f_ == PixelFormat::Rgb24) rgb_[row + i] = ink & 0xFFFFFF;
+            else idx_[row + i] = static_cast<uint8_t>(ink);
+        }
+    }
+}
+
 TextSize Bitmap::textSize(const std::string& utf8, const TextStyle& style) {
     if (utf8.empty()) return {};
     return textRenderer().measure(style, utf8);
@@ -432,28 +462,28 @@ size_t strideOf(int w, int bits) { return ((static_cast<size_t>(w) * bits + 31) 
 
 }  // namespace
 
-Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
+Bitmap Bitmap::decodeBmp(std::string_view bytes, const std::string& name) {
     auto bad = [&](const std::string& why) -> BitmapError {
         return BitmapError("Файл " + name + " не является допустимым рисунком BMP: " + why);
     };
     constexpr size_t kFileHeader = 14;
-    if (b.size() < kFileHeader + 40) throw bad("файл слишком короткий");
-    if (b[0] != 'B' || b[1] != 'M') throw bad("нет подписи BM");
-    const uint32_t fileSize = rd32(b, 2);
-    if (rd16(b, 6) != 0 || rd16(b, 8) != 0) throw bad("ненулевые резервные поля");
-    const uint32_t offBits = rd32(b, 10);
-    const uint32_t hdrSize = rd32(b, 14);
+    if (bytes.size() < kFileHeader + 40) throw bad("файл слишком короткий");
+    if (bytes[0] != 'B' || bytes[1] != 'M') throw bad("нет подписи BM");
+    const uint32_t fileSize = rd32(bytes, 2);
+    if (rd16(bytes, 6) != 0 || rd16(bytes, 8) != 0) throw bad("ненулевые резервные поля");
+    const uint32_t offBits = rd32(bytes, 10);
+    const uint32_t hdrSize = rd32(bytes, 14);
     if (hdrSize != 40 && hdrSize != 52 && hdrSize != 56 && hdrSize != 108 && hdrSize != 124)
         throw bad("неподдерживаемый размер заголовка " + std::to_string(hdrSize));
-    if (kFileHeader + hdrSize > b.size()) throw bad("заголовок длиннее файла");
-    const int32_t width = static_cast<int32_t>(rd32(b, 18));
-    const int32_t height = static_cast<int32_t>(rd32(b, 22));
-    const uint16_t planes = rd16(b, 26);
-    const uint16_t bits = rd16(b, 28);
-    const uint32_t compression = rd32(b, 30);
-    const uint32_t sizeImage = rd32(b, 34);
-    const uint32_t clrUsed = rd32(b, 46);
-    const uint32_t clrImportant = rd32(b, 50);
+    if (kFileHeader + hdrSize > bytes.size()) throw bad("заголовок длиннее файла");
+    const int32_t width = static_cast<int32_t>(rd32(bytes, 18));
+    const int32_t height = static_cast<int32_t>(rd32(bytes, 22));
+    const uint16_t planes = rd16(bytes, 26);
+    const uint16_t bits = rd16(bytes, 28);
+    const uint32_t compression = rd32(bytes, 30);
+    const uint32_t sizeImage = rd32(bytes, 34);
+    const uint32_t clrUsed = rd32(bytes, 46);
+    const uint32_t clrImportant = rd32(bytes, 50);
     if (width <= 0) throw bad("недопустимая ширина " + std::to_string(width));
     if (height == 0 || height == INT32_MIN) throw bad("недопустимая высота " + std::to_string(height));
     const bool topDown = height < 0;
@@ -476,19 +506,19 @@ Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
     if (clrImportant > maxColours) throw bad("число важных цветов " + std::to_string(clrImportant));
     const size_t paletteCount = bits == 24 ? clrUsed : (clrUsed ? clrUsed : (1u << bits));
     const size_t paletteAt = kFileHeader + hdrSize;
-    if (paletteAt + paletteCount * 4 > b.size()) throw bad("палитра выходит за конец файла");
+    if (paletteAt + paletteCount * 4 > bytes.size()) throw bad("палитра выходит за конец файла");
     if (offBits < paletteAt + paletteCount * 4) throw bad("растр перекрывает заголовок или палитру");
-    if (offBits > b.size() || b.size() - offBits < imageBytes) throw bad("растр выходит за конец файла");
-    if (fileSize < offBits + imageBytes || fileSize > b.size())
+    if (offBits > bytes.size() || bytes.size() - offBits < imageBytes) throw bad("растр выходит за конец файла");
+    if (fileSize < offBits + imageBytes || fileSize > bytes.size())
         throw bad("поле размера файла " + std::to_string(fileSize) + " при длине " +
-                  std::to_string(b.size()));
+                  std::to_string(bytes.size()));
 
     Bitmap bm(width, static_cast<int>(h), f);
     if (bits != 24)
         for (size_t i = 0; i < paletteCount; ++i) {
             size_t o = paletteAt + 4 * i;
-            bm.pal_[i] = uint32_t(uint8_t(b[o])) << 16 | uint32_t(uint8_t(b[o + 1])) << 8 |
-                         uint32_t(uint8_t(b[o + 2]));
+            bm.pal_[i] = uint32_t(uint8_t(bytes[o])) << 16 | uint32_t(uint8_t(bytes[o + 1])) << 8 |
+                         uint32_t(uint8_t(bytes[o + 2]));
         }
     for (int64_t r = 0; r < h; ++r) {
         const int y = static_cast<int>(topDown ? r : h - 1 - r);
@@ -497,13 +527,13 @@ Bitmap Bitmap::decodeBmp(std::string_view b, const std::string& name) {
             uint32_t v;
             if (bits == 24) {
                 size_t o = row + 3 * static_cast<size_t>(x);
-                v = uint32_t(uint8_t(b[o])) << 16 | uint32_t(uint8_t(b[o + 1])) << 8 |
-                    uint32_t(uint8_t(b[o + 2]));
+                v = uint32_t(uint8_t(bytes[o])) << 16 | uint32_t(uint8_t(bytes[o + 1])) << 8 |
+                    uint32_t(uint8_t(bytes[o + 2]));
             } else if (bits == 4) {
-                uint8_t byte = uint8_t(b[row + x / 2]);
+                uint8_t byte = uint8_t(bytes[row + x / 2]);
                 v = (x % 2 == 0) ? byte >> 4 : byte & 0x0F;
             } else {
-                uint8_t byte = uint8_t(b[row + x / 8]);
+                uint8_t byte = uint8_t(bytes[row + x / 8]);
                 v = (byte >> (7 - x % 8)) & 1;
             }
             if (bits != 24 && v >= paletteCount)

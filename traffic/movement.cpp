@@ -33,11 +33,11 @@ bool isTrain(uint8_t v) { return v >= 1 && v <= 6; }
 
 uint16_t sat16(int32_t v) { return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, UINT16_MAX)); }
 
-const TRec_Sekziya& sek(uint16_t s) { return Sekziya.Rec(s); }
+const TRec_Sekziya& section(uint16_t s) { return Sekziya.Rec(s); }
 
 // The station under the head: its code when the head's section is a station track, else 0.
 uint8_t stationUnderHead(const TRec_Poezd& p) {
-    const TRec_Sekziya& s = sek(p.f_sek_gol);
+    const TRec_Sekziya& s = section(p.f_sek_gol);
     return s.f_nom_put > 0 ? s.f_kod_stanz : 0;
 }
 
@@ -66,9 +66,9 @@ std::string archiveName(const char* stem, int n) {
 
 void rotateArchive() {
     const int N = std::clamp<int32_t>(Nastr.SpinEdit_Vsego_File, 1, 99);
-    const bool dop = Stanz2 != nullptr;
+    const bool second_list = Stanz2 != nullptr;
     for (int n = N; n >= 1; --n) {
-        for (int g = 0; g < (dop ? 2 : 1); ++g) {
+        for (int g = 0; g < (second_list ? 2 : 1); ++g) {
             const char* stem = g == 0 ? "GID_" : "GID_dop_";
             if (n == 1) {
                 const TForm_GID& f = g == 0 ? Form_GID : Form_GID_dop;
@@ -119,19 +119,19 @@ Outcome leaveLine(int32_t i, int32_t band) {
     // Every section of the train is freed, not only the head's: a shorter stub would leave the
     // rest of it occupied for good.
     uint16_t s = p.f_sek_gol;
-    const uint8_t nazad = static_cast<uint8_t>(1 - p.f_napr);
+    const uint8_t back = static_cast<uint8_t>(1 - p.f_napr);
     for (int steps = 0; s != 0 && steps <= 10; ++steps) {
         if (s == p.f_sek_gol || !heldByOther(p, s)) UstSekz(s, SectionRequest::Release, 0, 0, 0);
         if (s == p.f_sek_hv) break;
-        s = SledSekzDvij(s, nazad);
+        s = NextSectionOfMove(s, back);
     }
     Ubr_setku_poezda(band);
     if (p.f_sek_hv == 232 && Ochered_Form.size() > 5) Ochered_Form[5].UstMinVrem(50);
     p.f_hoz_rab.reset();
     if (p.f_nomer != 0) {
         p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::Ushedshij);
-        const uint16_t nomer = p.f_nomer;
-        Formir_Oborot(nomer);
+        const uint16_t number = p.f_nomer;
+        Formir_Oborot(number);
         return Outcome::Left;
     }
     Poezd.Udal(i);
@@ -164,7 +164,7 @@ void kmJumps(TRec_Poezd& p) {
 // The kilometre checks of the built-in line; false when the call is abandoned.
 bool kmChecks(TRec_Poezd& p) {
     if (Var_Dannyh != 1) return true;
-    const TRec_Sekziya& h = sek(p.f_sek_gol);
+    const TRec_Sekziya& h = section(p.f_sek_gol);
     const char* where = nullptr;
     int32_t expected = 0;
     if (h.f_kod_stanz == 41 && h.f_nom_put > 0 && p.f_napr == 1) {
@@ -211,9 +211,9 @@ int32_t speedY(int32_t y0, int32_t v) {
     return std::max(y, y0 - 100);  // above 100 km/h the point stays in its band
 }
 
-void speedPoints(const TRec_Poezd& p, int32_t band, int32_t max_skor, int32_t aspect) {
+void speedPoints(const TRec_Poezd& p, int32_t band, int32_t permitted, int32_t aspect) {
     const int32_t y0 = 110 * (band + 1), x = X_Graf_Skor;
-    Speed_Pixel(x, speedY(y0, max_skor), 0x00FFFF);
+    Speed_Pixel(x, speedY(y0, permitted), 0x00FFFF);
     Speed_Pixel(x, speedY(y0, p.f_skorost), 0xFFFFFF);
     uint32_t c;
     if (p.f_vid == Kody_Vid_Poezd::Manevr) c = aspect == 0 ? 0xFF0000 : 0xFFFFFF;
@@ -243,7 +243,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
         }
         // The head.
         if (static_cast<int32_t>(p.f_rasst_gol) - step < 0) {
-            const uint16_t next = SledSekzDvij(p.f_sek_gol, p.f_napr);
+            const uint16_t next = NextSectionOfMove(p.f_sek_gol, p.f_napr);
             if (next == 0) {
                 // The train stops where it is, so the overrun is not met again every second.
                 p.f_skorost = 0;
@@ -263,7 +263,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
         }
         // The tail.
         if (static_cast<int32_t>(p.f_rasst_hv) - step < 0) {
-            const uint16_t next = SledSekzDvij(p.f_sek_hv, p.f_napr);
+            const uint16_t next = NextSectionOfMove(p.f_sek_hv, p.f_napr);
             if (next == 0) {
                 // No way on for the tail (a group changed under the train): it keeps its section.
                 p.f_rasst_hv = 0;
@@ -323,7 +323,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
     // Length.
     if (!lengthCheck(q)) return Outcome::Abandon;
     // The speed decision.
-    const SpeedDecision d = ReshenieSkorosti(q, scan.approach_cap);
+    const SpeedDecision d = DecideSpeed(q, scan.approach_cap);
     if (d.fault == SpeedDecision::Fault::TailWalk) {
         InternalError("Ошибка при вычислении следующей секции (поезд №" + tn(q) + ", секция - " +
                         HexSection(d.fault_section) + "h)",
@@ -340,10 +340,10 @@ Outcome moveSecond(int32_t& i, int32_t band) {
         return Outcome::Abandon;
     }
     // Speed graph points; the distance margin.
-    speedPoints(q, band, d.max_skor, d.aspect);
-    UstZapasDoOgr(q, d.max_skor);
+    speedPoints(q, band, d.permitted, d.aspect);
+    SetMarginToLimit(q, d.permitted);
     // Speeding.
-    if (d.max_skor < q.f_skorost - 13.888888888888889)
+    if (d.permitted < q.f_skorost - 13.888888888888889)
         trainingFault("Превышение скорости больше чем на 5 км/ч. (поезд №" + tn(q) + ")");
     // Kilometre checks.
     if (!kmChecks(q)) return Outcome::Abandon;
@@ -427,7 +427,7 @@ void RisPoezdNaGID(TRec_Poezd& p, uint8_t aspect, uint8_t mode) {
 }
 
 int32_t VichPolojNaPer(const TRec_Poezd& p) {
-    const TRec_Sekziya& h = sek(p.f_sek_gol);
+    const TRec_Sekziya& h = section(p.f_sek_gol);
     if (h.f_nom_per == 0) return -1;
     const TRec_Peregon* per = Peregon.GetItem(h.f_nom_per);
     if (!per || per->f_dlina == 0) return -1;
@@ -436,7 +436,7 @@ int32_t VichPolojNaPer(const TRec_Poezd& p) {
     double sum = 0;
     while (s != p.f_sek_gol) {
         if (s < lo || s > hi) return -1;  // the head is not where the haul's numbering says
-        sum += sek(s).f_dlina_pr;
+        sum += section(s).f_dlina_pr;
         s = static_cast<uint16_t>(p.f_napr == 0 ? s - 1 : s + 1);
     }
     sum += static_cast<double>(h.f_dlina_pr) - p.f_rasst_gol;
@@ -460,12 +460,12 @@ void TPoezd::Dvij() {
         const uint8_t v = p.f_vid;
         if (isTrain(v)) {
             const int32_t count = Count();
-            const uint16_t gol = p.f_sek_gol, hv = p.f_sek_hv;
+            const uint16_t head = p.f_sek_gol, tail = p.f_sek_hv;
             const Outcome o = trainSteps(i, band);
             // Records added, removed or gone out of the line change the indexes: build anew.
             if (Count() != count || o == Outcome::Left) Trains_By_Section.build();
-            else if (o != Outcome::Abandon && (GetItem(i).f_sek_gol != gol || GetItem(i).f_sek_hv != hv))
-                Trains_By_Section.moved(i, gol, hv);
+            else if (o != Outcome::Abandon && (GetItem(i).f_sek_gol != head || GetItem(i).f_sek_hv != tail))
+                Trains_By_Section.moved(i, head, tail);
             switch (o) {
                 case Outcome::Abandon: return;
                 case Outcome::Removed: continue;

@@ -28,15 +28,15 @@ int32_t speedStep(int32_t a) { return (std::abs(a) + 5) / 10; }
 // round(a / 10 + 0.01) of a signed acceleration; the 0.01 leaves no exact half.
 int32_t roundTenth(int32_t a) { return static_cast<int32_t>(std::lround(a / 10.0 + 0.01)); }
 
-const TRec_Sekziya& sek(uint16_t s) { return Sekziya.Rec(s); }
+const TRec_Sekziya& section(uint16_t s) { return Sekziya.Rec(s); }
 
-bool isStopPoint(uint16_t s, uint8_t napr) {
-    return NomLampSvetofor(s, 0, napr) != 0 || sek(s).f_nom_per != 0;
+bool isStopPoint(uint16_t s, uint8_t direction) {
+    return NomLampSvetofor(s, 0, direction) != 0 || section(s).f_nom_per != 0;
 }
 
 // A signal for the move kind that is there and does not lead on.
-bool closedSignal(uint16_t s, uint8_t vid_dvij, uint8_t napr) {
-    return NomLampSvetofor(s, vid_dvij, napr) != 0 && VichZvetLampSvetofor(s, vid_dvij, napr) != 1;
+bool closedSignal(uint16_t s, uint8_t move_kind, uint8_t direction) {
+    return NomLampSvetofor(s, move_kind, direction) != 0 && VichZvetLampSvetofor(s, move_kind, direction) != 1;
 }
 
 int32_t margin(const TRec_Poezd& p, int32_t v) { return VichZapasSkor(p, v); }
@@ -48,27 +48,27 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     const uint8_t d = p.f_napr;
     if (!isTrainKind(p.f_vid)) {
         if (NomLampSvetofor(S, 1, d) != 0) return VichZvetLampSvetofor(S, 1, d) == 1 ? 3 : 0;
-        const uint16_t n = SledSekzDvij(S, d);
-        return (n == 0 || sek(n).f_nom_per != 0) ? 0 : 3;
+        const uint16_t n = NextSectionOfMove(S, d);
+        return (n == 0 || section(n).f_nom_per != 0) ? 0 : 3;
     }
     int32_t count = 0;
     int stops = 0;
     uint16_t s = S;
     for (int walked = 0; walked < kMaxAspectWalk; ++walked) {
         if (!isStopPoint(s, d)) {
-            s = SledSekzDvij(s, d);
-            if (s == 0 || sek(s).f_sost == SectionState::Occupied) return count;
+            s = NextSectionOfMove(s, d);
+            if (s == 0 || section(s).f_sost == SectionState::Occupied) return count;
             continue;
         }
         if (NomLampSvetofor(s, 0, d) != 0) {
             if (VichZvetLampSvetofor(s, 0, d) != 1) return count;
             ++count;
             if (++stops == 2) return count;
-            s = SledSekzDvij(s, d);
+            s = NextSectionOfMove(s, d);
             if (s == 0) return count;
         } else {
-            const uint16_t n = SledSekzDvij(s, d);
-            if (n == 0 || sek(n).f_sost != SectionState::Free) return count;
+            const uint16_t n = NextSectionOfMove(s, d);
+            if (n == 0 || section(n).f_sost != SectionState::Free) return count;
             ++count;
             if (++stops == 2) return count;
             s = n;
@@ -77,9 +77,9 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     return count;
 }
 
-void UstDinamikuPoezda(TRec_Poezd& p, uint8_t rejim) {
-    p.f_rejim_din = rejim;
-    if (rejim != 2) return;
+void UstDinamikuPoezda(TRec_Poezd& p, uint8_t mode) {
+    p.f_rejim_din = mode;
+    if (mode != 2) return;
     const uint16_t w = p.f_ves;
     switch (p.f_vid) {
         case 1: case 5: case 6:
@@ -136,18 +136,18 @@ int32_t PrognozSkor(const TRec_Poezd& p, int32_t v, int32_t a) {
 }
 
 int32_t VichUskTorm(const TRec_Poezd& p, int32_t v, int32_t vt, int32_t a) {
-    const int32_t shag_usk = atLeastOne(p.f_shag_usk), shag_torm = atLeastOne(p.f_shag_torm);
+    const int32_t accel_step = atLeastOne(p.f_shag_usk), brake_step = atLeastOne(p.f_shag_torm);
     const int32_t pr = PrognozSkor(p, v, a);
-    const int32_t U = std::min(a + shag_usk, 10 * atLeastOne(p.f_max_usk));
-    const int32_t D = std::max(a - shag_torm, -10 * atLeastOne(p.f_max_torm));
+    const int32_t U = std::min(a + accel_step, 10 * atLeastOne(p.f_max_usk));
+    const int32_t D = std::max(a - brake_step, -10 * atLeastOne(p.f_max_torm));
     int32_t r;
     if (a == 0) r = pr == vt ? 0 : pr < vt ? U : D;
-    else if (a > 0) r = pr < vt ? U : std::max(a - shag_usk, 0);
-    else r = (vt == 0 || pr > vt) ? D : std::min(a + shag_torm, 0);
+    else if (a > 0) r = pr < vt ? U : std::max(a - accel_step, 0);
+    else r = (vt == 0 || pr > vt) ? D : std::min(a + brake_step, 0);
     return std::clamp<int32_t>(r, INT8_MIN, INT8_MAX);
 }
 
-int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t rejim) {
+int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t mode) {
     if (vt >= vs) return 0;
     int32_t a = p.f_usk_torm < 0 ? p.f_usk_torm : 0;
     int32_t v = vs, d = 0;
@@ -156,7 +156,7 @@ int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t rejim) 
         v -= speedStep(a);
         d += v;
     }
-    if (rejim == 1) return v;
+    if (mode == 1) return v;
     if (vt > 0 && v < vt) {
         int32_t e = vt - v;
         v = vs;
@@ -176,23 +176,23 @@ int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t rejim) 
 }
 
 void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int32_t ind,
-                      int32_t& prichina, int32_t& reshenie, int32_t& cel) {
-    const int32_t Lm = belowMargin(p, L);
-    const int32_t b = VichTormPut(p, v, Lm, 0);
+                      int32_t& reason, int32_t& decision, int32_t& target) {
+    const int32_t limitBelowMargin = belowMargin(p, L);
+    const int32_t b = VichTormPut(p, v, limitBelowMargin, 0);
     int32_t M = p.f_zapas_do_ogr;
     if (p.f_rasst_ostan > 0 && L == 0) {
         if (p.f_rasst_ostan < 10 * M + b || (isShunting(p) && p.f_rasst_ostan > D && ind >= 0))
             M = 0;
     }
-    if (v > Lm && 10 * M + b >= D) {
-        prichina = 1;
-        reshenie = -1;
-        cel = L;
+    if (v > limitBelowMargin && 10 * M + b >= D) {
+        reason = 1;
+        decision = -1;
+        target = L;
     }
-    if (reshenie == 1 && v >= Lm && D - b - 10 * M < (4 - p.f_rejim_din) * 20 * v) {
-        prichina = 2;
-        reshenie = 0;
-        cel = L;
+    if (decision == 1 && v >= limitBelowMargin && D - b - 10 * M < (4 - p.f_rejim_din) * 20 * v) {
+        reason = 2;
+        decision = 0;
+        target = L;
     }
 }
 
@@ -241,7 +241,7 @@ uint16_t TrainsBySection::next(uint16_t s, uint8_t d) {
     return r;
 }
 
-uint16_t SledSekzDvij(uint16_t s, uint8_t d) { return Trains_By_Section.next(s, d); }
+uint16_t NextSectionOfMove(uint16_t s, uint8_t d) { return Trains_By_Section.next(s, d); }
 
 const std::vector<int32_t>& TrainsBySection::at(uint16_t s) const {
     static const std::vector<int32_t> none;
@@ -265,10 +265,10 @@ void TrainsBySection::remove(uint16_t s, int32_t i) {
     if (it != b.end() && *it == i) b.erase(it);
 }
 
-void TrainsBySection::moved(int32_t i, uint16_t old_gol, uint16_t old_hv) {
+void TrainsBySection::moved(int32_t i, uint16_t old_head, uint16_t old_tail) {
     if (!active_) return;
     const TRec_Poezd& p = Poezd.GetItem(i);
-    for (uint16_t s : {old_gol, old_hv})
+    for (uint16_t s : {old_head, old_tail})
         if (s != p.f_sek_gol && s != p.f_sek_hv) remove(s, i);
     add(p.f_sek_gol, i);
     add(p.f_sek_hv, i);
@@ -276,13 +276,13 @@ void TrainsBySection::moved(int32_t i, uint16_t old_gol, uint16_t old_hv) {
 
 namespace {
 
-void considerAhead(const TRec_Poezd& p, const TRec_Poezd& o, int32_t i, uint16_t S, int32_t& dlina,
+void considerAhead(const TRec_Poezd& p, const TRec_Poezd& o, int32_t i, uint16_t S, int32_t& length,
                    int32_t& D, int32_t& ind) {
     if (&o == &p || o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) return;
     int32_t d = -1;
     if (o.f_sek_gol == S && o.f_napr != p.f_napr) {
-        if (dlina < 0) dlina = VichDlinSekz(S);
-        d = D - (dlina - o.f_rasst_gol);
+        if (length < 0) length = VichDlinSekz(S);
+        d = D - (length - o.f_rasst_gol);
     }
     if (o.f_sek_hv == S && o.f_napr == p.f_napr) d = D - o.f_rasst_hv;
     if (d >= 0 && d < D) {
@@ -294,17 +294,17 @@ void considerAhead(const TRec_Poezd& p, const TRec_Poezd& o, int32_t i, uint16_t
 }  // namespace
 
 void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t S, int32_t& D, int32_t& ind) {
-    int32_t dlina = -1;  // read only when a record stands on S
+    int32_t length = -1;  // read only when a record stands on S
     if (Trains_By_Section.active()) {
         for (int32_t i : Trains_By_Section.at(S))
-            considerAhead(p, *Poezd.items[static_cast<size_t>(i)], i, S, dlina, D, ind);
+            considerAhead(p, *Poezd.items[static_cast<size_t>(i)], i, S, length, D, ind);
         return;
     }
-    for (int32_t i = 0; i < Poezd.Count(); ++i) considerAhead(p, Poezd.GetItem(i), i, S, dlina, D, ind);
+    for (int32_t i = 0; i < Poezd.Count(); ++i) considerAhead(p, Poezd.GetItem(i), i, S, length, D, ind);
 }
 
 void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& ind,
-                        int32_t& ogr_podhod, int32_t& scor_ogr, int32_t& rasst_do_ogr) {
+                        int32_t& approach_cap, int32_t& limit_speed, int32_t& distance_to_limit) {
     const uint8_t d = p.f_napr;
     const bool shunt = isShunting(p);
     ind = -1;
@@ -316,36 +316,36 @@ void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& i
         // The next section is looked up only past an open signal: beyond a closed one the
         // switches and groups may not be set.
         if (closedSignal(S, shunt ? 1 : 0, d)) break;
-        const uint16_t next = SledSekzDvij(S, d);
+        const uint16_t next = NextSectionOfMove(S, d);
         if (!shunt) {
-            if (sek(S).f_nom_per != 0 && next != 0 && sek(next).f_sost == SectionState::Occupied) break;
+            if (section(S).f_nom_per != 0 && next != 0 && section(next).f_sost == SectionState::Occupied) break;
         } else {
-            if (next != 0 && sek(next).f_nom_per != 0) break;
+            if (next != 0 && section(next).f_nom_per != 0) break;
         }
         if (next == 0) break;
         S = next;
         D += VichDlinSekz(S);
     }
     if (D > 4000) {
-        ogr_podhod = (shunt || VichSvetoforVperedi(p, S0) == 0) ? 167 : VichSkor(S0, p.f_vid);
-        scor_ogr = 56;
-        rasst_do_ogr = D - 4000;
+        approach_cap = (shunt || VichSvetoforVperedi(p, S0) == 0) ? 167 : VichSkor(S0, p.f_vid);
+        limit_speed = 56;
+        distance_to_limit = D - 4000;
     } else if (D > 1000) {
-        ogr_podhod = 56;
-        scor_ogr = 14;
-        rasst_do_ogr = D - 1000;
+        approach_cap = 56;
+        limit_speed = 14;
+        distance_to_limit = D - 1000;
     } else if (shunt && ind >= 0 && D > 100) {
-        ogr_podhod = 14;
-        scor_ogr = 8;
-        rasst_do_ogr = D - 100;
+        approach_cap = 14;
+        limit_speed = 8;
+        distance_to_limit = D - 100;
     } else if (shunt && ind >= 0) {
-        ogr_podhod = 8;
-        scor_ogr = 0;
-        rasst_do_ogr = D;
+        approach_cap = 8;
+        limit_speed = 0;
+        distance_to_limit = D;
     } else {
-        ogr_podhod = 14;
-        scor_ogr = 0;
-        rasst_do_ogr = D;
+        approach_cap = 14;
+        limit_speed = 0;
+        distance_to_limit = D;
     }
 }
 
@@ -357,122 +357,122 @@ ObstacleScan ScanFromHead(const TRec_Poezd& p) {
     return s;
 }
 
-SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
+SpeedDecision DecideSpeed(TRec_Poezd& p, int32_t approach_cap) {
     SpeedDecision r;
-    const uint8_t napr = p.f_napr, nazad = static_cast<uint8_t>(1 - napr);
+    const uint8_t direction = p.f_napr, back = static_cast<uint8_t>(1 - direction);
     const bool shunt = isShunting(p);
 
     // The permitted speed under the train, head back to tail.
     uint16_t s = p.f_sek_gol;
-    int32_t max_skor = VichSkor(s, p.f_vid);
+    int32_t permitted = VichSkor(s, p.f_vid);
     for (int steps = 0; s != p.f_sek_hv; ++steps) {
-        const uint16_t prev = SledSekzDvij(s, nazad);
+        const uint16_t prev = NextSectionOfMove(s, back);
         if (prev == 0 || steps >= 10) {
             r.fault = SpeedDecision::Fault::TailWalk;
             r.fault_section = s;
             return r;
         }
         s = prev;
-        max_skor = std::min<int32_t>(max_skor, VichSkor(s, p.f_vid));
+        permitted = std::min<int32_t>(permitted, VichSkor(s, p.f_vid));
     }
-    max_skor = std::min<int32_t>({max_skor, p.f_dop_skor, approach_cap});
-    r.max_skor = max_skor;
+    permitted = std::min<int32_t>({permitted, p.f_dop_skor, approach_cap});
+    r.permitted = permitted;
 
     // Where the train will be once its acceleration has faded out. Past a buffer stop the
     // foreseen head stays at the end of the last section.
     const int32_t v = p.f_skorost;
-    int32_t skor_posle_usk = v, rasst_pri_usk = 0;
-    uint16_t fh = p.f_sek_gol;
-    int32_t fh_d = p.f_rasst_gol;
+    int32_t speed_after_accel = v, distance_while_accel = 0;
+    uint16_t lookahead_section = p.f_sek_gol;
+    int32_t lookahead_distance = p.f_rasst_gol;
     if (p.f_usk_torm > 0) {
-        rasst_pri_usk = skor_posle_usk;
+        distance_while_accel = speed_after_accel;
         const int32_t step = atLeastOne(p.f_shag_usk);
         bool at_end = false;
         for (int32_t a = p.f_usk_torm; a > 0;) {
             a = std::max(a - step, 0);
-            skor_posle_usk += speedStep(a);
-            rasst_pri_usk += skor_posle_usk;
-            fh_d -= skor_posle_usk;
-            while (fh_d < 0 && !at_end) {
-                const uint16_t n = SledSekzDvij(fh, napr);
+            speed_after_accel += speedStep(a);
+            distance_while_accel += speed_after_accel;
+            lookahead_distance -= speed_after_accel;
+            while (lookahead_distance < 0 && !at_end) {
+                const uint16_t n = NextSectionOfMove(lookahead_section, direction);
                 if (n == 0) {
                     at_end = true;
                     break;
                 }
-                fh = n;
-                fh_d += VichDlinSekz(n);
+                lookahead_section = n;
+                lookahead_distance += VichDlinSekz(n);
             }
-            if (at_end) fh_d = 0;
+            if (at_end) lookahead_distance = 0;
         }
     }
 
     // The foreseen target: the limits under the train at the foreseen place, the approach cap
     // from there, the permitted speed.
-    int32_t target = VichSkor(fh, p.f_vid);
+    int32_t target = VichSkor(lookahead_section, p.f_vid);
     {
-        int32_t covered = static_cast<int32_t>(VichDlinSekz(fh)) - fh_d;
-        uint16_t t = fh;
+        int32_t covered = static_cast<int32_t>(VichDlinSekz(lookahead_section)) - lookahead_distance;
+        uint16_t t = lookahead_section;
         for (int steps = 0; covered < p.f_dlina && steps < 64; ++steps) {
-            t = SledSekzDvij(t, nazad);
+            t = NextSectionOfMove(t, back);
             if (t == 0) break;
             target = std::min<int32_t>(target, VichSkor(t, p.f_vid));
             covered += VichDlinSekz(t);
         }
     }
-    int32_t D2 = fh_d, ind2 = -1, cap2 = 0, scor_ogr = 0, rasst_do_ogr = 0;
-    VichRasstDoPrepyat(p, fh, D2, ind2, cap2, scor_ogr, rasst_do_ogr);
-    target = std::min({target, cap2, max_skor});
+    int32_t D2 = lookahead_distance, ind2 = -1, cap2 = 0, limit_speed = 0, distance_to_limit = 0;
+    VichRasstDoPrepyat(p, lookahead_section, D2, ind2, cap2, limit_speed, distance_to_limit);
+    target = std::min({target, cap2, permitted});
 
     // The restrictions ahead.
-    int32_t reshenie = 1, prichina = 0;
-    ProvOgranichSkor(p, skor_posle_usk, scor_ogr, rasst_do_ogr, ind2, prichina, reshenie, target);
-    if (!shunt && VichSvetoforVperedi(p, fh) == 1) {
-        uint16_t t = fh;
-        int32_t D = fh_d;
-        while (!isStopPoint(t, napr)) {
-            t = SledSekzDvij(t, napr);
+    int32_t decision = 1, reason = 0;
+    ProvOgranichSkor(p, speed_after_accel, limit_speed, distance_to_limit, ind2, reason, decision, target);
+    if (!shunt && VichSvetoforVperedi(p, lookahead_section) == 1) {
+        uint16_t t = lookahead_section;
+        int32_t D = lookahead_distance;
+        while (!isStopPoint(t, direction)) {
+            t = NextSectionOfMove(t, direction);
             if (t == 0) {
                 r.fault = SpeedDecision::Fault::Lookahead;
-                r.fault_section = fh;
+                r.fault_section = lookahead_section;
                 return r;
             }
             D += VichDlinSekz(t);
         }
-        ProvOgranichSkor(p, skor_posle_usk, 167, D, -1, prichina, reshenie, target);
+        ProvOgranichSkor(p, speed_after_accel, 167, D, -1, reason, decision, target);
     }
-    int32_t D3 = fh_d;
+    int32_t D3 = lookahead_distance;
     bool closed_ahead = false;
     {
-        uint16_t t = fh;
+        uint16_t t = lookahead_section;
         while (D3 <= 20000) {
-            if (closedSignal(t, shunt ? 1 : 0, napr)) {
+            if (closedSignal(t, shunt ? 1 : 0, direction)) {
                 closed_ahead = true;
                 break;
             }
-            const uint16_t n = SledSekzDvij(t, napr);
-            if (!shunt && sek(t).f_nom_per != 0 && n != 0 && sek(n).f_sost == SectionState::Occupied) break;
-            if (shunt && n != 0 && sek(n).f_nom_per != 0) break;
+            const uint16_t n = NextSectionOfMove(t, direction);
+            if (!shunt && section(t).f_nom_per != 0 && n != 0 && section(n).f_sost == SectionState::Occupied) break;
+            if (shunt && n != 0 && section(n).f_nom_per != 0) break;
             if (n == 0) break;
-            ProvOgranichSkor(p, skor_posle_usk, VichSkor(n, p.f_vid), D3, -1, prichina, reshenie,
+            ProvOgranichSkor(p, speed_after_accel, VichSkor(n, p.f_vid), D3, -1, reason, decision,
                              target);
             D3 += VichDlinSekz(n);
             t = n;
         }
     }
     if (p.f_rasst_ostan > 0) {
-        const int32_t D = p.f_rasst_ostan == 65535 ? rasst_pri_usk : p.f_rasst_ostan - rasst_pri_usk;
-        ProvOgranichSkor(p, skor_posle_usk, 0, D, -1, prichina, reshenie, target);
+        const int32_t D = p.f_rasst_ostan == 65535 ? distance_while_accel : p.f_rasst_ostan - distance_while_accel;
+        ProvOgranichSkor(p, speed_after_accel, 0, D, -1, reason, decision, target);
     }
 
     // The aspect from the head.
     r.aspect = VichSvetoforVperedi(p, p.f_sek_gol);
 
     // The required speed.
-    int32_t treb;
-    if (reshenie == -1) {
+    int32_t wanted;
+    if (decision == -1) {
         const bool at_stop = p.f_rasst_ostan > 0 && (p.f_rasst_ostan < v || p.f_rasst_ostan == 65535);
-        treb = (target == 0 && at_stop) ? 0 : belowMargin(p, target);
-    } else if (reshenie == 1) {
+        wanted = (target == 0 && at_stop) ? 0 : belowMargin(p, target);
+    } else if (decision == 1) {
         bool hold = false;
         if (target == 0 && p.f_usk_torm < 0 && v < 10) hold = true;
         if (v == 0) {
@@ -481,25 +481,25 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
             if (k == 5 && (p.f_rasst_ostan == 0 || (closed_ahead && D3 < 100))) hold = true;
             if (k == 6 && r.aspect == 0 && D3 < 1000) hold = true;
         }
-        treb = hold ? 0 : belowMargin(p, target);
+        wanted = hold ? 0 : belowMargin(p, target);
     } else {
-        const int32_t x = belowMargin(p, max_skor);
-        treb = x <= skor_posle_usk ? x : v;
+        const int32_t x = belowMargin(p, permitted);
+        wanted = x <= speed_after_accel ? x : v;
     }
-    treb = std::clamp<int32_t>(treb, 0, UINT16_MAX);
-    p.f_treb_skor = static_cast<uint16_t>(treb);
+    wanted = std::clamp<int32_t>(wanted, 0, UINT16_MAX);
+    p.f_treb_skor = static_cast<uint16_t>(wanted);
 
     // Where braking to the required speed would end.
-    const int32_t u = VichTormPut(p, v, treb, 1);
+    const int32_t u = VichTormPut(p, v, wanted, 1);
 
     // The start-up delay runs only while the way is clear and nothing else holds the train.
     const bool report_pending =
-        !(p.f_dokl_tip == 0 || (p.f_dokl_tip == 19 && sek(p.f_sek_gol).f_nom_put == 0));
-    if (treb > 0 && p.f_treb_stoyanka == 0 && v == 0 && p.f_usk_torm == 0 && p.f_podgot == 0 &&
+        !(p.f_dokl_tip == 0 || (p.f_dokl_tip == 19 && section(p.f_sek_gol).f_nom_put == 0));
+    if (wanted > 0 && p.f_treb_stoyanka == 0 && v == 0 && p.f_usk_torm == 0 && p.f_podgot == 0 &&
         p.f_zaderjka > 0 && !report_pending) {
         --p.f_zaderjka;
     } else if (p.f_zaderjka == 0) {
-        p.f_usk_torm = static_cast<int8_t>(VichUskTorm(p, v, treb, p.f_usk_torm));
+        p.f_usk_torm = static_cast<int8_t>(VichUskTorm(p, v, wanted, p.f_usk_torm));
     }
 
     // The new speed.
@@ -509,26 +509,26 @@ SpeedDecision ReshenieSkorosti(TRec_Poezd& p, int32_t approach_cap) {
     if (a < 0) {
         if (nv > st) {
             nv -= st;
-            if (treb > 0 && treb > u && a <= -15) ++nv;
-            else if (treb > 0 && treb == nv && nv == u + 1 && a > -15) a = 0;
+            if (wanted > 0 && wanted > u && a <= -15) ++nv;
+            else if (wanted > 0 && wanted == nv && nv == u + 1 && a > -15) a = 0;
         } else {
             nv = 0;
             a = 0;
         }
     } else if (a > 0) {
         nv += st;
-        if (treb > 0 && treb > nv && treb < skor_posle_usk && a >= 15) --nv;
-        else if (treb > 0 && treb == nv && skor_posle_usk == nv + 1 && a < 15) a = 0;
+        if (wanted > 0 && wanted > nv && wanted < speed_after_accel && a >= 15) --nv;
+        else if (wanted > 0 && wanted == nv && speed_after_accel == nv + 1 && a < 15) a = 0;
     }
     p.f_usk_torm = static_cast<int8_t>(a);
     p.f_skorost = static_cast<uint16_t>(std::clamp<int32_t>(nv, 0, UINT16_MAX));
     return r;
 }
 
-void UstZapasDoOgr(TRec_Poezd& p, int32_t max_skor) {
+void SetMarginToLimit(TRec_Poezd& p, int32_t permitted) {
     if (p.f_skorost > 0 && ((p.f_zapas_do_ogr == 0 && p.f_usk_torm > 0) ||
-                            (p.f_usk_torm == 0 && max_skor != p.f_pred_ogr))) {
-        const TRec_Sekziya& h = sek(p.f_sek_gol);
+                            (p.f_usk_torm == 0 && permitted != p.f_pred_ogr))) {
+        const TRec_Sekziya& h = section(p.f_sek_gol);
         const bool slow = p.f_skorost < 19.444;
         if (p.f_dlina >= 9500 && slow && (h.f_nom_put > 0 || h.f_nom_per != 0)) {
             const double n = std::nearbyint((h.f_dlina_pr - p.f_dlina - 40) / 10.0);
@@ -540,7 +540,7 @@ void UstZapasDoOgr(TRec_Poezd& p, int32_t max_skor) {
             p.f_zapas_do_ogr = static_cast<uint8_t>(platform::R(46) + 5);
         }
     }
-    p.f_pred_ogr = static_cast<uint16_t>(std::clamp<int32_t>(max_skor, 0, UINT16_MAX));
+    p.f_pred_ogr = static_cast<uint16_t>(std::clamp<int32_t>(permitted, 0, UINT16_MAX));
 }
 
 }  // namespace dnc

@@ -19,16 +19,16 @@ namespace dnc {
 
 namespace {
 
-int32_t timetable(uint8_t k, uint8_t vid, uint16_t nomer, uint8_t rejim) {
-    return VichVremStoyanki(k, vid, nomer, rejim);
+int32_t timetable(uint8_t k, uint8_t kind, uint16_t number, uint8_t mode) {
+    return VichVremStoyanki(k, kind, number, mode);
 }
 
 uint16_t sat16(int64_t v) { return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, UINT16_MAX)); }
 
-void armReport(TRec_Poezd& p, uint8_t tip, uint32_t span, uint8_t minute) {
+void armReport(TRec_Poezd& p, uint8_t type, uint32_t span, uint8_t minute) {
     p.f_dokl_sek = static_cast<uint8_t>(5 + platform::R(span));
     p.f_dokl_min = minute;
-    p.f_dokl_tip = tip;
+    p.f_dokl_tip = type;
 }
 
 // A station whose tracks count for the arrival reports: 1..count - 1 of the main list, or 85
@@ -171,10 +171,10 @@ void ProvHozRaboty(TRec_Poezd& p) {
     const bool moving = p.f_skorost > 0;
     if (moving && p.f_rasst_ostan > 0) return;
     TRec_Poezd_Hoz_Rab& h = *p.f_hoz_rab;
-    struct Point { uint16_t* mesto; uint8_t* vrem; };
+    struct Point { uint16_t* place; uint8_t* minutes; };
     for (Point t : {Point{&h.f_mesto1, &h.f_vrem1}, {&h.f_mesto2, &h.f_vrem2}, {&h.f_mesto3, &h.f_vrem3}}) {
-        if (*t.mesto == 0) continue;
-        const int64_t c = static_cast<int64_t>(*t.mesto) * 1000 + 500;
+        if (*t.place == 0) continue;
+        const int64_t c = static_cast<int64_t>(*t.place) * 1000 + 500;
         if (moving) {
             const int64_t d = p.f_napr == 0 ? c - p.f_koord : p.f_koord - c;
             if (d > 500 && d < 50000) {
@@ -182,9 +182,9 @@ void ProvHozRaboty(TRec_Poezd& p) {
                 break;
             }
         } else if (std::llabs(p.f_koord - c) < 500) {
-            const uint8_t minutes = *t.vrem;
-            *t.mesto = 0;
-            *t.vrem = 0;
+            const uint8_t minutes = *t.minutes;
+            *t.place = 0;
+            *t.minutes = 0;
             p.f_treb_stoyanka = static_cast<uint16_t>(minutes * 60);
             armReport(p, 20, 25, Minuta);
         }
@@ -196,15 +196,15 @@ void ProvHozRaboty(TRec_Poezd& p) {
     int64_t D = p.f_rasst_gol;
     while (D <= 50000) {
         if (NomLampSvetofor(s, 0, d) != 0 && VichZvetLampSvetofor(s, 0, d) != 1) break;
-        const uint16_t n = SledSekzDvij(s, d);
+        const uint16_t n = NextSectionOfMove(s, d);
         if (Sekziya.Rec(s).f_nom_per != 0 && n != 0 && Sekziya.Rec(n).f_sost == SectionState::Occupied) break;
         if (n == 0) break;
         s = n;
-        const TRec_Sekziya& sk = Sekziya.Rec(s);
-        if (sk.f_nom_put > 0 && sk.f_kod_stanz == h.f_kod_stanz) {
-            if (const TRec_Stanz* st = VichStanz(sk.f_kod_stanz))
+        const TRec_Sekziya& section = Sekziya.Rec(s);
+        if (section.f_nom_put > 0 && section.f_kod_stanz == h.f_kod_stanz) {
+            if (const TRec_Stanz* st = VichStanz(section.f_kod_stanz))
                 for (const TRec_Data_Put& put : st->f_puti)
-                    if (put.f_nom_put == sk.f_nom_put) {
+                    if (put.f_nom_put == section.f_nom_put) {
                         if (put.f_vid < 5) p.f_rasst_ostan = sat16(p.f_dlina + D + 500);
                         break;
                     }

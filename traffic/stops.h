@@ -16,7 +16,7 @@ void StopAtOrigin(TRec_Poezd& p);
 
 // A console station: a main-list station whose duty officer is on the console, or (variant 1)
 // 85 or 86.
-bool ConsoleStation(uint8_t kod);
+bool ConsoleStation(uint8_t code);
 
 // The standing second of the train at index i (after the first second's work when f_stoyanka
 // is 0); k is the station under its head. A turn-back may append a copy that evicts an earlier

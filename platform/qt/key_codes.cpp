@@ -82,11 +82,11 @@ uint16_t VirtualKeyFromScanCode(uint32_t x11KeyCode) {
     return 0;
 }
 
-uint16_t VirtualKeyFromQtKey(int k) {
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return uint16_t(k);
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return uint16_t(k);
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return uint16_t(112 + (k - Qt::Key_F1));
-    switch (k) {
+uint16_t VirtualKeyFromQtKey(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return uint16_t(qtKey);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return uint16_t(qtKey);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return uint16_t(112 + (qtKey - Qt::Key_F1));
+    switch (qtKey) {
         case Qt::Key_Escape: return 27;
         case Qt::Key_Backspace: return 8;
         case Qt::Key_Tab:
@@ -123,9 +123,9 @@ uint16_t VirtualKeyFromQtKey(int k) {
         default: break;
     }
     // A Cyrillic letter of the Russian layout, either case.
-    char16_t c = char16_t(k);
-    if (k >= 0x430 && k <= 0x44F) c = char16_t(k - 0x20);
-    if (k == 0x451) c = u'Ё';
+    char16_t c = char16_t(qtKey);
+    if (qtKey >= 0x430 && qtKey <= 0x44F) c = char16_t(qtKey - 0x20);
+    if (qtKey == 0x451) c = u'Ё';
     for (const CyrillicKey& b : kRus)
         if (b.ru == c) return b.vk;
     return 0;

@@ -124,8 +124,8 @@ protected:
             for (int i = 0; i < Poezd.Count(); ++i) {
                 const TRec_Poezd& p = Poezd.Rec(i);
                 if (p.f_vid < 1 || p.f_vid > 6 || p.f_napr != b || stationAhead(p) != code) continue;
-                ObrKlavManip(stationIndex(code));
-                ObrKlavManip(b == 0 ? 212 : 242);
+                HandleKeypadKey(stationIndex(code));
+                HandleKeypadKey(b == 0 ? 212 : 242);
                 ++consentCount;
                 break;
             }
@@ -133,9 +133,9 @@ protected:
     }
     void press(uint8_t code, int from, int to) {
         if (keyed(*Stanz.GetItem(stationIndex(code)), from, to)) return;
-        ObrKlavManip(stationIndex(code));
-        ObrKlavManip(100 + from);
-        ObrKlavManip(100 + to);
+        HandleKeypadKey(stationIndex(code));
+        HandleKeypadKey(100 + from);
+        HandleKeypadKey(100 + to);
         ++keyRoutes;
     }
 

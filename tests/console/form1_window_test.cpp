@@ -66,14 +66,14 @@ protected:
         platform::setTicks(&ticks);
         ResetModel();
     }
-    void Postroit() {
+    void build() {
         form = std::make_unique<TForm1>();
         Form1 = form.get();
         form->FormCreate();
         ASSERT_EQ(Osh_Dannyh, 0);
-        manip = std::make_unique<TForm_Manip>();
-        Form_Manip = manip.get();
-        manip->FormCreate();
+        keypad = std::make_unique<TForm_Manip>();
+        Form_Manip = keypad.get();
+        keypad->FormCreate();
         PaintDiagramWindow(*form, form->Label_pause);
         form->show();
         Timer1_Enabled = true;  // the clock runs: the key routine takes keys
@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override {
         Secondaries = {};
-        manip.reset();
+        keypad.reset();
         Form_Manip = nullptr;
         form.reset();
         Form1 = nullptr;
@@ -125,13 +125,13 @@ protected:
     platform::ScriptedMessages boxes;
     platform::FakeTickSource ticks;
     std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm_Manip> manip;
+    std::unique_ptr<TForm_Manip> keypad;
 };
 
 // A press on a station's plate selects the station and lights the plate yellow; the release
 // lets the keypad key go. Stations beyond the window's width are reached by scrolling.
 TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
-    Postroit();
+    build();
     QScrollBar* hs = ScrollBox_mnem->horizontalScrollBar();
     ASSERT_TRUE(hs->isVisible()) << "the demo view is wider than the test screen";
     const platform::Bitmap keypadBefore = Image_Manip;
@@ -158,7 +158,7 @@ TEST_F(Form1WindowTest, ClickOnAPlateSelectsItsStationAlsoScrolled) {
 }
 
 TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
-    Postroit();
+    build();
     const platform::Bitmap keypadBefore = Image_Manip;
     ObrNajKlav(2);  // a key held from the keyboard
     ASSERT_EQ(Klav_Najata, 1);
@@ -175,7 +175,7 @@ TEST_F(Form1WindowTest, AClickOffTheStationsOnlyReleasesTheHeldKey) {
 
 // Under a modal box the clock keys still work; the console keys do not.
 TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
-    Postroit();
+    build();
     Usk = 0;
     int routeKeys = -1;
     QDialog box(form.get());
@@ -194,7 +194,7 @@ TEST_F(Form1WindowTest, ClockKeysWorkUnderAModalBox) {
 }
 
 TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
-    Postroit();
+    build();
     test::ScriptedWindows windows;
     Stanz.GetItem(2)->f_upr = 1;  // a duty officer works there: the task dialog opens
     const TRec_Lamp& plate = Lamp.Rec(8);
@@ -208,7 +208,7 @@ TEST_F(Form1WindowTest, RightClickOpensTheStationsTasks) {
 
 // The wheel over any window runs the active window's jump-scrolling.
 TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);  // small enough for both scroll bars
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -252,8 +252,8 @@ TEST_F(Form1WindowTest, WheelScrollsTheActiveWindow) {
 
 // The left edge shows the keypad in front, also when the main window has come over it since.
 TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
-    Postroit();
-    manip->show();
+    build();
+    keypad->show();
     pumpEvents();
     struct Count : QObject {
         int raised = 0;
@@ -262,19 +262,19 @@ TEST_F(Form1WindowTest, LeftEdgeBringsTheKeypadForward) {
             return false;
         }
     } count;
-    manip->installEventFilter(&count);
+    keypad->installEventFilter(&count);
     form->raise();
     form->Image_mnemMouseMove(5, 300);
-    EXPECT_TRUE(manip->isVisible());
+    EXPECT_TRUE(keypad->isVisible());
     EXPECT_GE(count.raised, 1);
-    manip->removeEventFilter(&count);
+    keypad->removeEventFilter(&count);
 }
 
 // The wheel goes only by the shell's rule: the main window jumps to its top or bottom when it is
 // active, and stays where it is while another window is active, also under the pointer and over
 // its own scroll bar.
 TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -303,7 +303,7 @@ TEST_F(Form1WindowTest, WheelLeavesTheDiagramAloneWhileAnotherWindowIsActive) {
 // While a menu of the main window is open its hot keys do nothing: Esc closes the menu, not the
 // program; Down does not scroll the diagram; F1 selects no station.
 TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
-    Postroit();
+    build();
     form->setFixedSize(600, 200);
     pumpEvents();
     QScrollBar* vs = ScrollBox_mnem->verticalScrollBar();
@@ -338,7 +338,7 @@ TEST_F(Form1WindowTest, HotKeysRestWhileAMenuIsOpen) {
 // A menu opened from the bar and closed with Esc leaves the bar in its keyboard mode: the next
 // Esc is the bar's (it leaves that mode), and only the one after it closes the main window.
 TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
-    Postroit();
+    build();
     activate(form.get());
     auto esc = [](QWidget* w) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0);
@@ -361,11 +361,11 @@ TEST_F(Form1WindowTest, EscLeavesTheMenuBarBeforeItClosesTheWindow) {
 // The numeric keypad's keys are not the console's: keypad 1 gives no route key, keypad + no
 // speed-up, keypad , and . no consent; the main keys do.
 TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
-    Postroit();
+    build();
     ObrNajKlav(1);
     ReleaseKey();
     ASSERT_EQ(Tek_Stanz, 1);
-    auto klavisha = [&](int k, Qt::KeyboardModifiers m) {
+    auto pressKey = [&](int k, Qt::KeyboardModifiers m) {
         QKeyEvent p(QEvent::KeyPress, k, m, 0, 0, 0);
         QApplication::sendEvent(form.get(), &p);
         QKeyEvent r(QEvent::KeyRelease, k, m, 0, 0, 0);
@@ -374,12 +374,12 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
     const uint8_t sogl1 = Stanz.Rec(1).f_zad_marsh1->f_sost, sogl2 = Stanz.Rec(1).f_zad_marsh2->f_sost;
     for (int k : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_Plus, Qt::Key_Minus,
                   Qt::Key_Comma, Qt::Key_Period})
-        klavisha(k, Qt::KeypadModifier);
+        pressKey(k, Qt::KeypadModifier);
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Usk, 0);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh1->f_sost, sogl1);
     EXPECT_EQ(Stanz.Rec(1).f_zad_marsh2->f_sost, sogl2);
-    klavisha(Qt::Key_Equal, Qt::NoModifier);
+    pressKey(Qt::Key_Equal, Qt::NoModifier);
     EXPECT_EQ(Usk, 1);
 }
 
@@ -388,15 +388,15 @@ TEST_F(Form1WindowTest, KeypadKeysDoNothing) {
 TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    Postroit();
+    build();
     ASSERT_GT(Vis_Menu, 0);
     EXPECT_FALSE(form->MenuShown());
-    const QPoint mesto = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
+    const QPoint origin = DiagramImageWindow->mapTo(form.get(), QPoint(0, 0));
 
     mouse(QEvent::MouseMove, toWindow({300, 2}));
     pumpEvents();
     EXPECT_TRUE(form->MenuShown());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
     EXPECT_EQ(form->menuBar()->geometry().bottom() + 1, Vis_Menu);
 
     form->Image_mnemMouseMove(300, Vis_Menu - 1);  // still within the bar's rows
@@ -404,7 +404,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
     mouse(QEvent::MouseMove, toWindow({300, Vis_Menu + 3}));
     pumpEvents();
     EXPECT_FALSE(form->MenuShown());
-    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), mesto);
+    EXPECT_EQ(DiagramImageWindow->mapTo(form.get(), QPoint(0, 0)), origin);
 
     // The settings' box keeps it on a bordered window, whatever the pointer does.
     const int h = form->height();
@@ -422,7 +422,7 @@ TEST_F(Form1WindowTest, MenuShowsAtTheTopEdgeAndTheDiagramStays) {
 }
 
 TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
-    Postroit();
+    build();
     QStringList names, captions;
     for (QAction* a : form->menuBar()->actions()) {
         names << a->objectName();
@@ -453,7 +453,7 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
 // The bar holds the window's own items, in bar order, and nothing the build added; the build's
 // decisions for every variant and border reach those items.
 TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
-    Postroit();
+    build();
     const QList<QAction*> own = {form->N_GID,  form->N_GID_dop, form->N_NGDP,     form->N_Spravka,
                                  form->N_Sformirovat, form->N_Nastr, form->N_Help, form->N_Pustoi,
                                  form->N_Minimize, form->N_Close};
@@ -489,7 +489,7 @@ TEST_F(Form1WindowTest, TheMenuIsTheWindowsOwnItems) {
 // On a window without caption the spacer pushes "Свернуть" and "Закрыть" to the right end of a
 // one-line bar: every item fits in the bar, and one more space would not.
 TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
-    Postroit();
+    build();
     QMenuBar* bar = form->menuBar();
     for (int width : {900, 1280, 1920}) {
         SCOPED_TRACE(width);
@@ -514,7 +514,7 @@ TEST_F(Form1WindowTest, SpacerPutsTheLastItemsAtTheRightEnd) {
 
 TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
-    Postroit();
+    build();
     QWidget settingsWindow;
     settingsWindow.resize(100, 100);
     form->SettingsWindow = &settingsWindow;
@@ -524,22 +524,22 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     settingsWindow.hide();
     form->SettingsWindow = nullptr;
 
-    manip->show();
+    keypad->show();
     form->Image_mnemMouseMove(300, 1);
     ASSERT_TRUE(form->MenuShown());
     punkt("N_Minimize")->trigger();
     EXPECT_FALSE(form->MenuShown());
     EXPECT_TRUE(form->isMinimized());
-    EXPECT_TRUE(manip->isMinimized());  // the whole application goes
+    EXPECT_TRUE(keypad->isMinimized());  // the whole application goes
     form->showNormal();
     pumpEvents();
-    EXPECT_FALSE(manip->isMinimized());
+    EXPECT_FALSE(keypad->isMinimized());
 }
 
 // Hiding a secondary window brings the first open one of the list forward, the report window
 // only when it did not hide itself.
 TEST_F(Form1WindowTest, NextWindowForward) {
-    Postroit();
+    build();
     QWidget referenceWindow, gid;
     for (QWidget* w : {&referenceWindow, &gid}) {
         w->resize(100, 100);
@@ -568,7 +568,7 @@ TEST_F(Form1WindowTest, NextWindowForward) {
 TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     Nastr.CheckBox_Ne_skrivat_menu = false;
     Nastr.CheckBox_Hide_Manip = true;
-    Postroit();
+    build();
     auto* l1 = form->findChild<QLabel*>(QStringLiteral("Label1"));
     auto* l2 = form->findChild<QLabel*>(QStringLiteral("Label2"));
     ASSERT_NE(l1, nullptr);

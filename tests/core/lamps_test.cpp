@@ -21,9 +21,9 @@ using test::PlaceLamp;
 class LampTest : public test::BoxedModelTest {
 protected:
     // Plain section lamps as the layout's Data_Sekz block lists them.
-    static void DataSekz(std::vector<uint16_t> pary) {
-        pary.push_back(65535);
-        Mas_Chisel = pary;
+    static void SectionData(std::vector<uint16_t> pairs) {
+        pairs.push_back(65535);
+        Mas_Chisel = pairs;
         Nach_Data_Sekz = 0;
     }
     static uint8_t Z(uint32_t l) { return Lamp.Rec(l).f_zvet; }
@@ -33,32 +33,32 @@ protected:
 
 TEST_F(LampTest, BarTakesTheBackgroundEdgeOnlyBelowShape45) {
     struct Case {
-        uint16_t forma;
-        int sleva;    // slot left of the lamp
-        int kromka;   // the edge slot a red lamp gets
+        uint16_t shape;
+        int leftSlot;    // slot left of the lamp
+        int edge;   // the edge slot a red lamp gets
     } cases[] = {
-        {10, slot::Fon, slot::Kras + 2},
-        {10, slot::Chern, slot::Kras + 1},
-        {44, slot::Fon, slot::Kras + 2},
-        {45, slot::Fon, slot::Kras + 1},
-        {204, slot::Fon, slot::Kras + 2},
+        {10, slot::Background, slot::Red + 2},
+        {10, slot::Black, slot::Red + 1},
+        {44, slot::Background, slot::Red + 2},
+        {45, slot::Background, slot::Red + 1},
+        {204, slot::Background, slot::Red + 2},
     };
     for (const Case& c : cases) {
         test::NewModel(1, 1);
         platform::Bitmap h = TestCanvas();
         Canvas_mnem = &h;
-        PlaceLamp(h, 0, 20, 10, c.forma);
-        h.setValue(19, 10, c.sleva);
-        h.setValue(20, 10, slot::Ser + 1);   // an edge pixel
-        h.setValue(21, 11, slot::Chern);     // a black pixel inside
-        h.setValue(20, 12, slot::Fon_Ten);   // a shade pixel inside
+        PlaceLamp(h, 0, 20, 10, c.shape);
+        h.setValue(19, 10, c.leftSlot);
+        h.setValue(20, 10, slot::Grey + 1);   // an edge pixel
+        h.setValue(21, 11, slot::Black);     // a black pixel inside
+        h.setValue(20, 12, slot::BackgroundShade);   // a shade pixel inside
         UstZvetLamp(0, 1);
         EXPECT_EQ(Z(0), 1);
-        EXPECT_EQ(h.index(20, 10), c.kromka) << c.forma;
-        EXPECT_EQ(h.index(22, 10), slot::Kras) << c.forma;
-        EXPECT_EQ(h.index(21, 11), slot::Chern) << c.forma;
-        EXPECT_EQ(h.index(20, 12), slot::Fon_Ten) << c.forma;
-        EXPECT_EQ(h.index(19, 10), c.sleva) << c.forma;
+        EXPECT_EQ(h.index(20, 10), c.edge) << c.shape;
+        EXPECT_EQ(h.index(22, 10), slot::Red) << c.shape;
+        EXPECT_EQ(h.index(21, 11), slot::Black) << c.shape;
+        EXPECT_EQ(h.index(20, 12), slot::BackgroundShade) << c.shape;
+        EXPECT_EQ(h.index(19, 10), c.leftSlot) << c.shape;
     }
 }
 
@@ -67,13 +67,13 @@ TEST_F(LampTest, EdgesKeepTheirRoleThroughRepaints) {
     platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
     PlaceLamp(h, 0, 20, 10, 10);
-    h.setValue(20, 10, slot::Ser + 2);
+    h.setValue(20, 10, slot::Grey + 2);
     for (uint8_t kod : {2, 3, 1, 0}) {
         UstZvetLamp(0, kod);
-        EXPECT_EQ(h.index(20, 10), SlotZvetaLampy(kod) + 2);
-        EXPECT_EQ(h.index(25, 11), SlotZvetaLampy(kod));
+        EXPECT_EQ(h.index(20, 10), LampColourSlot(kod) + 2);
+        EXPECT_EQ(h.index(25, 11), LampColourSlot(kod));
     }
-    EXPECT_EQ(h.index(30, 11), slot::Fon);  // right of the body
+    EXPECT_EQ(h.index(30, 11), slot::Background);  // right of the body
 }
 
 TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
@@ -81,16 +81,16 @@ TEST_F(LampTest, VerticalBarLeavesBackgroundEdgesAlone) {
     platform::Bitmap h = TestCanvas();
     Canvas_mnem = &h;
     PlaceLamp(h, 0, 30, 5, 104);  // 5 x 4
-    h.setValue(30, 5, slot::Ser + 2);
-    h.setValue(31, 5, slot::Ser + 1);
-    h.setValue(32, 5, slot::Fon);
-    h.setValue(29, 5, slot::Fon);
+    h.setValue(30, 5, slot::Grey + 2);
+    h.setValue(31, 5, slot::Grey + 1);
+    h.setValue(32, 5, slot::Background);
+    h.setValue(29, 5, slot::Background);
     UstZvetLamp(0, 3);
-    EXPECT_EQ(h.index(30, 5), slot::Ser + 2);
-    EXPECT_EQ(h.index(31, 5), slot::Zel + 1);
-    EXPECT_EQ(h.index(32, 5), slot::Fon);
-    EXPECT_EQ(h.index(34, 8), slot::Zel);
-    EXPECT_EQ(h.index(34, 9), slot::Fon);  // F - 100 rows only
+    EXPECT_EQ(h.index(30, 5), slot::Grey + 2);
+    EXPECT_EQ(h.index(31, 5), slot::Green + 1);
+    EXPECT_EQ(h.index(32, 5), slot::Background);
+    EXPECT_EQ(h.index(34, 8), slot::Green);
+    EXPECT_EQ(h.index(34, 9), slot::Background);  // F - 100 rows only
 }
 
 TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
@@ -99,20 +99,20 @@ TEST_F(LampTest, WideLampGetsItsRoundedFrame) {
     Canvas_mnem = &h;
     PlaceLamp(h, 0, 20, 10, 50);
     UstZvetLamp(0, 2);
-    const int B = slot::Jolt, E = slot::Jolt + 1, x = 20, y = 10, W = 50;
+    const int B = slot::Yellow, E = slot::Yellow + 1, x = 20, y = 10, W = 50;
     EXPECT_EQ(h.index(x + 49, y + 8), B);
     for (int k = 1; k <= 7; ++k) {
         EXPECT_EQ(h.index(x - 1, y + k), B);
         EXPECT_EQ(h.index(x + W, y + k), B);
     }
-    EXPECT_EQ(h.index(x - 1, y), slot::Fon);
+    EXPECT_EQ(h.index(x - 1, y), slot::Background);
     EXPECT_EQ(h.index(x - 2, y + 1), E);
     EXPECT_EQ(h.index(x + W + 1, y + 7), E);
     EXPECT_EQ(h.index(x - 2, y + 4), B);
     EXPECT_EQ(h.index(x - 3, y + 3), E);
     EXPECT_EQ(h.index(x + W + 2, y + 5), E);
-    EXPECT_EQ(h.index(x - 3, y + 2), slot::Fon);
-    EXPECT_EQ(h.index(x + W + 2, y + 6), slot::Fon);
+    EXPECT_EQ(h.index(x - 3, y + 2), slot::Background);
+    EXPECT_EQ(h.index(x + W + 2, y + 6), slot::Background);
 }
 
 TEST_F(LampTest, CodesAbove3AndUnplacedLampsAreStoredOnly) {
@@ -172,17 +172,17 @@ TEST_F(LampTest, ColourGivenDuringOnPhaseShowsAtOffPhase) {
 
 // ---- Section state ----
 
-class SekzTest : public LampTest {
+class SectionTest : public LampTest {
 protected:
     void SetUp() override {
         test::NewModel(6, 40, 0, 0, 1);  // resets the core, hooks included
         LampTest::SetUp();
         test::Chain(1, 6);
-        DataSekz({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
+        SectionData({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6});
     }
 };
 
-TEST_F(SekzTest, TrainThroughALockedSection) {
+TEST_F(SectionTest, TrainThroughALockedSection) {
     UstSekz(3, SectionRequest::Lock, 0, 0, 0);
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
     EXPECT_EQ(Z(3), 2);
@@ -195,7 +195,7 @@ TEST_F(SekzTest, TrainThroughALockedSection) {
     EXPECT_EQ(Z(3), 0);
 }
 
-TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
+TEST_F(SectionTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
     UstSekz(3, SectionRequest::Lock, 0, 0, 0);
     UstSekz(3, SectionRequest::Lock, 1, 0, 0);
     UstSekz(3, SectionRequest::Release, 0, 0, 0);
@@ -205,7 +205,7 @@ TEST_F(SekzTest, LeavingASectionLockedBothWaysKeepsTheOtherLock) {
     EXPECT_EQ(Z(3), 2);
 }
 
-TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
+TEST_F(SectionTest, LockingAnOccupiedSectionRepaintsNothing) {
     UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     Lamp.Rec(3).f_zvet = 9;
     UstSekz(3, SectionRequest::Lock, 1, 0, 0);
@@ -217,7 +217,7 @@ TEST_F(SekzTest, LockingAnOccupiedSectionRepaintsNothing) {
     EXPECT_EQ(Sekziya.Rec(3).f_sost, 2);
 }
 
-TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
+TEST_F(SectionTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
     UstSekz(3, SectionRequest::Occupy, 0, 0, 0);
     UstSekz(3, SectionRequest::Occupy, 0, 1, 0);
     EXPECT_TRUE(internalErrors().empty());
@@ -229,7 +229,7 @@ TEST_F(SekzTest, RepeatedOccupationIsAnErrorOnlyForTrains) {
     EXPECT_EQ(internalErrors().back(), "п/п UstSekz - секция №0");
 }
 
-TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
+TEST_F(SectionTest, TrainEnteringARouteClosesItsStartSignal) {
     // Route 2..4 in direction 0 behind the signal of section 1 (lamp 20).
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
     UstSekz(2, SectionRequest::Lock, 0, 0, 1);
@@ -255,7 +255,7 @@ TEST_F(SekzTest, TrainEnteringARouteClosesItsStartSignal) {
     EXPECT_EQ(Z(30), 3);
 }
 
-TEST_F(SekzTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
+TEST_F(SectionTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
     Sekziya.Rec(1).f_po_napr[0].f_lamp_svet = 20;
     UstSekz(2, SectionRequest::Lock, 0, 1, 1);
     UstZvetLamp(20, 3);
@@ -263,7 +263,7 @@ TEST_F(SekzTest, ShuntingMoveDoesNotCloseTheTrainSignal) {
     EXPECT_EQ(Z(20), 3);
 }
 
-TEST_F(SekzTest, ShuntingSignalsAroundTheMoveClose) {
+TEST_F(SectionTest, ShuntingSignalsAroundTheMoveClose) {
     Sekziya.Rec(2).f_po_napr[0].f_lamp_svet = 20;  // behind, facing the move
     Sekziya.Rec(4).f_po_napr[1].f_lamp_svet = 21;  // ahead, facing back
     Sekziya.Rec(4).f_po_napr[0].f_lamp_svet = 22;  // ahead, a train signal
@@ -282,25 +282,25 @@ TEST_F(SekzTest, ShuntingSignalsAroundTheMoveClose) {
     EXPECT_EQ(Z(23), 0);
 }
 
-TEST_F(SekzTest, StationTrackLampsShowTheTrainsEnd) {
+TEST_F(SectionTest, StationTrackLampsShowTheTrainsEnd) {
     test::Put(1, 5, 1, 10, 3);
     Mas_Chisel = {65535};
-    auto lampy = [] { return std::string{char('0' + Z(10)), char('0' + Z(11)), char('0' + Z(12))}; };
+    auto lampDigits = [] { return std::string{char('0' + Z(10)), char('0' + Z(11)), char('0' + Z(12))}; };
     UstSekz(5, SectionRequest::Occupy, 1, 0, 0);
-    EXPECT_EQ(lampy(), "011");
+    EXPECT_EQ(lampDigits(), "011");
     UstSekz(5, SectionRequest::Release, 1, 0, 0);
-    EXPECT_EQ(lampy(), "000");
+    EXPECT_EQ(lampDigits(), "000");
     UstSekz(5, SectionRequest::Occupy, 0, 0, 0);
-    EXPECT_EQ(lampy(), "110");
+    EXPECT_EQ(lampDigits(), "110");
     UstSekz(5, SectionRequest::Release, 0, 0, 0);
     UstSekz(5, SectionRequest::Occupy, 0, 1, 0);
-    EXPECT_EQ(lampy(), "111");
+    EXPECT_EQ(lampDigits(), "111");
     UstSekz(5, SectionRequest::Release, 0, 0, 0);
     UstSekz(5, SectionRequest::Lock, 0, 0, 0);
-    EXPECT_EQ(lampy(), "222");
+    EXPECT_EQ(lampDigits(), "222");
 }
 
-TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
+TEST_F(SectionTest, HaulSectionsPaintTheirLampAndArrows) {
     Peregon.Add();
     test::Haul1(1, 4, 5, 10, 20, 22);
     Mas_Chisel = {65535};
@@ -325,7 +325,7 @@ TEST_F(SekzTest, HaulSectionsPaintTheirLampAndArrows) {
     EXPECT_EQ(Z(21), 2);
 }
 
-TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
+TEST_F(SectionTest, HighlightShowsSwitchesAndHaulArrows) {
     Strelka.Add();
     Strelka.Add();
     test::Switch1(1, 2, {30}, {31}, {32});
@@ -358,7 +358,7 @@ TEST_F(SekzTest, HighlightShowsSwitchesAndHaulArrows) {
 
 // ---- Switch groups ----
 
-class GruppaTest : public LampTest {
+class SwitchGroupTest : public LampTest {
 protected:
     void SetUp() override {
         LampTest::SetUp();
@@ -368,20 +368,20 @@ protected:
             test::Switch1(t, t, {uint16_t(10 + t)}, {uint16_t(20 + t)}, {uint16_t(30 + t)});
         for (uint32_t l = 0; l < 40; ++l) Lamp.Rec(l).f_zvet = 9;
     }
-    static void Gruppa(uint8_t vid) { Gr_Str.push_back({vid, 1, 2, 3}); }
+    static void SwitchGroup(uint8_t vid) { Gr_Str.push_back({vid, 1, 2, 3}); }
     static void Pol(uint8_t p1, uint8_t p2) {
         Strelka.Rec(1).f_pol = p1;
         Strelka.Rec(2).f_pol = p2;
     }
     // The common lamps of sections 1..3: the code painted, or '-' when untouched.
-    static std::string Obsh() {
+    static std::string CommonText() {
         std::string s;
         for (uint32_t l = 11; l <= 13; ++l) s += Z(l) == 9 ? '-' : char('0' + Z(l));
         return s;
     }
 };
 
-TEST_F(GruppaTest, EachKindPaintsItsSections) {
+TEST_F(SwitchGroupTest, EachKindPaintsItsSections) {
     struct Case {
         uint8_t vid, p1, p2;
         uint16_t s;
@@ -397,20 +397,20 @@ TEST_F(GruppaTest, EachKindPaintsItsSections) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Gruppa(c.vid);
+        SwitchGroup(c.vid);
         Pol(c.p1, c.p2);
         UstSekz(c.s, SectionRequest::Occupy, 0, 0, 0);
-        EXPECT_EQ(Obsh(), c.want) << "kind " << int(c.vid) << " pos " << int(c.p1) << int(c.p2)
+        EXPECT_EQ(CommonText(), c.want) << "kind " << int(c.vid) << " pos " << int(c.p1) << int(c.p2)
                                   << " section " << c.s;
     }
 }
 
 // Whether a group lets the repaint through, and with which colour, by the other sections' states.
-TEST_F(GruppaTest, GroupGatesByTheOtherSections) {
+TEST_F(SwitchGroupTest, GroupGatesByTheOtherSections) {
     struct Case {
         const char* name;
         uint8_t vid, p1, p2;
-        uint8_t pred[3];  // states of sections 1..3 before the request
+        uint8_t statesBefore[3];  // states of sections 1..3 before the request
         uint16_t s;
         uint8_t r;
         const char* want;
@@ -433,16 +433,16 @@ TEST_F(GruppaTest, GroupGatesByTheOtherSections) {
     };
     for (const Case& c : cases) {
         SetUp();
-        Gruppa(c.vid);
+        SwitchGroup(c.vid);
         Pol(c.p1, c.p2);
-        for (int i = 0; i < 3; ++i) Sekziya.Rec(i + 1).f_sost = c.pred[i];
+        for (int i = 0; i < 3; ++i) Sekziya.Rec(i + 1).f_sost = c.statesBefore[i];
         UstSekz(c.s, c.r, 0, 0, 0);
-        EXPECT_EQ(Obsh(), c.want) << c.name;
+        EXPECT_EQ(CommonText(), c.want) << c.name;
     }
 }
 
-TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
-    Gruppa(1);
+TEST_F(SwitchGroupTest, PositionLampsFollowTheSwitch) {
+    SwitchGroup(1);
     Pol(1, 0);
     UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     EXPECT_EQ(Z(31), 1);
@@ -451,30 +451,30 @@ TEST_F(GruppaTest, PositionLampsFollowTheSwitch) {
     EXPECT_EQ(Z(32), 9);
 }
 
-TEST_F(GruppaTest, FreeingWaitsForThePartnerAndTakesItsLock) {
-    Gruppa(1);
+TEST_F(SwitchGroupTest, FreeingWaitsForThePartnerAndTakesItsLock) {
+    SwitchGroup(1);
     UstSekz(2, SectionRequest::Occupy, 0, 0, 0);
     UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     UstSekz(1, SectionRequest::Release, 0, 0, 0);
-    EXPECT_EQ(Obsh(), "11-");  // the partner is still occupied
+    EXPECT_EQ(CommonText(), "11-");  // the partner is still occupied
     UstSekz(2, SectionRequest::Release, 0, 0, 0);
-    EXPECT_EQ(Obsh(), "00-");
+    EXPECT_EQ(CommonText(), "00-");
     UstSekz(2, SectionRequest::Lock, 0, 0, 0);
     UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     UstSekz(1, SectionRequest::Release, 0, 0, 0);
-    EXPECT_EQ(Obsh(), "22-");
+    EXPECT_EQ(CommonText(), "22-");
 }
 
-TEST_F(GruppaTest, BothMinusFreeingDarkensTheOtherSection) {
-    Gruppa(2);
+TEST_F(SwitchGroupTest, BothMinusFreeingDarkensTheOtherSection) {
+    SwitchGroup(2);
     Pol(1, 1);
     Lamp.Rec(12).f_zvet = 1;
     UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
     UstSekz(1, SectionRequest::Release, 0, 0, 0);
-    EXPECT_EQ(Obsh(), "00-");
+    EXPECT_EQ(CommonText(), "00-");
 }
 
-TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
+TEST_F(SwitchGroupTest, GroupSectionWithoutSwitchStopsTheClock) {
     Gr_Str.push_back({1, 1, 4, 0});
     Timer1_Enabled = true;
     UstSekz(1, SectionRequest::Occupy, 0, 0, 0);
@@ -482,7 +482,7 @@ TEST_F(GruppaTest, GroupSectionWithoutSwitchStopsTheClock) {
     ASSERT_EQ(msgs.shown.size(), 2u);
     EXPECT_EQ(msgs.shown[1].box.caption, "Ошибка данных");
     EXPECT_EQ(msgs.shown[1].box.text, "В блоке Data_Gr_Str секция №0004h не относится к стрелке");
-    EXPECT_EQ(Obsh(), "---");
+    EXPECT_EQ(CommonText(), "---");
 }
 
 }  // namespace
@@ -497,23 +497,23 @@ TEST_F(LampTest, FixtureSectionsPaintTheirPixels) {
     ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     platform::Bitmap h = TestCanvas(200, 40);
     Canvas_mnem = &h;
-    const uint32_t lampy[] = {16, 18, 21, 22, 23, 24};
-    for (size_t i = 0; i < 6; ++i) PlaceLamp(h, lampy[i], uint16_t(10 + 20 * i), 10, 12);
+    const uint32_t lampDigits[] = {16, 18, 21, 22, 23, 24};
+    for (size_t i = 0; i < 6; ++i) PlaceLamp(h, lampDigits[i], uint16_t(10 + 20 * i), 10, 12);
     auto px = [&](uint32_t l) { return h.index(Lamp.Rec(l).f_x + 5, Lamp.Rec(l).f_y + 1); };
     UstSekz(3, SectionRequest::Lock, 1, 0, 0);
-    EXPECT_EQ(px(18), slot::Jolt);
+    EXPECT_EQ(px(18), slot::Yellow);
     UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
-    EXPECT_EQ(px(16), slot::Kras);
+    EXPECT_EQ(px(16), slot::Red);
     UstSekz(4, SectionRequest::Occupy, 0, 0, 0);
-    EXPECT_EQ(px(21), slot::Kras);
-    EXPECT_EQ(px(22), slot::Ser);
-    EXPECT_EQ(px(23), slot::Kras);
-    EXPECT_EQ(px(24), slot::Kras);
+    EXPECT_EQ(px(21), slot::Red);
+    EXPECT_EQ(px(22), slot::Grey);
+    EXPECT_EQ(px(23), slot::Red);
+    EXPECT_EQ(px(24), slot::Red);
     UstSekz(4, SectionRequest::Release, 0, 0, 0);
-    EXPECT_EQ(px(21), slot::Ser);
-    EXPECT_EQ(px(23), slot::Ser);
+    EXPECT_EQ(px(21), slot::Grey);
+    EXPECT_EQ(px(23), slot::Grey);
     UstSekz(3, SectionRequest::Release, 1, 0, 0);
-    EXPECT_EQ(px(18), slot::Ser);
+    EXPECT_EQ(px(18), slot::Grey);
     EXPECT_TRUE(msgs.shown.empty());
 }
 

@@ -27,13 +27,13 @@ protected:
         platform::setMessages(nullptr);
         ResetModel();
     }
-    void Komanda() { PerevStrelok(Stanz.Rec(1), {101}); }
+    void command() { PerevStrelok(Stanz.Rec(1), {101}); }
 };
 
 TEST_F(Processing, GroupBlocksTheThrowWhileAnySectionIsTaken) {
     Gr_Str.push_back(TRec_Data_Gr_Str{1, 3, 1, 0});
     UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
-    Komanda();
+    command();
     test::Ticks(100);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
     EXPECT_EQ(Strelka.Rec(1).f_vrem_perev, 4);
@@ -46,7 +46,7 @@ TEST_F(Processing, GroupBlocksTheThrowWhileAnySectionIsTaken) {
 TEST_F(Processing, TwoSectionGroupsIgnoreTheirThirdSection) {
     Gr_Str.push_back(TRec_Data_Gr_Str{2, 3, 3, 1});
     UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
-    Komanda();
+    command();
     test::Ticks(50);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);
 }
@@ -54,7 +54,7 @@ TEST_F(Processing, TwoSectionGroupsIgnoreTheirThirdSection) {
 TEST_F(Processing, ThreeSectionGroupsCountTheirThirdSection) {
     Gr_Str.push_back(TRec_Data_Gr_Str{4, 3, 3, 1});
     UstSekz(1, SectionRequest::Occupy, 1, 0, 0);
-    Komanda();
+    command();
     test::Ticks(50);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
 }
@@ -62,7 +62,7 @@ TEST_F(Processing, ThreeSectionGroupsCountTheirThirdSection) {
 TEST_F(Processing, SwitchWithoutSectionsStopsTheClock) {
     Strelka.Rec(2).f_sekz.clear();
     Strelka.Rec(2).f_pol_zad = 1;
-    Komanda();
+    command();
     test::Ticks(10);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка данных");

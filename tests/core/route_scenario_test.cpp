@@ -31,8 +31,8 @@ protected:
     TRec_Stanz& A() { return Stanz.Rec(1); }
     TRec_ZadMarshr& slot1() { return *A().f_zad_marsh1; }
     TRec_ZadMarshr& slot2() { return *A().f_zad_marsh2; }
-    uint8_t sost(int s) { return Sekziya.Rec(s).f_sost; }
-    uint8_t zvet(int l) { return Lamp.Rec(l).f_zvet; }
+    uint8_t stateOf(int s) { return Sekziya.Rec(s).f_sost; }
+    uint8_t colourOf(int l) { return Lamp.Rec(l).f_zvet; }
 };
 
 TEST_F(RouteScenario, ReceptionThrowsTheSwitchLocksAndOpens) {
@@ -42,46 +42,46 @@ TEST_F(RouteScenario, ReceptionThrowsTheSwitchLocksAndOpens) {
     EXPECT_EQ(slot1().f_vid, 2);
     EXPECT_EQ(Lamp.Rec(test::kLampStartA2).f_mig, 1);
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 1);
-    EXPECT_EQ(zvet(3), 3);  // route-request lamp of the odd throat
+    EXPECT_EQ(colourOf(3), 3);  // route-request lamp of the odd throat
     Ticks(49);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 0);
     Ticks(1);
     EXPECT_EQ(Strelka.Rec(1).f_pol, 1);  // 5 s after the command
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, 2);
     Ticks(19);
-    EXPECT_EQ(sost(3), 0);
+    EXPECT_EQ(stateOf(3), 0);
     Ticks(1);  // the countdown of the request after the switch lies right
-    EXPECT_EQ(sost(3), 2);
-    EXPECT_EQ(sost(2), 2);
-    EXPECT_EQ(sost(1), 0);  // the other track stays out of the route
+    EXPECT_EQ(stateOf(3), 2);
+    EXPECT_EQ(stateOf(2), 2);
+    EXPECT_EQ(stateOf(1), 0);  // the other track stays out of the route
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 1);
     EXPECT_EQ(Sekziya.Rec(3).f_perv_sekz, 1);
     EXPECT_EQ(Sekziya.Rec(2).f_perv_sekz, 0);
-    EXPECT_EQ(zvet(30), 3);  // start signal green
+    EXPECT_EQ(colourOf(30), 3);  // start signal green
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Lamp.Rec(test::kLampStartA2).f_mig, 0);
-    EXPECT_EQ(zvet(3), 0);
+    EXPECT_EQ(colourOf(3), 0);
     EXPECT_TRUE(msgs.shown.empty());
 }
 
 TEST_F(RouteScenario, CancelReleasesAfterSixSecondsWhenNothingApproaches) {
     PressKeys({1, 111, 131});
     Ticks(70);
-    ASSERT_EQ(zvet(30), 3);
+    ASSERT_EQ(colourOf(30), 3);
     PressKeys({1, 237, 111, 131});
     EXPECT_EQ(slot1().f_sost, 4);
     EXPECT_EQ(Rejim_BezSign, 0);
     Ticks(29);
-    EXPECT_EQ(zvet(30), 3);
+    EXPECT_EQ(colourOf(30), 3);
     Ticks(1);
-    EXPECT_EQ(zvet(30), 0);  // signal closed 3 s after the keys
+    EXPECT_EQ(colourOf(30), 0);  // signal closed 3 s after the keys
     EXPECT_EQ(slot1().f_sost, 5);
-    EXPECT_EQ(sost(3), 2);
+    EXPECT_EQ(stateOf(3), 2);
     Ticks(59);
-    EXPECT_EQ(sost(3), 2);
+    EXPECT_EQ(stateOf(3), 2);
     Ticks(1);
-    EXPECT_EQ(sost(3), 0);
-    EXPECT_EQ(sost(2), 0);
+    EXPECT_EQ(stateOf(3), 0);
+    EXPECT_EQ(stateOf(2), 0);
     EXPECT_EQ(Sekziya.Rec(3).f_zamk_n, 0);
     EXPECT_EQ(slot1().f_sost, 0);
 }
@@ -94,11 +94,11 @@ TEST_F(RouteScenario, CancelWithATrainInFrontWaits211Seconds) {
     Ticks(30);
     ASSERT_EQ(slot1().f_sost, 5);
     Ticks(2110 - 1);
-    EXPECT_EQ(sost(3), 2);
+    EXPECT_EQ(stateOf(3), 2);
     Ticks(1);
-    EXPECT_EQ(sost(3), 0);
-    EXPECT_EQ(sost(2), 0);
-    EXPECT_EQ(sost(4), 1);
+    EXPECT_EQ(stateOf(3), 0);
+    EXPECT_EQ(stateOf(2), 0);
+    EXPECT_EQ(stateOf(4), 1);
 }
 
 TEST_F(RouteScenario, DepartureTurnsTheHaulFirst) {
@@ -109,14 +109,14 @@ TEST_F(RouteScenario, DepartureTurnsTheHaulFirst) {
     EXPECT_EQ(Peregon.Rec(1).f_napr_zad, 0);
     Ticks(40);
     EXPECT_EQ(Peregon.Rec(1).f_napr, 0);  // turned 4 s after the request
-    EXPECT_EQ(sost(3), 0);
+    EXPECT_EQ(stateOf(3), 0);
     Ticks(29);
-    EXPECT_EQ(sost(3), 0);
+    EXPECT_EQ(stateOf(3), 0);
     Ticks(1);
-    EXPECT_EQ(sost(3), 2);
-    EXPECT_EQ(sost(4), 2);
+    EXPECT_EQ(stateOf(3), 2);
+    EXPECT_EQ(stateOf(4), 2);
     EXPECT_EQ(Sekziya.Rec(4).f_zamk_ch, 1);
-    EXPECT_EQ(zvet(28), 3);
+    EXPECT_EQ(colourOf(28), 3);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 0);  // a set route does not hold its haul
     EXPECT_EQ(slot1().f_sost, 0);
 }
@@ -133,7 +133,7 @@ TEST_F(RouteScenario, WithdrawDropsTheTurnAndFreesTheHaul) {
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 0);
     EXPECT_EQ(Peregon.Rec(1).f_napr, 1);
-    EXPECT_EQ(sost(3), 0);
+    EXPECT_EQ(stateOf(3), 0);
 }
 
 TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
@@ -141,12 +141,12 @@ TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
     PressKeys({1, 233, 113, 133});
     EXPECT_EQ(slot1().f_sost, 1);
     EXPECT_EQ(slot1().f_vid, 3);
-    EXPECT_EQ(zvet(3), 2);  // route-request lamp yellow for shunting
+    EXPECT_EQ(colourOf(3), 2);  // route-request lamp yellow for shunting
     Ticks(29);
-    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
+    EXPECT_EQ(colourOf(test::kLampShuntSignal), 0);
     Ticks(1);
-    EXPECT_EQ(zvet(test::kLampShuntSignal), 2);
-    EXPECT_EQ(sost(1), 1);
+    EXPECT_EQ(colourOf(test::kLampShuntSignal), 2);
+    EXPECT_EQ(stateOf(1), 1);
     EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 1);
     EXPECT_EQ(Sekziya.Rec(1).f_manevr, 1);
     EXPECT_EQ(slot1().f_sost, 0);
@@ -155,19 +155,19 @@ TEST_F(RouteScenario, ShuntingOntoAnOccupiedTrack) {
 TEST_F(RouteScenario, WithoutSignalCancelsASetShuntingRoute) {
     PressKeys({1, 233, 113, 133});
     Ticks(30);
-    ASSERT_EQ(zvet(test::kLampShuntSignal), 2);
-    ASSERT_EQ(sost(1), 2);
+    ASSERT_EQ(colourOf(test::kLampShuntSignal), 2);
+    ASSERT_EQ(stateOf(1), 2);
     PressKeys({1, 237, 113, 133});
     EXPECT_EQ(slot1().f_sost, 4);
     EXPECT_EQ(slot1().f_vid, 3);
     Ticks(30);
-    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
+    EXPECT_EQ(colourOf(test::kLampShuntSignal), 0);
     EXPECT_EQ(slot1().f_sost, 5);
     EXPECT_EQ(slot1().f_vrem, 5);  // nothing approaches
     Ticks(59);
-    EXPECT_EQ(sost(1), 2);
+    EXPECT_EQ(stateOf(1), 2);
     Ticks(1);
-    EXPECT_EQ(sost(1), 0);
+    EXPECT_EQ(stateOf(1), 0);
     EXPECT_EQ(Sekziya.Rec(1).f_zamk_n, 0);
     EXPECT_EQ(slot1().f_sost, 0);
 }
@@ -178,7 +178,7 @@ TEST_F(RouteScenario, ShuntingRefusedOnATrackLockedByATrainRoute) {
     PressKeys({1, 233, 113, 133});
     Ticks(100);
     EXPECT_EQ(slot1().f_sost, 1);
-    EXPECT_EQ(zvet(test::kLampShuntSignal), 0);
+    EXPECT_EQ(colourOf(test::kLampShuntSignal), 0);
 }
 
 TEST_F(RouteScenario, OccupiedSectionHoldsTheRouteUntilFree) {
@@ -186,27 +186,27 @@ TEST_F(RouteScenario, OccupiedSectionHoldsTheRouteUntilFree) {
     PressKeys({1, 121, 141});
     Ticks(100);
     EXPECT_EQ(slot1().f_sost, 1);
-    EXPECT_EQ(zvet(28), 0);
+    EXPECT_EQ(colourOf(28), 0);
     UstSekz(3, SectionRequest::Release, 0, 0, 0);
     Ticks(30);  // the stamp serve that finds it free, then the countdown of 2
-    EXPECT_EQ(sost(3), 2);
-    EXPECT_EQ(zvet(28), 3);
+    EXPECT_EQ(stateOf(3), 2);
+    EXPECT_EQ(colourOf(28), 3);
 }
 
 TEST_F(RouteScenario, SelectionEndsAfterThirtySeconds) {
     PressKeys({1, 121});
-    EXPECT_EQ(zvet(0), 2);
-    EXPECT_TRUE(Lamp_Manip[1]);
-    EXPECT_TRUE(Lamp_Manip[17]);
+    EXPECT_EQ(colourOf(0), 2);
+    EXPECT_TRUE(KeypadLamps[1]);
+    EXPECT_TRUE(KeypadLamps[17]);
     Ticks(299);
     EXPECT_EQ(Tek_Stanz, 1);
     Ticks(1);
     EXPECT_EQ(Tek_Stanz, 0);
     EXPECT_EQ(Vrem_Vybora, 0);
     EXPECT_EQ(Kl_Nach, 0);
-    EXPECT_EQ(zvet(0), 0);
-    EXPECT_FALSE(Lamp_Manip[1]);
-    EXPECT_FALSE(Lamp_Manip[17]);
+    EXPECT_EQ(colourOf(0), 0);
+    EXPECT_FALSE(KeypadLamps[1]);
+    EXPECT_FALSE(KeypadLamps[17]);
     PressKeys({141});
     EXPECT_EQ(slot1().f_sost, 0);  // a route key without a station does nothing
 }
@@ -214,14 +214,14 @@ TEST_F(RouteScenario, SelectionEndsAfterThirtySeconds) {
 TEST_F(RouteScenario, AnotherStationTakesOverTheSelection) {
     PressKeys({1, 121, 2});
     EXPECT_EQ(Tek_Stanz, 2);
-    EXPECT_EQ(zvet(0), 0);
-    EXPECT_EQ(zvet(8), 2);
-    EXPECT_FALSE(Lamp_Manip[1]);
-    EXPECT_TRUE(Lamp_Manip[2]);
+    EXPECT_EQ(colourOf(0), 0);
+    EXPECT_EQ(colourOf(8), 2);
+    EXPECT_FALSE(KeypadLamps[1]);
+    EXPECT_TRUE(KeypadLamps[2]);
     EXPECT_EQ(Kl_Nach, 0);
     PressKeys({217});
     EXPECT_EQ(Tek_Stanz, 0);
-    EXPECT_EQ(zvet(8), 0);
+    EXPECT_EQ(colourOf(8), 0);
     PressKeys({3});  // beyond the stations of the list
     EXPECT_EQ(Tek_Stanz, 0);
 }
@@ -236,7 +236,7 @@ TEST_F(RouteScenario, KeysRefusedWhilePaused) {
     EXPECT_EQ(Tek_Stanz, 1);
     ActionPExecute();
     ActionPExecute();
-    ObrKlavManip(217);
+    HandleKeypadKey(217);
     VybStanz(2);
     EXPECT_EQ(Tek_Stanz, 1);
 }
@@ -246,20 +246,20 @@ TEST_F(RouteScenario, ConsentKeysLightTheirLampsFor120Seconds) {
     EXPECT_EQ(slot1().f_sost, 6);
     EXPECT_EQ(slot2().f_sost, 7);
     Ticks(30);
-    EXPECT_EQ(zvet(test::kLampConsent1), 2);
-    EXPECT_EQ(zvet(test::kLampConsent2), 2);
+    EXPECT_EQ(colourOf(test::kLampConsent1), 2);
+    EXPECT_EQ(colourOf(test::kLampConsent2), 2);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(A().f_vrem_sogl1, 120);  // first counted a second after it was given
     PressKeys({1, 227, 242});
     EXPECT_EQ(slot2().f_sost, 9);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     Ticks(30);
-    EXPECT_EQ(zvet(test::kLampConsent2), 0);
+    EXPECT_EQ(colourOf(test::kLampConsent2), 0);
     EXPECT_EQ(A().f_vrem_sogl2, 0);
     Ticks(1230 - 60 - 1);  // lit at 3 s for 120 s
-    EXPECT_EQ(zvet(test::kLampConsent1), 2);
+    EXPECT_EQ(colourOf(test::kLampConsent1), 2);
     Ticks(1);
-    EXPECT_EQ(zvet(test::kLampConsent1), 0);
+    EXPECT_EQ(colourOf(test::kLampConsent1), 0);
 }
 
 TEST_F(RouteScenario, ConsentRefusedWithoutDutyOfficerOrLamp) {
@@ -333,14 +333,14 @@ TEST_F(RouteScenario, SlotWithoutRouteIsReportedOnceAndCleared) {
 // A slot whose route is gone frees the haul at its end key only in the states that took it: a
 // departure request being set (1) or withdrawn (3); a cancellation (4, 5) holds no haul.
 TEST_F(RouteScenario, SlotWithoutRouteFreesOnlyAHaulItTook) {
-    const struct { uint8_t sost; uint8_t zanyat_posle; } cases[] = {{1, 0}, {3, 0}, {4, 1}, {5, 1}};
+    const struct { uint8_t stateOf; uint8_t occupiedAfter; } cases[] = {{1, 0}, {3, 0}, {4, 1}, {5, 1}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.sost));
+        SCOPED_TRACE(int(c.stateOf));
         Peregon.Rec(1).f_zanyat = 1;
-        slot1() = TRec_ZadMarshr{23, 41, c.sost, 2, 0, 0};
+        slot1() = TRec_ZadMarshr{23, 41, c.stateOf, 2, 0, 0};
         Ticks(10);
         ASSERT_EQ(slot1().f_sost, 0);
-        EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.zanyat_posle);
+        EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.occupiedAfter);
         ActionPExecute();  // the report stopped the clock
     }
 }
@@ -354,7 +354,7 @@ TEST_F(RouteScenario, SwitchesOnlyRequestLeavesTheHaulTaken) {
     Ticks(30);
     EXPECT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, 1);
-    EXPECT_EQ(sost(3), 0);  // switches only: nothing is locked
+    EXPECT_EQ(stateOf(3), 0);  // switches only: nothing is locked
 }
 
 // The release puts the highlight back only when it was on.
@@ -366,15 +366,15 @@ TEST_F(RouteScenario, ReleaseKeepsTheHighlightOff) {
     Ticks(90);
     ASSERT_EQ(slot1().f_sost, 0);
     EXPECT_EQ(Podsvet, 0);
-    EXPECT_EQ(zvet(18), 0);  // the switch lamps are not painted as highlighted
-    EXPECT_EQ(zvet(20), 0);
+    EXPECT_EQ(colourOf(18), 0);  // the switch lamps are not painted as highlighted
+    EXPECT_EQ(colourOf(20), 0);
 }
 
 TEST_F(RouteScenario, HighlightKeyLightsTheStation) {
     PressKeys({1, 247});
     EXPECT_EQ(Podsvet, 1);
-    EXPECT_EQ(zvet(20), 0);
-    EXPECT_EQ(zvet(19), 2);  // switch 1 lies in plus
+    EXPECT_EQ(colourOf(20), 0);
+    EXPECT_EQ(colourOf(19), 2);  // switch 1 lies in plus
 }
 
 }  // namespace

@@ -14,54 +14,54 @@
 namespace dnc {
 namespace {
 
-enum Rejim { Norm = 0, Otm = 227, Man = 233, BezS = 237 };
+enum KeyMode { Normal = 0, Cancel = 227, Shunt = 233, NoSignal = 237 };
 
-struct Sluchaj {
+struct KeyCase {
     const char* name;
-    Rejim rejim;
+    KeyMode mode;
     uint8_t a, b;
     // Before the keys: slot 1 and slot 2 as (start key, end key, state, kind); the route 21-41
-    // already set (signal 28 green, sections locked) when zadan is true.
-    TRec_ZadMarshr pred1, pred2;
-    bool zadan;
+    // already set (signal 28 green, sections locked) when tasked is true.
+    TRec_ZadMarshr before1, before2;
+    bool tasked;
     // After the keys.
-    uint8_t sost1, vid1, sost2, vid2;
-    uint8_t pol_zad;   // commanded position of switch 1 (2 none)
+    uint8_t state1, kind1, state2, kind2;
+    uint8_t commanded;   // commanded position of switch 1 (2 none)
     uint8_t zanyat;    // haul 1 taken
-    uint8_t lamp_zm1;  // route-request lamp 3 (odd throat)
-    uint8_t lamp_zm2;  // route-request lamp 6 (even throat)
+    uint8_t requestLamp1;  // route-request lamp 3 (odd throat)
+    uint8_t requestLamp2;  // route-request lamp 6 (even throat)
 };
 
-const TRec_ZadMarshr kPusto{};
+const TRec_ZadMarshr kEmpty{};
 
-const Sluchaj kSluchai[] = {
-    {"reception", Norm, 11, 31, kPusto, kPusto, false, 1, 2, 0, 0, 1, 0, 3, 0},
-    {"departure", Norm, 21, 41, kPusto, kPusto, false, 1, 2, 0, 0, 2, 1, 0, 3},
-    {"same key twice", Norm, 21, 21, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
-    {"no such route", Norm, 22, 24, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
-    {"shunting pair in normal mode", Norm, 13, 33, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
-    {"busy slot", Norm, 11, 31, {21, 41, 1, 2, 2, 0}, kPusto, false, 1, 2, 0, 0, 2, 0, 0, 0},
-    {"through route", Norm, 11, 41, kPusto, kPusto, false, 1, 2, 1, 2, 2, 1, 3, 0},
-    {"through route in direction 0", Norm, 41, 11, kPusto, kPusto, false, 1, 2, 1, 2, 2, 1, 0, 3},
-    {"through route, slot 2 busy", Norm, 11, 41, kPusto, {33, 44, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
-    {"conflict with shunting of slot 2", Norm, 12, 23, kPusto, {33, 33, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
-    {"no conflict in another place", Norm, 12, 23, kPusto, {34, 34, 1, 3, 2, 0}, false, 1, 2, 1, 3, 2, 0, 3, 0},
-    {"shunting", Man, 13, 33, kPusto, kPusto, false, 1, 3, 0, 0, 2, 0, 2, 0},
-    {"shunting without a shunting route", Man, 11, 31, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
-    {"shunting with a busy slot", Man, 13, 33, {12, 23, 1, 2, 2, 0}, kPusto, false, 1, 2, 0, 0, 2, 0, 0, 0},
-    {"shunting meets a train request", Man, 14, 23, kPusto, {31, 33, 1, 2, 2, 0}, false, 0, 0, 1, 2, 2, 0, 0, 0},
-    {"shunting beside a shunting request", Man, 14, 23, kPusto, {33, 33, 1, 3, 2, 0}, false, 1, 3, 1, 3, 2, 0, 2, 0},
-    {"withdraw a request", Otm, 11, 31, {11, 31, 1, 2, 2, 0}, kPusto, false, 3, 2, 0, 0, 2, 0, 0, 0},
-    {"withdraw on an idle slot", Otm, 11, 31, kPusto, kPusto, false, 0, 0, 0, 0, 2, 0, 0, 0},
-    {"withdraw of other keys", Otm, 11, 31, {21, 41, 1, 2, 2, 0}, kPusto, false, 1, 2, 0, 0, 2, 0, 0, 0},
-    {"without signal: switches", BezS, 11, 31, kPusto, kPusto, false, 1, 1, 0, 0, 1, 0, 0, 0},
-    {"without signal: nothing set", BezS, 21, 41, kPusto, kPusto, false, 1, 1, 0, 0, 2, 0, 0, 0},
-    {"without signal: cancel", BezS, 21, 41, kPusto, kPusto, true, 4, 2, 0, 0, 2, 0, 0, 0},
-    {"without signal: one cancel at a time", BezS, 21, 41, kPusto, {31, 41, 5, 2, 5, 0}, true, 0, 0, 5, 2, 2, 0, 0, 0},
-    {"without signal: shunting switches", BezS, 13, 33, kPusto, kPusto, false, 1, 1, 0, 0, 2, 0, 0, 0},
+const KeyCase kKeyCases[] = {
+    {"reception", Normal, 11, 31, kEmpty, kEmpty, false, 1, 2, 0, 0, 1, 0, 3, 0},
+    {"departure", Normal, 21, 41, kEmpty, kEmpty, false, 1, 2, 0, 0, 2, 1, 0, 3},
+    {"same key twice", Normal, 21, 21, kEmpty, kEmpty, false, 0, 0, 0, 0, 2, 0, 0, 0},
+    {"no such route", Normal, 22, 24, kEmpty, kEmpty, false, 0, 0, 0, 0, 2, 0, 0, 0},
+    {"shunting pair in normal mode", Normal, 13, 33, kEmpty, kEmpty, false, 0, 0, 0, 0, 2, 0, 0, 0},
+    {"busy slot", Normal, 11, 31, {21, 41, 1, 2, 2, 0}, kEmpty, false, 1, 2, 0, 0, 2, 0, 0, 0},
+    {"through route", Normal, 11, 41, kEmpty, kEmpty, false, 1, 2, 1, 2, 2, 1, 3, 0},
+    {"through route in direction 0", Normal, 41, 11, kEmpty, kEmpty, false, 1, 2, 1, 2, 2, 1, 0, 3},
+    {"through route, slot 2 busy", Normal, 11, 41, kEmpty, {33, 44, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
+    {"conflict with shunting of slot 2", Normal, 12, 23, kEmpty, {33, 33, 1, 3, 2, 0}, false, 0, 0, 1, 3, 2, 0, 0, 0},
+    {"no conflict in another place", Normal, 12, 23, kEmpty, {34, 34, 1, 3, 2, 0}, false, 1, 2, 1, 3, 2, 0, 3, 0},
+    {"shunting", Shunt, 13, 33, kEmpty, kEmpty, false, 1, 3, 0, 0, 2, 0, 2, 0},
+    {"shunting without a shunting route", Shunt, 11, 31, kEmpty, kEmpty, false, 0, 0, 0, 0, 2, 0, 0, 0},
+    {"shunting with a busy slot", Shunt, 13, 33, {12, 23, 1, 2, 2, 0}, kEmpty, false, 1, 2, 0, 0, 2, 0, 0, 0},
+    {"shunting meets a train request", Shunt, 14, 23, kEmpty, {31, 33, 1, 2, 2, 0}, false, 0, 0, 1, 2, 2, 0, 0, 0},
+    {"shunting beside a shunting request", Shunt, 14, 23, kEmpty, {33, 33, 1, 3, 2, 0}, false, 1, 3, 1, 3, 2, 0, 2, 0},
+    {"withdraw a request", Cancel, 11, 31, {11, 31, 1, 2, 2, 0}, kEmpty, false, 3, 2, 0, 0, 2, 0, 0, 0},
+    {"withdraw on an idle slot", Cancel, 11, 31, kEmpty, kEmpty, false, 0, 0, 0, 0, 2, 0, 0, 0},
+    {"withdraw of other keys", Cancel, 11, 31, {21, 41, 1, 2, 2, 0}, kEmpty, false, 1, 2, 0, 0, 2, 0, 0, 0},
+    {"without signal: switches", NoSignal, 11, 31, kEmpty, kEmpty, false, 1, 1, 0, 0, 1, 0, 0, 0},
+    {"without signal: nothing set", NoSignal, 21, 41, kEmpty, kEmpty, false, 1, 1, 0, 0, 2, 0, 0, 0},
+    {"without signal: cancel", NoSignal, 21, 41, kEmpty, kEmpty, true, 4, 2, 0, 0, 2, 0, 0, 0},
+    {"without signal: one cancel at a time", NoSignal, 21, 41, kEmpty, {31, 41, 5, 2, 5, 0}, true, 0, 0, 5, 2, 2, 0, 0, 0},
+    {"without signal: shunting switches", NoSignal, 13, 33, kEmpty, kEmpty, false, 1, 1, 0, 0, 2, 0, 0, 0},
 };
 
-class KeyTable : public ::testing::TestWithParam<Sluchaj> {
+class KeyTable : public ::testing::TestWithParam<KeyCase> {
 protected:
     platform::ScriptedMessages msgs;
     void SetUp() override {
@@ -82,38 +82,38 @@ protected:
 };
 
 TEST_P(KeyTable, PairLeaves) {
-    const Sluchaj& c = GetParam();
+    const KeyCase& c = GetParam();
     TRec_Stanz& a = Stanz.Rec(1);
-    if (c.zadan) {
+    if (c.tasked) {
         for (int s : {3, 4}) UstSekz(s, SectionRequest::Lock, 0, 0, s == 3);
         UstZvetLamp(28, 3);
     }
-    *a.f_zad_marsh1 = c.pred1;
-    *a.f_zad_marsh2 = c.pred2;
-    ObrKlavManip(1);
-    if (c.rejim != Norm) ObrKlavManip(c.rejim);
-    ObrKlavManip(100 + c.a);
+    *a.f_zad_marsh1 = c.before1;
+    *a.f_zad_marsh2 = c.before2;
+    HandleKeypadKey(1);
+    if (c.mode != Normal) HandleKeypadKey(c.mode);
+    HandleKeypadKey(100 + c.a);
     EXPECT_EQ(Kl_Nach, c.a);
-    EXPECT_TRUE(Lamp_Manip[17]);
-    ObrKlavManip(100 + c.b);
+    EXPECT_TRUE(KeypadLamps[17]);
+    HandleKeypadKey(100 + c.b);
 
-    EXPECT_EQ(a.f_zad_marsh1->f_sost, c.sost1);
-    EXPECT_EQ(a.f_zad_marsh1->f_vid, c.vid1);
-    EXPECT_EQ(a.f_zad_marsh2->f_sost, c.sost2);
-    EXPECT_EQ(a.f_zad_marsh2->f_vid, c.vid2);
-    EXPECT_EQ(Strelka.Rec(1).f_pol_zad, c.pol_zad);
+    EXPECT_EQ(a.f_zad_marsh1->f_sost, c.state1);
+    EXPECT_EQ(a.f_zad_marsh1->f_vid, c.kind1);
+    EXPECT_EQ(a.f_zad_marsh2->f_sost, c.state2);
+    EXPECT_EQ(a.f_zad_marsh2->f_vid, c.kind2);
+    EXPECT_EQ(Strelka.Rec(1).f_pol_zad, c.commanded);
     EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.zanyat);
-    EXPECT_EQ(Lamp.Rec(3).f_zvet, c.lamp_zm1);
-    EXPECT_EQ(Lamp.Rec(6).f_zvet, c.lamp_zm2);
+    EXPECT_EQ(Lamp.Rec(3).f_zvet, c.requestLamp1);
+    EXPECT_EQ(Lamp.Rec(6).f_zvet, c.requestLamp2);
     // A mode serves one pair.
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Kl_Kon, 0);
     EXPECT_EQ(Rejim_Otm_Zad + Rejim_Manevr + Rejim_BezSign, 0);
-    for (int n = 17; n <= 20; ++n) EXPECT_FALSE(Lamp_Manip[n]) << n;
+    for (int n = 17; n <= 20; ++n) EXPECT_FALSE(KeypadLamps[n]) << n;
     EXPECT_TRUE(msgs.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, KeyTable, ::testing::ValuesIn(kSluchai), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Routes, KeyTable, ::testing::ValuesIn(kKeyCases), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
@@ -132,18 +132,18 @@ protected:
 
 TEST_F(Keys, ModeKeysSwitchEachOtherAndForgetTheStartKey) {
     test::PressKeys({1, 227});
-    EXPECT_TRUE(Lamp_Manip[19]);
+    EXPECT_TRUE(KeypadLamps[19]);
     test::PressKeys({121, 233});
     EXPECT_EQ(Kl_Nach, 0);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     EXPECT_EQ(Rejim_Manevr, 1);
-    EXPECT_TRUE(Lamp_Manip[18]);
-    EXPECT_FALSE(Lamp_Manip[19]);
-    EXPECT_FALSE(Lamp_Manip[17]);
+    EXPECT_TRUE(KeypadLamps[18]);
+    EXPECT_FALSE(KeypadLamps[19]);
+    EXPECT_FALSE(KeypadLamps[17]);
     test::PressKeys({237});
     EXPECT_EQ(Rejim_BezSign, 1);
-    EXPECT_TRUE(Lamp_Manip[20]);
-    EXPECT_FALSE(Lamp_Manip[18]);
+    EXPECT_TRUE(KeypadLamps[20]);
+    EXPECT_FALSE(KeypadLamps[18]);
 }
 
 TEST_F(Keys, PendingEndKeyIsADataError) {

@@ -17,10 +17,10 @@
 namespace dnc {
 namespace {
 
-using TopoTest = test::BoxedModelTest;
+using TopologyTest = test::BoxedModelTest;
 
 // The test layout: section 3 is switch 1 (plus to track 1, minus to track 2), then the haul 4, 5.
-TEST_F(TopoTest, FixtureSwitchInBothPositions) {
+TEST_F(TopologyTest, FixtureSwitchInBothPositions) {
     ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     EXPECT_EQ(VichSledSekz(3, 1), 1);
     EXPECT_EQ(VichDlinSekz(3), 600);
@@ -36,7 +36,7 @@ TEST_F(TopoTest, FixtureSwitchInBothPositions) {
     EXPECT_TRUE(internalErrors().empty());
 }
 
-TEST_F(TopoTest, FixtureSignalOpensOnlyTowardTheSection) {
+TEST_F(TopologyTest, FixtureSignalOpensOnlyTowardTheSection) {
     ASSERT_TRUE(test::LoadText(test::FixtureText(), msgs));
     EXPECT_EQ(NomLampSvetofor(4, 0, 1), 30);
     EXPECT_EQ(NomLampSvetofor(5, 0, 0), 31);
@@ -50,7 +50,7 @@ TEST_F(TopoTest, FixtureSignalOpensOnlyTowardTheSection) {
     EXPECT_EQ(VichZvetLampSvetofor(4, 0, 1), 0);
 }
 
-TEST_F(TopoTest, SignalBehindASwitchSetAwayIsNotOpen) {
+TEST_F(TopologyTest, SignalBehindASwitchSetAwayIsNotOpen) {
     test::NewModel(4, 10, 1);
     // 1 -> 2 (switch 1: plus 3, minus 4); 3 and 4 lead back to 2.
     test::Link(1, 2);
@@ -71,7 +71,7 @@ TEST_F(TopoTest, SignalBehindASwitchSetAwayIsNotOpen) {
     EXPECT_EQ(VichZvetLampSvetofor(4, 0, 0), 1);
 }
 
-TEST_F(TopoTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
+TEST_F(TopologyTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
     test::NewModel(4, 4, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
@@ -93,7 +93,7 @@ TEST_F(TopoTest, SwitchGroupLeadsToTheTrackItIsSetTo) {
     EXPECT_EQ(internalErrors()[0], "Неверное положение группы стрелкок №0");
 }
 
-TEST_F(TopoTest, PairedGroupsChooseTheExit) {
+TEST_F(TopologyTest, PairedGroupsChooseTheExit) {
     test::NewModel(7, 30, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
@@ -131,7 +131,7 @@ TEST_F(TopoTest, PairedGroupsChooseTheExit) {
     EXPECT_EQ(NomLampSvetofor(3, 0, 0), 22);
 }
 
-TEST_F(TopoTest, Variant1RulesOfTheBuiltInLine) {
+TEST_F(TopologyTest, Variant1RulesOfTheBuiltInLine) {
     test::NewModel(320, 10);
     Var_Dannyh = 1;
     Pol_Gr_Str.assign(19, 0);
@@ -152,9 +152,9 @@ TEST_F(TopoTest, Variant1RulesOfTheBuiltInLine) {
     EXPECT_EQ(NomLampSvetofor(5, 0, 1), 281);
 }
 
-TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
+TEST_F(TopologyTest, SpeedLimitsInDecimetresPerSecond) {
     struct Case {
-        uint8_t pr, gruz, nab;
+        uint8_t pr, freight, nab;
         uint16_t f0, f1;
         uint8_t pol, vid;
         uint16_t want;
@@ -168,7 +168,7 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
         Pol_Gr_Str = {0};
         TRec_Sekziya& s = Sekziya.Rec(2);
         s.f_skor_pr = c.pr;
-        s.f_skor_pr_gruz = c.gruz;
+        s.f_skor_pr_gruz = c.freight;
         s.f_skor_nab = c.nab;
         s.f_po_napr[0] = {c.f0, 3, 1, 0, 0};
         s.f_po_napr[1] = {c.f1, 1, 3, 0, 0};
@@ -184,7 +184,7 @@ TEST_F(TopoTest, SpeedLimitsInDecimetresPerSecond) {
 
 // The speed look-ahead reaches sections behind a group that no route has set yet: they run at
 // their straight limit, with no internal error.
-TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
+TEST_F(TopologyTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
     test::NewModel(4, 4, 0, 0, 1);
     test::Put(1, 3, 1, 0, 0);
     test::Put(1, 4, 2, 0, 0);
@@ -206,7 +206,7 @@ TEST_F(TopoTest, SpeedBehindAGroupNotYetSetIsTheStraightLimit) {
 // Tracks of 41 have no exit signal of their own: the paired groups give it. A track neither
 // group serves faces the exit its next section leads to, closed, so a train received there
 // stops instead of running out past no signal.
-TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
+TEST_F(TopologyTest, TrackNoPairedGroupServesFacesAClosedExit) {
     ASSERT_TRUE(test::LoadRoutes(msgs, test::BuiltinText()));
     const uint16_t track101 = 301;
     struct Case {
@@ -224,7 +224,7 @@ TEST_F(TopoTest, TrackNoPairedGroupServesFacesAClosedExit) {
     EXPECT_TRUE(internalErrors().empty());
 }
 
-TEST_F(TopoTest, ZeroLengthStopsTheClock) {
+TEST_F(TopologyTest, ZeroLengthStopsTheClock) {
     test::NewModel(2, 1);
     Sekziya.Rec(2).f_dlina_pr = 0;
     Timer1_Enabled = true;
@@ -235,7 +235,7 @@ TEST_F(TopoTest, ZeroLengthStopsTheClock) {
     EXPECT_EQ(msgs.last().box.text, "В data.dat у секции 0002h длина равна нулю");
 }
 
-TEST_F(TopoTest, SectionZeroIsAnInternalError) {
+TEST_F(TopologyTest, SectionZeroIsAnInternalError) {
     test::NewModel(1, 1);
     EXPECT_EQ(VichSledSekz(0, 0), 0);
     EXPECT_EQ(VichDlinSekz(0), 0);
@@ -249,7 +249,7 @@ TEST_F(TopoTest, SectionZeroIsAnInternalError) {
 }
 
 
-TEST_F(TopoTest, TrackOfASectionFollowsTheLayout) {
+TEST_F(TopologyTest, TrackOfASectionFollowsTheLayout) {
     // Two stations; section 2 becomes a track of station 1 after a first question, then the
     // layout is built again with the same sizes and section 2 on station 2.
     test::NewModel(4, 4, 0, 0, 2);

@@ -48,7 +48,7 @@ TEST_F(ThreadEndToEnd, FreightTrainThroughAStationAndOntoTheNextHaul) {
     Minuta = 0;
     ASSERT_TRUE(Form_GID.FormCreate()) << shown();
     SetRoute(2, 11, 41);  // through 51 on track 1; the next station's signal stays closed
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .kateg = 4, .skorost = 150});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 20000, .category = 4, .speed = 150});
     const uint8_t s2 = Stanz.Rec(2).f_kod;
     ASSERT_TRUE(Until(3600, [&] { return Poezd.GetItem(0).f_gid1_sost[2] == s2; })) << shown();
     const int passedAt = Poezd.GetItem(0).f_gid1_x;

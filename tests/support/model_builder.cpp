@@ -93,7 +93,7 @@ void Put(int st, uint16_t sekz, uint8_t trackNumber, uint16_t lamp, uint8_t lamp
 
 platform::Bitmap TestCanvas(int w, int h) {
     platform::Bitmap c(w, h, platform::PixelFormat::Indexed4);
-    c.fill(slot::Fon);
+    c.fill(slot::Background);
     return c;
 }
 
@@ -104,7 +104,7 @@ void PlaceLamp(platform::Bitmap& c, uint32_t n, uint16_t x, uint16_t y, uint16_t
     l.f_forma = f;
     int w = f <= 99 ? f : f <= 200 ? 5 : 3;
     int h = f <= 45 ? 3 : f <= 99 ? 9 : f <= 200 ? f - 100 : f - 200;
-    c.fillRect(x, y, x + w, y + h, slot::Ser);
+    c.fillRect(x, y, x + w, y + h, slot::Grey);
 }
 
 }  // namespace dnc::test

@@ -33,7 +33,7 @@ void Ticks(int n) {
 }
 
 void PressKeys(std::initializer_list<int> codes) {
-    for (int k : codes) ObrKlavManip(k);
+    for (int k : codes) HandleKeypadKey(k);
 }
 
 }  // namespace dnc::test

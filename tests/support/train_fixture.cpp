@@ -27,35 +27,35 @@ std::string BuiltinText() {
 
 TRec_Poezd& PlaceTrain(const TrainSpec& s) {
     TRec_Poezd& p = Poezd.Add();
-    p.f_vid = s.vid;
-    p.f_napr = s.napr;
-    p.f_dlina = s.dlina;
-    p.f_ves = s.ves;
-    p.f_kol_pe = s.kol_pe;
-    p.f_kateg = s.kateg;
-    p.f_nomer = s.nomer;
-    p.f_nomer_str = FormNomerStr(s.nomer, 0);
-    p.f_tip_lok1 = s.tip_lok;
+    p.f_vid = s.kind;
+    p.f_napr = s.direction;
+    p.f_dlina = s.length;
+    p.f_ves = s.weight;
+    p.f_kol_pe = s.units;
+    p.f_kateg = s.category;
+    p.f_nomer = s.number;
+    p.f_nomer_str = FormNomerStr(s.number, 0);
+    p.f_tip_lok1 = s.loco_type;
     p.f_faza = 5;
     p.f_sek_gol = s.head;
     p.f_rasst_gol = s.to_end;
-    p.f_koord = s.koord;
-    p.f_skorost = s.skorost;
-    p.f_dop_skor = s.vid == 5 ? Skor_60 : s.vid == 6 ? Skor_80 : Skor_100;
+    p.f_koord = s.coordinate;
+    p.f_skorost = s.speed;
+    p.f_dop_skor = s.kind == 5 ? Skor_60 : s.kind == 6 ? Skor_80 : Skor_100;
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
     UstDinamikuPoezda(p, 2);
 
-    const uint8_t back = static_cast<uint8_t>(1 - s.napr);
+    const uint8_t back = static_cast<uint8_t>(1 - s.direction);
     uint16_t section = s.head;
     int32_t on_head = static_cast<int32_t>(VichDlinSekz(section)) - s.to_end;
     EXPECT_GE(on_head, 0) << "head outside its section";
     std::vector<uint16_t> covered{section};
-    if (s.dlina <= on_head) {
+    if (s.length <= on_head) {
         p.f_sek_hv = section;
-        p.f_rasst_hv = static_cast<uint16_t>(s.to_end + s.dlina);
+        p.f_rasst_hv = static_cast<uint16_t>(s.to_end + s.length);
     } else {
-        int32_t left = s.dlina - on_head;
+        int32_t left = s.length - on_head;
         for (;;) {
             section = VichSledSekz(section, back);
             EXPECT_NE(section, 0) << "no room behind the head";
@@ -68,7 +68,7 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
         p.f_rasst_hv = static_cast<uint16_t>(left);
     }
     for (auto it = covered.rbegin(); it != covered.rend(); ++it)
-        UstSekz(*it, SectionRequest::Occupy, s.napr, s.vid == 5 ? 1 : 0, 0);
+        UstSekz(*it, SectionRequest::Occupy, s.direction, s.kind == 5 ? 1 : 0, 0);
     return p;
 }
 

@@ -16,18 +16,18 @@ namespace dnc::test {
 std::string BuiltinText();
 
 struct TrainSpec {
-    uint8_t vid = 1;
-    uint8_t napr = 1;
+    uint8_t kind = 1;
+    uint8_t direction = 1;
     uint16_t head = 0;           // section under the head
     uint16_t to_end = 1000;      // dm from the head to the far end of its section
-    uint16_t dlina = 8760;       // dm
-    uint16_t ves = 3500;         // t
-    uint8_t kateg = 0;
-    uint16_t nomer = 2001;
-    uint16_t skorost = 0;
-    uint8_t tip_lok = 2;
-    int32_t koord = 0;
-    uint8_t kol_pe = 60;
+    uint16_t length = 8760;       // dm
+    uint16_t weight = 3500;         // t
+    uint8_t category = 0;
+    uint16_t number = 2001;
+    uint16_t speed = 0;
+    uint8_t loco_type = 2;
+    int32_t coordinate = 0;
+    uint8_t units = 60;
 };
 
 // Places a train; its tail is found by walking back from the head. Fails the test when the

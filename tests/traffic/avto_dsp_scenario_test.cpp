@@ -38,7 +38,7 @@ protected:
     }
     static int Now() { return Chas * 3600 + Minuta * 60 + Sekunda; }
     TRec_Poezd& Odd(uint16_t head, uint16_t number) {
-        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = head, .to_end = 1000, .dlina = 8000, .nomer = number});
+        TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = head, .to_end = 1000, .length = 8000, .number = number});
         p.f_st_form = 61;
         p.f_st_nazn = 41;
         return p;

@@ -24,7 +24,7 @@ namespace dnc {
 namespace {
 
 
-class AvtoDsp : public test::StaffTest {
+class AutoDutyOfficer : public test::StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
@@ -65,7 +65,7 @@ protected:
 
 };
 
-TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
+TEST_F(AutoDutyOfficer, ReceptionTasksSetTheirEntryRoutes) {
     // Record, train direction, entry section, entry signal, haul that must not face the throat,
     // group that takes the track, the track.
     struct Case {
@@ -105,7 +105,7 @@ TEST_F(AvtoDsp, ReceptionTasksSetTheirEntryRoutes) {
     }
 }
 
-TEST_F(AvtoDsp, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
+TEST_F(AutoDutyOfficer, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
     Task(3, Kody_Vid_Zadan::Vystavit, 1, 1);
     Task(0, Kody_Vid_Zadan::Vystavit, 0, 101);
     Task(12, Kody_Vid_Zadan::Marshrut, 1, 101);
@@ -118,7 +118,7 @@ TEST_F(AvtoDsp, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
     EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::Vystavit);
 }
 
-TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
+TEST_F(AutoDutyOfficer, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
     Task(2, Kody_Vid_Zadan::Marshrut, 0, 101);
     Zadan_DSP.GetItem(2).f_vrem = 0;
     Occupy(9, 0);
@@ -144,7 +144,7 @@ TEST_F(AvtoDsp, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
     EXPECT_EQ(Lamp.GetItem(608)->f_zvet, 3);
 }
 
-TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
+TEST_F(AutoDutyOfficer, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     Train(312, 0, 2001);
     Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
     Occupy(310, 1);
@@ -175,7 +175,7 @@ TEST_F(AvtoDsp, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Pol_Gr_Str[7], 4);
 }
 
-TEST_F(AvtoDsp, OddDepartureFrom53AskedAndAgreed) {
+TEST_F(AutoDutyOfficer, OddDepartureFrom53AskedAndAgreed) {
     TRec_Poezd& x = Odd(322, 2001);  // track 1
     Avto_DSP();
     ASSERT_EQ(x.f_dokl_tip, 16);
@@ -195,7 +195,7 @@ TEST_F(AvtoDsp, OddDepartureFrom53AskedAndAgreed) {
     EXPECT_EQ(Routes(53), "31-41");
 }
 
-TEST_F(AvtoDsp, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
+TEST_F(AutoDutyOfficer, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
     TRec_Poezd& x = Odd(321, 2003);  // track 2
     Avto_DSP();
     x.f_dokl_sek = 1;
@@ -217,7 +217,7 @@ TEST_F(AvtoDsp, OddDepartureFrom53DeclinedIsHeldWhileItCouldLeave) {
     EXPECT_EQ(said.size(), 1u);
 }
 
-TEST_F(AvtoDsp, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
+TEST_F(AutoDutyOfficer, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
     // 53 holds an odd and an even train and a third odd one comes over haul 13: it must shed one.
     TRec_Poezd& x = Odd(322, 2001);
     x.f_st_form = 54;
@@ -234,7 +234,7 @@ TEST_F(AvtoDsp, DepartureThat53MustMakeIsAnnouncedWithoutTheDoubledWord) {
     EXPECT_EQ(x.f_dokl_tip, 17);
 }
 
-TEST_F(AvtoDsp, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
+TEST_F(AutoDutyOfficer, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
     TRec_Poezd& x = Odd(322, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
@@ -252,7 +252,7 @@ TEST_F(AvtoDsp, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
     EXPECT_EQ(Poezd.GetItem(0).f_dokl_sek, 0);
 }
 
-TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
+TEST_F(AutoDutyOfficer, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
     TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     ASSERT_EQ(x.f_dokl_tip, 16);
@@ -267,7 +267,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53PassesWhenTheDispatcherAgrees) {
     EXPECT_EQ(Routes(53), "11-21");
 }
 
-TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
+TEST_F(AutoDutyOfficer, OddTrainApproaching53IsReceivedWhenItCannotPass) {
     TRec_Poezd& x = Odd(374, 2001);
     x.f_st_nazn = 53;  // it ends here
     Avto_DSP();
@@ -280,7 +280,7 @@ TEST_F(AvtoDsp, OddTrainApproaching53IsReceivedWhenItCannotPass) {
     EXPECT_EQ(Routes(53), "11-22");
 }
 
-TEST_F(AvtoDsp, DeclinedPassIsReceivedAndHeld) {
+TEST_F(AutoDutyOfficer, DeclinedPassIsReceivedAndHeld) {
     TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
@@ -293,7 +293,7 @@ TEST_F(AvtoDsp, DeclinedPassIsReceivedAndHeld) {
     EXPECT_EQ(Routes(53), "11-22") << "haul 13 holds no other train: track 2";
 }
 
-TEST_F(AvtoDsp, DeclinedPassKeepsItsTrackWhenTheOtherIsTaken) {
+TEST_F(AutoDutyOfficer, DeclinedPassKeepsItsTrackWhenTheOtherIsTaken) {
     // Track 2 holds a wagon: the rule would name it, and a route onto it would wait for ever in
     // 53's slot; the reception track the search found stays.
     Occupy(321, 1);
@@ -307,7 +307,7 @@ TEST_F(AvtoDsp, DeclinedPassKeepsItsTrackWhenTheOtherIsTaken) {
     EXPECT_EQ(Routes(53), "11-21");
 }
 
-TEST_F(AvtoDsp, PermissionReleasesTheHeldTrain) {
+TEST_F(AutoDutyOfficer, PermissionReleasesTheHeldTrain) {
     TRec_Poezd& x = Odd(374, 2001);
     Avto_DSP();
     x.f_dokl_sek = 1;
@@ -319,7 +319,7 @@ TEST_F(AvtoDsp, PermissionReleasesTheHeldTrain) {
     EXPECT_EQ(x.f_dokl_tip, 17);
 }
 
-TEST_F(AvtoDsp, BanAt54LetsOnlyATrainThat54MustShed) {
+TEST_F(AutoDutyOfficer, BanAt54LetsOnlyATrainThat54MustShed) {
     Zapret_Pok = 1;
     TRec_Poezd& x = Odd(375, 2101);
     x.f_st_nazn = 100;
@@ -347,7 +347,7 @@ TEST_F(AvtoDsp, BanAt54LetsOnlyATrainThat54MustShed) {
     EXPECT_EQ(x.f_dokl_tip, 0);
 }
 
-TEST_F(AvtoDsp, WithoutTheBanAMovingTrainLeaves54AtOnce) {
+TEST_F(AutoDutyOfficer, WithoutTheBanAMovingTrainLeaves54AtOnce) {
     TRec_Poezd& x = Odd(376, 2101);
     x.f_skorost = 50;
     Avto_DSP();
@@ -359,7 +359,7 @@ TEST_F(AvtoDsp, WithoutTheBanAMovingTrainLeaves54AtOnce) {
     EXPECT_TRUE(said.empty());
 }
 
-TEST_F(AvtoDsp, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
+TEST_F(AutoDutyOfficer, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
     TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
     q.f_vid = Kody_Vid_Poezd::Gruz;
     q.f_vrem_do = 20;
@@ -372,7 +372,7 @@ TEST_F(AvtoDsp, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
     EXPECT_EQ(Routes(54), "21-11");
 }
 
-TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
+TEST_F(AutoDutyOfficer, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
     TRec_Poezd& x = Odd(322, 2001);
     x.f_dokl_tip = 16;
     x.f_dokl_sek = 0;
@@ -388,7 +388,7 @@ TEST_F(AvtoDsp, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
     EXPECT_EQ(said.size(), 1u);
 }
 
-TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
+TEST_F(AutoDutyOfficer, LocomotiveOf48RunsRoundItsConsist) {
     TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
     consist.f_faza = 5;
     TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
@@ -418,16 +418,16 @@ TEST_F(AvtoDsp, LocomotiveOf48RunsRoundItsConsist) {
     EXPECT_EQ(loco.f_rasst_ostan, 15000);
 }
 
-TEST_F(AvtoDsp, EveryStepBoundedOnAnEmptyLine) {
+TEST_F(AutoDutyOfficer, EveryStepBoundedOnAnEmptyLine) {
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Task(r, 1, r % 2, 1);
     Occupy(374, 0);  // no train head behind it: the walk ends
     Seconds(50);
     EXPECT_TRUE(said.empty());
 }
 
-class AvtoDspDemo : public test::GeneratedLineTest {};
+class AutoDutyOfficerDemo : public test::GeneratedLineTest {};
 
-TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
+TEST_F(AutoDutyOfficerDemo, OtherVariantsDoNothing) {
     ResetTraffic();
     LoadLine("demo");
     for (int r = 0; r < Zadan_DSP.Count(); ++r) Zadan_DSP.GetItem(r).f_vid = 1;
@@ -444,7 +444,7 @@ TEST_F(AvtoDspDemo, OtherVariantsDoNothing) {
 namespace dnc {
 namespace {
 
-TEST_F(AvtoDsp, Variant2DoesNothing) {
+TEST_F(AutoDutyOfficer, Variant2DoesNothing) {
     Var_Dannyh = 2;
     TRec_Poezd& x = Odd(322, 2001);
     Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);

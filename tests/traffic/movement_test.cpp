@@ -58,7 +58,7 @@ protected:
 
 TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
     SetRoute(2, 11, 41);  // through 51 on track 1
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 20000, .speed = 150});
     EXPECT_EQ(Sekziya.Rec(23).f_sost, 0);
     ASSERT_TRUE(Until(300, [] { return T(0).f_sek_gol == 23; })) << shown();
     EXPECT_EQ(Sekziya.Rec(23).f_sost, 1);
@@ -74,7 +74,7 @@ TEST_F(Movement, RunsASetRouteOccupyingAndFreeingItsSections) {
 }
 
 TEST_F(Movement, StopsAtAClosedSignalAndGoesOnWhenItOpens) {
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 20000, .speed = 150});
     ASSERT_TRUE(Until(900, [] { return T(0).f_sek_gol == 23 && T(0).f_skorost == 0; })) << shown();
     Seconds(30);
     EXPECT_EQ(T(0).f_sek_gol, 23);
@@ -91,7 +91,7 @@ TEST_F(Movement, StopsAtAClosedSignalAndGoesOnWhenItOpens) {
 
 TEST_F(Movement, CollisionAboveThreeKilometresAnHour) {
     // A consist on 21 and a freight train 50 dm behind its tail at 60 dm/s.
-    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0});
+    test::PlaceTrain({.kind = 17, .direction = 1, .head = 21, .to_end = 10000, .length = 5000, .number = 0});
     TRec_Poezd& p = Poezd.Add();
     p.f_vid = 1;
     p.f_napr = 1;
@@ -113,10 +113,10 @@ TEST_F(Movement, CollisionAboveThreeKilometresAnHour) {
 }
 
 TEST_F(Movement, ALocomotiveCouplesToAConsistAtCrawlSpeed) {
-    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0,
-                      .tip_lok = 0});
-    test::PlaceTrain({.vid = 5, .napr = 1, .head = 21, .to_end = 15005, .dlina = 180, .ves = 120,
-                      .kateg = 10, .nomer = 0, .skorost = 8, .tip_lok = 50, .kol_pe = 0});
+    test::PlaceTrain({.kind = 17, .direction = 1, .head = 21, .to_end = 10000, .length = 5000, .number = 0,
+                      .loco_type = 0});
+    test::PlaceTrain({.kind = 5, .direction = 1, .head = 21, .to_end = 15005, .length = 180, .weight = 120,
+                      .category = 10, .number = 0, .speed = 8, .loco_type = 50, .units = 0});
     Seconds(3);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     ASSERT_EQ(Poezd.Count(), 1);
@@ -130,11 +130,11 @@ TEST_F(Movement, ALocomotiveCouplesToAConsistAtCrawlSpeed) {
 
 TEST_F(Movement, ATrainFoundFarAheadIsNotHit) {
     // A shunting locomotive 2 km behind a consist on one long block at 40 km/h.
-    test::PlaceTrain({.vid = 17, .napr = 1, .head = 21, .to_end = 10000, .dlina = 5000, .nomer = 0,
-                      .tip_lok = 0});
-    TRec_Poezd& l = test::PlaceTrain({.vid = 5, .napr = 1, .head = 21, .to_end = 35000, .dlina = 180,
-                                       .ves = 120, .kateg = 10, .nomer = 0, .skorost = 111, .tip_lok = 50,
-                                       .kol_pe = 0});
+    test::PlaceTrain({.kind = 17, .direction = 1, .head = 21, .to_end = 10000, .length = 5000, .number = 0,
+                      .loco_type = 0});
+    TRec_Poezd& l = test::PlaceTrain({.kind = 5, .direction = 1, .head = 21, .to_end = 35000, .length = 180,
+                                       .weight = 120, .category = 10, .number = 0, .speed = 111, .loco_type = 50,
+                                       .units = 0});
     l.f_rasst_ostan = 30000;
     ASSERT_TRUE(Until(600, [] { return Poezd.Count() == 1; })) << shown();
     EXPECT_TRUE(msgs.shown.empty()) << shown();
@@ -142,7 +142,7 @@ TEST_F(Movement, ATrainFoundFarAheadIsNotHit) {
 }
 
 TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 312, .to_end = 50, .skorost = 100});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 312, .to_end = 50, .speed = 100});
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Выезд за пределы тупика поездом №2001\r\n\r\nДанные записаны в save-err.sav"});
     EXPECT_TRUE(platform::fileExists("save-err.sav"));
@@ -155,7 +155,7 @@ TEST_F(Movement, DeadEndOverrunIsReportedOnceAndTheTrainStops) {
 
 TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
     Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000 + 100});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 301, .to_end = 1000, .coordinate = 6977800 + 1000 + 100});
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Несоответствие километража на ст. Сургут\r\nпоезд №2001, разница 100 дм"});
     ActionPExecute();
@@ -165,13 +165,13 @@ TEST_F(Movement, KilometreMismatchIsReportedOnceWhileItStands) {
 
 TEST_F(Movement, ExactKilometresGiveNoReport) {
     Nastr.CheckBox_Dokl = false;  // the duty officer's arrival report is not what is counted here
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 301, .to_end = 1000, .koord = 6977800 + 1000});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 301, .to_end = 1000, .coordinate = 6977800 + 1000});
     Seconds(60);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(Movement, SpeedingIsReportedAndTheStepGoesOn) {
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 26, .to_end = 1500, .skorost = 222});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 26, .to_end = 1500, .speed = 222});
     Seconds(1);
     ASSERT_FALSE(msgs.shown.empty());
     EXPECT_EQ(msgs.shown[0].box.text, "Превышение скорости больше чем на 5 км/ч. (поезд №2001)");
@@ -179,7 +179,7 @@ TEST_F(Movement, SpeedingIsReportedAndTheStepGoesOn) {
 }
 
 TEST_F(Movement, WrongLengthIsReportedOnce) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 10000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 10000});
     p.f_rasst_hv = static_cast<uint16_t>(p.f_rasst_hv + 10);
     Seconds(2);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Неверная длина поезда №2001"});
@@ -190,7 +190,7 @@ TEST_F(Movement, WrongLengthIsReportedOnce) {
 
 TEST_F(Movement, TailLeavesASectionHeldByAnotherHeadOccupied) {
     // A freight train about to leave 22 behind and a locomotive's head standing on 22.
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 23, .to_end = 54000, .skorost = 100});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 23, .to_end = 54000, .speed = 100});
     ASSERT_EQ(T(0).f_sek_hv, 22);
     TRec_Poezd& q = Poezd.Add();
     q.f_vid = 17;
@@ -205,7 +205,7 @@ TEST_F(Movement, TailLeavesASectionHeldByAnotherHeadOccupied) {
 
 TEST_F(Movement, TailWithoutANextSectionKeepsItsSection) {
     // The tail 100 dm before the end of 21, the head on 22; 21 then loses its way on.
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 54400 - 8660, .skorost = 150});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 54400 - 8660, .speed = 150});
     ASSERT_EQ(T(0).f_sek_hv, 21);
     Sekziya.Rec(21).f_po_napr[1].f_sl_sekz_pr = 0;
     Seconds(2);
@@ -223,10 +223,10 @@ TEST_F(Movement, ExitsOfTheBuiltinLine) {
     q5.f_sek = 59;
     // A numbered train on 52's north lead 19, an unnumbered locomotive on its south lead 15, and a
     // numbered train leaving over 232.
-    test::PlaceTrain({.vid = 1, .napr = 0, .head = 19, .to_end = 5200, .dlina = 8760, .skorost = 100});
-    test::PlaceTrain({.vid = 5, .napr = 0, .head = 15, .to_end = 5100, .dlina = 180, .nomer = 0,
-                      .skorost = 100, .tip_lok = 50, .kol_pe = 0});
-    test::PlaceTrain({.vid = 1, .napr = 0, .head = 232, .to_end = 5200, .nomer = 2003, .skorost = 100});
+    test::PlaceTrain({.kind = 1, .direction = 0, .head = 19, .to_end = 5200, .length = 8760, .speed = 100});
+    test::PlaceTrain({.kind = 5, .direction = 0, .head = 15, .to_end = 5100, .length = 180, .number = 0,
+                      .speed = 100, .loco_type = 50, .units = 0});
+    test::PlaceTrain({.kind = 1, .direction = 0, .head = 232, .to_end = 5200, .number = 2003, .speed = 100});
     Seconds(4);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
     ASSERT_EQ(Poezd.Count(), 2);
@@ -254,7 +254,7 @@ TEST_F(Movement, DepartedCopiesAgeAndGo) {
 }
 
 TEST_F(Movement, PhaseStaysWithinTheTenths) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 30000});
     p.f_faza = 0;
     int before = 0;
     for (int i = 0; i < 600; ++i) {
@@ -269,17 +269,19 @@ TEST_F(Movement, PhaseStaysWithinTheTenths) {
 TEST_F(Movement, LabelAndBandsFollowListOrder) {
     test::FakeTextRenderer text;
     test::RendererScope scope(&text);
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 30000});
     Poezd.Add().f_vid = 17;  // no band
-    test::PlaceTrain({.vid = 5, .napr = 0, .head = 1, .to_end = 5000, .dlina = 180, .ves = 120, .nomer = 0,
-                      .tip_lok = 50, .kol_pe = 0});
+    test::PlaceTrain({.kind = 5, .direction = 0, .head = 1, .to_end = 5000, .length = 180, .weight = 120, .number = 0,
+                      .loco_type = 50, .units = 0});
     // Two label colours to tell the bands apart.
     Poezd.GetItem(0).f_kateg = 4;
     Poezd.GetItem(2).f_kateg = 2;
     speedFormCreate();
     ASSERT_EQ(Image_speed.height(), 2 * 110 + 30);
-    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85).
+    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85), in the
+    // picture as its readers see it.
     auto labelInk = [](int band, uint32_t colour) {
+        FlushSpeedLabels();
         const uint32_t v = Image_speed.valueOf(colour);
         int n = 0;
         for (int y = 110 * (band + 1) - 85; y < 110 * (band + 1) - 80; ++y)
@@ -305,7 +307,7 @@ TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
     test::FakeTextRenderer text;
     test::RendererScope scope(&text);
     // Band 0 (y0 = 110): on 21 at 140 dm/s (50 km/h) under a 70-km/h freight limit, green ahead.
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 30000, .skorost = 140});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 30000, .speed = 140});
     speedFormCreate();
     X_Graf_Skor = 300;
     for (int i = 0; i < 20 && p.f_rasst_gol == 30000; ++i) TickBody();  // up to its move second
@@ -320,8 +322,8 @@ TEST_F(Movement, SpeedGraphPointsOfAMoveSecond) {
 TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
     bool paused_at_box = true;
     msgs.whileOpen = [&] { paused_at_box = paused_at_box && !Timer1_Enabled; };
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 312, .to_end = 50, .skorost = 100});
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 26, .to_end = 1500, .nomer = 2005, .skorost = 222});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 312, .to_end = 50, .speed = 100});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 26, .to_end = 1500, .number = 2005, .speed = 222});
     Seconds(2);
     EXPECT_FALSE(msgs.shown.empty());
     EXPECT_TRUE(paused_at_box);
@@ -329,7 +331,7 @@ TEST_F(Movement, BoxesOfTheMovementPauseFirst) {
 
 TEST_F(Movement, StateFileRestoresTheTrainsAndTheyMoveOn) {
     SetRoute(2, 11, 41);
-    test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 20000, .skorost = 150});
+    test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 20000, .speed = 150});
     Seconds(20);
     Versiya = 2203;
     BuildStateImage();
@@ -346,7 +348,7 @@ TEST_F(Movement, StateFileRestoresTheTrainsAndTheyMoveOn) {
 }
 
 TEST_F(Movement, PositionOnTheHaul) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 27200});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 27200});
     // Haul 1 in direction 1: 20 .. 23, its first section 20 of 54300 dm entered first.
     const double total = 54300.0 + 3 * 54400.0;
     EXPECT_EQ(VichPolojNaPer(p), static_cast<int32_t>(std::nearbyint((54300 + 54400 - 27200) / total * 100)));

@@ -9,7 +9,7 @@
 namespace dnc {
 namespace {
 
-class OcheredTest : public test::ModelTest {
+class QueueTest : public test::ModelTest {
 protected:
     static void fill(TRec_Poezd_Ochered& r) {
         r.f_vid = 1;
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(OcheredTest, RecordBytesAtTheirOffsets) {
+TEST_F(QueueTest, RecordBytesAtTheirOffsets) {
     TRec_Poezd_Ochered r;
     fill(r);
     std::string img;
@@ -42,7 +42,7 @@ TEST_F(OcheredTest, RecordBytesAtTheirOffsets) {
     EXPECT_EQ(img, want);
 }
 
-TEST_F(OcheredTest, QueueWithHeaderRoundTrip) {
+TEST_F(QueueTest, QueueWithHeaderRoundTrip) {
     Ochered_Form.resize(3);
     TOchered_Form& q = Ochered_Form[2];
     fill(q.Add());
@@ -70,7 +70,7 @@ TEST_F(OcheredTest, QueueWithHeaderRoundTrip) {
     EXPECT_THROW(Ochered_Form[2].GetItem(2), EListError);
 }
 
-TEST_F(OcheredTest, HeaderOfAnotherQueueIsRefused) {
+TEST_F(QueueTest, HeaderOfAnotherQueueIsRefused) {
     std::string good = std::string(14, '.') + std::string("\x01\x00", 2);
     struct Case { std::string header; int32_t index; bool want; };
     std::string wrongDot = good;
@@ -88,7 +88,7 @@ TEST_F(OcheredTest, HeaderOfAnotherQueueIsRefused) {
     EXPECT_THROW(q.Zagr(0, s), StateFormatError);
 }
 
-TEST_F(OcheredTest, QueueBeyondHeaderLimitsFailsTheRebuild) {
+TEST_F(QueueTest, QueueBeyondHeaderLimitsFailsTheRebuild) {
     TOchered_Form q;
     for (int i = 0; i < 255; ++i) q.Add();
     std::string img;

@@ -12,7 +12,7 @@
 namespace dnc {
 namespace {
 
-class PoezdTest : public test::ModelTest {
+class TrainListTest : public test::ModelTest {
 protected:
     void SetUp() override {
         ModelTest::SetUp();
@@ -34,7 +34,7 @@ protected:
     }
 };
 
-TEST_F(PoezdTest, EmptyListFindsNothing) {
+TEST_F(TrainListTest, EmptyListFindsNothing) {
     EXPECT_EQ(Poezd.KolPoezdov(0), 0);
     EXPECT_EQ(Poezd.KolPoezdov(1), 0);
     for (uint16_t type = 0; type < 4; ++type) EXPECT_EQ(Poezd.Find_index_sekz(1, type), -1);
@@ -45,13 +45,13 @@ TEST_F(PoezdTest, EmptyListFindsNothing) {
     EXPECT_THROW(Poezd.GetItem(0), EListError);
 }
 
-TEST_F(PoezdTest, KolPoezdovCountsKindsByFlag) {
+TEST_F(TrainListTest, KolPoezdovCountsKindsByFlag) {
     for (uint8_t v : {0, 1, 2, 3, 4, 5, 6, 17, 18, 21, 241, 246}) train(v, 1);
     EXPECT_EQ(Poezd.KolPoezdov(0), 6);  // 1..6
     EXPECT_EQ(Poezd.KolPoezdov(1), 6);  // 1..4, 6, 17
 }
 
-TEST_F(PoezdTest, FindIndexSekzByType) {
+TEST_F(TrainListTest, FindIndexSekzByType) {
     train(2, 1);                               // 0
     train(17, 1);                              // 1
     loco(1, 3);                                 // 2 mainline
@@ -64,7 +64,7 @@ TEST_F(PoezdTest, FindIndexSekzByType) {
         EXPECT_EQ(Poezd.Find_index_sekz(c.section, c.type), c.want) << c.section << "/" << c.type;
 }
 
-TEST_F(PoezdTest, LocomotiveOnAnOrderIsNotFree) {
+TEST_F(TrainListTest, LocomotiveOnAnOrderIsNotFree) {
     loco(1, 3).f_st_nazn = 7;
     loco(1, 55).f_st_form = 7;
     loco(1, 4).f_kol_pe = 2;
@@ -74,7 +74,7 @@ TEST_F(PoezdTest, LocomotiveOnAnOrderIsNotFree) {
     EXPECT_EQ(Poezd.Find_svob_lok(5, 1, 0), 0);
 }
 
-TEST_F(PoezdTest, FindSvobLokCountsAndFindsByStationAndType) {
+TEST_F(TrainListTest, FindSvobLokCountsAndFindsByStationAndType) {
     loco(1, 3);    // 0 mainline at 5
     loco(3, 3);    // 1 mainline at 7
     loco(2, 59);   // 2 shunting at 5
@@ -91,7 +91,7 @@ TEST_F(PoezdTest, FindSvobLokCountsAndFindsByStationAndType) {
             << int(c.code) << "/" << int(c.mode) << "/" << c.start;
 }
 
-TEST_F(PoezdTest, FindIndexNomPoezdFindsDepartedCopy) {
+TEST_F(TrainListTest, FindIndexNomPoezdFindsDepartedCopy) {
     train(0, 1, 1001);
     train(2, 1, 1002);
     train(242, 1, 1001);
@@ -100,7 +100,7 @@ TEST_F(PoezdTest, FindIndexNomPoezdFindsDepartedCopy) {
     EXPECT_TRUE(msgs.shown.empty());
 }
 
-TEST_F(PoezdTest, MissingNumberIsAnInternalErrorWithDialog) {
+TEST_F(TrainListTest, MissingNumberIsAnInternalErrorWithDialog) {
     Potok_Sost = std::string("image\0bytes", 11);
     Timer1_Enabled = true;
     train(2, 1, 1002);
@@ -248,7 +248,7 @@ TEST(ChtenPoezda, BodyCutShortIsAFormatError) {
     }
 }
 
-TEST_F(PoezdTest, KopiyaPoezdaMakesDepartedCopy) {
+TEST_F(TrainListTest, KopiyaPoezdaMakesDepartedCopy) {
     TRec_Poezd& src = Poezd.Add();
     src = sample(2);
     src.f_nomer_str = "2001ТВМ";
@@ -262,7 +262,7 @@ TEST_F(PoezdTest, KopiyaPoezdaMakesDepartedCopy) {
     EXPECT_EQ(Poezd.Find_index_nom_poezd(2001), 0);
 }
 
-TEST_F(PoezdTest, KopiyaPoezdaOfMaintenanceTrainCarriesNoPlan) {
+TEST_F(TrainListTest, KopiyaPoezdaOfMaintenanceTrainCarriesNoPlan) {
     TRec_Poezd& src = Poezd.Add();
     src = sample(6);
     TRec_Poezd& dst = Poezd.Add();
@@ -274,7 +274,7 @@ TEST_F(PoezdTest, KopiyaPoezdaOfMaintenanceTrainCarriesNoPlan) {
     EXPECT_EQ(src.f_vid, 6);
 }
 
-TEST_F(PoezdTest, KopiyaPoezdaRefusesAKindThatCannotBeRaised) {
+TEST_F(TrainListTest, KopiyaPoezdaRefusesAKindThatCannotBeRaised) {
     TRec_Poezd& src = train(17, 1, 5);
     TRec_Poezd& dst = Poezd.Add();
     Poezd.KopiyaPoezda(src, dst);
@@ -284,7 +284,7 @@ TEST_F(PoezdTest, KopiyaPoezdaRefusesAKindThatCannotBeRaised) {
     EXPECT_EQ(msgs.last().box.caption, "Программная ошибка!");
 }
 
-TEST_F(PoezdTest, FullListMakesRoomFromOldestDepartedCopy) {
+TEST_F(TrainListTest, FullListMakesRoomFromOldestDepartedCopy) {
     for (int i = 0; i < Maks_Poezdov; ++i) train(i == 10 || i == 20 ? 241 : 1, 1, uint16_t(i));
     int32_t removed = 99;
     TRec_Poezd* p = Poezd.Dobav(&removed);
@@ -296,7 +296,7 @@ TEST_F(PoezdTest, FullListMakesRoomFromOldestDepartedCopy) {
     EXPECT_TRUE(msgs.shown.empty());
 }
 
-TEST_F(PoezdTest, FullListWithoutCopiesRefusesNewRecord) {
+TEST_F(TrainListTest, FullListWithoutCopiesRefusesNewRecord) {
     for (int i = 0; i < Maks_Poezdov; ++i) train(i % 2 ? 5 : 17, 1);
     int32_t removed = 99;
     EXPECT_EQ(Poezd.Dobav(&removed), nullptr);
@@ -308,7 +308,7 @@ TEST_F(PoezdTest, FullListWithoutCopiesRefusesNewRecord) {
     EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
 }
 
-TEST_F(PoezdTest, ListSectionRoundTrip) {
+TEST_F(TrainListTest, ListSectionRoundTrip) {
     Poezd.Add() = sample(2);
     Poezd.Add() = sample(6);
     Poezd.Add() = sample(241);

@@ -108,7 +108,7 @@ TEST(ZeroDynamics, EveryLoopEnds) {
 }
 
 TEST(Dynamics, ByKindAndWeight) {
-    struct Case { uint8_t vid; uint16_t ves; uint8_t usk_lo, usk_hi, shag_usk; };
+    struct Case { uint8_t kind; uint16_t weight; uint8_t accel_lo, accel_hi, accel_step; };
     for (Case c : {Case{1, 1200, 3, 4, 2}, {1, 1500, 3, 4, 2}, {1, 1501, 2, 3, 2}, {1, 2000, 2, 3, 1},
                    {1, 3500, 2, 2, 1}, {1, 4001, 1, 1, 1}, {5, 130, 3, 4, 2}, {6, 500, 3, 4, 2},
                    {2, 700, 3, 4, 2}, {2, 999, 2, 3, 2}, {2, 1000, 2, 3, 1}, {2, 1800, 2, 2, 1},
@@ -116,13 +116,13 @@ TEST(Dynamics, ByKindAndWeight) {
         for (uint64_t seed : {1u, 2u, 3u, 4u}) {
             platform::SeedRandom(seed);
             TRec_Poezd p;
-            p.f_vid = c.vid;
-            p.f_ves = c.ves;
+            p.f_vid = c.kind;
+            p.f_ves = c.weight;
             UstDinamikuPoezda(p, 2);
             EXPECT_EQ(p.f_rejim_din, 2);
-            EXPECT_GE(p.f_max_usk, c.usk_lo) << int(c.vid) << " " << c.ves;
-            EXPECT_LE(p.f_max_usk, c.usk_hi) << int(c.vid) << " " << c.ves;
-            EXPECT_EQ(p.f_shag_usk, c.shag_usk) << int(c.vid) << " " << c.ves;
+            EXPECT_GE(p.f_max_usk, c.accel_lo) << int(c.kind) << " " << c.weight;
+            EXPECT_LE(p.f_max_usk, c.accel_hi) << int(c.kind) << " " << c.weight;
+            EXPECT_EQ(p.f_shag_usk, c.accel_step) << int(c.kind) << " " << c.weight;
             EXPECT_EQ(p.f_max_torm, 2);
             EXPECT_EQ(p.f_shag_torm, 2);
         }
@@ -180,12 +180,12 @@ TEST_F(LoopLine, AspectWalkEndsWithoutASignal) {
 TEST_F(LoopLine, ObstacleScanEndsBeyondThreeKilometres) {
     TRec_Poezd p = Freight();
     p.f_napr = 0;
-    int32_t D = 1000, ind = 5, cap = 0, scor = 0, rasst = 0;
-    VichRasstDoPrepyat(p, 1, D, ind, cap, scor, rasst);
+    int32_t D = 1000, ind = 5, cap = 0, speed = 0, distance = 0;
+    VichRasstDoPrepyat(p, 1, D, ind, cap, speed, distance);
     EXPECT_EQ(D, 31000);
     EXPECT_EQ(ind, -1);
-    EXPECT_EQ(scor, 56);
-    EXPECT_EQ(rasst, 27000);
+    EXPECT_EQ(speed, 56);
+    EXPECT_EQ(distance, 27000);
 }
 
 TEST_F(LoopLine, ApproachProfile) {
@@ -196,18 +196,18 @@ TEST_F(LoopLine, ApproachProfile) {
     ahead.f_vid = 17;
     ahead.f_napr = 0;
     ahead.f_sek_gol = ahead.f_sek_hv = 1;
-    struct Case { uint8_t vid; int32_t gap, cap, scor, rasst; };
+    struct Case { uint8_t kind; int32_t gap, cap, speed, distance; };
     for (Case c : {Case{5, 500, 14, 8, 400}, {5, 80, 8, 0, 80}, {5, 100, 8, 0, 100}, {5, 101, 14, 8, 1},
                    {1, 500, 14, 0, 500}, {1, 2500, 56, 14, 1500}, {5, 1000, 14, 8, 900}}) {
-        me.f_vid = c.vid;
+        me.f_vid = c.kind;
         ahead.f_rasst_hv = static_cast<uint16_t>(4000 - c.gap);  // my head 4000 dm before the end
-        int32_t D = 4000, ind = -1, cap = 0, scor = 0, rasst = 0;
-        VichRasstDoPrepyat(me, 1, D, ind, cap, scor, rasst);
-        EXPECT_EQ(ind, 1) << int(c.vid) << " " << c.gap;
+        int32_t D = 4000, ind = -1, cap = 0, speed = 0, distance = 0;
+        VichRasstDoPrepyat(me, 1, D, ind, cap, speed, distance);
+        EXPECT_EQ(ind, 1) << int(c.kind) << " " << c.gap;
         EXPECT_EQ(D, c.gap);
-        EXPECT_EQ(cap, c.cap) << int(c.vid) << " " << c.gap;
-        EXPECT_EQ(scor, c.scor) << int(c.vid) << " " << c.gap;
-        EXPECT_EQ(rasst, c.rasst) << int(c.vid) << " " << c.gap;
+        EXPECT_EQ(cap, c.cap) << int(c.kind) << " " << c.gap;
+        EXPECT_EQ(speed, c.speed) << int(c.kind) << " " << c.gap;
+        EXPECT_EQ(distance, c.distance) << int(c.kind) << " " << c.gap;
     }
 }
 
@@ -217,22 +217,22 @@ TEST_F(LoopLine, TrainAheadBySideAndDirection) {
     me.f_napr = 0;
     TRec_Poezd& o = Poezd.Add();
     o.f_vid = 1;
-    struct Case { uint8_t napr; uint16_t gol, hv, rasst_gol, rasst_hv; int32_t D, ind; };
+    struct Case { uint8_t direction; uint16_t head, tail, head_distance, tail_distance; int32_t D, ind; };
     // My head is 1000 dm into section 1 (4000 dm before its end).
     for (Case c : {Case{1, 1, 2, 500, 0, 0, -1},      // oncoming head 500 dm behind my head
                    {1, 1, 2, 4500, 0, 3500, 1},       // oncoming head 3500 dm ahead
                    {0, 2, 1, 0, 3800, 200, 1},        // same way, its tail 200 dm ahead
                    {0, 1, 2, 3800, 0, 1000, -1},      // same way, only its head here: not seen
                    {0, 241, 1, 0, 3800, 1000, -1}}) { // departed copies are not trains
-        o.f_napr = c.napr;
-        o.f_vid = c.gol == 241 ? 241 : 1;
-        o.f_sek_gol = c.gol == 241 ? 1 : c.gol;
-        o.f_sek_hv = c.hv;
-        o.f_rasst_gol = c.rasst_gol;
-        o.f_rasst_hv = c.rasst_hv;
+        o.f_napr = c.direction;
+        o.f_vid = c.head == 241 ? 241 : 1;
+        o.f_sek_gol = c.head == 241 ? 1 : c.head;
+        o.f_sek_hv = c.tail;
+        o.f_rasst_gol = c.head_distance;
+        o.f_rasst_hv = c.tail_distance;
         int32_t D = 4000, ind = -1;
         PoiskPoezdaVperedi(me, 1, D, ind);
-        EXPECT_EQ(ind, c.ind) << int(c.napr) << " " << c.gol;
+        EXPECT_EQ(ind, c.ind) << int(c.direction) << " " << c.head;
         if (c.ind >= 0) EXPECT_EQ(D, c.D);
         else EXPECT_EQ(D, 4000);
     }
@@ -251,7 +251,7 @@ TEST_F(BuiltinSpeed, AspectAndObstacleWithoutRoute) {
                    {22, 20000, 1, 20000 + 54400, 194},  // the block ahead free, then 557: yellow
                    {21, 3000, 2, 3000 + 54400, 194}}) { // two free blocks: the haul's 70 km/h
         Poezd.Clear();
-        TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = c.head, .to_end = c.to_end});
+        TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = c.head, .to_end = c.to_end});
         EXPECT_EQ(VichSvetoforVperedi(p, c.head), c.aspect) << c.head;
         const ObstacleScan s = ScanFromHead(p);
         EXPECT_EQ(s.distance, c.distance) << c.head;
@@ -265,7 +265,7 @@ TEST_F(BuiltinSpeed, AspectAndObstacleWithoutRoute) {
 TEST_F(BuiltinSpeed, AspectAndObstacleThroughASetRoute) {
     SetRoute(2, 11, 41);  // through 51 on track 1: 557 and 560 open
     ASSERT_EQ(Lamp.Rec(557).f_zvet, 3);
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 23, .to_end = 5000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 23, .to_end = 5000});
     EXPECT_EQ(VichSvetoforVperedi(p, 23), 2);
     const ObstacleScan s = ScanFromHead(p);
     // 23, then 24, 25, 27 and haul 2's first block: past 3 km.
@@ -277,7 +277,7 @@ TEST_F(BuiltinSpeed, AspectAndObstacleThroughASetRoute) {
 TEST_F(BuiltinSpeed, AspectAndObstacleThroughAReceptionRoute) {
     SetRoute(2, 11, 21);  // onto track 1 of 51: 557 opens, the exit 560 stays at stop
     ASSERT_EQ(Lamp.Rec(557).f_zvet, 3);
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 23, .to_end = 5000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 23, .to_end = 5000});
     EXPECT_EQ(VichSvetoforVperedi(p, 23), 1);
     const ObstacleScan s = ScanFromHead(p);
     EXPECT_EQ(s.distance, 5000 + 1000 + 11000);  // the exit signal at 25's end
@@ -289,7 +289,7 @@ TEST_F(BuiltinSpeed, AspectAndObstacleThroughAReceptionRoute) {
 }
 
 TEST_F(BuiltinSpeed, TrainAheadInTheSameBlock) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 40000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 40000});
     TRec_Poezd& q = Poezd.Add();  // the tail of another train 10000 dm ahead, on the same block
     q.f_vid = 1;
     q.f_napr = 1;
@@ -304,9 +304,9 @@ TEST_F(BuiltinSpeed, TrainAheadInTheSameBlock) {
 }
 
 TEST_F(BuiltinSpeed, StandingAtRedKeepsRequiredSpeedZero) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 23, .to_end = 500});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 23, .to_end = 500});
     const ObstacleScan s = ScanFromHead(p);
-    const SpeedDecision d = ReshenieSkorosti(p, s.approach_cap);
+    const SpeedDecision d = DecideSpeed(p, s.approach_cap);
     EXPECT_EQ(d.fault, SpeedDecision::Fault::None);
     EXPECT_EQ(d.aspect, 0);
     EXPECT_EQ(p.f_treb_skor, 0);
@@ -315,17 +315,17 @@ TEST_F(BuiltinSpeed, StandingAtRedKeepsRequiredSpeedZero) {
 }
 
 TEST_F(BuiltinSpeed, StartsAfterTheDelayWhenTheWayIsClear) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 40000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 40000});
     p.f_zaderjka = 2;
     for (int i = 0; i < 2; ++i) {
-        ReshenieSkorosti(p, ScanFromHead(p).approach_cap);
+        DecideSpeed(p, ScanFromHead(p).approach_cap);
         EXPECT_GT(p.f_treb_skor, 0);
         EXPECT_EQ(p.f_skorost, 0);
     }
     EXPECT_EQ(p.f_zaderjka, 0);
     int32_t max_speed = 0;
     for (int i = 0; i < 200; ++i) {
-        ReshenieSkorosti(p, ScanFromHead(p).approach_cap);
+        DecideSpeed(p, ScanFromHead(p).approach_cap);
         max_speed = std::max<int32_t>(max_speed, p.f_skorost);
     }
     EXPECT_GT(max_speed, 100);
@@ -335,12 +335,12 @@ TEST_F(BuiltinSpeed, StartsAfterTheDelayWhenTheWayIsClear) {
 TEST_F(BuiltinSpeed, YellowBrakesTowardsTheNextSignal) {
     // A passenger train at 200 dm/s on 22 with 557 at stop on 23: yellow until 22's end.
     for (uint16_t s = 20; s <= 23; ++s) Sekziya.Rec(s).f_skor_pr = 100;  // room above 60 km/h
-    TRec_Poezd& p = test::PlaceTrain({.vid = 2, .napr = 1, .head = 22, .to_end = 50000, .dlina = 4000,
-                                       .ves = 600, .kateg = 2, .skorost = 200});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 2, .direction = 1, .head = 22, .to_end = 50000, .length = 4000,
+                                       .weight = 600, .category = 2, .speed = 200});
     // Moved by hand, as the movement will: the head runs on by the speed each second.
     int32_t at_signal = -1;
     for (int i = 0; i < 1000 && at_signal < 0; ++i) {
-        ASSERT_EQ(ReshenieSkorosti(p, ScanFromHead(p).approach_cap).fault, SpeedDecision::Fault::None);
+        ASSERT_EQ(DecideSpeed(p, ScanFromHead(p).approach_cap).fault, SpeedDecision::Fault::None);
         if (p.f_skorost >= p.f_rasst_gol) at_signal = p.f_skorost;
         else p.f_rasst_gol = static_cast<uint16_t>(p.f_rasst_gol - p.f_skorost);
     }
@@ -349,30 +349,30 @@ TEST_F(BuiltinSpeed, YellowBrakesTowardsTheNextSignal) {
 }
 
 TEST_F(BuiltinSpeed, RequiredSpeedUnderACrawlLimitIsZeroNotAWrap) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 21, .to_end = 40000, .skorost = 20});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 21, .to_end = 40000, .speed = 20});
     for (uint16_t s = 20; s <= 23; ++s) Sekziya.Rec(s).f_skor_pr_gruz = 1;  // 3 dm/s
-    ReshenieSkorosti(p, ScanFromHead(p).approach_cap);
+    DecideSpeed(p, ScanFromHead(p).approach_cap);
     EXPECT_LE(p.f_treb_skor, 3);
     EXPECT_LE(p.f_skorost, 20);
 }
 
 TEST_F(BuiltinSpeed, AcceleratingBeforeABufferStopIsNoFault) {
     // 41's lead 312 ends in direction 1; a light engine accelerating 100 m before its end.
-    TRec_Poezd& p = test::PlaceTrain({.vid = 4, .napr = 1, .head = 312, .to_end = 1000, .dlina = 360,
-                                       .ves = 130, .kateg = 3, .skorost = 100});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 4, .direction = 1, .head = 312, .to_end = 1000, .length = 360,
+                                       .weight = 130, .category = 3, .speed = 100});
     p.f_usk_torm = 40;
     p.f_max_usk = 4;
     p.f_shag_usk = 1;
-    const SpeedDecision d = ReshenieSkorosti(p, ScanFromHead(p).approach_cap);
+    const SpeedDecision d = DecideSpeed(p, ScanFromHead(p).approach_cap);
     EXPECT_EQ(d.fault, SpeedDecision::Fault::None);
     EXPECT_LT(p.f_usk_torm, 40);  // the buffer stop ahead is braked for
     EXPECT_TRUE(msgs.shown.empty()) << shown();
 }
 
 TEST_F(BuiltinSpeed, BrokenTailWalkIsAFault) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 1, .napr = 1, .head = 22, .to_end = 1000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 1, .direction = 1, .head = 22, .to_end = 1000});
     p.f_sek_hv = 30;  // not behind the head
-    const SpeedDecision d = ReshenieSkorosti(p, 167);
+    const SpeedDecision d = DecideSpeed(p, 167);
     EXPECT_EQ(d.fault, SpeedDecision::Fault::TailWalk);
 }
 

@@ -28,18 +28,18 @@ protected:
         Sekziya.Add().f_dlina_pr = 10000;
         Sekziya.Add().f_dlina_pr = 10000;
     }
-    static TRec_Poezd& train(uint16_t dlina, uint16_t rasst_gol) {
+    static TRec_Poezd& train(uint16_t length, uint16_t head_distance) {
         TRec_Poezd& p = Poezd.Add();
         p.f_vid = 1;
         p.f_nomer = 2001;
-        p.f_dlina = dlina;
+        p.f_dlina = length;
         p.f_ves = 3500;
         p.f_kol_pe = 60;
         p.f_tip_lok1 = 2;
         p.f_nom_lok1 = 123;
         p.f_sek_gol = p.f_sek_hv = 1;
-        p.f_rasst_gol = rasst_gol;
-        p.f_rasst_hv = static_cast<uint16_t>(rasst_gol + dlina);
+        p.f_rasst_gol = head_distance;
+        p.f_rasst_hv = static_cast<uint16_t>(head_distance + length);
         p.f_koord = 100000;
         return p;
     }
@@ -201,20 +201,20 @@ protected:
 };
 
 TEST_F(Stops, PreparationByLengthAndSeason) {
-    struct Case { uint8_t vid; uint16_t dlina; uint8_t month; uint8_t podgot; };
+    struct Case { uint8_t kind; uint16_t length; uint8_t month; uint8_t preparation; };
     for (Case c : {Case{1, 14000, 1, 195 - 1}, {1, 14000, 7, 130 - 1}, {1, 14000, 4, 162 - 1},
                    {1, 30000, 12, 255 - 1},   // 418 s wanted: held at the byte's top
                    {2, 30000, 1, 15 - 1}, {3, 5000, 7, 15 - 1}}) {
         Poezd.Clear();
         Mesyaz = c.month;
         // A length above what a block holds is written into the record by hand.
-        TRec_Poezd& q = test::PlaceTrain({.vid = c.vid, .napr = 1, .head = 21, .to_end = 1000, .dlina = 8000,
-                                          .nomer = static_cast<uint16_t>(c.vid == 1 ? 2001 : 101)});
-        q.f_dlina = c.dlina;
-        q.f_rasst_hv = static_cast<uint16_t>(1000 + c.dlina);
+        TRec_Poezd& q = test::PlaceTrain({.kind = c.kind, .direction = 1, .head = 21, .to_end = 1000, .length = 8000,
+                                          .number = static_cast<uint16_t>(c.kind == 1 ? 2001 : 101)});
+        q.f_dlina = c.length;
+        q.f_rasst_hv = static_cast<uint16_t>(1000 + c.length);
         int32_t i = 0;
         StandingSecond(i, 0);
-        EXPECT_EQ(Poezd.GetItem(0).f_podgot, c.podgot) << int(c.vid) << " " << c.dlina << " " << int(c.month);
+        EXPECT_EQ(Poezd.GetItem(0).f_podgot, c.preparation) << int(c.kind) << " " << c.length << " " << int(c.month);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(Stops, StartUpDelayByKindAndConsoleStation) {
     // 50 is a console station (its duty officer at the console); haul 2's block 29 is none.
     ASSERT_TRUE(ConsoleStation(50));
     ASSERT_FALSE(ConsoleStation(51));
-    struct Case { uint8_t vid, kateg; bool console; int lo, hi; };
+    struct Case { uint8_t kind, category; bool console; int lo, hi; };
     for (Case c : {Case{1, 0, true, 30, 60}, {1, 0, false, 60, 90}, {6, 20, true, 10, 30}, {6, 20, false, 10, 30},
                    {6, 21, true, 30, 60}, {6, 21, false, 30, 60}, {2, 2, true, 10, 30}, {2, 2, false, 30, 60},
                    {3, 2, true, 10, 30}, {4, 3, false, 30, 60}, {5, 10, true, 10, 30}, {5, 10, false, 30, 60}}) {
@@ -230,20 +230,20 @@ TEST_F(Stops, StartUpDelayByKindAndConsoleStation) {
             Poezd.Clear();
             for (uint16_t s : {72, 29}) UstSekz(s, SectionRequest::Release, 0, 0, 0);
             platform::SeedRandom(seed);
-            const uint16_t nomer = c.vid == 1 ? 2001 : (c.vid == 2 || c.vid == 3) ? 101 : 0;
-            TRec_Poezd& p = firstSecond({.vid = c.vid, .napr = 1, .head = static_cast<uint16_t>(c.console ? 72 : 29),
-                                         .to_end = 1000, .dlina = 1000, .ves = 500, .kateg = c.kateg, .nomer = nomer,
-                                         .tip_lok = static_cast<uint8_t>(c.vid == 5 ? 50 : 2)},
+            const uint16_t number = c.kind == 1 ? 2001 : (c.kind == 2 || c.kind == 3) ? 101 : 0;
+            TRec_Poezd& p = firstSecond({.kind = c.kind, .direction = 1, .head = static_cast<uint16_t>(c.console ? 72 : 29),
+                                         .to_end = 1000, .length = 1000, .weight = 500, .category = c.category, .number = number,
+                                         .loco_type = static_cast<uint8_t>(c.kind == 5 ? 50 : 2)},
                                         c.console ? 50 : 0);
-            EXPECT_GE(p.f_zaderjka, c.lo) << int(c.vid) << " " << int(c.kateg) << " " << c.console;
-            EXPECT_LE(p.f_zaderjka, c.hi) << int(c.vid) << " " << int(c.kateg) << " " << c.console;
+            EXPECT_GE(p.f_zaderjka, c.lo) << int(c.kind) << " " << int(c.category) << " " << c.console;
+            EXPECT_LE(p.f_zaderjka, c.hi) << int(c.kind) << " " << int(c.category) << " " << c.console;
             EXPECT_EQ(p.f_zapas_do_ogr, 0);
         }
     }
 }
 
 TEST_F(Stops, ArrivalReportAtAConsoleStation) {
-    TRec_Poezd& p = firstSecond({.vid = 1, .napr = 1, .head = 72, .to_end = 1000, .dlina = 8000}, 50);
+    TRec_Poezd& p = firstSecond({.kind = 1, .direction = 1, .head = 72, .to_end = 1000, .length = 8000}, 50);
     p.f_st_form = 52;
     EXPECT_EQ(p.f_dokl_tip, 1);
     EXPECT_EQ(p.f_dokl_st, 50);
@@ -255,9 +255,9 @@ TEST_F(Stops, ArrivalReportAtAConsoleStation) {
 TEST_F(Stops, PassengerTrainWaitsItsDestinationDwell) {
     SetRoute(2, 11, 21);  // onto track 1 of 51, its exit 560 at stop
     // Train 101 ends its run at 51 here; it passes 51 in the timetable, so no stopping point.
-    TRec_Poezd& p = test::PlaceTrain({.vid = 2, .napr = 1, .head = 23, .to_end = 20000, .dlina = 3000, .ves = 600,
-                                      .kateg = 2, .nomer = 101, .skorost = 150, .tip_lok = 3,
-                                      .koord = 8908500 + 20000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 2, .direction = 1, .head = 23, .to_end = 20000, .length = 3000, .weight = 600,
+                                      .category = 2, .number = 101, .speed = 150, .loco_type = 3,
+                                      .coordinate = 8908500 + 20000});
     p.f_st_form = 52;
     p.f_st_nazn = 51;
     ASSERT_TRUE(Until(600, [] { return T(0).f_sek_gol == 25 && T(0).f_stoyanka > 0; })) << shown();
@@ -275,9 +275,9 @@ TEST_F(Stops, ExtraStopAtAStationsStoppingPoint) {
     // The point is taken when the head enters 24, 1.15 km before it: the train comes in at
     // 40 km/h, slowly enough to brake for it at 0.2 m/s^2.
     for (uint16_t s : {23, 24}) Sekziya.Rec(s).f_skor_pr = 40;
-    TRec_Poezd& p = test::PlaceTrain({.vid = 2, .napr = 1, .head = 23, .to_end = 8000, .dlina = 3000, .ves = 600,
-                                      .kateg = 2, .nomer = 101, .skorost = 100, .tip_lok = 3,
-                                      .koord = 8908500 + 8000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 2, .direction = 1, .head = 23, .to_end = 8000, .length = 3000, .weight = 600,
+                                      .category = 2, .number = 101, .speed = 100, .loco_type = 3,
+                                      .coordinate = 8908500 + 8000});
     p.f_st_form = 52;
     p.f_st_nazn = 41;
     p.f_st_dop_ost = 51;
@@ -292,9 +292,9 @@ TEST_F(Stops, ExtraStopAtAStationsStoppingPoint) {
 
 TEST_F(Stops, MaintenanceTrainWorksItsPoints) {
     // Work points at 900.05 and 898.05 km on haul 1's block 22, the train coming in direction 1.
-    TRec_Poezd& p = test::PlaceTrain({.vid = 6, .napr = 1, .head = 21, .to_end = 3000, .dlina = 1300, .ves = 200,
-                                      .kateg = 21, .nomer = 0, .skorost = 100, .tip_lok = 200,
-                                      .koord = 9017300 + 3000});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 6, .direction = 1, .head = 21, .to_end = 3000, .length = 1300, .weight = 200,
+                                      .category = 21, .number = 0, .speed = 100, .loco_type = 200,
+                                      .coordinate = 9017300 + 3000});
     p.f_st_form = 52;
     p.f_st_nazn = 51;
     p.f_hoz_rab = std::make_unique<TRec_Poezd_Hoz_Rab>();
@@ -323,8 +323,8 @@ TEST_F(Stops, MaintenanceTrainWorksItsPoints) {
 }
 
 TEST_F(Stops, MaintenanceTrainTurnsBackAtItsWorkStation) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 6, .napr = 1, .head = 25, .to_end = 2000, .dlina = 1300, .ves = 200,
-                                      .kateg = 21, .nomer = 7, .tip_lok = 200});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 6, .direction = 1, .head = 25, .to_end = 2000, .length = 1300, .weight = 200,
+                                      .category = 21, .number = 7, .loco_type = 200});
     p.f_st_form = 52;
     p.f_st_nazn = 51;
     p.f_hoz_rab = std::make_unique<TRec_Poezd_Hoz_Rab>();
@@ -351,8 +351,8 @@ TEST_F(Stops, MaintenanceTrainTurnsBackAtItsWorkStation) {
 class TurnBack : public Stops {
 protected:
     TRec_Poezd& at52() {
-        TRec_Poezd& p = test::PlaceTrain({.vid = 2, .napr = 0, .head = 1, .to_end = 1000, .dlina = 3000, .ves = 600,
-                                          .kateg = 2, .nomer = 102, .tip_lok = 3, .koord = 9141000 - 1000});
+        TRec_Poezd& p = test::PlaceTrain({.kind = 2, .direction = 0, .head = 1, .to_end = 1000, .length = 3000, .weight = 600,
+                                          .category = 2, .number = 102, .loco_type = 3, .coordinate = 9141000 - 1000});
         p.f_st_form = 41;
         p.f_st_nazn = 52;
         p.f_stoyanka = 10;
@@ -431,8 +431,8 @@ TEST_F(TurnBack, ACopyEvictingAnEarlierOneMovesTheIndex) {
 }
 
 TEST_F(Stops, StopAtOriginOnAShortRemainder) {
-    TRec_Poezd& p = test::PlaceTrain({.vid = 4, .napr = 1, .head = 25, .to_end = 100, .dlina = 360, .ves = 130,
-                                      .kateg = 3, .nomer = 4001});
+    TRec_Poezd& p = test::PlaceTrain({.kind = 4, .direction = 1, .head = 25, .to_end = 100, .length = 360, .weight = 130,
+                                      .category = 3, .number = 4001});
     p.f_st_form = 51;
     StopAtOrigin(p);
     EXPECT_EQ(p.f_rasst_ostan, 65535);  // 30..79 m before the end lies behind the head
@@ -441,8 +441,8 @@ TEST_F(Stops, StopAtOriginOnAShortRemainder) {
     StopAtOrigin(p);
     EXPECT_GE(p.f_rasst_ostan, 5000 - 790);
     EXPECT_LE(p.f_rasst_ostan, 5000 - 300);
-    TRec_Poezd& q = test::PlaceTrain({.vid = 4, .napr = 0, .head = 1, .to_end = 5000, .dlina = 360, .ves = 130,
-                                      .kateg = 3, .nomer = 4003});
+    TRec_Poezd& q = test::PlaceTrain({.kind = 4, .direction = 0, .head = 1, .to_end = 5000, .length = 360, .weight = 130,
+                                      .category = 3, .number = 4003});
     q.f_st_form = 52;
     StopAtOrigin(q);
     EXPECT_EQ(q.f_rasst_ostan, 0);  // track 1 of 52 is left out

@@ -7,7 +7,7 @@
 namespace dnc {
 namespace {
 
-class ZadanTest : public test::ModelTest {
+class ThroatTaskTest : public test::ModelTest {
 protected:
     static TRec_Zadan_DSP& throat(uint8_t code, uint8_t direction, uint8_t kind, uint8_t track,
                                uint8_t train_direction) {
@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(ZadanTest, EstLooksAtKindTrackAndDirection) {
+TEST_F(ThroatTaskTest, EstLooksAtKindTrackAndDirection) {
     throat(52, 0, 0, 0, 0);
     throat(52, 1 | 4, 1, 2, 1);  // odd throat, route on track 2 for an odd train
     throat(53, 0, 1, 4, 1);      // even throat whose task names the odd direction
@@ -37,7 +37,7 @@ TEST_F(ZadanTest, EstLooksAtKindTrackAndDirection) {
             << int(c.code) << " " << int(c.kind) << " " << int(c.track) << " " << int(c.direction);
 }
 
-TEST(ZadanTexts, BusyThroatRefusalByKind) {
+TEST(ThroatTaskTexts, BusyThroatRefusalByKind) {
     for (int kind = 0; kind < 256; ++kind) {
         bool shunting = kind == 12 || kind == 14 || kind == 16 || kind == 18;
         EXPECT_EQ(TekstOtkazaZanyato(uint8_t(kind)),
@@ -46,14 +46,14 @@ TEST(ZadanTexts, BusyThroatRefusalByKind) {
     }
 }
 
-TEST_F(ZadanTest, GetItemIsChecked) {
+TEST_F(ThroatTaskTest, GetItemIsChecked) {
     throat(52, 0, 0, 0, 0);
     EXPECT_EQ(Zadan_DSP.GetItem(0).f_kod_stanz, 52);
     EXPECT_THROW(Zadan_DSP.GetItem(1), EListError);
     EXPECT_THROW(Zadan_DSP.GetItem(-1), EListError);
 }
 
-TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
+TEST_F(ThroatTaskTest, ImageHoldsTaskFieldsOnly) {
     TRec_Zadan_DSP& a = throat(52, 3, 1, 101, 1);
     a.f_vrem = 255;
     a.f_metka = 7;
@@ -91,7 +91,7 @@ TEST_F(ZadanTest, ImageHoldsTaskFieldsOnly) {
 
 // The track phrase of the task texts: every template, track I, the "со" of track 2 and the
 // А tracks, and an unknown template refused without touching the phrase.
-TEST_F(ZadanTest, PutStrBuildsTrackPhrases) {
+TEST_F(ThroatTaskTest, PutStrBuildsTrackPhrases) {
     struct Case { uint8_t track; const char* pattern; const char* want; };
     for (Case c : {Case{3, "с *-го", "с 3-го пути"}, Case{1, "на *-й", "на I-й путь"},
                    Case{2, "с *-го", "со 2-го пути"}, Case{104, "по *-му", "по 4А"},

@@ -20,7 +20,7 @@ namespace {
 
 namespace Z = RequestState;
 
-class ZaprosPriema : public test::StaffTest {
+class AcceptanceRequest : public test::StaffTest {
 protected:
     void TearDown() override {
         platform::setWindows(nullptr);
@@ -54,7 +54,7 @@ protected:
     TRec_Zadan_DSP& Rec(int r) { return Zadan_DSP.GetItem(r); }
 };
 
-TEST_F(ZaprosPriema, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
+TEST_F(AcceptanceRequest, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     TRec_Poezd& x = Train(19, 1, 2201);
     x.f_st_form = 52;
     x.f_st_nazn = 100;
@@ -83,7 +83,7 @@ TEST_F(ZaprosPriema, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     EXPECT_EQ(said.size(), 1u) << "no request while the task is stored";
 }
 
-TEST_F(ZaprosPriema, TrainAt311IsReceivedOnTheTrackOffered) {
+TEST_F(AcceptanceRequest, TrainAt311IsReceivedOnTheTrackOffered) {
     TRec_Poezd& x = Train(311, 0, 2002);
     x.f_st_form = 52;
     x.f_st_nazn = 41;
@@ -100,7 +100,7 @@ TEST_F(ZaprosPriema, TrainAt311IsReceivedOnTheTrackOffered) {
     EXPECT_EQ(w.taskDialogRefreshed, 1);
 }
 
-TEST_F(ZaprosPriema, EmptyPlacePhraseLeavesTwoSpaces) {
+TEST_F(AcceptanceRequest, EmptyPlacePhraseLeavesTwoSpaces) {
     TRec_Poezd& x = Train(113, 1, 2003);
     x.f_st_form = 61;
     x.f_st_nazn = 41;
@@ -111,7 +111,7 @@ TEST_F(ZaprosPriema, EmptyPlacePhraseLeavesTwoSpaces) {
     EXPECT_EQ(said[0].text, "Диспетчер, 2003-й  по Нефтяной, принимаю " + Put_Str(T, "на *-й") + ".");
 }
 
-TEST_F(ZaprosPriema, RefusedTrainIsAskedAgainAfterItsWait) {
+TEST_F(AcceptanceRequest, RefusedTrainIsAskedAgainAfterItsWait) {
     Train(311, 0, 2002).f_st_nazn = 41;
     answers = {0};
     Second();
@@ -125,7 +125,7 @@ TEST_F(ZaprosPriema, RefusedTrainIsAskedAgainAfterItsWait) {
     EXPECT_EQ(said.size(), 2u);
 }
 
-TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
+TEST_F(AcceptanceRequest, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
     const TRec_Stanz* st = VichStanz(41);
     for (const TRec_Data_Put& p : st->f_puti) Occupy(p.f_sekz, 1);
     Train(311, 0, 2002).f_st_nazn = 41;
@@ -144,7 +144,7 @@ TEST_F(ZaprosPriema, NoFreeTrackIsSaidOnceAndAskedAgainWhenOneFrees) {
     EXPECT_NE(said[1].text.find("принимаю"), std::string::npos) << said[1].text;
 }
 
-TEST_F(ZaprosPriema, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
+TEST_F(AcceptanceRequest, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
     Train(311, 0, 2002).f_st_nazn = 41;
     Rec(12).f_vrem_zapros = Z::OnScreen;
     Rec(12).f_metka = 3;
@@ -158,7 +158,7 @@ TEST_F(ZaprosPriema, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
     EXPECT_EQ(UntilSaid(2), 1);
 }
 
-TEST_F(ZaprosPriema, TaskStoredWhileTheRequestIsOpenStays) {
+TEST_F(AcceptanceRequest, TaskStoredWhileTheRequestIsOpenStays) {
     Train(311, 0, 2002).f_st_nazn = 41;
     whileOpen = [this] {
         Rec(12).f_vid = Kody_Vid_Zadan::Marshrut;
@@ -171,7 +171,7 @@ TEST_F(ZaprosPriema, TaskStoredWhileTheRequestIsOpenStays) {
     EXPECT_EQ(Rec(12).f_vrem_zapros, 0);
 }
 
-TEST_F(ZaprosPriema, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
+TEST_F(AcceptanceRequest, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
     Train(311, 0, 2002).f_st_nazn = 41;
     whileOpen = [] { Poezd.Udal(0); };
     Second();
@@ -180,7 +180,7 @@ TEST_F(ZaprosPriema, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
     EXPECT_EQ(Poezd.Count(), 0);
 }
 
-TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
+TEST_F(AcceptanceRequest, ConsistsAtTheirDestinationVanish) {
     auto consist = [this](uint16_t s, uint16_t number) -> TRec_Poezd& {
         TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
         p.f_st_nazn = 48;
@@ -199,7 +199,7 @@ TEST_F(ZaprosPriema, ConsistsAtTheirDestinationVanish) {
     EXPECT_EQ(Image_speed.height(), 30);
 }
 
-TEST_F(ZaprosPriema, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) {
+TEST_F(AcceptanceRequest, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) {
     TRec_Poezd& x = Train(116, 0, 2205);
     x.f_st_nazn = 48;
     x.f_tip_lok1 = 2;
@@ -220,7 +220,7 @@ TEST_F(ZaprosPriema, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) {
     EXPECT_LT(Poezd.GetItem(0).f_treb_stoyanka, 18000);
 }
 
-TEST_F(ZaprosPriema, FixedExitsOf41) {
+TEST_F(AcceptanceRequest, FixedExitsOf41) {
     TRec_Poezd& x = Train(302, 1, 2001);  // track 103
     x.f_st_nazn = 41;
     x.f_treb_stoyanka = 10;
@@ -252,7 +252,7 @@ TEST_F(ZaprosPriema, FixedExitsOf41) {
     EXPECT_EQ(y.f_treb_stoyanka, 0);
 }
 
-TEST_F(ZaprosPriema, FixedExitOf52ToTheNorth) {
+TEST_F(AcceptanceRequest, FixedExitOf52ToTheNorth) {
     TRec_Poezd& x = Train(11, 0, 2002);  // track 101
     x.f_st_nazn = 52;
     x.f_treb_stoyanka = 10;
@@ -265,7 +265,7 @@ TEST_F(ZaprosPriema, FixedExitOf52ToTheNorth) {
     EXPECT_EQ(x.f_treb_stoyanka, 0);
 }
 
-TEST_F(ZaprosPriema, ElsewhereTheRequiredStopEnds) {
+TEST_F(AcceptanceRequest, ElsewhereTheRequiredStopEnds) {
     TRec_Poezd& x = Train(116, 0, 2002);
     x.f_st_nazn = 52;
     x.f_treb_stoyanka = 10;
@@ -280,9 +280,9 @@ TEST_F(ZaprosPriema, ElsewhereTheRequiredStopEnds) {
     EXPECT_EQ(y.f_treb_stoyanka, 10) << "a train without a number keeps it";
 }
 
-class ZaprosPriemaDemo : public test::GeneratedLineTest {};
+class AcceptanceRequestDemo : public test::GeneratedLineTest {};
 
-TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
+TEST_F(AcceptanceRequestDemo, OtherVariantsDoNothing) {
     ResetTraffic();
     LoadLine("demo");
     platform::setMessages(&msgs);
@@ -307,7 +307,7 @@ TEST_F(ZaprosPriemaDemo, OtherVariantsDoNothing) {
 namespace dnc {
 namespace {
 
-TEST_F(ZaprosPriema, Variant2DoesNothing) {
+TEST_F(AcceptanceRequest, Variant2DoesNothing) {
     Var_Dannyh = 2;
     Train(311, 0, 2002).f_st_nazn = 41;
     TRec_Poezd& c = Train(114, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
