@@ -12,12 +12,12 @@
 
 namespace dnc::bench {
 
-// The diagram reads Kavo.bmp from the current folder; kavo, when given, is used instead.
-inline bool CreateModelPictures(const platform::Bitmap* kavo = nullptr) {
+// The diagram reads Kavo.bmp from the current folder; picture, when given, is used instead.
+inline bool CreateModelPictures(const platform::Bitmap* picture = nullptr) {
     Screen screen;
     screen.monitors = {{1920, 1080}};
     CreateKeypad();
-    if (kavo) ProrisMnemoshemi(screen, *kavo);
+    if (picture) ProrisMnemoshemi(screen, *picture);
     else ProrisMnemoshemi(screen);
     RepaintLamps();
     PaintClock();

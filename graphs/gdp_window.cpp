@@ -104,8 +104,8 @@ bool NormativeGraphWindow::eventFilter(QObject* o, QEvent* e) {
 void NormativeGraphWindow::syncExecuted(int verticalDelta) {
     const int h = area_->horizontalScrollBar()->value();
     QScrollArea* gid = areaOf(Secondaries.Form_GID);
-    QScrollArea* dop = Stanz2 ? areaOf(Secondaries.Form_GID_dop) : nullptr;
-    if (dop) dop->horizontalScrollBar()->setValue(h);
+    QScrollArea* second = Stanz2 ? areaOf(Secondaries.Form_GID_dop) : nullptr;
+    if (second) second->horizontalScrollBar()->setValue(h);
     if (!gid) return;
     gid->horizontalScrollBar()->setValue(h);
     const int picH = view_->height(), clientH = area_->viewport()->height();

@@ -27,25 +27,82 @@ bool g_loaded = false;  // Image_speed holds Speed.bmp read at start-up
 
 int nearest(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// What each band's label last put on the picture, so that a label unchanged since then is not
-// rendered again (at a high speed-up the labels are most of a step's cost). Forgotten whenever
-// the picture is made, moved or shifted, and per band when a point lands inside the label.
-struct DrawnLabel {
-    bool valid = false;
-    std::string text;
+// A band's labels are written to the picture when something reads or changes it (the window,
+// Speed.bmp, the moves of the bands, a point in the label's rows), not every second: at a high
+// speed-up a step has 50 of them per band and the labels were most of its cost. The picture
+// then is the one writing every label at once would give (see flushBand).
+struct PendingLabel {
+    std::string text;  // with its 16 trailing blanks
     uint32_t colour = 0;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the area the text may have touched, ends excluded
 };
-std::vector<DrawnLabel> g_drawn;
-int g_tallest = 0;  // the most rows a remembered label covers
+struct BandLabels {
+    std::vector<PendingLabel> pending;  // oldest first, not yet on the picture
+    bool drawnValid = false;            // the last label written is still what the rows show
+    PendingLabel drawn;
+};
+std::vector<BandLabels> g_labels;
+// At most this many labels wait per band (the window reads the picture every 50 ms anyway).
+constexpr size_t kMaxPending = 64;
 
-void forgetLabels() {
-    g_drawn.clear();
-    g_tallest = 0;
+constexpr int kLabelX = 28;
+int labelY(int band) { return 110 * (band + 1) - 85; }
+int g_labelHeight = -1;  // of the font in use; measured once
+int labelHeight() {
+    if (g_labelHeight < 0) g_labelHeight = platform::Bitmap::textSize(" ", Canvas_Speed.font).height;
+    return g_labelHeight;
 }
 
-// The text row of band b's label; its remembered area starts 3 rows above.
-int labelY(int32_t band) { return 110 * (band + 1) - 85; }
+void forgetLabels() {
+    g_labels.clear();
+    g_labelHeight = -1;
+}
+
+// Every label writes its whole box and nothing outside it, and the boxes of a band share their
+// left edge and their rows: a label leaves a trace only in the columns no later label's box
+// reaches. So of the waiting labels only the last and those wider than every later one are
+// written, in their order; the picture is the same as writing each of them when it came.
+void flushBand(size_t band) {
+    BandLabels& b = g_labels[band];
+    if (b.pending.empty()) return;
+    const platform::TextStyle& font = Canvas_Speed.font;
+    const int right = Image_speed.width();
+    struct Kept {
+        size_t i;
+        platform::TextSize box;
+    };
+    std::vector<Kept> kept;
+    const platform::TextSize last = platform::Bitmap::textSize(b.pending.back().text, font);
+    kept.push_back({b.pending.size() - 1, last});
+    int widest = last.width;
+    for (size_t i = b.pending.size() - 1; i-- > 0 && kLabelX + widest < right;) {
+        const platform::TextSize box = platform::Bitmap::textSize(b.pending[i].text, font);
+        if (box.height != last.height) {
+            // Boxes of other rows: nothing is covered for certain, every label is written.
+            kept.clear();
+            for (size_t k = b.pending.size(); k-- > 0;)
+                kept.push_back({k, platform::Bitmap::textSize(b.pending[k].text, font)});
+            break;
+        }
+        if (box.width > widest) {
+            kept.push_back({i, box});
+            widest = box.width;
+        }
+    }
+    const int y = labelY(static_cast<int>(band));
+    const uint32_t silver = Image_speed.valueOf(kSilver);
+    for (size_t k = kept.size(); k-- > 0;) {
+        const PendingLabel& l = b.pending[kept[k].i];
+        Image_speed.drawTextInBox(kLabelX, y, kept[k].box, l.text, font, Image_speed.valueOf(l.colour), silver);
+    }
+    b.drawn = std::move(b.pending.back());
+    b.drawnValid = true;
+    b.pending.clear();
+}
+
+void flushLabels() {
+    if (!SpeedGraphsCreated) return;
+    for (size_t band = 0; band < g_labels.size(); ++band) flushBand(band);
+}
 
 int bands() { return Poezd.KolPoezdov(0); }
 
@@ -154,6 +211,7 @@ void speedFormCreate() {
 
 void Dob_setku_poezda() {
     if (!SpeedGraphsCreated) return;
+    flushLabels();
     forgetLabels();
     const int n = bands();
     Image_speed.resize(Image_speed.width(), 110 * n + 30, Image_speed.valueOf(kSilver));
@@ -166,6 +224,7 @@ void Ubr_setku_poezda(int32_t band) {
     const int n = bands();
     const int b = band + 1;
     if (b < 1 || b > n) return;  // not a train with a band
+    flushLabels();
     forgetLabels();
     const int w = Image_speed.width();
     if (b < n) {
@@ -179,6 +238,7 @@ void Ubr_setku_poezda(int32_t band) {
 void SdvigGrafSkorost() {
     // At or beyond the edge: a restored cursor may lie past it.
     if (!SpeedGraphsCreated || Sek_Des != 0 || X_Graf_Skor < 990) return;
+    flushLabels();
     forgetLabels();
     const int n = bands();
     // The header strip moves first, then the bands below it: the strip's left end must come from
@@ -193,43 +253,39 @@ void SdvigGrafSkorost() {
 
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour) {
     if (!SpeedGraphsCreated) return;
-    Image_speed.setPixel(x, y, colour);
-    // Every step plots several points per train: only the bands whose label area can reach row y
-    // are looked at, the lowest band starting at or above it first.
-    if (g_drawn.empty()) return;
-    long b = std::min<long>(static_cast<long>(g_drawn.size()) - 1, (static_cast<long>(y) + 88) / 110 - 1);
-    for (; b >= 0 && y < labelY(static_cast<int32_t>(b)) - 3 + g_tallest; --b) {
-        DrawnLabel& d = g_drawn[static_cast<size_t>(b)];
-        if (d.valid && x >= d.x1 && x < d.x2 && y >= d.y1 && y < d.y2) d.valid = false;
+    // A point in a label's rows: the labels before it are written first, the next one covers it.
+    // Only the band whose label starts at or above row y can hold it (a label is one text row).
+    if (!g_labels.empty() && y + 85 >= 110) {
+        const size_t band = static_cast<size_t>((y + 85) / 110 - 1);
+        if (band < g_labels.size() && y < labelY(static_cast<int>(band)) + labelHeight()) {
+            flushBand(band);
+            g_labels[band].drawnValid = false;
+        }
     }
+    Image_speed.setPixel(x, y, colour);
 }
 
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     Canvas_Speed.brush = kSilver;
     Canvas_Speed.fontColour = colour;
     if (!SpeedGraphsCreated || !text || band < 0) return;
-    const int x = 28, y = labelY(band);
-    if (static_cast<size_t>(band) >= g_drawn.size()) g_drawn.resize(static_cast<size_t>(band) + 1);
-    DrawnLabel& d = g_drawn[static_cast<size_t>(band)];
-    if (d.valid && d.colour == colour && d.text == *text) return;
-    static std::string whole;  // its room is kept from label to label
-    whole.assign(*text).append(16, ' ');
-    Canvas_Speed.textOut(x, y, whole);
-    // The renderer's mask reaches at most 2 px past the text's cell on every side; the label runs
-    // across most of the picture, so its whole rows count.
-    const int h = platform::Bitmap::textSize(" ", Canvas_Speed.font).height;
-    d.valid = true;
-    d.text.assign(*text);
-    d.colour = colour;
-    d.x1 = 0;
-    d.y1 = y - 3;
-    d.x2 = Image_speed.width();
-    d.y2 = y + h + 3;
-    g_tallest = std::max(g_tallest, h + 6);
+    if (static_cast<size_t>(band) >= g_labels.size()) g_labels.resize(static_cast<size_t>(band) + 1);
+    BandLabels& b = g_labels[static_cast<size_t>(band)];
+    // The same label again changes nothing (the kept texts all end in the 16 blanks).
+    const PendingLabel* before = !b.pending.empty() ? &b.pending.back() : b.drawnValid ? &b.drawn : nullptr;
+    if (before && before->colour == colour && before->text.size() == text->size() + 16 &&
+        before->text.compare(0, text->size(), *text) == 0)
+        return;
+    b.pending.push_back({*text + std::string(16, ' '), colour});
+    if (b.pending.size() >= kMaxPending) flushBand(static_cast<size_t>(band));
 }
 
+void FlushSpeedLabels() { flushLabels(); }
+
 void saveSpeedPicture() {
-    if (SpeedGraphsCreated) Image_speed.saveBmp("Speed.bmp");
+    if (!SpeedGraphsCreated) return;
+    flushLabels();
+    Image_speed.saveBmp("Speed.bmp");
 }
 
 void ResetSpeedGraphs() {

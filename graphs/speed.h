@@ -29,8 +29,12 @@ void Ubr_setku_poezda(int32_t band);
 // A pixel of the picture, 0xBBGGRR.
 void Speed_Pixel(int32_t x, int32_t y, uint32_t colour);
 // A band's label: silver brush, the train's colour; the text is written at (28, y0 - 85) when
-// given (whole seconds only), otherwise only the colours are set.
+// given (whole seconds only), otherwise only the colours are set. The label is kept to its box
+// and reaches the picture by FlushSpeedLabels, which whatever reads the picture calls first.
 void Speed_Label(int32_t band, uint32_t colour, const std::string* text);
+// Writes the labels given since the picture was last read, as writing each when it was given
+// would have left the picture.
+void FlushSpeedLabels();
 
 // Start-up: reads Speed.bmp when it belongs to the restored trains (its height is that of their
 // bands, and it is not older than Save.sav); true when it does.

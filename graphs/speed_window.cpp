@@ -44,6 +44,7 @@ TForm_Speed::TForm_Speed(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     area_->setFocusPolicy(Qt::NoFocus);
     area_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
     // As wide as the picture and a scroll bar; as tall as the screen.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
@@ -63,7 +64,10 @@ TForm_Speed::~TForm_Speed() {
 
 QWidget* TForm_Speed::view() const { return view_; }
 
-void TForm_Speed::refresh() { view_->refresh(-1); }
+void TForm_Speed::refresh() {
+    FlushSpeedLabels();
+    view_->refresh(-1);
+}
 
 void TForm_Speed::scrollBy(int delta) {
     QScrollBar* b = area_->verticalScrollBar();
@@ -72,6 +76,8 @@ void TForm_Speed::scrollBy(int delta) {
 
 bool TForm_Speed::eventFilter(QObject* o, QEvent* e) {
     if (o == area_->viewport() && e->type() == QEvent::Wheel) return true;
+    // The labels reach the picture when it is read; a step may have run since the last refresh.
+    if (o == view_ && e->type() == QEvent::Paint) FlushSpeedLabels();
     return QWidget::eventFilter(o, e);
 }
 

@@ -330,10 +330,16 @@ void Bitmap::copyRect(const Bitmap& src, int sx, int sy, int w, int h, int dx, i
     h = std::min({h, src.h_ - sy, h_ - dy});
     if (w <= 0 || h <= 0) return;
     if (&src == this) {
-        Bitmap part(w, h, f_);
-        part.pal_ = pal_;
-        part.copyRect(*this, sx, sy, w, h, 0, 0);
-        copyRect(part, 0, 0, w, h, dx, dy);
+        // In place, as from a copy taken before: rows in the order that reads each one before it
+        // is written, each row moved whole (the speed graphs shift megabytes this way).
+        for (int k = 0; k < h; ++k) {
+            const int j = dy > sy ? h - 1 - k : k;
+            const size_t s = static_cast<size_t>(sy + j) * w_ + sx;
+            const size_t d = static_cast<size_t>(dy + j) * w_ + dx;
+            touch(dx, dy + j, dx + w, dy + j + 1);
+            if (indexed()) std::memmove(idx_.data() + d, idx_.data() + s, static_cast<size_t>(w));
+            else std::memmove(rgb_.data() + d, rgb_.data() + s, static_cast<size_t>(w) * sizeof(uint32_t));
+        }
         return;
     }
     for (int j = 0; j < h; ++j) {
@@ -393,6 +399,36 @@ void Bitmap::drawText(int x, int y, const std::string& utf8, const TextStyle& st
         }
     }
     if (dx2 >= dx1 && dy2 >= dy1) touch(ox + dx1, oy + dy1, ox + dx2 + 1, oy + dy2 + 1);
+}
+
+void Bitmap::drawTextInBox(int x, int y, const TextSize& box, const std::string& utf8, const TextStyle& style,
+                           uint32_t ink, uint32_t background) {
+    ink = clampValue(ink);
+    background = clampValue(background);
+    const int bx1 = std::max(0, x), bx2 = std::min(w_, x + box.width);
+    const int by1 = std::max(0, y), by2 = std::min(h_, y + box.height);
+    if (bx2 <= bx1 || by2 <= by1) return;
+    for (int r = by1; r < by2; ++r) {
+        const size_t row = static_cast<size_t>(r) * w_;
+        if (f_ == PixelFormat::Rgb24) std::fill(rgb_.begin() + row + bx1, rgb_.begin() + row + bx2, background & 0xFFFFFF);
+        else std::fill(idx_.begin() + row + bx1, idx_.begin() + row + bx2, static_cast<uint8_t>(background));
+    }
+    touch(bx1, by1, bx2, by2);
+    if (utf8.empty()) return;
+    TextMask m = textRenderer().render(style, utf8, 0);
+    if (m.cells.size() < static_cast<size_t>(m.width) * std::max(m.height, 0)) return;
+    const int ox = x + m.x0, oy = y + m.y0;
+    const int i1 = std::max(0, bx1 - ox), i2 = std::min(m.width, bx2 - ox);
+    const int j1 = std::max(0, by1 - oy), j2 = std::min(m.height, by2 - oy);
+    for (int j = j1; j < j2; ++j) {
+        const uint8_t* cells = m.cells.data() + static_cast<size_t>(j) * m.width;
+        const size_t row = static_cast<size_t>(oy + j) * w_ + ox;
+        for (int i = i1; i < i2; ++i) {
+            if (cells[i] != TextMask::Ink) continue;
+            if (f_ == PixelFormat::Rgb24) rgb_[row + i] = ink & 0xFFFFFF;
+            else idx_[row + i] = static_cast<uint8_t>(ink);
+        }
+    }
 }
 
 TextSize Bitmap::textSize(const std::string& utf8, const TextStyle& style) {

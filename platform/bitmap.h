@@ -106,6 +106,11 @@ public:
     void drawText(int x, int y, const std::string& utf8, const TextStyle& style, uint32_t ink,
                   std::optional<uint32_t> background = std::nullopt, int angleTenths = 0);
     static TextSize textSize(const std::string& utf8, const TextStyle& style);
+    // Text kept to its box: the box of size box (textSize of the text) with its top-left corner at
+    // (x, y) takes background, and the ink inside it takes ink; nothing outside the box is
+    // written, so a later text whose box covers this one's leaves no trace of it.
+    void drawTextInBox(int x, int y, const TextSize& box, const std::string& utf8, const TextStyle& style,
+                       uint32_t ink, uint32_t background);
 
     // BMP files: 1-, 4- (indexed) and 24-bit, uncompressed, bottom-up or top-down. Reading
     // throws BitmapError naming the file for anything it cannot take.

@@ -166,12 +166,12 @@ bool StillInList(const TRec_Poezd* p) {
 
 FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int32_t origin, int32_t destination,
                               int32_t number, int32_t features, int32_t type, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
-                              const TRec_Poezd_Ochered* zap) {
+                              const TRec_Poezd_Ochered* queued) {
     FormationResult res;
     const bool order = type == FormationCall::Order;
     const bool check = type == FormationCall::Check;
     Consist c;
-    if (order || (type == FormationCall::Record && !zap)) {
+    if (order || (type == FormationCall::Record && !queued)) {
         if (kind == 1 && category == 15)
             for (int32_t i = 0; i < Poezd.Count(); ++i) {
                 const TRec_Poezd& p = Poezd.GetItem(i);
@@ -201,10 +201,10 @@ FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int3
             res.record = std::move(r);
             return res;
         }
-    } else if (zap) {
+    } else if (queued) {
         // A queued train: its length and weight, the category given; no wagons or locomotive.
-        c.length = check ? 0 : zap->f_dlina;
-        c.weight = zap->f_ves;
+        c.length = check ? 0 : queued->f_dlina;
+        c.weight = queued->f_ves;
         c.category = category;
     }
 
@@ -328,7 +328,7 @@ FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int3
     if (check) {
         // A full train list makes the queue wait as if the section were taken.
         if (!TrainListHasRoom()) return res;
-        res.check = zap;
+        res.check = queued;
         return res;
     }
     const int32_t sectionLength = Sekziya.Rec(section).f_dlina_pr;

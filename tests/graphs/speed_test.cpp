@@ -195,6 +195,7 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
                     SdvigGrafSkorost();
                     break;
             }
+            FlushSpeedLabels();  // as every reader of the picture does first
             pictures.push_back(Image_speed);
         }
         return pictures;
@@ -202,6 +203,94 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
     const std::vector<platform::Bitmap> expected = run(true), got = run(false);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << "after step " << i;
+}
+
+// Labels reach the picture only when it is read, many seconds' labels at once; wherever it is
+// read (the window, Speed.bmp, the moves of the bands) it must be the picture that writing every
+// label when it came gives.
+TEST_F(SpeedGraphs, LabelsWrittenWhenReadLeaveThePictureAsWritingEachSecond) {
+    struct Step {
+        enum Kind { Label, Point, AddBand, RemoveBand, Shift, Read, Save } kind;
+        int band = 0;
+        std::string text;
+        uint32_t colour = 0x0000FF;
+        int x = 0, y = 0;
+    };
+    // Under the test renderer a character is 3 px wide and a label's box 5 px high; a text of
+    // 320 characters reaches the right edge. Blanks make the pictures of texts differ.
+    auto text = [](size_t n, size_t gap) {
+        std::string t(n, 'x');
+        for (size_t i = gap; i < n; i += gap) t[i] = ' ';
+        return t;
+    };
+    const std::string shortT = text(50, 7), mid = text(100, 5), longT = text(200, 3), edge = text(320, 11),
+                      edge2 = text(330, 4);
+    std::vector<Step> steps = {
+        // wider, then narrower: the wide one shows past the narrow one's end
+        {Step::Label, 0, mid}, {Step::Label, 0, longT}, {Step::Label, 0, shortT}, {Step::Read, 0, ""},
+        // one reaching the right edge covers all before it, but not what follows it
+        {Step::Label, 1, shortT}, {Step::Label, 1, edge}, {Step::Read, 0, ""},
+        {Step::Label, 1, edge2}, {Step::Label, 1, shortT}, {Step::Read, 0, ""},
+        // the same label again, and a change of colour only
+        {Step::Label, 2, mid}, {Step::Label, 2, mid}, {Step::Label, 2, mid, 0x00FF00}, {Step::Read, 0, ""},
+        // a point in band 1's label rows beyond the next label's end, one in the plot
+        {Step::Label, 0, longT}, {Step::Point, 0, "", 0xFFFFFF, 500, 27}, {Step::Point, 0, "", 0xFFFFFF, 40, 60},
+        {Step::Label, 0, shortT}, {Step::Read, 0, ""},
+        // the bands move, grow and shift with labels waiting
+        {Step::Label, 1, mid}, {Step::Label, 2, longT}, {Step::Label, 2, shortT}, {Step::RemoveBand, 0, ""},
+        {Step::Read, 0, ""},
+        {Step::Label, 0, edge}, {Step::Label, 1, mid}, {Step::AddBand, 0, ""}, {Step::Label, 2, shortT}, {Step::Read, 0, ""},
+        {Step::Label, 0, longT}, {Step::Label, 0, mid}, {Step::Shift, 0, ""}, {Step::Label, 1, shortT},
+        {Step::Save, 0, ""},
+    };
+    // More labels than wait at once, narrowing and widening in turn.
+    for (size_t i = 0; i < 150; ++i) steps.push_back({Step::Label, 2, text(40 + (i * 37) % 200, 2 + i % 5)});
+    steps.push_back({Step::Read, 0, ""});
+    auto run = [&](bool eachSecond) {
+        ResetModel();
+        for (int i = 0; i < 3; ++i) train(1);
+        speedFormCreate();
+        std::vector<platform::Bitmap> pictures;
+        for (const Step& st : steps) {
+            switch (st.kind) {
+                case Step::Label:
+                    if (eachSecond) {
+                        Canvas_Speed.brush = 0xC0C0C0;
+                        Canvas_Speed.fontColour = st.colour;
+                        Canvas_Speed.textOut(28, 110 * (st.band + 1) - 85, st.text + std::string(16, ' '));
+                    } else {
+                        Speed_Label(st.band, st.colour, &st.text);
+                    }
+                    break;
+                case Step::Point: Speed_Pixel(st.x, st.y, st.colour); break;
+                case Step::AddBand:
+                    train(1);
+                    Dob_setku_poezda();
+                    break;
+                case Step::RemoveBand:
+                    Ubr_setku_poezda(st.band);
+                    Poezd.Udal(st.band);
+                    break;
+                case Step::Shift:
+                    X_Graf_Skor = 990;
+                    Sek_Des = 0;
+                    SdvigGrafSkorost();
+                    break;
+                case Step::Read:
+                    FlushSpeedLabels();
+                    pictures.push_back(Image_speed);
+                    break;
+                case Step::Save:
+                    saveSpeedPicture();
+                    pictures.push_back(platform::Bitmap::loadBmp("Speed.bmp"));
+                    break;
+            }
+        }
+        return pictures;
+    };
+    const std::vector<platform::Bitmap> expected = run(true), got = run(false);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << "at read " << i;
 }
 
 TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {

@@ -411,6 +411,26 @@ TEST(Bitmap, OverlappingCopiesMoveEveryPixelOnce) {
     EXPECT_EQ(rows(b), (std::vector<std::string>{"012", "301", "634", "967"}));
 }
 
+// A copy within one picture is the copy from a snapshot taken before it, in pixels and damage,
+// whichever way the areas overlap and however far they are clipped.
+TEST(Bitmap, CopyWithinAPictureIsTheCopyFromASnapshot) {
+    const int moves[][6] = {{0, 0, 6, 5, 2, 1}, {2, 1, 6, 5, 0, 0}, {1, 3, 7, 4, 3, 0}, {3, 0, 5, 6, 0, 2},
+                            {0, 2, 9, 4, 0, 0}, {0, 0, 9, 4, 0, 3}, {1, 1, 4, 4, 1, 1}, {-2, -1, 6, 6, 4, 3},
+                            {5, 4, 9, 9, -3, -2}, {0, 0, 9, 7, 6, 5}};
+    for (PixelFormat f : {PixelFormat::Indexed4, PixelFormat::Rgb24, PixelFormat::Indexed1})
+        for (const auto& m : moves) {
+            Bitmap got = pattern(9, 7, f), want = pattern(9, 7, f);
+            const Bitmap before = want;
+            got.takeDamage();
+            want.takeDamage();
+            got.copyRect(got, m[0], m[1], m[2], m[3], m[4], m[5]);
+            want.copyRect(before, m[0], m[1], m[2], m[3], m[4], m[5]);
+            EXPECT_EQ(got, want) << m[0] << "," << m[1] << " " << m[2] << "x" << m[3] << " to " << m[4] << "," << m[5];
+            const Rect g = got.takeDamage(), d = want.takeDamage();
+            EXPECT_TRUE(g == d) << m[0] << "," << m[1] << " " << m[2] << "x" << m[3] << " to " << m[4] << "," << m[5];
+        }
+}
+
 TEST(Bitmap, CopiesAreClippedToBothPictures) {
     Bitmap src = fromRows({"12", "34"});
     Bitmap dst(3, 3);
@@ -497,6 +517,44 @@ TEST(Bitmap, ClippedTextWritesTheMaskPixelsInsideAndTheirDamage) {
             else b.drawText(c.x, c.y, text, TextStyle{}, ink);
             EXPECT_TRUE(b == want) << c.x << " " << c.y << " " << c.box;
             EXPECT_EQ(b.takeDamage(), want.takeDamage()) << c.x << " " << c.y << " " << c.box;
+        }
+}
+
+// Text kept to its box writes the whole box and nothing else, even where the glyphs reach past it
+// (here by a pixel on every side), clipped at the picture's edges, in both pixel formats.
+TEST(Bitmap, TextInItsBoxWritesTheBoxAndOnlyTheInkInsideIt) {
+    struct Overhanging final : TextRenderer {
+        TextSize measure(const TextStyle&, const std::string& s) override { return {int(s.size()) * 2, 3}; }
+        TextMask render(const TextStyle& st, const std::string& s, int) override {
+            const TextSize c = measure(st, s);
+            TextMask m;
+            m.x0 = m.y0 = -1;
+            m.width = c.width + 2;
+            m.height = c.height + 2;
+            m.cells.assign(static_cast<size_t>(m.width) * m.height, TextMask::Cell);
+            for (int j = 0; j < m.height; ++j)
+                for (int i = 0; i < m.width; ++i)
+                    if (i == 0 || j == 0 || i == m.width - 1 || j == m.height - 1 || (i + j) % 2 == 0)
+                        m.cells[static_cast<size_t>(j) * m.width + i] = TextMask::Ink;
+            return m;
+        }
+    } r;
+    dnc::test::RendererScope scope(&r);
+    const std::string text = "abc";
+    const TextSize box = r.measure(TextStyle{}, text);
+    const TextMask m = r.render(TextStyle{}, text, 0);
+    const int cases[][2] = {{2, 1}, {-2, -1}, {6, 4}, {0, 0}};
+    for (PixelFormat f : {PixelFormat::Indexed4, PixelFormat::Rgb24})
+        for (const auto& c : cases) {
+            Bitmap b(10, 6, f), want(10, 6, f);
+            b.fill(1);
+            want.fill(1);
+            const uint32_t ink = b.valueOf(0x0000FF), bg = b.valueOf(0x00FF00);
+            for (int y = c[1]; y < c[1] + box.height; ++y)
+                for (int x = c[0]; x < c[0] + box.width; ++x)
+                    want.setValue(x, y, m.at(x - c[0] - m.x0, y - c[1] - m.y0) == TextMask::Ink ? ink : bg);
+            b.drawTextInBox(c[0], c[1], box, text, TextStyle{}, ink, bg);
+            EXPECT_TRUE(b == want) << c[0] << " " << c[1];
         }
 }
 

@@ -17,7 +17,7 @@ namespace dnc {
 namespace {
 
 
-constexpr uint8_t Gruz = Kody_Vid_Poezd::Gruz;
+constexpr uint8_t Freight = Kody_Vid_Poezd::Gruz;
 constexpr uint8_t Pass = Kody_Vid_Poezd::Pass;
 
 class DispatchChecks : public test::BuiltinTrafficTest {
@@ -25,9 +25,9 @@ protected:
     // Odd and even trains standing at 52: three from 51 on tracks 1..3, four bound away on 4 and
     // the north park; section 15 (the set-out lead, listed as a track of 52) may hold one more.
     void TrainsAt52(bool on_15) {
-        for (uint16_t s : {1, 2, 3}) Train(s, 0, Gruz, 41, 52);
-        for (uint16_t s : {4, 11, 12, 13}) Train(s, 1, Gruz, 52, 100);
-        if (on_15) Train(15, 1, Gruz, 52, 100);
+        for (uint16_t s : {1, 2, 3}) Train(s, 0, Freight, 41, 52);
+        for (uint16_t s : {4, 11, 12, 13}) Train(s, 1, Freight, 52, 100);
+        if (on_15) Train(15, 1, Freight, 52, 100);
     }
 };
 
@@ -75,9 +75,9 @@ TEST_F(DispatchChecks, UnknownCodeOrStationIsAnInternalErrorAnswering0) {
 
 TEST_F(DispatchChecks, TrackSetsOf46DependOnTheBranch) {
     // Odd trains from the branch on 1 and 5, an even main-line train on 8.
-    Train(189, 1, Gruz, 54, 100);
-    Train(191, 1, Gruz, 54, 100);
-    Train(185, 0, Gruz, 41, 52);
+    Train(189, 1, Freight, 54, 100);
+    Train(191, 1, Freight, 54, 100);
+    Train(185, 0, Freight, 41, 52);
     struct Case {
         uint8_t k, a;
         int32_t want;
@@ -86,7 +86,7 @@ TEST_F(DispatchChecks, TrackSetsOf46DependOnTheBranch) {
     // N = 5, A = 1, B = 1.
     for (Case c : {Case{7, 54, 1}, Case{2, 54, 0}, Case{6, 0, 1}, Case{7, 0, 1}, Case{2, 0, 0}})
         EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, c.k, 0, c.a, 0), c.want) << int(c.k) << " " << int(c.a);
-    Train(190, 1, Gruz, 54, 100);  // a third branch train on track 3: B + 1 = 4, not below 4
+    Train(190, 1, Freight, 54, 100);  // a third branch train on track 3: B + 1 = 4, not below 4
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 7, 0, 54, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 7, 0, 0, 0), 1);  // track 3 is not a main-line track
 }
@@ -96,10 +96,10 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
     Lock(188, 0);
     Lock(204, 0);
     Lock(193, 0);
-    Train(218, 0, Gruz, 41, 52);
+    Train(218, 0, Freight, 41, 52);
     // N = 5; the train counts once on haul 7 (A) and once through the route (A, C0): A = 2.
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 2, 0, 0, 0), 0);
-    Train(189, 1, Gruz, 54, 41);  // B = 1 on track 1
+    Train(189, 1, Freight, 54, 41);  // B = 1 on track 1
     // X0 = 5 - 1 = 4 >= B = 1: m + A + B - N = m + 2 + 1 - 5.
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 2, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 3, 0, 0), 1);
@@ -112,13 +112,13 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
 }
 
 TEST_F(DispatchChecks, Station53) {
-    Train(322, 1, Gruz, 54, 100);  // track 1, odd
-    Train(321, 0, Gruz, 41, 54);   // track 2, even
+    Train(322, 1, Freight, 54, 100);  // track 1, odd
+    Train(321, 0, Freight, 41, 54);   // track 2, even
     // k 1 with an empty haul 13 and one train each way: 0 at once.
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 1, 0, 0, 0), 0);
     // A train on haul 13 heading for 53: the haul counts in B; X1 = 1 >= A = 1.
     Peregon.Rec(13).f_napr = 1;
-    Train(360, 1, Gruz, 54, 100);
+    Train(360, 1, Freight, 54, 100);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 1, 0, 0, 0), 1);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 11, 0, 0, 0), 1);  // only the haul: tracks not counted
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 10, 0, 0, 0), 0);
@@ -130,16 +130,16 @@ TEST_F(DispatchChecks, Station53) {
 }
 
 TEST_F(DispatchChecks, Station54CountsQueue5WhileItsHeadsAreDueWithin25Minutes) {
-    Queued(kQueueOf54, Gruz, 10, 5);  // 15
-    Queued(kQueueOf54, Gruz, 20, 4);  // 24
-    Queued(kQueueOf54, Gruz, 20, 5);  // 25: the count stops here
-    Queued(kQueueOf54, Gruz, 1, 0);
+    Queued(kQueueOf54, Freight, 10, 5);  // 15
+    Queued(kQueueOf54, Freight, 20, 4);  // 24
+    Queued(kQueueOf54, Freight, 20, 5);  // 25: the count stops here
+    Queued(kQueueOf54, Freight, 1, 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(54, 11, 0, 0, 0), 2);
-    Train(232, 1, Gruz, 100, 41);
-    Train(233, 0, Gruz, 41, 70);  // even: not counted
+    Train(232, 1, Freight, 100, 41);
+    Train(233, 0, Freight, 41, 70);  // even: not counted
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(54, 11, 0, 0, 0), 3);
     // Tracks 2, 1, 3, N = 3: one odd train on track 1 gives B = 4; k 7 is B + 1 < 3.
-    Train(375, 1, Gruz, 70, 100);
+    Train(375, 1, Freight, 70, 100);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(54, 7, 0, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(54, 6, 0, 0, 0), 1);
 }
@@ -204,7 +204,7 @@ TEST_F(DispatchChecks, RequiredStopDecidesWhoGoesFirst) {
     Poezd.GetItem(1).f_stoyanka = 360;      // the other leaves in 4
     EXPECT_FALSE(ProvOtprRanshe(52, 1, 1));
     // A freight train may not go while a passenger train of its way leaves within 15 minutes.
-    Train(3, 1, Gruz, 52, 100, 2001);
+    Train(3, 1, Freight, 52, 100, 2001);
     EXPECT_FALSE(ProvOtprRanshe(52, 3, 1));
     Poezd.GetItem(1).f_stoyanka = 0;  // now 10 minutes; the other one 5
     EXPECT_FALSE(ProvOtprRanshe(52, 3, 1));

@@ -278,8 +278,10 @@ TEST_F(Movement, LabelAndBandsFollowListOrder) {
     Poezd.GetItem(2).f_kateg = 2;
     speedFormCreate();
     ASSERT_EQ(Image_speed.height(), 2 * 110 + 30);
-    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85).
+    // Ink of a colour in the label row of a band (its text begins at x = 28, y0 - 85), in the
+    // picture as its readers see it.
     auto labelInk = [](int band, uint32_t colour) {
+        FlushSpeedLabels();
         const uint32_t v = Image_speed.valueOf(colour);
         int n = 0;
         for (int y = 110 * (band + 1) - 85; y < 110 * (band + 1) - 80; ++y)
