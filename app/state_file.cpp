@@ -196,7 +196,7 @@ bool keepsStation(const TRec_Stanz& s) {
     return VichIndStanz(s.f_kod) > Stanz.Count() - 1;
 }
 
-uint8_t toBcd(uint8_t kod) { return static_cast<uint8_t>((kod / 10) * 16 + kod % 10); }
+uint8_t toBcd(uint8_t code) { return static_cast<uint8_t>((code / 10) * 16 + code % 10); }
 
 void slot(const std::unique_ptr<TRec_ZadMarshr>& m, uint8_t* b) {
     const TRec_ZadMarshr none;

@@ -93,10 +93,10 @@ int32_t PauseLabelLeft(int32_t clockLeft, int32_t clockWidth, int32_t labelWidth
 
 int32_t PauseLabelTop(int32_t clockTop, int32_t clockHeight) { return clockTop + clockHeight + 4; }
 
-LabelPlacement LabelPlace(int32_t var, int32_t vid) {
+LabelPlacement LabelPlace(int32_t var, int32_t kind) {
     // The second view of the built-in line is lower (variant 1) or starts further right (variant 2).
-    if (var == 1 && vid == 2) return {LabelsLeft, 162, 176};
-    if (var == 2 && vid == 2) return {158, 192, 206};
+    if (var == 1 && kind == 2) return {LabelsLeft, 162, 176};
+    if (var == 2 && kind == 2) return {158, 192, 206};
     return {LabelsLeft, 192, 206};
 }
 
@@ -145,8 +145,8 @@ void KopirSprait(int x1, int y1, int x2, int y2, int dx, int dy, uint16_t lamp, 
     if (lamp != 0) SetLampPlace(lamp, dx - x1 + lx, dy - y1 + ly, 11);
 }
 
-int32_t ProrisNazvLP(const std::string& imya, int mode, int x0, int y, int32_t wn, bool report) {
-    const std::string title = ZaglavStr(imya);
+int32_t ProrisNazvLP(const std::string& name, int mode, int x0, int y, int32_t wn, bool report) {
+    const std::string title = ZaglavStr(name);
     if (title.empty()) return 1;
     const std::string cp = platform::utf8ToCp1251(title);
     int32_t w = 1;
@@ -208,9 +208,9 @@ void paintStation(int i) {
     }
 
     // The plate.
-    const std::string imya = static_cast<size_t>(i - 1) < Mas_Strok.size() ? Mas_Strok[size_t(i - 1)] : "";
+    const std::string name = static_cast<size_t>(i - 1) < Mas_Strok.size() ? Mas_Strok[size_t(i - 1)] : "";
     const int Y = Y0 - v->f_vysota - 88;
-    const int32_t Wn = ProrisNazvLP(imya, 0, X0, Y, 0, true);
+    const int32_t Wn = ProrisNazvLP(name, 0, X0, Y, 0, true);
     const uint32_t L = 8u * static_cast<uint32_t>(i - 1);
     if (Wn > PlateNameWidth) {
         const int XL = X0 - halfDown(Wn) - 19;
@@ -228,7 +228,7 @@ void paintStation(int i) {
         SetLampPlace(L + 2, XL + 74, Y + 3, 11);
     }
     // The measuring pass has reported a bad character already.
-    ProrisNazvLP(imya, 1, X0, Y, Wn, false);
+    ProrisNazvLP(name, 1, X0, Y, Wn, false);
 
     // The indicator strip.
     if (st.f_tip != 1) {

@@ -54,14 +54,14 @@ DiagramWindowGeometry ComputeWindowGeometry(int32_t W, int32_t H, const Screen& 
 int32_t PauseLabelLeft(int32_t clockLeft, int32_t clockWidth, int32_t labelWidth);
 int32_t PauseLabelTop(int32_t clockTop, int32_t clockHeight);
 
-// The place of the main window's two spare labels Label1 and Label2 on the diagram of view vid
+// The place of the main window's two spare labels Label1 and Label2 on the diagram of the view given by kind
 // for data-set variant var; left is the form's own unless a view moves it.
 struct LabelPlacement {
     int32_t left = 0;
     int32_t top1 = 0, top2 = 0;
 };
 constexpr int32_t LabelsLeft = 10;  // the labels' left edge as the form has it
-LabelPlacement LabelPlace(int32_t var, int32_t vid);
+LabelPlacement LabelPlace(int32_t var, int32_t kind);
 
 // How many spaces the spacer of a captionless window's menu gets so that "Свернуть" and
 // "Закрыть" stand at the right end of a one-line bar: computed, never searched for.
@@ -100,7 +100,7 @@ void SetLampPlace(uint32_t lamp, int x, int y, int form);
 // x0 with its name field at row y and measured width wn. The result is 1 plus the glyph widths up
 // to the first character outside the font; at such a character the data error is shown when
 // report is true and Osh_Dannyh is set.
-int32_t ProrisNazvLP(const std::string& imya, int mode, int x0, int y, int32_t wn, bool report);
+int32_t ProrisNazvLP(const std::string& name, int mode, int x0, int y, int32_t wn, bool report);
 
 // Builds the whole diagram for the view in the settings and the screen e: fragments, lamps,
 // plates, hauls, the clock's place, the window geometry and the menu state. Returns the

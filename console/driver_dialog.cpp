@@ -121,8 +121,8 @@ void TForm_Zadan_Mash::RadioButton_ManClick() {
     panels();
 }
 
-void TForm_Zadan_Mash::Open(uint8_t kod) {
-    Tag = kod;
+void TForm_Zadan_Mash::Open(uint8_t code) {
+    Tag = code;
     platform::windows().hideDriverDialog();
     FormShow();
     platform::windows().showDriverDialog();

@@ -41,7 +41,7 @@ public:
     void Button_OKClick();
     // Opens the dialog for a station (the task dialog's opening for a station without a duty
     // officer).
-    void Open(uint8_t kod);
+    void Open(uint8_t code);
 
 private:
     void panels();

@@ -7,11 +7,11 @@
 
 namespace dnc {
 
-uint8_t StationAtPoint(int x, int y, int vid) {
+uint8_t StationAtPoint(int x, int y, int kind) {
     for (int i = 1; i < Stanz.Count(); ++i) {
         const TRec_Stanz* s = Stanz.GetItem(i);
-        if (!s || vid < 1 || size_t(vid) > s->f_vidy.size()) continue;
-        const StationView& v = s->f_vidy[size_t(vid - 1)];
+        if (!s || kind < 1 || size_t(kind) > s->f_vidy.size()) continue;
+        const StationView& v = s->f_vidy[size_t(kind - 1)];
         int dx = int(v.f_x) - int(s->f_baza_x), dy = int(v.f_y) - int(s->f_baza_y);
         int x1 = s->f_fragm_x1 + dx, x2 = s->f_fragm_x2 + dx;
         int y1 = int(v.f_y) - 100 - int(v.f_vysota), y2 = s->f_fragm_y2 + dy + 10;
@@ -20,12 +20,12 @@ uint8_t StationAtPoint(int x, int y, int vid) {
     return 0;
 }
 
-DiagramClick ClassifyClick(DiagramButton b, int x, int y, int vid) {
-    uint8_t i = StationAtPoint(x, y, vid);
+DiagramClick ClassifyClick(DiagramButton b, int x, int y, int kind) {
+    uint8_t i = StationAtPoint(x, y, kind);
     if (i == 0) return {};
     if (b == DiagramButton::Right && Var_Dannyh == 1 && (i == 7 || i == 12)) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        const StationView& v = s.f_vidy[size_t(vid - 1)];
+        const StationView& v = s.f_vidy[size_t(kind - 1)];
         int dx = int(v.f_x) - int(s.f_baza_x), dy = int(v.f_y) - int(s.f_baza_y);
         int left = s.f_fragm_x1 + dx, top = int(v.f_y) - 100 - int(v.f_vysota);
         int bottom = s.f_fragm_y2 + dy + 10, h = v.f_vysota;
@@ -36,8 +36,8 @@ DiagramClick ClassifyClick(DiagramButton b, int x, int y, int vid) {
     return {ClickAction::Stanz, i};
 }
 
-void Image_mnemMouseDown(DiagramButton b, int x, int y, int vid) {
-    DiagramClick k = ClassifyClick(b, x, y, vid);
+void Image_mnemMouseDown(DiagramButton b, int x, int y, int kind) {
+    DiagramClick k = ClassifyClick(b, x, y, kind);
     if (k.d != ClickAction::Stanz) return;
     if (b == DiagramButton::Right) Prav_Klik = 1;
     Action_LPExecute(k.stanz, false);

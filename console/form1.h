@@ -7,9 +7,9 @@
 
 namespace dnc {
 
-// The station whose box on the diagram view vid (1..) holds the point; the lower number wins;
+// The station whose box on the diagram view given by kind (1..) holds the point; the lower number wins;
 // 0 for none.
-uint8_t StationAtPoint(int x, int y, int vid);
+uint8_t StationAtPoint(int x, int y, int kind);
 
 enum class DiagramButton { Left, Right, Middle };
 enum class ClickAction { Nothing, Stanz, Popup_IYa_Pokach, Popup_Rechport };
@@ -18,10 +18,10 @@ struct DiagramClick {
     uint8_t stanz = 0;
 };
 // What a press on the diagram does (the popups of the built-in line first).
-DiagramClick ClassifyClick(DiagramButton b, int x, int y, int vid);
+DiagramClick ClassifyClick(DiagramButton b, int x, int y, int kind);
 // Runs a station click: a left or middle one selects the station through the keypad's key
 // routine, a right one opens its duty-officer tasks (stations 13..16 included).
-void Image_mnemMouseDown(DiagramButton b, int x, int y, int vid);
+void Image_mnemMouseDown(DiagramButton b, int x, int y, int kind);
 // The release on the diagram: the keypad's own release of a held key.
 void Image_mnemMouseUp();
 

@@ -96,11 +96,11 @@ void OtklNekGorKlav() {
 
 void DisableAllActions() { enabledFlags().assign(ActionList1().size(), false); }
 
-void Action_LPExecute(uint8_t stanz, bool shift) {
+void Action_LPExecute(uint8_t station, bool shift) {
     if (shift || Prav_Klik == 1) {
-        Form_Zadan_DSP.Vid_Form(stanz);
+        Form_Zadan_DSP.Vid_Form(station);
     } else {
-        ObrNajKlav(stanz);
+        ObrNajKlav(station);
     }
 }
 

@@ -55,7 +55,7 @@ bool HandleHotKey(uint16_t shortcut);
 // Runs action i whatever its shortcut (the station clicks run their station's action).
 void RunAction(int i);
 // The station key handler shared by F1..F12, their Shift variants and the diagram clicks.
-void Action_LPExecute(uint8_t stanz, bool shift);
+void Action_LPExecute(uint8_t station, bool shift);
 
 // Enables every action, clears Prav_Klik.
 void ResetKeyboardMap();

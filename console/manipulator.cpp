@@ -234,21 +234,21 @@ void nameError(const std::string& text) {
 
 }  // namespace
 
-bool KeyPlace(uint16_t kod, int& x, int& y) {
-    if (kod >= 1 && kod <= 16) {
-        x = 154 + 45 * ((kod - 1) % 8);
-        y = 371 + 55 * ((kod - 1) / 8);
+bool KeyPlace(uint16_t code, int& x, int& y) {
+    if (code >= 1 && code <= 16) {
+        x = 154 + 45 * ((code - 1) % 8);
+        y = 371 + 55 * ((code - 1) / 8);
         return true;
     }
-    if (kod >= 111 && kod <= 149) {
-        int t = (kod - 100) / 10, u = (kod - 100) % 10;
+    if (code >= 111 && code <= 149) {
+        int t = (code - 100) / 10, u = (code - 100) % 10;
         if (u < 1 || u > 7) return false;  // the keypad has no key with unit 0, 8 or 9
         x = 222 + 60 * (t - 1);
         y = 52 + 40 * kRowOfUnit[u];
         return true;
     }
-    if (kod >= 211 && kod <= 247) {
-        int c = (kod - 200) / 10, r = (kod - 200) % 10;
+    if (code >= 211 && code <= 247) {
+        int c = (code - 200) / 10, r = (code - 200) % 10;
         if (r < 1 || r > 7) return false;
         x = kControlColumns[c - 1];
         y = 52 + 40 * (r - 1);
@@ -272,16 +272,16 @@ uint16_t NomKlavManip(int px, int py) {
     return 0;
 }
 
-std::string KeyHint(uint16_t kod) {
-    if (kod >= 1 && kod <= 12) return "F" + std::to_string(kod);
-    struct M { uint16_t kod; const char* t; };
+std::string KeyHint(uint16_t code) {
+    if (code >= 1 && code <= 12) return "F" + std::to_string(code);
+    struct M { uint16_t code; const char* t; };
     const M marsh[] = {{111, "Q"}, {112, "1"}, {113, "A"}, {121, "W"}, {122, "2"}, {123, "S"},
                        {124, "5"}, {125, "X"}, {131, "E"}, {132, "3"}, {133, "D"}, {134, "6"},
                        {135, "C"}, {141, "R"}, {142, "4"}, {143, "F"}};
     for (const M& m : marsh)
-        if (m.kod == kod) return m.t;
+        if (m.code == code) return m.t;
     for (const KeypadButton& k : kButtons)
-        if (k.kod == kod) return k.hint;
+        if (k.kod == code) return k.hint;
     return "";
 }
 
@@ -411,10 +411,10 @@ void CreateKeypad() {
     changed();
 }
 
-void ObrNajKlav(uint16_t kod) {
-    if (Klav_Najata == 1 || kod == 0 || !Timer1_Enabled) return;
+void ObrNajKlav(uint16_t code) {
+    if (Klav_Najata == 1 || code == 0 || !Timer1_Enabled) return;
     int x, y;
-    if (!KeyPlace(kod, x, y)) return;
+    if (!KeyPlace(code, x, y)) return;
     Klav_Najata = 1;
     HeldKeyX = x;
     HeldKeyY = y;
@@ -431,24 +431,24 @@ void ObrNajKlav(uint16_t kod) {
         }
     changed();
 
-    if (kod < 100) {
-        if (kod <= Stanz.Count() - 1) {
-            VybStanz(uint8_t(kod));
+    if (code < 100) {
+        if (code <= Stanz.Count() - 1) {
+            VybStanz(uint8_t(code));
         }
         return;
     }
     if (Tek_Stanz == 0) return;
-    if (kod < 200) {
-        uint8_t k = uint8_t(kod - 100);
+    if (code < 200) {
+        uint8_t k = uint8_t(code - 100);
         if (k >= 50 || !Tab_Kl_Marsh[k]) return;
         ObrKlVibMarsh(k);
         return;
     }
-    if (kod == 247) {
+    if (code == 247) {
         PodsvetStanz(HighlightMode::On, HighlightMemory::Remember);
         return;
     }
-    HandleKeypadKey(kod);  // consent, cancel and the modes
+    HandleKeypadKey(code);  // consent, cancel and the modes
 }
 
 void ReleaseKey() {

@@ -25,14 +25,14 @@ void DrawKeypadArtwork();
 void CreateKeypad();
 
 // The top-left corner of the 17 x 17 key of a code; false when the keypad has no such key.
-bool KeyPlace(uint16_t kod, int& x, int& y);
+bool KeyPlace(uint16_t code, int& x, int& y);
 // The key under a point, or 0.
 uint16_t NomKlavManip(int px, int py);
 // The hint of a key ("" for none).
-std::string KeyHint(uint16_t kod);
+std::string KeyHint(uint16_t code);
 
 // The console's key routine.
-void ObrNajKlav(uint16_t kod);
+void ObrNajKlav(uint16_t code);
 // Releases the held key (the keypad's hiding, mouse-up and every window's key-up).
 void ReleaseKey();
 // Measures (pass 0) or paints (pass 1) a name on plate n; returns its width. A character

@@ -32,7 +32,7 @@ void TForm_Manip::FormCreate() {
     }
 }
 
-void TForm_Manip::ObrNajKlav(uint16_t kod) { dnc::ObrNajKlav(kod); }
+void TForm_Manip::ObrNajKlav(uint16_t code) { dnc::ObrNajKlav(code); }
 void TForm_Manip::FormHide() { ReleaseKey(); }
 
 void TForm_Manip::paintEvent(QPaintEvent*) {
@@ -43,7 +43,7 @@ void TForm_Manip::paintEvent(QPaintEvent*) {
 void TForm_Manip::mousePressEvent(QMouseEvent* e) {
     if (Klav_Najata) return;
     QPoint pt = e->position().toPoint();
-    if (uint16_t kod = NomKlavManip(pt.x(), pt.y())) dnc::ObrNajKlav(kod);
+    if (uint16_t code = NomKlavManip(pt.x(), pt.y())) dnc::ObrNajKlav(code);
 }
 
 void TForm_Manip::mouseReleaseEvent(QMouseEvent*) { ReleaseKey(); }
@@ -51,8 +51,8 @@ void TForm_Manip::mouseReleaseEvent(QMouseEvent*) { ReleaseKey(); }
 void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
     if (Klav_Najata) return;
     QPoint pt = e->position().toPoint();
-    uint16_t kod = NomKlavManip(pt.x(), pt.y());
-    if (kod == 0) {
+    uint16_t code = NomKlavManip(pt.x(), pt.y());
+    if (code == 0) {
         unsetCursor();
         QToolTip::hideText();
         setToolTip(QString());
@@ -64,7 +64,7 @@ void TForm_Manip::mouseMoveEvent(QMouseEvent* e) {
         QToolTip::hideText();
         setToolTip(QString());
     } else {
-        QString t = QString::fromStdString(KeyHint(kod)).replace('\r', '\n');
+        QString t = QString::fromStdString(KeyHint(code)).replace('\r', '\n');
         if (toolTip() != t) {
             setToolTip(t);
             if (!t.isEmpty()) QToolTip::showText(e->globalPosition().toPoint(), t, this);

@@ -11,7 +11,7 @@ public:
     ~TForm_Manip() override;
     // The set-up after the layout is loaded.
     void FormCreate();
-    void ObrNajKlav(uint16_t kod);
+    void ObrNajKlav(uint16_t code);
     void FormHide();  // releases the held key
 
 protected:

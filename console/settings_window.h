@@ -28,8 +28,8 @@ public:
     QLabel* Label_Brightness = nullptr;
     QLabel* Image_Time_Line = nullptr;  // the preview of the graphs' time line
 
-    QCheckBox* checkBox(const char* imya) const;
-    QSpinBox* spinBox(const char* imya) const;
+    QCheckBox* checkBox(const char* name) const;
+    QSpinBox* spinBox(const char* name) const;
 
 protected:
     void showEvent(QShowEvent* e) override;

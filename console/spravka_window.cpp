@@ -84,11 +84,11 @@ void TForm_Spravka::hideEvent(QHideEvent* e) {
     }
 }
 
-void ShowReportWindow(uint16_t kod) {
+void ShowReportWindow(uint16_t code) {
     if (!Form_Spravka) return;
     const QScreen* sc = QGuiApplication::primaryScreen();
     const int h = sc ? sc->geometry().height() : 1080;
-    switch (kod) {
+    switch (code) {
         case 1: Form_Spravka->ShowDialog(reportTrains(h)); break;
         case 2: Form_Spravka->ShowDialog(reportApproaches(h)); break;
         case 3:

@@ -26,7 +26,7 @@ protected:
 
 extern TForm_Spravka* Form_Spravka;
 
-// The report of Alt+F1 .. Alt+F4 (kod 1..4).
-void ShowReportWindow(uint16_t kod);
+// The report of Alt+F1 .. Alt+F4 (code 1..4).
+void ShowReportWindow(uint16_t code);
 
 }  // namespace dnc

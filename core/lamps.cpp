@@ -18,8 +18,8 @@ uint8_t Migan = 0;
 uint8_t Tek_Stanz = 0;
 
 
-int LampColourSlot(uint8_t kod) {
-    switch (kod) {
+int LampColourSlot(uint8_t code) {
+    switch (code) {
         case 1: return slot::Red;
         case 2: return slot::Yellow;
         case 3: return slot::Green;
@@ -296,29 +296,29 @@ bool trackLamps(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8
 
 }  // namespace
 
-void UstZvetLamp(uint32_t lamp, uint8_t kod) {
+void UstZvetLamp(uint32_t lamp, uint8_t code) {
     TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
-    l->f_zvet = kod;
-    if (kod > 3 || l->f_x == 0 || l->f_y == 0 || l->f_forma == 0) return;
+    l->f_zvet = code;
+    if (code > 3 || l->f_x == 0 || l->f_y == 0 || l->f_forma == 0) return;
     paintLamp(*l);
     platform::windows().diagramChanged();  // the window repaints once per event, however many lamps
 }
 
-void UstZvetLampStr(uint32_t lamp, uint8_t kod) {
+void UstZvetLampStr(uint32_t lamp, uint8_t code) {
     TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
     if (l->f_mig != 1) {
-        UstZvetLamp(lamp, kod);
+        UstZvetLamp(lamp, code);
         return;
     }
-    l->f_zvet_mig = kod;
+    l->f_zvet_mig = code;
     if (Migan == 1) return;
-    UstZvetLamp(lamp, offCode(kod));
+    UstZvetLamp(lamp, offCode(code));
 }
 
-void MigLamp(uint8_t faza) {
-    Migan = faza == 1 ? 1 : 0;
+void MigLamp(uint8_t phase) {
+    Migan = phase == 1 ? 1 : 0;
     for (int i = 0; i < Lamp.Count(); ++i) {
         TRec_Lamp* l = Lamp.GetItem(i);
         if (!l || l->f_mig != 1) continue;
@@ -326,10 +326,10 @@ void MigLamp(uint8_t faza) {
     }
 }
 
-void UstMigLamp(uint32_t lamp, uint8_t vkl) {
+void UstMigLamp(uint32_t lamp, uint8_t on) {
     TRec_Lamp* l = lampAt(lamp);
     if (!l) return;
-    if (vkl == 1) {
+    if (on == 1) {
         l->f_mig = 1;
         l->f_zvet_mig = l->f_zvet;
         UstZvetLamp(lamp, Migan == 1 ? 2 : offCode(l->f_zvet_mig));
@@ -348,30 +348,30 @@ void BlinkStep() {
     if (Sch_Mig == 2) MigLamp(0);
 }
 
-void UstLampStrelok(uint16_t section, uint8_t kod, uint8_t mode) {
+void UstLampStrelok(uint16_t section, uint8_t code, uint8_t mode) {
     const TRec_Strelka* sw = nullptr;
     const TRec_Data_Str* d = dataStr(section, &sw);
     if (!d) return;
-    if (mode == SwitchLampMode::WithHighlight && highlighted(section)) kod = HighlightMode::On;
-    for (uint16_t l : d->f_lamp_obsh) UstZvetLampStr(l, kod);
-    for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, kod);
+    if (mode == SwitchLampMode::WithHighlight && highlighted(section)) code = HighlightMode::On;
+    for (uint16_t l : d->f_lamp_obsh) UstZvetLampStr(l, code);
+    for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, code);
 }
 
-void UstLampNaprPer(uint8_t per, uint8_t kod) {
-    if ((kod == 0 || kod == 2) && !ProvSvobPer(per, HaulCheck::NoneOccupied)) return;
+void UstLampNaprPer(uint8_t per, uint8_t code) {
+    if ((code == 0 || code == 2) && !ProvSvobPer(per, HaulCheck::NoneOccupied)) return;
     const TRec_Peregon& p = Peregon.Rec(per);
     const uint16_t l = p.f_napr != 0 ? p.f_lamp_napr_n : p.f_lamp_napr_ch;
     if (l == 0) return;
-    UstZvetLamp(l, kod);
-    UstZvetLamp(l + 1u, kod);
+    UstZvetLamp(l, code);
+    UstZvetLamp(l + 1u, code);
 }
 
-void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
+void PodsvetStanz(uint8_t rejim, uint8_t keep) {
     if (Tek_Stanz == 0) return;
-    if (zapomn == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
+    if (keep == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
     const TRec_Stanz* st = currentStation();
     if (!st) return;
-    const uint8_t kod = st->f_kod;
+    const uint8_t code = st->f_kod;
     // Index walks: the repaint may open a box, during which nested ticks run.
     for (size_t i = 0; i < st->f_peregony.size(); ++i) {
         const uint8_t h = st->f_peregony[i].f_per;
@@ -384,7 +384,7 @@ void PodsvetStanz(uint8_t rejim, uint8_t zapomn) {
         for (size_t j = 0; j < t->f_sekz.size(); ++j) {
             const uint16_t s = t->f_sekz[j].f_sekz;
             const TRec_Sekziya& r = sectionAt(s);
-            if (r.f_kod_stanz == kod && r.f_sost == SectionState::Free)
+            if (r.f_kod_stanz == code && r.f_sost == SectionState::Free)
                 UstSekz(s, rejim == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
         }
     }

@@ -29,7 +29,7 @@ static_assert(Grey + 1 == Slot_GreyShade && Grey + 2 == Slot_GreyBackground && Y
 }  // namespace slot
 
 // Body slot of a lamp colour code 0..3 (grey, red, yellow, green).
-int LampColourSlot(uint8_t kod);
+int LampColourSlot(uint8_t code);
 
 extern uint8_t Migan;      // 1 while blinking lamps show their on-phase
 extern uint8_t Tek_Stanz;  // the selected station: its index in Stanz, 0 none
@@ -62,21 +62,21 @@ inline constexpr uint8_t WithHighlight = 1;  // yellow while the section's stati
 }  // namespace SwitchLampMode
 
 // Stores the code and repaints the lamp; codes above 3 are stored only.
-void UstZvetLamp(uint32_t lamp, uint8_t kod);
+void UstZvetLamp(uint32_t lamp, uint8_t code);
 // Sets a colour through the blinking: a blinking lamp keeps it until it stops blinking.
-void UstZvetLampStr(uint32_t lamp, uint8_t kod);
+void UstZvetLampStr(uint32_t lamp, uint8_t code);
 // Paints every blinking lamp in its on- (1) or off-phase (0).
-void MigLamp(uint8_t faza);
+void MigLamp(uint8_t phase);
 // Starts (1) or stops (any other value) the blinking of one lamp.
-void UstMigLamp(uint32_t lamp, uint8_t vkl);
+void UstMigLamp(uint32_t lamp, uint8_t on);
 // The blinking step of the tick body: 2 tenths on, 7 off, counted by Sch_Mig.
 void BlinkStep();
 // Paints the lamps of a switch section by the switch position; mode 1 applies the highlight.
-void UstLampStrelok(uint16_t section, uint8_t kod, uint8_t mode);
+void UstLampStrelok(uint16_t section, uint8_t code, uint8_t mode);
 // Paints the two arrow lamps of the haul's current direction.
-void UstLampNaprPer(uint8_t per, uint8_t kod);
-// Shows (2) or hides (0) the highlight of the selected station; zapomn 1 keeps it as the state.
-void PodsvetStanz(uint8_t rejim, uint8_t zapomn);
+void UstLampNaprPer(uint8_t per, uint8_t code);
+// Shows (2) or hides (0) the highlight of the selected station; keep 1 keeps it as the state.
+void PodsvetStanz(uint8_t rejim, uint8_t keep);
 // Drops a pending cancellation of the train route that starts in front of the section's signal.
 void SbrosOtmenMarsh(uint16_t section);
 // The section state routine: request 0 free, 1 occupy, 2 lock for the direction, 3 / 4 repaint the

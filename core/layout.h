@@ -301,13 +301,13 @@ extern std::vector<ViewResolution> Vid_Res;
 
 // ---- Lookups ----
 
-uint8_t VichIndStanz(uint8_t kod);
-TRec_Stanz* VichStanz(uint8_t kod);
+uint8_t VichIndStanz(uint8_t code);
+TRec_Stanz* VichStanz(uint8_t code);
 // Track ordinals count from 1 in the station's track list; 0 means none.
-int KonvNomPutiVPorNom(uint8_t kod, int trackNumber);
-uint8_t KonvPorNomPutiVNom(uint8_t kod, int ordinal);
-uint16_t Konv_Put_Sekz(uint8_t kod, uint8_t trackNumber);
-uint8_t VichSosedPut(uint8_t kod, uint8_t direction, uint8_t put_a, uint8_t put_b, uint8_t mode);
+int KonvNomPutiVPorNom(uint8_t code, int trackNumber);
+uint8_t KonvPorNomPutiVNom(uint8_t code, int ordinal);
+uint16_t Konv_Put_Sekz(uint8_t code, uint8_t trackNumber);
+uint8_t VichSosedPut(uint8_t code, uint8_t direction, uint8_t put_a, uint8_t put_b, uint8_t mode);
 
 // Section number in at least four upper-case hexadecimal digits, as the messages write it.
 std::string HexSection(unsigned section);

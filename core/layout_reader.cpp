@@ -100,11 +100,11 @@ TRec_Sekziya& sectionAt(unsigned s, const std::string& where) {
     return Sekziya.Rec(static_cast<long>(s));
 }
 
-TRec_Stanz& stationByCode(uint8_t kod, const std::string& block) {
-    TRec_Stanz* s = VichStanz(kod);
+TRec_Stanz& stationByCode(uint8_t code, const std::string& block) {
+    TRec_Stanz* s = VichStanz(code);
     if (!s)
         dataError("В блоке [" + block + "] data.dat указан код несуществующей станции " +
-                  std::to_string(kod));
+                  std::to_string(code));
     return *s;
 }
 
@@ -332,10 +332,10 @@ void readTracks() {
 void readRoutes(const char* block, const char* nextBlock, bool trainRoutes) {
     BlockReader c(block);
     while (!c.atEnd()) {
-        uint8_t kod = c.byteOf(c.nextValue());
+        uint8_t code = c.byteOf(c.nextValue());
         unsigned m = c.nextValue();
         unsigned k = c.nextValue();
-        TRec_Stanz& st = stationByCode(kod, block);
+        TRec_Stanz& st = stationByCode(code, block);
         std::vector<TRec_Marshr>& routes = trainRoutes ? st.f_marsh_p : st.f_marsh_m;
         routes.clear();
         routes.reserve(m);
@@ -364,38 +364,38 @@ void readRoutes(const char* block, const char* nextBlock, bool trainRoutes) {
 
 // Whether the next section from s is chosen by a paired group (s is a track of a station that
 // has one for this direction).
-bool needsGroup(uint16_t s, uint8_t napr) {
+bool needsGroup(uint16_t s, uint8_t direction) {
     auto trackCode = [&](const TStanz& list) -> int {
         for (int i = 1; i < list.Count(); ++i)
             for (const TRec_Data_Put& p : list.Rec(i).f_puti)
                 if (p.f_sekz == s && p.f_vid != 6) return list.Rec(i).f_kod;
         return -1;
     };
-    int kod = trackCode(Stanz);
-    if (kod < 0 && Stanz2) kod = trackCode(*Stanz2);
-    if (kod < 0) return false;
+    int code = trackCode(Stanz);
+    if (code < 0 && Stanz2) code = trackCode(*Stanz2);
+    if (code < 0) return false;
     for (const TRec_Data_Spar_Gr_Str& r : Spar_Gr_Str)
-        if (r.f_kod_stanz == kod && r.f_napr == napr) return true;
+        if (r.f_kod_stanz == code && r.f_napr == direction) return true;
     return false;
 }
 
 // The departure haul reached from an exit section within two steps. Nothing of the switches and
 // group positions exists yet, so a step that would need one is not valid data.
-uint8_t departureHaul(uint16_t sekz, uint8_t napr) {
-    uint16_t s = sekz;
+uint8_t departureHaul(uint16_t section, uint8_t direction) {
+    uint16_t s = section;
     for (int shag = 0; shag < 2; ++shag) {
-        if (Var_Dannyh == 1 && napr == 1 && (s == 310 || (s >= 304 && s <= 308) || s == 315 || s == 316))
-            dataError("Перегон отправления от секции " + HexSection(sekz) +
+        if (Var_Dannyh == 1 && direction == 1 && (s == 310 || (s >= 304 && s <= 308) || s == 315 || s == 316))
+            dataError("Перегон отправления от секции " + HexSection(section) +
                       "h зависит от положения группы стрелок");
-        if (needsGroup(s, napr))
-            dataError("Перегон отправления от секции " + HexSection(sekz) +
+        if (needsGroup(s, direction))
+            dataError("Перегон отправления от секции " + HexSection(section) +
                       "h зависит от положения группы стрелок");
         const TRec_Sekziya& sk = Sekziya.Rec(s);
-        uint16_t f = sk.f_po_napr[napr].f_str;
+        uint16_t f = sk.f_po_napr[direction].f_str;
         if (f != 0)
-            dataError("Перегон отправления от секции " + HexSection(sekz) +
+            dataError("Перегон отправления от секции " + HexSection(section) +
                       "h зависит от положения стрелки");
-        s = sk.f_po_napr[napr].f_sl_sekz_pr;
+        s = sk.f_po_napr[direction].f_sl_sekz_pr;
         if (s == 0) return 0;
         const TRec_Sekziya& sl = Sekziya.Rec(s);
         if (sl.f_nom_per != 0) return sl.f_nom_per;
@@ -574,11 +574,11 @@ void readThroats() {
     PostroitZadan_DSP();
 }
 
-void addSectionSwitch(unsigned nom, TRec_Data_Str&& e) {
-    TRec_Strelka& s = Strelka.Rec(static_cast<long>(nom));
+void addSectionSwitch(unsigned index, TRec_Data_Str&& e) {
+    TRec_Strelka& s = Strelka.Rec(static_cast<long>(index));
     if (s.f_sekz.size() >= 2)
         box("Ошибка данных", "Ошибка в data.dat в блоке Data_Sl_Sekz" + CR + "к одной стрелке №" +
-                                 std::to_string(nom) + " относится более 2-х секций");
+                                 std::to_string(index) + " относится более 2-х секций");
     s.f_sekz.push_back(std::move(e));
 }
 
@@ -591,7 +591,7 @@ void readSwitches() {
     while (!c.atEnd()) {
         TRec_Data_Str e;
         e.f_sekz = c.nextValue();
-        unsigned nom = c.nextValue();
+        unsigned index = c.nextValue();
         e.f_priznak = c.byteOf(c.nextValue());
         auto lamps = [&](unsigned n, std::vector<uint16_t>& v) {
             for (unsigned j = 0; j < n; ++j) {
@@ -604,12 +604,12 @@ void readSwitches() {
         lamps(a, e.f_lamp_obsh);
         lamps(b, e.f_lamp_plus);
         lamps(cc, e.f_lamp_minus);
-        if (nom > count)
+        if (index > count)
             box("Ошибка данных",
                 "Ошибка в data.dat в блоке Data_Str" + CR + "номер стрелки больше количества стрелок");
-        if (nom == 0) dataError("В блоке [Data_Str] data.dat указана стрелка №0");
+        if (index == 0) dataError("В блоке [Data_Str] data.dat указана стрелка №0");
         checkSection(e.f_sekz, false, "Data_Str");
-        addSectionSwitch(nom, std::move(e));
+        addSectionSwitch(index, std::move(e));
     }
     c.blockEnd("Data_Gr_Str");
     for (int i = 1; i < Sekziya.Count(); ++i) {

@@ -165,10 +165,10 @@ int32_t TPoezd::KolPoezdov(int32_t flag) const {
     return n;
 }
 
-int32_t TPoezd::Find_index_sekz(uint16_t sekz, uint16_t tip) const {
+int32_t TPoezd::Find_index_sekz(uint16_t section, uint16_t tip) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
-        if (p.f_sek_gol != sekz) continue;
+        if (p.f_sek_gol != section) continue;
         bool ok = false;
         switch (tip) {
             case 0: ok = vid_1_6(p.f_vid); break;
@@ -182,30 +182,30 @@ int32_t TPoezd::Find_index_sekz(uint16_t sekz, uint16_t tip) const {
     return -1;
 }
 
-int32_t TPoezd::Find_index_nom_poezd(uint16_t nomer) const {
+int32_t TPoezd::Find_index_nom_poezd(uint16_t number) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
-        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == nomer) return i;
+        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number) return i;
     }
-    InternalError("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(nomer),
+    InternalError("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(number),
                 ReportForm::Dialog);
     return -1;
 }
 
-int32_t TPoezd::Find_svob_lok(uint8_t kod_stanz, uint8_t rejim, int32_t start) const {
+int32_t TPoezd::Find_svob_lok(uint8_t stationCode, uint8_t mode, int32_t start) const {
     bool naiti;
-    switch (rejim) {
+    switch (mode) {
         case 0: case 1: naiti = false; break;
         case 10: case 11: naiti = true; break;
         default: return -1;
     }
-    bool shunt = rejim % 10 == 1;
+    bool shunt = mode % 10 == 1;
     int32_t n = 0;
     for (int32_t i = naiti ? (start < 0 ? 0 : start) : 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
         if (!SvobLok(p) || !(shunt ? manevr(p) : magistr(p))) continue;
         const TRec_Sekziya* s = Sekziya.GetItem(p.f_sek_gol);
-        if (!s || s->f_kod_stanz != kod_stanz) continue;
+        if (!s || s->f_kod_stanz != stationCode) continue;
         if (naiti) return i;
         ++n;
     }
@@ -220,10 +220,10 @@ void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
     }
     std::string buf;
     StateWriter z(buf);
-    uint8_t vid = source.f_vid;
-    source.f_vid = static_cast<uint8_t>(vid + Kody_Vid_Poezd::Ushedshij);
+    uint8_t kind = source.f_vid;
+    source.f_vid = static_cast<uint8_t>(kind + Kody_Vid_Poezd::Ushedshij);
     ZapisPoezda(source, z);
-    source.f_vid = vid;
+    source.f_vid = kind;
     StateReader c(buf);
     ChtenPoezda(target, c);
 }
@@ -246,12 +246,12 @@ void TPoezd::Zagr(int32_t count, StateReader& c) {
     }
 }
 
-std::string FormNomerStr(uint16_t nomer, uint16_t osob) {
-    if (nomer == 0) return "----";
+std::string FormNomerStr(uint16_t number, uint16_t flags) {
+    if (number == 0) return "----";
     static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
-    std::string s = std::to_string(nomer);
+    std::string s = std::to_string(number);
     for (int b = 0; b < 4; ++b)
-        if (osob & (1u << b)) s += bukvy[b];
+        if (flags & (1u << b)) s += bukvy[b];
     return s;
 }
 

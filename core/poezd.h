@@ -162,12 +162,12 @@ public:
     int32_t KolPoezdov(int32_t flag) const;
     // First record whose head is on the section and that matches the type; -1 when none.
     // 0 kind 1..6; 1 kind 17..22; 2 free mainline locomotive; 3 free shunting locomotive.
-    int32_t Find_index_sekz(uint16_t sekz, uint16_t tip) const;
+    int32_t Find_index_sekz(uint16_t section, uint16_t tip) const;
     // First record of any kind but 0 with the number; -1 with the internal-error report.
-    int32_t Find_index_nom_poezd(uint16_t nomer) const;
+    int32_t Find_index_nom_poezd(uint16_t number) const;
     // Free locomotives standing at a station: modes 0 / 1 count mainline / shunting ones in the
     // whole list, modes 10 / 11 give the index of the first at start or later (-1 none).
-    int32_t Find_svob_lok(uint8_t kod_stanz, uint8_t rejim, int32_t start) const;
+    int32_t Find_svob_lok(uint8_t stationCode, uint8_t mode, int32_t start) const;
     // Fills target (an empty record already in the list) as the departed copy of source.
     void KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const;
 
@@ -187,7 +187,7 @@ bool SvobLok(const TRec_Poezd& p);
 
 // The number label: the decimal number and one letter group per special condition, in bit
 // order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
-std::string FormNomerStr(uint16_t nomer, uint16_t osob);
+std::string FormNomerStr(uint16_t number, uint16_t flags);
 
 // For sorting trains by number: a's number minus b's.
 int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);

@@ -30,8 +30,8 @@ void StopMig(uint16_t lamp) {
     if (lamp != 0 && lamp < Lamp.Count() && Lamp.Rec(lamp).f_mig == 1) UstMigLamp(lamp, 0);
 }
 
-void SetLampColour(uint32_t lamp, uint8_t zvet) {
-    if (lamp != 0 && lamp < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(lamp, zvet);
+void SetLampColour(uint32_t lamp, uint8_t colour) {
+    if (lamp != 0 && lamp < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(lamp, colour);
 }
 
 // A walk over a route never takes more steps than there are sections: a loop in the data ends it.

@@ -28,9 +28,9 @@ TRec_Stanz* SelectedStation() {
     return Stanz.GetItem(Tek_Stanz);
 }
 
-void SetPlateLamp(uint8_t k, uint8_t zvet) {
+void SetPlateLamp(uint8_t k, uint8_t colour) {
     uint32_t l = 8u * (k - 1u);
-    if (k > 0 && l < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(l, zvet);
+    if (k > 0 && l < static_cast<uint32_t>(Lamp.Count())) UstZvetLamp(l, colour);
 }
 
 // Keys and modes serve one key pair.
@@ -73,12 +73,12 @@ NoSignalReason ClassifyWithoutSignal(const TRec_Marshr& m, int table, uint8_t d)
     return NoSignalReason::Switches;
 }
 
-void PaintRouteRequestLamp(uint8_t kod, uint8_t startKey, uint8_t zvet) {
-    uint8_t i = VichIndStanz(kod);
+void PaintRouteRequestLamp(uint8_t code, uint8_t startKey, uint8_t colour) {
+    uint8_t i = VichIndStanz(code);
     if (i == 0 || i >= Stanz.Count() || !Nastr.CheckBox_Use_Lamp_ZM) return;
     uint32_t l = 8u * (i - 1u) + (KeyRow(startKey) % 2 == 0 ? 6u : 3u);
     if (l >= static_cast<uint32_t>(Lamp.Count())) return;
-    if (Lamp.Rec(l).f_zvet != 3) UstZvetLamp(l, zvet);
+    if (Lamp.Rec(l).f_zvet != 3) UstZvetLamp(l, colour);
 }
 
 }  // namespace
@@ -187,18 +187,18 @@ void ObrKlVibMarsh(uint8_t key) {
         }
     } else if (Rejim_BezSign == 1) {
         if (ProvSlotMarshSvob()) {
-            bool manevr = true;
+            bool shunting = true;
             if (const TRec_Marshr* m = NajtiMarsh(0)) {
                 switch (ClassifyWithoutSignal(*m, 0, d)) {
-                case NoSignalReason::Switches: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); manevr = false; break;
+                case NoSignalReason::Switches: UstPoezdMarsh(st, a, b, SlotKind::SwitchesOnly); shunting = false; break;
                 case NoSignalReason::Cancelled:
                     ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Train, m->f_lamp_nach, m->f_lamp_kon);
-                    manevr = false;
+                    shunting = false;
                     break;
                 case NoSignalReason::Shunt: break;
                 }
             }
-            if (manevr) {
+            if (shunting) {
                 if (const TRec_Marshr* m = NajtiMarsh(1)) {
                     if (ClassifyWithoutSignal(*m, 1, d) == NoSignalReason::Cancelled)
                         ZadMarshr(st, a, b, SlotState::Cancel, SlotKind::Shunting, m->f_lamp_nach, m->f_lamp_kon);
@@ -237,17 +237,17 @@ uint8_t VichNomPer(const TRec_Stanz& st, uint8_t key) {
     return 255;
 }
 
-bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t kind, uint16_t lamp_a,
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t state, uint8_t kind, uint16_t lamp_a,
                uint16_t lamp_b) {
     TRec_ZadMarshr& z = SlotOfStartKey(st, a);
     const TRec_ZadMarshr& drug = OtherSlot(st, z);
-    if (sost == SlotState::Cancel && (drug.f_sost == SlotState::Cancel || drug.f_sost == SlotState::Release)) return false;
+    if (state == SlotState::Cancel && (drug.f_sost == SlotState::Cancel || drug.f_sost == SlotState::Release)) return false;
     if (z.f_sost != SlotState::Idle) return false;
     if (lamp_a != 0) UstMigLamp(lamp_a, 1);
     if (lamp_b != 0) UstMigLamp(lamp_b, 1);
     z.f_kl_nach = a;
     z.f_kl_kon = b;
-    z.f_sost = sost;
+    z.f_sost = state;
     z.f_vid = kind;
     z.f_vrem = 2;
     z.f_metka = Sek_Des;
@@ -287,23 +287,23 @@ void PerevStrelok(TRec_Stanz&, const std::vector<uint8_t>& switches) {
     }
 }
 
-void HandleKeypadKey(int kod) {
-    if (!Timer1_Enabled || kod <= 0) return;
-    if (kod < 100) {
-        if (kod < Stanz.Count()) VybStanz(static_cast<uint8_t>(kod));
+void HandleKeypadKey(int code) {
+    if (!Timer1_Enabled || code <= 0) return;
+    if (code < 100) {
+        if (code < Stanz.Count()) VybStanz(static_cast<uint8_t>(code));
         return;
     }
     TRec_Stanz* st = SelectedStation();
     if (!st) return;
-    if (kod < 200) {
-        const int k = kod - 100;
+    if (code < 200) {
+        const int k = code - 100;
         if (k >= 11 && k <= 49) ObrKlVibMarsh(static_cast<uint8_t>(k));
         return;
     }
-    switch (kod) {
+    switch (code) {
     case 212:
     case 242: {
-        const bool pervyj = kod == 212;
+        const bool pervyj = code == 212;
         TRec_ZadMarshr& z = pervyj ? *st->f_zad_marsh1 : *st->f_zad_marsh2;
         const uint16_t lamp = pervyj ? st->f_lamp_sogl1 : st->f_lamp_sogl2;
         if (st->f_upr && lamp != 0 && z.f_sost == SlotState::Idle) {
@@ -325,10 +325,10 @@ void HandleKeypadKey(int kod) {
     case 233:
     case 237: {
         Kl_Nach = Kl_Kon = 0;
-        Rejim_Otm_Zad = kod == 227;
-        Rejim_Manevr = kod == 233;
-        Rejim_BezSign = kod == 237;
-        const uint8_t lamp = kod == 227 ? 19 : kod == 233 ? 18 : 20;
+        Rejim_Otm_Zad = code == 227;
+        Rejim_Manevr = code == 233;
+        Rejim_BezSign = code == 237;
+        const uint8_t lamp = code == 227 ? 19 : code == 233 ? 18 : 20;
         for (uint8_t n = 17; n <= 20; ++n) SetKeypadLamp(n, n == lamp);
         break;
     }

@@ -56,7 +56,7 @@ bool ProvSlotMarshSvob();
 // The haul at a station's end key, 255 none.
 uint8_t VichNomPer(const TRec_Stanz& st, uint8_t key);
 // Fills the route slot of start key a; false when refused.
-bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t sost, uint8_t kind, uint16_t lamp_a,
+bool ZadMarshr(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t state, uint8_t kind, uint16_t lamp_a,
                uint16_t lamp_b);
 // Requests a train route: kind 1 throws its switches only, 2 sets it.
 void UstPoezdMarsh(TRec_Stanz& st, uint8_t a, uint8_t b, uint8_t kind);
@@ -68,7 +68,7 @@ void PerevStrelok(TRec_Stanz& st, const std::vector<uint8_t>& switches);
 // What a console key does once the keypad has taken it: station keys 1..16, route keys 100 + k,
 // control buttons 200 + 10 * column + row. Nothing while the clock is paused. Holding the key,
 // its pressed look and the filter of unused route keys belong to the keypad.
-void HandleKeypadKey(int kod);
+void HandleKeypadKey(int code);
 
 void ResetRoutes();
 

@@ -14,9 +14,9 @@ namespace dnc {
 
 namespace {
 
-bool sectionZero(uint16_t s, const char* imya) {
+bool sectionZero(uint16_t s, const char* name) {
     if (s != 0) return false;
-    InternalError(std::string("п/п ") + imya + " - секция №0");
+    InternalError(std::string("п/п ") + name + " - секция №0");
     return true;
 }
 

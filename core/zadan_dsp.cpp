@@ -10,13 +10,13 @@ TZadan_DSP Zadan_DSP;
 const char* const Tekst_Manevr_Rabota = "Выполняется маневровая работа.";
 const char* const Tekst_Zadan_Vypoln = "Задание уже выполняется.";
 
-bool TZadan_DSP::Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) const {
-    if (vid != Kody_Vid_Zadan::Marshrut && vid != Kody_Vid_Zadan::Prizepit) return false;
+bool TZadan_DSP::Est(uint8_t stationCode, uint8_t kind, uint8_t put, uint8_t direction) const {
+    if (kind != Kody_Vid_Zadan::Marshrut && kind != Kody_Vid_Zadan::Prizepit) return false;
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Zadan_DSP& z = GetItem(i);
-        if (z.f_kod_stanz != kod_stanz || z.f_vid != vid || z.f_put != put) continue;
-        if (vid == Kody_Vid_Zadan::Prizepit) return true;
-        if ((z.f_napr & 1) == napr && z.f_napr_poezd == napr) return true;
+        if (z.f_kod_stanz != stationCode || z.f_vid != kind || z.f_put != put) continue;
+        if (kind == Kody_Vid_Zadan::Prizepit) return true;
+        if ((z.f_napr & 1) == direction && z.f_napr_poezd == direction) return true;
     }
     return false;
 }
@@ -48,38 +48,38 @@ void TZadan_DSP::Zagr(StateReader& c) {
     }
 }
 
-bool ManevrZadan(uint8_t vid) { return vid == 12 || vid == 14 || vid == 16 || vid == 18; }
+bool ManevrZadan(uint8_t kind) { return kind == 12 || kind == 14 || kind == 16 || kind == 18; }
 
-std::string TekstOtkazaZanyato(uint8_t vid) {
-    return ManevrZadan(vid) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln;
+std::string TekstOtkazaZanyato(uint8_t kind) {
+    return ManevrZadan(kind) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln;
 }
 
-void Put_Str(uint8_t put, const std::string& shablon, std::string& fraza) {
+void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase) {
     static const char* const shablony[] = {"с *-го", "на *-м", "на *-й", "*-й", "по *-му", ""};
     bool known = false;
-    for (const char* s : shablony) known = known || shablon == s;
+    for (const char* s : shablony) known = known || pattern == s;
     if (!known) {
-        platform::showBox("Ошибка", "Неверный параметр \"" + shablon + "\"", platform::BoxIcon::Error);
+        platform::showBox("Ошибка", "Неверный параметр \"" + pattern + "\"", platform::BoxIcon::Error);
         return;
     }
-    const size_t star = shablon.find('*');
-    const std::string before = star == std::string::npos ? shablon : shablon.substr(0, star);
-    const std::string after = star == std::string::npos ? std::string() : shablon.substr(star + 1);
+    const size_t star = pattern.find('*');
+    const std::string before = star == std::string::npos ? pattern : pattern.substr(0, star);
+    const std::string after = star == std::string::npos ? std::string() : pattern.substr(star + 1);
     std::string r = before;
     // "со 2-го": the vowel goes after the first letter, which is two bytes in UTF-8.
     static const std::string s_letter = "с";
-    if (shablon.compare(0, s_letter.size(), s_letter) == 0 && (put == 2 || put == 102))
+    if (pattern.compare(0, s_letter.size(), s_letter) == 0 && (put == 2 || put == 102))
         r.insert(s_letter.size(), "о");
     if (put < 101) r += (put == 1 ? std::string("I") : std::to_string(put)) + after;
     else if (put == 101) r += "IА";
     else r += std::to_string(put - 100) + "А";
-    if (!shablon.empty() && put < 100) r += after == "-й" ? " путь" : " пути";
-    fraza = r;
+    if (!pattern.empty() && put < 100) r += after == "-й" ? " путь" : " пути";
+    phrase = r;
 }
 
-std::string Put_Str(uint8_t put, const std::string& shablon) {
+std::string Put_Str(uint8_t put, const std::string& pattern) {
     std::string r;
-    Put_Str(put, shablon, r);
+    Put_Str(put, pattern, r);
     return r;
 }
 

@@ -46,7 +46,7 @@ public:
     TRec_Zadan_DSP& GetItem(long i) const { return Rec(i); }
     // Some throat of the station has a task of the kind for the track (and, for a route task,
     // for the direction on the throat of that parity). Kinds other than 1 and 11: false.
-    bool Est(uint8_t kod_stanz, uint8_t vid, uint8_t put, uint8_t napr) const;
+    bool Est(uint8_t stationCode, uint8_t kind, uint8_t put, uint8_t direction) const;
 
     void Sohr(StateWriter& z) const;
     // Into the existing records; a request that was on screen is asked again.
@@ -56,9 +56,9 @@ public:
 extern TZadan_DSP Zadan_DSP;
 
 // Kinds 12, 14, 16 and 18: shunting work holds the throat.
-bool ManevrZadan(uint8_t vid);
+bool ManevrZadan(uint8_t kind);
 // Why a busy throat refuses a new task.
-std::string TekstOtkazaZanyato(uint8_t vid);
+std::string TekstOtkazaZanyato(uint8_t kind);
 
 extern const char* const Tekst_Manevr_Rabota;  // "Выполняется маневровая работа."
 extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже выполняется."
@@ -66,9 +66,9 @@ extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже вып�
 // A station track in a phrase: the template is one of "с *-го", "на *-м", "на *-й", "*-й",
 // "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template
 // adds " путь" or " пути" to tracks below 100. Another template shows an error box and leaves
-// fraza as it was.
-void Put_Str(uint8_t put, const std::string& shablon, std::string& fraza);
-std::string Put_Str(uint8_t put, const std::string& shablon);
+// phrase as it was.
+void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase);
+std::string Put_Str(uint8_t put, const std::string& pattern);
 
 // Builds the list from the throats of Data.dat, every task empty.
 void PostroitZadan_DSP();

@@ -31,8 +31,8 @@ protected:
         test::StaffTest::TearDown();
     }
     // A passenger train on haul 5 heading for 47 (odd), a stop there still to come.
-    TRec_Poezd& coming(uint16_t number, uint8_t vid = Kody_Vid_Poezd::Pass) {
-        TRec_Poezd& p = Train(Peregon.Rec(5).f_sekz_perv + 2, 1, number, vid);
+    TRec_Poezd& coming(uint16_t number, uint8_t kind = Kody_Vid_Poezd::Pass) {
+        TRec_Poezd& p = Train(Peregon.Rec(5).f_sekz_perv + 2, 1, number, kind);
         p.f_st_form = 52;
         p.f_st_nazn = 41;
         p.f_koord = int32_t(10 * VichStanz(47)->f_ost_n) + 20000;

@@ -432,10 +432,10 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
                                   "N_Nastr", "N_Help", "N_Pustoi", "N_Minimize", "N_Close"}));
     EXPECT_EQ(captions.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
                                           "Настройки", "?"}));
-    auto punkt = [&](const char* imya) {
+    auto punkt = [&](const char* name) {
         for (QAction* a : form->findChildren<QAction*>())
-            if (a->objectName() == QLatin1String(imya)) return a;
-        ADD_FAILURE() << imya;
+            if (a->objectName() == QLatin1String(name)) return a;
+        ADD_FAILURE() << name;
         return static_cast<QAction*>(nullptr);
     };
     EXPECT_EQ(punkt("N_GID_dop")->isVisible(), Stanz2 != nullptr);
@@ -518,7 +518,7 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     QWidget settingsWindow;
     settingsWindow.resize(100, 100);
     form->SettingsWindow = &settingsWindow;
-    auto punkt = [&](const char* imya) { return form->findChild<QAction*>(QLatin1String(imya)); };
+    auto punkt = [&](const char* name) { return form->findChild<QAction*>(QLatin1String(name)); };
     punkt("N_Nastr")->trigger();
     EXPECT_TRUE(settingsWindow.isVisible());
     settingsWindow.hide();

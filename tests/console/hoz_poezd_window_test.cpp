@@ -166,12 +166,12 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     // first work point.
     test::Ticks(10 * 900);
     ASSERT_EQ(Poezd.Count(), 1);
-    const int32_t nomer = Poezd.GetItem(0).f_nomer;
-    EXPECT_GE(nomer, 5101);
-    EXPECT_LE(nomer, 5109);
-    EXPECT_EQ(nomer % 2, 1);
-    EXPECT_EQ(Poezd.GetItem(0).f_nomer_str, std::to_string(nomer));
-    const std::string n = std::to_string(nomer);
+    const int32_t number = Poezd.GetItem(0).f_nomer;
+    EXPECT_GE(number, 5101);
+    EXPECT_LE(number, 5109);
+    EXPECT_EQ(number % 2, 1);
+    EXPECT_EQ(Poezd.GetItem(0).f_nomer_str, std::to_string(number));
+    const std::string n = std::to_string(number);
     for (const std::string& want :
          {"Селектор: Диспетчер, " + n + "-й отправился с Нижневартовска-I в ",
           "Рация: Диспетчер! Я, машинист поезда №" + n + ", остановился на 905 км 3 пк для выполнения работы на 15 мин."})

@@ -25,11 +25,11 @@ protected:
         ResetTraffic();
         test::GeneratedLineTest::TearDown();
     }
-    TRec_Poezd& train(uint8_t vid, uint16_t nomer, uint8_t from = 41, uint8_t to = 52) {
+    TRec_Poezd& train(uint8_t kind, uint16_t number, uint8_t from = 41, uint8_t to = 52) {
         TRec_Poezd& p = *Poezd.Dobav();
-        p.f_vid = vid;
-        p.f_nomer = nomer;
-        if (nomer) p.f_nomer_str = std::to_string(nomer);
+        p.f_vid = kind;
+        p.f_nomer = number;
+        if (number) p.f_nomer_str = std::to_string(number);
         p.f_ves = 3500;
         p.f_dlina = 7000;
         p.f_st_form = from;
@@ -130,9 +130,9 @@ TEST_F(Reports, ApproachLinesByDueTimeDateAndLateness) {
     QueueCase c = firstReportedQueue(true);
     ASSERT_NE(c.queue, nullptr);
     for (TOchered_Form& q : Ochered_Form) q.Clear();
-    auto add = [&](uint16_t nomer, uint16_t due) {
+    auto add = [&](uint16_t number, uint16_t due) {
         TRec_Poezd_Ochered& r = c.queue->Add();
-        r.f_nomer = nomer;
+        r.f_nomer = number;
         r.f_vrem_do = due;
         r.f_ves = 3000;
         r.f_dlina = 7000;

@@ -40,9 +40,9 @@ protected:
         for (int c = 0; c < int(TaskChoice::Count); ++c) r += Form_Zadan_DSP.ChoiceButton(TaskChoice(c)).Enabled ? '1' : '0';
         return r;
     }
-    TRec_Zadan_DSP& task(int i, uint8_t vid, uint8_t put, uint8_t direction) {
+    TRec_Zadan_DSP& task(int i, uint8_t kind, uint8_t put, uint8_t direction) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(i);
-        z.f_vid = vid;
+        z.f_vid = kind;
         z.f_put = put;
         z.f_napr_poezd = direction;
         return z;
@@ -180,7 +180,7 @@ TEST_F(TaskDialogTest, ListOfCurrentTasks) {
     };
     for (const Case& c : cases) {
         for (int i = 0; i < Zadan_DSP.Count(); ++i) task(i, 0, 0, 0);
-        for (const auto& [rec, vid, put, direction] : c.tasks) task(rec, vid, put, direction);
+        for (const auto& [rec, kind, put, direction] : c.tasks) task(rec, kind, put, direction);
         f.Vid_Form(c.station);
         EXPECT_EQ(f.Label2, c.want) << c.station << " " << c.want;
     }

@@ -355,9 +355,9 @@ TEST_F(BuiltinLine, ThroatRecords) {
 }
 
 TEST_F(BuiltinLine, QueuesAndPairedGroups) {
-    const uint8_t stanz[6] = {52, 52, 41, 41, 48, 54};
+    const uint8_t station[6] = {52, 52, 41, 41, 48, 54};
     ASSERT_EQ(Podhod_Form.size(), 6u);
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Podhod_Form[i].f_kod_stanz, stanz[i]) << i;
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(Podhod_Form[i].f_kod_stanz, station[i]) << i;
     EXPECT_EQ(Podhod_Form[3].f_napr, 2);
     EXPECT_EQ(Podhod_Form[5].f_napr, 1);
 
@@ -407,15 +407,15 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(zap, 6);
     EXPECT_EQ(NumberAt(Nach_Data_Num_Poezd), 2202);
     // Names of every code a message shows.
-    auto imya = [](int kod) { return LineAt(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
-    EXPECT_EQ(imya(52), "Нижневартовск(/у/е/а)-I");
-    EXPECT_EQ(imya(41), "Сургут(/у/е/а)");
-    EXPECT_EQ(imya(53), "Ингуягун(/у/е/а)");
-    EXPECT_EQ(imya(54), "Покачевск(ий/ому/ом/ого)");
-    EXPECT_EQ(imya(85), "Черн(ый/ому/ом/ого) Мыс(/у/е/а)");
-    EXPECT_EQ(imya(86), "Сургут-Порт(/у/е/а)");
-    EXPECT_EQ(imya(46), "Ульт-Ягун(/у/е/а)");
-    for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(imya(kod), "-") << kod;
+    auto name = [](int kod) { return LineAt(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
+    EXPECT_EQ(name(52), "Нижневартовск(/у/е/а)-I");
+    EXPECT_EQ(name(41), "Сургут(/у/е/а)");
+    EXPECT_EQ(name(53), "Ингуягун(/у/е/а)");
+    EXPECT_EQ(name(54), "Покачевск(ий/ому/ом/ого)");
+    EXPECT_EQ(name(85), "Черн(ый/ому/ом/ого) Мыс(/у/е/а)");
+    EXPECT_EQ(name(86), "Сургут-Порт(/у/е/а)");
+    EXPECT_EQ(name(46), "Ульт-Ягун(/у/е/а)");
+    for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(name(kod), "-") << kod;
     EXPECT_EQ(LineAt(0), "НИЖНЕВАРТОВСК-I");
     EXPECT_EQ(LineAt(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
 }

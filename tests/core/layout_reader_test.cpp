@@ -52,11 +52,11 @@ TEST_F(ReaderTest, SectionsFromTheFixture) {
     EXPECT_EQ(Sekziya.Rec(4).f_po_napr[1].f_lamp_svet, 30);
     EXPECT_EQ(Sekziya.Rec(4).f_skor_pr_gruz, 80);
     // Station codes: tracks, route walks; haul sections keep none.
-    const int kod[8] = {0, 1, 1, 1, 0, 0, 2, 2};
+    const int code[8] = {0, 1, 1, 1, 0, 0, 2, 2};
     const int put[8] = {0, 1, 2, 0, 0, 0, 0, 1};
     const int per[8] = {0, 0, 0, 0, 1, 1, 0, 0};
     for (int i = 1; i < 8; ++i) {
-        EXPECT_EQ(Sekziya.Rec(i).f_kod_stanz, kod[i]) << i;
+        EXPECT_EQ(Sekziya.Rec(i).f_kod_stanz, code[i]) << i;
         EXPECT_EQ(Sekziya.Rec(i).f_nom_put, put[i]) << i;
         EXPECT_EQ(Sekziya.Rec(i).f_nom_per, per[i]) << i;
     }

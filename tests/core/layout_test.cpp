@@ -25,10 +25,10 @@ protected:
         platform::setMessages(nullptr);
         ResetModel();
     }
-    static TRec_Stanz& addStation(TStanz& list, uint8_t kod, std::vector<uint8_t> puti) {
+    static TRec_Stanz& addStation(TStanz& list, uint8_t code, std::vector<uint8_t> tracks) {
         TRec_Stanz& s = list.Add();
-        s.f_kod = kod;
-        for (uint8_t p : puti) s.f_puti.push_back(TRec_Data_Put{0, 0, 0, p, 0});
+        s.f_kod = code;
+        for (uint8_t p : tracks) s.f_puti.push_back(TRec_Data_Put{0, 0, 0, p, 0});
         return s;
     }
 };

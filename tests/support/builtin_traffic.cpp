@@ -19,16 +19,16 @@ void BuiltinTrafficTest::Reload() {
     msgs.clear();
 }
 
-TRec_Poezd& BuiltinTrafficTest::Train(uint16_t s, uint8_t d, uint8_t vid, uint8_t st_form,
-                                      uint8_t st_nazn, uint16_t nomer) {
+TRec_Poezd& BuiltinTrafficTest::Train(uint16_t s, uint8_t d, uint8_t kind, uint8_t st_form,
+                                      uint8_t destination, uint16_t number) {
     TRec_Poezd& p = *Poezd.Dobav();
-    p.f_vid = vid;
+    p.f_vid = kind;
     p.f_napr = d;
     p.f_sek_gol = s;
     p.f_sek_hv = s;
     p.f_st_form = st_form;
-    p.f_st_nazn = st_nazn;
-    p.f_nomer = nomer;
+    p.f_st_nazn = destination;
+    p.f_nomer = number;
     Occupy(s, d);
     return p;
 }
@@ -45,16 +45,16 @@ void BuiltinTrafficTest::Occupy(uint16_t s, uint8_t d) {
     x.f_napr_sost = d;
 }
 
-TRec_Poezd_Ochered& BuiltinTrafficTest::Queued(size_t q, uint8_t vid, uint16_t timeBefore,
-                                               uint16_t delay, uint8_t st_form, uint8_t st_nazn,
-                                               uint16_t nomer) {
+TRec_Poezd_Ochered& BuiltinTrafficTest::Queued(size_t q, uint8_t kind, uint16_t timeBefore,
+                                               uint16_t delay, uint8_t st_form, uint8_t destination,
+                                               uint16_t number) {
     TRec_Poezd_Ochered& r = Ochered_Form.at(q).Add();
-    r.f_vid = vid;
+    r.f_vid = kind;
     r.f_vrem_do = timeBefore;
     r.f_vrem_zaderj = delay;
     r.f_st_form = st_form;
-    r.f_st_nazn = st_nazn;
-    r.f_nomer = nomer;
+    r.f_st_nazn = destination;
+    r.f_nomer = number;
     return r;
 }
 

@@ -11,20 +11,20 @@
 
 namespace dnc::test {
 
-void NewModel(int sekz, int lamp, int switches, int hauls, int stanz) {
+void NewModel(int sections, int lamps, int switches, int hauls, int stations) {
     ResetModel();
     Sekziya.AddEmpty();
-    for (int i = 0; i < sekz; ++i) {
+    for (int i = 0; i < sections; ++i) {
         TRec_Sekziya& s = Sekziya.Add();
         s.f_dlina_pr = 1000;
     }
-    for (int i = 0; i < lamp; ++i) Lamp.Add();
+    for (int i = 0; i < lamps; ++i) Lamp.Add();
     Strelka.AddEmpty();
     for (int i = 0; i < switches; ++i) Strelka.Add().f_pol_zad = 2;
     Peregon.AddEmpty();
     for (int i = 0; i < hauls; ++i) Peregon.Add();
     Stanz.AddEmpty();
-    for (int i = 0; i < stanz; ++i) {
+    for (int i = 0; i < stations; ++i) {
         TRec_Stanz& st = Stanz.Add();
         st.f_kod = static_cast<uint8_t>(i + 1);
         st.f_est_puti = 1;
@@ -56,39 +56,39 @@ void Chain(uint16_t a, uint16_t b) {
     for (uint16_t s = a; s < b; ++s) Link(s, static_cast<uint16_t>(s + 1));
 }
 
-void Switch1(uint8_t nom, uint16_t sekz, std::vector<uint16_t> common, std::vector<uint16_t> plus,
+void Switch1(uint8_t index, uint16_t section, std::vector<uint16_t> common, std::vector<uint16_t> plus,
               std::vector<uint16_t> minus) {
     TRec_Data_Str d;
-    d.f_sekz = sekz;
+    d.f_sekz = section;
     d.f_lamp_obsh = std::move(common);
     d.f_lamp_plus = std::move(plus);
     d.f_lamp_minus = std::move(minus);
-    Strelka.Rec(nom).f_sekz.push_back(std::move(d));
+    Strelka.Rec(index).f_sekz.push_back(std::move(d));
 }
 
-void Haul1(uint8_t nom, uint16_t first, uint16_t last, uint16_t firstLamp, uint16_t evenArrow,
+void Haul1(uint8_t index, uint16_t first, uint16_t last, uint16_t firstLamp, uint16_t evenArrow,
               uint16_t oddArrow) {
-    TRec_Peregon& p = Peregon.Rec(nom);
+    TRec_Peregon& p = Peregon.Rec(index);
     p.f_sekz_perv = first;
     p.f_sekz_posl = last;
     p.f_lamp_perv = firstLamp;
     p.f_lamp_posl = static_cast<uint16_t>(firstLamp + (last - first));
     p.f_lamp_napr_ch = evenArrow;
     p.f_lamp_napr_n = oddArrow;
-    for (uint16_t s = first; s <= last; ++s) Sekziya.Rec(s).f_nom_per = nom;
+    for (uint16_t s = first; s <= last; ++s) Sekziya.Rec(s).f_nom_per = index;
 }
 
-void Put(int st, uint16_t sekz, uint8_t trackNumber, uint16_t lamp, uint8_t lampCount) {
+void Put(int st, uint16_t section, uint8_t trackNumber, uint16_t lamp, uint8_t lampCount) {
     TRec_Stanz& s = Stanz.Rec(st);
     TRec_Data_Put p;
-    p.f_sekz = sekz;
+    p.f_sekz = section;
     p.f_nom_put = trackNumber;
     p.f_lamp = lamp;
     p.f_kol_lamp = lampCount;
     s.f_puti.push_back(p);
     ForgetTrackIndex();
-    Sekziya.Rec(sekz).f_kod_stanz = s.f_kod;
-    Sekziya.Rec(sekz).f_nom_put = trackNumber;
+    Sekziya.Rec(section).f_kod_stanz = s.f_kod;
+    Sekziya.Rec(section).f_nom_put = trackNumber;
 }
 
 platform::Bitmap TestCanvas(int w, int h) {

@@ -8,9 +8,9 @@
 
 namespace dnc::test {
 
-// Resets the core and creates sections 1..sekz, lamps 0..lamp-1, switches 1..switches, hauls
-// 1..hauls and stations 1..stanz (codes 1, 2, ...), every record at its start values.
-void NewModel(int sekz, int lamp, int switches = 0, int hauls = 0, int stanz = 0);
+// Resets the core and creates sections 1..sections, lamps 0..lamps-1, switches 1..switches, hauls
+// 1..hauls and stations 1..stations (codes 1, 2, ...), every record at its start values.
+void NewModel(int sections, int lamps, int switches = 0, int hauls = 0, int stations = 0);
 
 // s is followed by t in direction 0 and t by s in direction 1 (straight route).
 void Link(uint16_t s, uint16_t t);
@@ -18,13 +18,13 @@ void Link(uint16_t s, uint16_t t);
 void Chain(uint16_t a, uint16_t b);
 
 // A switch with one section and its lamps for each position.
-void Switch1(uint8_t nom, uint16_t sekz, std::vector<uint16_t> common, std::vector<uint16_t> plus,
+void Switch1(uint8_t index, uint16_t section, std::vector<uint16_t> common, std::vector<uint16_t> plus,
               std::vector<uint16_t> minus);
 // A haul over sections first..last whose lamps start at firstLamp; arrows at ch/ch+1 and n/n+1.
-void Haul1(uint8_t nom, uint16_t first, uint16_t last, uint16_t firstLamp, uint16_t evenArrow,
+void Haul1(uint8_t index, uint16_t first, uint16_t last, uint16_t firstLamp, uint16_t evenArrow,
               uint16_t oddArrow);
 // A track of station st (index) with its lamps.
-void Put(int st, uint16_t sekz, uint8_t trackNumber, uint16_t lamp, uint8_t lampCount);
+void Put(int st, uint16_t section, uint8_t trackNumber, uint16_t lamp, uint8_t lampCount);
 
 // Stations 1..n (added to the list as far as it is shorter) get codes 1..n, a name, a duty
 // officer and their two route slots, so that their task dialogs open.

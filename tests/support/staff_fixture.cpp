@@ -47,25 +47,25 @@ void StaffTest::TearDown() {
     ResetModel();
 }
 
-void StaffTest::Occupy(uint16_t section, uint8_t napr) {
+void StaffTest::Occupy(uint16_t section, uint8_t direction) {
     TRec_Sekziya& s = Sekziya.Rec(section);
     s.f_sost = SectionState::Occupied;
-    s.f_napr_sost = napr;
+    s.f_napr_sost = direction;
 }
 
-TRec_Poezd& StaffTest::Train(uint16_t section, uint8_t napr, uint16_t nomer, uint8_t vid) {
+TRec_Poezd& StaffTest::Train(uint16_t section, uint8_t direction, uint16_t number, uint8_t kind) {
     TRec_Poezd& p = Poezd.Add();
-    p.f_vid = vid;
-    p.f_napr = napr;
-    p.f_nomer = nomer;
+    p.f_vid = kind;
+    p.f_napr = direction;
+    p.f_nomer = number;
     p.f_sek_gol = p.f_sek_hv = section;
     p.f_faza = 0;
-    Occupy(section, napr);
+    Occupy(section, direction);
     return p;
 }
 
-std::string StaffTest::Routes(uint8_t kod) const {
-    const TRec_Stanz* s = VichStanz(kod);
+std::string StaffTest::Routes(uint8_t code) const {
+    const TRec_Stanz* s = VichStanz(code);
     std::string r;
     for (const TRec_ZadMarshr* z : {s->f_zad_marsh1.get(), s->f_zad_marsh2.get()})
         if (z && z->f_sost != SlotState::Idle) {
