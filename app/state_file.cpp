@@ -24,23 +24,23 @@ namespace dnc {
 
 namespace {
 
-struct Istochnik {
+struct HeaderSource {
     int width;
-    std::function<uint32_t()> znach;
+    std::function<uint32_t()> value;
 };
-std::map<int, Istochnik> g_istochniki;
+std::map<int, HeaderSource> g_headerSources;
 
-void formatOshibka() { throw StateFormatError(FormatErrorText); }
+void formatError() { throw StateFormatError(FormatErrorText); }
 
 // The clock and date of the header as the model can hold them; a day or month of 0 is taken as
 // the first at start-up.
-void provVremya() {
-    const uint8_t chas = Mas_Sost[2], minuta = Mas_Sost[3], sekunda = Mas_Sost[4],
-                  des = Mas_Sost[5], den = Mas_Sost[6], mesyaz = Mas_Sost[7];
-    if (chas > 23 || minuta > 59 || sekunda > 59 || des > 9 || mesyaz > 12) formatOshibka();
+void checkTime() {
+    const uint8_t hour = Mas_Sost[2], minute = Mas_Sost[3], second = Mas_Sost[4],
+                  tenth = Mas_Sost[5], day = Mas_Sost[6], month = Mas_Sost[7];
+    if (hour > 23 || minute > 59 || second > 59 || tenth > 9 || month > 12) formatError();
     // A day is in its month when the day before it does not end the month.
-    if (den > 1 && SledData(den - 1, mesyaz ? mesyaz : 1) % 100 != (mesyaz ? mesyaz : 1))
-        formatOshibka();
+    if (day > 1 && SledData(day - 1, month ? month : 1) % 100 != (month ? month : 1))
+        formatError();
 }
 
 // ---- Section bodies ----
@@ -62,7 +62,7 @@ void toBytes(const R& r, const ByteField<R> (&fields)[N], uint8_t* b) {
 template <class R, size_t N>
 void checkBytes(const uint8_t* b, const ByteField<R> (&fields)[N]) {
     for (size_t k = 0; k < N; ++k)
-        if (b[k] > fields[k].most) formatOshibka();
+        if (b[k] > fields[k].most) formatError();
 }
 
 // A record the layout lacks (null) is checked all the same.
@@ -79,14 +79,14 @@ void writeFields(StateWriter& z, const R& r, const ByteField<R> (&fields)[N], si
     uint8_t b[N];
     toBytes(r, fields, b);
     for (uint8_t x : b) z.u8(x);
-    z.zapolnit(pad, 0);
+    z.fill(pad, 0);
 }
 
 template <class R, size_t N>
 void readFields(StateReader& c, R* r, const ByteField<R> (&fields)[N], size_t pad) {
     uint8_t b[N];
     for (uint8_t& x : b) x = c.u8();
-    c.propustit(pad);
+    c.skip(pad);
     fromBytes(b, fields, r);
 }
 
@@ -111,7 +111,7 @@ const ByteField<TRec_ZadMarshr> kRouteSlotBytes[] = {
     {&TRec_ZadMarshr::f_sost, SlotState::ConsentWithdrawn2}, {&TRec_ZadMarshr::f_vid},
     {&TRec_ZadMarshr::f_vrem}, {&TRec_ZadMarshr::f_metka}};
 
-void sohrLamp(StateWriter& z) {
+void saveLamps(StateWriter& z) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         const TRec_Lamp* l = Lamp.GetItem(i);
         // The sum as the file has always held it: a kept code 4 lands in bit 6, which the
@@ -121,7 +121,7 @@ void sohrLamp(StateWriter& z) {
     }
 }
 
-void zagrLamp(StateReader& c) {
+void loadLamps(StateReader& c) {
     for (int i = 0; i < Lamp.Count(); ++i) {
         uint8_t b = c.u8();
         TRec_Lamp* l = Lamp.GetItem(i);
@@ -132,7 +132,7 @@ void zagrLamp(StateReader& c) {
     }
 }
 
-void sohrStrelka(StateWriter& z) {
+void saveSwitches(StateWriter& z) {
     const TRec_Strelka none;
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* s = Strelka.GetItem(i);
@@ -140,11 +140,11 @@ void sohrStrelka(StateWriter& z) {
     }
 }
 
-void zagrStrelka(StateReader& c) {
+void loadSwitches(StateReader& c) {
     for (int i = 1; i < Strelka.Count(); ++i) readFields(c, Strelka.GetItem(i), kSwitchBytes, 4);
 }
 
-void sohrSekziya(StateWriter& z) {
+void saveSections(StateWriter& z) {
     for (int i = 0; i < Sekziya.Count(); ++i) {
         const TRec_Sekziya* s = i == 0 ? nullptr : Sekziya.GetItem(i);
         if (!s) {
@@ -161,12 +161,12 @@ void sohrSekziya(StateWriter& z) {
     }
 }
 
-void zagrSekziya(StateReader& c) {
+void loadSections(StateReader& c) {
     for (int i = 0; i < Sekziya.Count(); ++i) {
         uint8_t b = c.u8();
         TRec_Sekziya* s = i == 0 ? nullptr : Sekziya.GetItem(i);
         if (!s) continue;
-        if ((b & 3) > 2) formatOshibka();  // no such section state
+        if ((b & 3) > 2) formatError();  // no such section state
         s->f_sost = b & 3;
         s->f_napr_sost = (b >> 2) & 1;
         s->f_manevr = (b >> 3) & 1;
@@ -176,7 +176,7 @@ void zagrSekziya(StateReader& c) {
     }
 }
 
-void sohrPeregon(StateWriter& z) {
+void saveHauls(StateWriter& z) {
     const TRec_Peregon none;
     for (int i = 1; i < Peregon.Count(); ++i) {
         const TRec_Peregon* p = Peregon.GetItem(i);
@@ -184,68 +184,68 @@ void sohrPeregon(StateWriter& z) {
     }
 }
 
-void zagrPeregon(StateReader& c) {
+void loadHauls(StateReader& c) {
     for (int i = 1; i < Peregon.Count(); ++i) readFields(c, Peregon.GetItem(i), kHaulBytes, 1);
 }
 
 // A station whose state is kept: every station with tracks, and the stations without tracks
 // that the lookup places beyond the main list (variant 1: codes 53 and 54).
-bool hranitStanz(const TRec_Stanz& s) {
+bool keepsStation(const TRec_Stanz& s) {
     if (s.f_est_puti == 1) return true;
     if (s.f_est_puti != 0 || s.f_kod == 85 || s.f_kod == 86) return false;
     return VichIndStanz(s.f_kod) > Stanz.Count() - 1;
 }
 
-uint8_t bcd(uint8_t kod) { return static_cast<uint8_t>((kod / 10) * 16 + kod % 10); }
+uint8_t toBcd(uint8_t kod) { return static_cast<uint8_t>((kod / 10) * 16 + kod % 10); }
 
 void slot(const std::unique_ptr<TRec_ZadMarshr>& m, uint8_t* b) {
     const TRec_ZadMarshr none;
     toBytes(m ? *m : none, kRouteSlotBytes, b);
 }
 
-void sohrStanz(const TStanz& list, StateWriter& z) {
+void saveStations(const TStanz& list, StateWriter& z) {
     uint8_t buf[32];
     for (uint8_t& b : buf) b = 0xFF;
     for (int i = 1; i < list.Count(); ++i) {
         const TRec_Stanz* s = list.GetItem(i);
-        if (!s || !hranitStanz(*s)) continue;
+        if (!s || !keepsStation(*s)) continue;
         toBytes(*s, kStationBytes, buf);
-        buf[15] = bcd(s->f_kod);
+        buf[15] = toBcd(s->f_kod);
         size_t n = 16;
         if (s->f_tip != 1) {
             slot(s->f_zad_marsh1, buf + 16);
             slot(s->f_zad_marsh2, buf + 24);
-            buf[31] = bcd(s->f_kod);
+            buf[31] = toBcd(s->f_kod);
             n = 32;
         }
         for (size_t k = 0; k < n; ++k) z.u8(buf[k]);
     }
 }
 
-void chtenSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
-    if (b[2] == 2) formatOshibka();  // 2 is no state
+void readSlot(std::unique_ptr<TRec_ZadMarshr>& m, const uint8_t* b) {
+    if (b[2] == 2) formatError();  // 2 is no state
     checkBytes(b, kRouteSlotBytes);
     if (!m) m = std::make_unique<TRec_ZadMarshr>();
     fromBytes(b, kRouteSlotBytes, m.get());
 }
 
-void zagrStanz(TStanz& list, StateReader& c) {
+void loadStations(TStanz& list, StateReader& c) {
     for (int i = 1; i < list.Count(); ++i) {
         TRec_Stanz* s = list.GetItem(i);
-        if (!s || !hranitStanz(*s)) continue;
+        if (!s || !keepsStation(*s)) continue;
         uint8_t b[16];
         for (uint8_t& x : b) x = c.u8();
         fromBytes(b, kStationBytes, s);
         if (s->f_priznak != 0) s->f_upr = 1;
         if (s->f_tip != 1) {
             for (uint8_t& x : b) x = c.u8();
-            chtenSlot(s->f_zad_marsh1, b);
-            chtenSlot(s->f_zad_marsh2, b + 8);
+            readSlot(s->f_zad_marsh1, b);
+            readSlot(s->f_zad_marsh2, b + 8);
         }
     }
 }
 
-void sohrOchered(StateWriter& z) {
+void saveQueues(StateWriter& z) {
     if (Ochered_Form.size() > 256)
         throw std::length_error("Очередей больше, чем вмещает файл состояния (" +
                                 std::to_string(Ochered_Form.size()) + ")");
@@ -253,81 +253,81 @@ void sohrOchered(StateWriter& z) {
         Ochered_Form[i].Sohr(static_cast<int32_t>(i), z);
 }
 
-void zagrOchered(StateReader& c) {
+void loadQueues(StateReader& c) {
     for (size_t i = 0; i < Ochered_Form.size(); ++i)
-        if (!Ochered_Form[i].Zagr(static_cast<int32_t>(i), c)) formatOshibka();
+        if (!Ochered_Form[i].Zagr(static_cast<int32_t>(i), c)) formatError();
 }
 
-void zagrPoezd(StateReader& c) {
+void loadTrains(StateReader& c) {
     int32_t first = Poezd.Count();
     Poezd.Zagr(Mas_Sost[15], c);
     // A train standing on a section that this layout lacks would break every lookup.
-    auto netSekz = [](uint16_t n) {
+    auto noSection = [](uint16_t n) {
         return n >= Sekziya.Count() || (n != 0 && Sekziya.GetItem(n) == nullptr);
     };
     for (int32_t i = first; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (netSekz(p.f_sek_gol) || netSekz(p.f_sek_hv)) formatOshibka();
+        if (noSection(p.f_sek_gol) || noSection(p.f_sek_hv)) formatError();
     }
 }
 
-void sohrTelo(int n, StateWriter& z) {
+void saveBody(int n, StateWriter& z) {
     switch (n) {
         case 1: for (uint8_t b : Mas_Sost) z.u8(b); break;
-        case 2: sohrLamp(z); break;
-        case 3: sohrStrelka(z); break;
-        case 4: sohrSekziya(z); break;
-        case 5: sohrPeregon(z); break;
+        case 2: saveLamps(z); break;
+        case 3: saveSwitches(z); break;
+        case 4: saveSections(z); break;
+        case 5: saveHauls(z); break;
         case 6:
-            sohrStanz(Stanz, z);
-            if (Stanz2) sohrStanz(*Stanz2, z);
+            saveStations(Stanz, z);
+            if (Stanz2) saveStations(*Stanz2, z);
             break;
         case 7: Zadan_DSP.Sohr(z); break;
         case 8: for (uint8_t b : Pol_Gr_Str) z.u8(b); break;
-        case 9: sohrOchered(z); break;
+        case 9: saveQueues(z); break;
         case 10: Poezd.Sohr(z); break;
         default: break;
     }
 }
 
-void zagrTelo(int n, StateReader& c) {
+void loadBody(int n, StateReader& c) {
     switch (n) {
         case 1:
             for (uint8_t& b : Mas_Sost) b = c.u8();
             // the selected station must be one of the list
-            if (Mas_Sost[8] != 0 && Mas_Sost[8] >= Stanz.Count()) formatOshibka();
-            provVremya();
+            if (Mas_Sost[8] != 0 && Mas_Sost[8] >= Stanz.Count()) formatError();
+            checkTime();
             break;
-        case 2: zagrLamp(c); break;
-        case 3: zagrStrelka(c); break;
-        case 4: zagrSekziya(c); break;
-        case 5: zagrPeregon(c); break;
+        case 2: loadLamps(c); break;
+        case 3: loadSwitches(c); break;
+        case 4: loadSections(c); break;
+        case 5: loadHauls(c); break;
         case 6:
-            zagrStanz(Stanz, c);
-            if (Stanz2) zagrStanz(*Stanz2, c);
+            loadStations(Stanz, c);
+            if (Stanz2) loadStations(*Stanz2, c);
             break;
         case 7: Zadan_DSP.Zagr(c); break;
         case 8: for (uint8_t& b : Pol_Gr_Str) b = c.u8(); break;
-        case 9: zagrOchered(c); break;
-        case 10: zagrPoezd(c); break;
+        case 9: loadQueues(c); break;
+        case 10: loadTrains(c); break;
         default: break;
     }
 }
 
-std::string dveCifry(int k) {
+std::string twoDigits(int k) {
     std::string s = std::to_string(k);
     return s.size() < 2 ? "0" + s : s;
 }
 
 }  // namespace
 
-void UstIstochnikSost(int bajt, int width, std::function<uint32_t()> znach) {
-    if (bajt < 0 || width < 1 || width > 2 || bajt + width > 31)
-        throw std::out_of_range("UstIstochnikSost: байт " + std::to_string(bajt));
-    if (znach)
-        g_istochniki[bajt] = {width, std::move(znach)};
+void UstIstochnikSost(int byteIndex, int width, std::function<uint32_t()> value) {
+    if (byteIndex < 0 || width < 1 || width > 2 || byteIndex + width > 31)
+        throw std::out_of_range("UstIstochnikSost: байт " + std::to_string(byteIndex));
+    if (value)
+        g_headerSources[byteIndex] = {width, std::move(value)};
     else
-        g_istochniki.erase(bajt);
+        g_headerSources.erase(byteIndex);
 }
 
 void FillStateHeader() {
@@ -351,13 +351,13 @@ void FillStateHeader() {
     Mas_Sost[30] = Zapret_Pok;
     Mas_Sost[16] = 0;  // the order number, two bytes
     Mas_Sost[17] = Nom_Prikaza;
-    for (const auto& [bajt, ist] : g_istochniki) {
-        uint32_t v = ist.znach();
+    for (const auto& [byteIndex, ist] : g_headerSources) {
+        uint32_t v = ist.value();
         if (ist.width == 2) {
-            Mas_Sost[bajt] = static_cast<uint8_t>(v >> 8);
-            Mas_Sost[bajt + 1] = static_cast<uint8_t>(v);
+            Mas_Sost[byteIndex] = static_cast<uint8_t>(v >> 8);
+            Mas_Sost[byteIndex + 1] = static_cast<uint8_t>(v);
         } else {
-            Mas_Sost[bajt] = static_cast<uint8_t>(v);
+            Mas_Sost[byteIndex] = static_cast<uint8_t>(v);
         }
     }
     if (Poezd.Count() > Maks_Poezdov)
@@ -371,12 +371,12 @@ void BuildStateImage() {
     Potok_Sost.clear();
     StateWriter z(Potok_Sost, StateWriter::Mode::Building);
     for (int n = 1; n <= 10; ++n) {
-        z.zapolnit(14, '-');
-        std::string num = dveCifry(n);
+        z.fill(14, '-');
+        std::string num = twoDigits(n);
         z.u8(static_cast<uint8_t>(num[0]));
         z.u8(static_cast<uint8_t>(num[1]));
-        sohrTelo(n, z);
-        if (z.razmer() % 16) z.zapolnit(16 - z.razmer() % 16, 0xFF);
+        saveBody(n, z);
+        if (z.size() % 16) z.fill(16 - z.size() % 16, 0xFF);
     }
     z.finish();
 }
@@ -384,8 +384,8 @@ void BuildStateImage() {
 void RotateSaves(int n) {
     if (n > 0) {
         for (int k = n; k >= 2; --k) {
-            platform::deleteFile("Save" + dveCifry(k) + ".sav");
-            platform::renameFile("Save" + dveCifry(k - 1) + ".sav", "Save" + dveCifry(k) + ".sav");
+            platform::deleteFile("Save" + twoDigits(k) + ".sav");
+            platform::renameFile("Save" + twoDigits(k - 1) + ".sav", "Save" + twoDigits(k) + ".sav");
         }
         platform::deleteFile("Save01.sav");
         platform::renameFile(StateFileName, "Save01.sav");
@@ -400,12 +400,12 @@ void SohrSost(uint8_t files) {
     if (files != 1 || Sohr_Razresh != 1 || Osh_Dannyh != 0) return;
     // The new image is on disk whole before the old copies move, so a failing write leaves the
     // previous state where it was.
-    const std::string novyj = "Save.sav.new";
-    platform::writeFileAtomic(novyj, Potok_Sost);
+    const std::string newName = "Save.sav.new";
+    platform::writeFileAtomic(newName, Potok_Sost);
     const int32_t v = Nastr.SpinEdit_Vsego_Zagr;
     const int n = v < 1 ? 1 : v > 99 ? 99 : v;
     RotateSaves(Nastr.CheckBox_Sohr_Kajd ? n : 0);
-    if (!platform::renameFile(novyj, StateFileName))
+    if (!platform::renameFile(newName, StateFileName))
         throw platform::FileError("cannot write Save.sav");
     saveSheetsWithState();
 }
@@ -423,18 +423,18 @@ bool ReadStateImage(const std::string& data) {
     StateReader c(data);
     for (int n = 1; n <= 10; ++n) {
         for (int k = 0; k < 14; ++k)
-            if (c.u8() != '-') formatOshibka();
+            if (c.u8() != '-') formatError();
         uint8_t d1 = c.u8(), d2 = c.u8();
         if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9' || (d1 - '0') * 10 + (d2 - '0') != n)
-            formatOshibka();
-        zagrTelo(n, c);
+            formatError();
+        loadBody(n, c);
         if (n < 10 && c.pos() % 16) {
             size_t skip = 16 - c.pos() % 16;
-            if (skip > c.ostalos()) formatOshibka();
-            c.propustit(skip);
+            if (skip > c.remaining()) formatError();
+            c.skip(skip);
         }
     }
-    if (c.ostalos() != 0) formatOshibka();
+    if (c.remaining() != 0) formatError();
     unsigned v = Mas_Sost[0] * 256u + Mas_Sost[1];
     if (v < 2202 || v > Versiya + 1u) return false;
     if (v == 2202) {
@@ -474,7 +474,7 @@ void ResetStateFile() {
     Potok_Sost.clear();
     Mas_Sost.fill(0);
     Sohr_Razresh = 0;
-    g_istochniki.clear();
+    g_headerSources.clear();
 }
 
 }  // namespace dnc

@@ -16,7 +16,7 @@ namespace dnc {
 // formation): its getter is read at each rebuild, after the fields the state module fills
 // itself. A byte without a source keeps its value (zero, or as restored). Replaced by a direct
 // write in FillStateHeader when the owner lands.
-void UstIstochnikSost(int bajt, int width, std::function<uint32_t()> znach);
+void UstIstochnikSost(int byteIndex, int width, std::function<uint32_t()> value);
 
 
 // ---- Rebuild and save ----

@@ -303,7 +303,7 @@ void DrawKeypadArtwork() {
             KeyPlace(kod, x, y);
             Colour fill = kStationKeyGrey;
             if (kod == 211) fill = kWhite;
-            else if (kod == 212 || kod == 242) fill = Zvet_Zheltyj;
+            else if (kod == 212 || kod == 242) fill = KeypadYellow;
             else if (kod == 217) fill = kRed;
             else if (kod == 227 || kod == 233 || kod == 237) fill = kBlue;
             else if (kod == 247) fill = kWhite;

@@ -243,7 +243,7 @@ std::optional<SectionLamp> FindSectionLamp(uint16_t s) {
     return std::nullopt;
 }
 
-const std::string& Stroka(size_t index) {
+const std::string& LineAt(size_t index) {
     if (index >= Mas_Strok.size())
         throw EDataError("В data.dat нет строки № " + std::to_string(index) + " блоков имён");
     return Mas_Strok[index];

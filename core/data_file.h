@@ -77,7 +77,7 @@ void ReadFirstPass(const std::string& content);
 // A block's k-th value, checked against the array.
 uint16_t NumberAt(size_t index);
 // A name block's string, checked: an index outside the array is a data error.
-const std::string& Stroka(size_t index);
+const std::string& LineAt(size_t index);
 
 // One record of Data_Graph_Peregon: where a haul is drawn on the diagram, and its lamps.
 struct HaulDrawingRecord {

@@ -15,7 +15,7 @@ constexpr Colour kBlack = 0x000000;
 }  // namespace
 
 void SetKeypadLampShades(Colour panel, Colour plate) {
-    const Colour Y = Zvet_Zheltyj;
+    const Colour Y = KeypadYellow;
     Colour S = SrednZvet(plate, panel), T = SrednZvet(Y, panel);
     KeypadLampsOff = {plate, 0x464646, S, SrednZvet(S, plate), SrednZvet(S, panel)};
     KeypadLampsOn = {Y, SrednZvet(Y, SrednZvet(Y, kBlack)), T, SrednZvet(T, Y), SrednZvet(T, panel)};

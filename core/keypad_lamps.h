@@ -10,7 +10,7 @@ namespace dnc {
 extern platform::Bitmap Image_Manip;  // 640 x 480, RGB24
 
 // The key colours the code relies on.
-constexpr platform::Colour Zvet_Zheltyj = 0x40FFFF;
+constexpr platform::Colour KeypadYellow = 0x40FFFF;
 
 // The five shade classes of a lamp, off and lit.
 extern std::array<platform::Colour, 5> KeypadLampsOff, KeypadLampsOn;

@@ -71,7 +71,7 @@ void TOchered_Form::Sohr(int32_t index, StateWriter& z) const {
         throw std::length_error("Очередь " + std::to_string(index) +
                                 " длиннее, чем вмещает файл состояния (" +
                                 std::to_string(Count()) + ")");
-    z.zapolnit(14, '.');
+    z.fill(14, '.');
     z.u8(static_cast<uint8_t>(index));
     z.u8(static_cast<uint8_t>(Count()));
     for (int32_t i = 0; i < Count(); ++i) ZapisOchered(GetItem(i), z);

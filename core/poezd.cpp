@@ -115,7 +115,7 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
         const TRec_Poezd_Hoz_Rab none;
         planFields(p.f_hoz_rab ? *p.f_hoz_rab : none, io);
     }
-    z.bytes(r.data(), r.razmer());
+    z.bytes(r.data(), r.size());
 }
 
 void ChtenPoezda(TRec_Poezd& p, StateReader& c) {

@@ -92,7 +92,7 @@ struct Slot {
         DataError(CaptionDataError, text);
     }
 
-    void Otmena(const TRec_Marshr& m) {
+    void CancelRoute(const TRec_Marshr& m) {
         const uint8_t d = KeyDirection(z.f_kl_nach);
         bool taken = false, locked = false, lockedOnRoute = false;
         uint16_t s = m.f_sekz_nach;
@@ -221,7 +221,7 @@ struct Slot {
                 }
                 CompleteSlot(m);
                 return true;
-            case SlotState::Cancel: Otmena(*m); return true;
+            case SlotState::Cancel: CancelRoute(*m); return true;
             case SlotState::Release: ReleaseCancelledRoute(*m); return true;
             case SlotState::ConsentGiven1:
             case SlotState::ConsentGiven2:

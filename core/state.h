@@ -56,7 +56,7 @@ public:
                               static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
         put(b);
     }
-    void zapolnit(size_t n, uint8_t v) {
+    void fill(size_t n, uint8_t v) {
         if (!building_) {
             s_.append(n, static_cast<char>(v));
             pos_ = s_.size();
@@ -74,7 +74,7 @@ public:
         }
         slow(b, n);
     }
-    size_t razmer() const { return building_ ? pos_ : s_.size(); }
+    size_t size() const { return building_ ? pos_ : s_.size(); }
     // Cuts the string to the bytes written; a building writer writes on after it as a plain one.
     void finish() {
         if (!building_) return;
@@ -137,13 +137,13 @@ public:
         u16(static_cast<uint16_t>(v >> 16));
         u16(static_cast<uint16_t>(v));
     }
-    void zapolnit(size_t n, uint8_t v) {
+    void fill(size_t n, uint8_t v) {
         room(n);
         std::memset(b_ + n_, v, n);
         n_ += n;
     }
     const uint8_t* data() const { return b_; }
-    size_t razmer() const { return n_; }
+    size_t size() const { return n_; }
 
 private:
     void room(size_t n) const {
@@ -158,7 +158,7 @@ class StateReader {
 public:
     explicit StateReader(const std::string& s, size_t pos = 0) : s_(s), pos_(pos) {}
     uint8_t u8() {
-        nujno(1);
+        need(1);
         return static_cast<uint8_t>(s_[pos_++]);
     }
     uint16_t u16() {
@@ -169,15 +169,15 @@ public:
         uint32_t hi = u16();
         return hi << 16 | u16();
     }
-    void propustit(size_t n) {
-        nujno(n);
+    void skip(size_t n) {
+        need(n);
         pos_ += n;
     }
     size_t pos() const { return pos_; }
-    size_t ostalos() const { return s_.size() - pos_; }
+    size_t remaining() const { return s_.size() - pos_; }
 
 private:
-    void nujno(size_t n) const {
+    void need(size_t n) const {
         if (s_.size() - pos_ < n) throw StateFormatError("Неверный формат файла загрузки.");
     }
     const std::string& s_;
@@ -199,7 +199,7 @@ struct ImageOutTo {
         z.u8(static_cast<uint8_t>(v >> 16));
         z.u16(static_cast<uint16_t>(v));
     }
-    void pad(size_t n) { z.zapolnit(n, 0); }
+    void pad(size_t n) { z.fill(n, 0); }
 };
 using ImageOut = ImageOutTo<StateWriter>;
 
@@ -214,7 +214,7 @@ struct ImageIn {
         const uint32_t hi = c.u8();
         v = hi << 16 | c.u16();
     }
-    void pad(size_t n) { c.propustit(n); }
+    void pad(size_t n) { c.skip(n); }
 };
 
 inline constexpr const char* StateFileName = "Save.sav";

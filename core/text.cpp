@@ -171,7 +171,7 @@ void NazvStanzPadezh(int32_t code, int32_t form, std::string& text) {
     const int64_t i = int64_t(Nach_DataS_Stanz_Name) + code - 1;
     if (code < 1 || i < 0)
         throw EDataError("В data.dat нет названия станции с кодом " + std::to_string(code));
-    text = NameFromPattern(Stroka(static_cast<size_t>(i)), form);
+    text = NameFromPattern(LineAt(static_cast<size_t>(i)), form);
 }
 
 std::string NazvStanzPadezh(int32_t code, int32_t form) {

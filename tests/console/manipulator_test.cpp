@@ -101,14 +101,14 @@ TEST_F(KeypadTest, ModesAndTheirLamps) {
     press(227);
     EXPECT_EQ(Rejim_Otm_Zad, 1);
     EXPECT_EQ(Kl_Nach, 0);
-    EXPECT_EQ(Image_Manip.pixel(150, 300), Zvet_Zheltyj);  // bar 19 lit
+    EXPECT_EQ(Image_Manip.pixel(150, 300), KeypadYellow);  // bar 19 lit
     Kl_Nach = 21;
     press(233);
     EXPECT_EQ(Rejim_Otm_Zad, 0);
     EXPECT_EQ(Rejim_Manevr, 1);
     EXPECT_EQ(Kl_Nach, 0);
-    EXPECT_NE(Image_Manip.pixel(150, 300), Zvet_Zheltyj);
-    EXPECT_EQ(Image_Manip.pixel(451, 60), Zvet_Zheltyj);   // plate 18 lit
+    EXPECT_NE(Image_Manip.pixel(150, 300), KeypadYellow);
+    EXPECT_EQ(Image_Manip.pixel(451, 60), KeypadYellow);   // plate 18 lit
     press(233);
     EXPECT_EQ(Rejim_Manevr, 1);
     press(237);
@@ -167,7 +167,7 @@ TEST_F(KeypadTest, CancelDropsTheSelection) {
     EXPECT_EQ(Tek_Stanz, 0);
     EXPECT_EQ(Vrem_Vybora, 0);
     EXPECT_EQ(Lamp.Rec(16).f_zvet, 0);  // the station's plate lamp goes grey
-    EXPECT_NE(Image_Manip.pixel(236, 350), Zvet_Zheltyj);
+    EXPECT_NE(Image_Manip.pixel(236, 350), KeypadYellow);
 }
 
 TEST_F(KeypadTest, HighlightWhileHeld) {

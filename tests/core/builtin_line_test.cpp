@@ -407,7 +407,7 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(zap, 6);
     EXPECT_EQ(NumberAt(Nach_Data_Num_Poezd), 2202);
     // Names of every code a message shows.
-    auto imya = [](int kod) { return Stroka(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
+    auto imya = [](int kod) { return LineAt(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
     EXPECT_EQ(imya(52), "Нижневартовск(/у/е/а)-I");
     EXPECT_EQ(imya(41), "Сургут(/у/е/а)");
     EXPECT_EQ(imya(53), "Ингуягун(/у/е/а)");
@@ -416,8 +416,8 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(imya(86), "Сургут-Порт(/у/е/а)");
     EXPECT_EQ(imya(46), "Ульт-Ягун(/у/е/а)");
     for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(imya(kod), "-") << kod;
-    EXPECT_EQ(Stroka(0), "НИЖНЕВАРТОВСК-I");
-    EXPECT_EQ(Stroka(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
+    EXPECT_EQ(LineAt(0), "НИЖНЕВАРТОВСК-I");
+    EXPECT_EQ(LineAt(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
 }
 
 // A train ends its run at 41 or 52 through the fixed exit, which comes only once its required

@@ -200,8 +200,8 @@ TEST(StateWriterTest, BuildingWriterGivesThePlainWritersBytes) {
             z.u8(static_cast<uint8_t>(i));
             z.u16(static_cast<uint16_t>(i * 257 + 1));
             z.u32(0xA1B2C3D4u + static_cast<uint32_t>(i));
-            if (i % 97 == 0) z.zapolnit(static_cast<size_t>(i % 41), static_cast<uint8_t>(0xF0 + i % 16));
-            if (z.razmer() % 5000 == 7) throw std::length_error("halfway");
+            if (i % 97 == 0) z.fill(static_cast<size_t>(i % 41), static_cast<uint8_t>(0xF0 + i % 16));
+            if (z.size() % 5000 == 7) throw std::length_error("halfway");
         }
     };
     for (const std::string& start : {std::string(), std::string("ab"), std::string(5000, 'x')})
@@ -218,7 +218,7 @@ TEST(StateWriterTest, BuildingWriterGivesThePlainWritersBytes) {
             try {
                 StateWriter z(building, StateWriter::Mode::Building);
                 write(z, values);
-                EXPECT_EQ(z.razmer(), plain.size());
+                EXPECT_EQ(z.size(), plain.size());
                 z.finish();
             } catch (const std::length_error&) {
                 thrownBuilding = true;

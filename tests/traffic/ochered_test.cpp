@@ -58,7 +58,7 @@ TEST_F(QueueTest, QueueWithHeaderRoundTrip) {
     Ochered_Form.resize(3);
     StateReader c(img);
     ASSERT_TRUE(Ochered_Form[2].Zagr(2, c));
-    EXPECT_EQ(c.ostalos(), 0u);
+    EXPECT_EQ(c.remaining(), 0u);
     ASSERT_EQ(Ochered_Form[2].Count(), 2);
     const TRec_Poezd_Ochered& r = Ochered_Form[2].GetItem(0);
     EXPECT_EQ(r.f_nomer, 2402);

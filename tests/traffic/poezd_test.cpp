@@ -319,7 +319,7 @@ TEST_F(TrainListTest, ListSectionRoundTrip) {
     ResetTrains();
     StateReader c(img);
     Poezd.Zagr(3, c);
-    EXPECT_EQ(c.ostalos(), 0u);
+    EXPECT_EQ(c.remaining(), 0u);
     ASSERT_EQ(Poezd.Count(), 3);
     EXPECT_EQ(Poezd.GetItem(1).f_vid, 6);
     ASSERT_NE(Poezd.GetItem(1).f_hoz_rab, nullptr);

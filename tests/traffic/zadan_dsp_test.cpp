@@ -75,7 +75,7 @@ TEST_F(ThroatTaskTest, ImageHoldsTaskFieldsOnly) {
     throat(53, 0, 0, 0, 0);
     StateReader c(img);
     Zadan_DSP.Zagr(c);
-    EXPECT_EQ(c.ostalos(), 0u);
+    EXPECT_EQ(c.remaining(), 0u);
     const TRec_Zadan_DSP& r = Zadan_DSP.GetItem(0);
     EXPECT_EQ(r.f_nom_per, 4);
     EXPECT_EQ(r.f_vid, 1);
