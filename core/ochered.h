@@ -41,7 +41,7 @@ struct TRec_Poezd_Ochered {
 
     // The consist phrase of the record in a form of TextVidSostava (2: "выставлен " ...);
     // traffic/ochered.cpp.
-    void TextSostava(int32_t forma, std::string& text) const;
+    void TextSostava(int32_t grammaticalCase, std::string& text) const;
 };
 
 // Bytes of a queue header and of a queued train in the image.
@@ -60,8 +60,8 @@ public:
     // Dobav, Obr and UstMinVrem are the queue's traffic (traffic/ochered.cpp).
     // Inserts a train: the record given, or one the formation makes for this queue's station.
     // False when nothing was inserted (the formation made none, or the queue is full).
-    bool Dobav(uint16_t number, uint16_t flags, uint16_t hold, uint16_t timeBefore, uint8_t st_form,
-               uint8_t destination, uint8_t kateg, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
+    bool Dobav(uint16_t number, uint16_t features, uint16_t hold, uint16_t timeLeft, uint8_t origin,
+               uint8_t destination, uint8_t category, std::unique_ptr<TRec_Poezd_Hoz_Rab> plan,
                std::unique_ptr<TRec_Poezd_Ochered> record = nullptr);
     // Serves the records whose second it is (at tenth 0): holds, delays, placing the head, the
     // 8-minute spacing, the count-down and the random delays.

@@ -275,7 +275,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
                 if (h2 > 0) {
                     const int32_t t2 = VichVremDoSobyt(z, n, back, 0);
                     const TRec_Stanz* sn = VichStanz(n);
-                    if (sn && sn->f_puti.size() == 2 && cond(n, 2, 0) == 1 && ProvSvobPer(h2, 2) &&
+                    if (sn && sn->f_puti.size() == 2 && cond(n, 2, 0) == 1 && ProvSvobPer(h2, HaulCheck::NoneLocked) &&
                         t2 < NoTime && t2 < T + 2)
                         return DepartureDecision::Never;
                 }

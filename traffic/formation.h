@@ -29,8 +29,8 @@ struct FormationResult {
 };
 
 FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int32_t origin, int32_t destination,
-                              int32_t number, int32_t features, int32_t callType,
-                              std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* record);
+                              int32_t number, int32_t features, int32_t type,
+                              std::unique_ptr<TRec_Poezd_Hoz_Rab> plan, const TRec_Poezd_Ochered* queued);
 
 // The train list can take one more record: below its limit, or with a departed copy to evict.
 bool TrainListHasRoom();

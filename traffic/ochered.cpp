@@ -29,9 +29,9 @@ bool Placing(const TRec_Poezd_Ochered& r) { return r.f_vrem_do == Ochered_Razmes
 
 }  // namespace
 
-int32_t SluchZaderj(int32_t x) {
-    if (x < 0) return 10;
-    const int32_t s = static_cast<int32_t>(std::nearbyint(std::sqrt(static_cast<double>(x))));
+int32_t SluchZaderj(int32_t limit) {
+    if (limit < 0) return 10;
+    const int32_t s = static_cast<int32_t>(std::nearbyint(std::sqrt(static_cast<double>(limit))));
     const int32_t r = Rnd(s);
     return 10 + r * r + Rnd(2);
 }

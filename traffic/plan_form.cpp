@@ -302,11 +302,11 @@ void Obr_Plan_Form() {
     }
 }
 
-void Formir_Oborot(int32_t a) {
-    const uint8_t kind = VichKategPoNom(a);
+void Formir_Oborot(int32_t arriving) {
+    const uint8_t kind = VichKategPoNom(arriving);
     if (kind != Kody_Vid_Poezd::Pass && kind != Kody_Vid_Poezd::Prigor) return;
     for (size_t rec : PlanRecords()) {
-        if (Mas_Chisel[rec + 3] != a) continue;
+        if (Mas_Chisel[rec + 3] != arriving) continue;
         const uint16_t hhmm = Mas_Chisel[rec], number = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];
         const uint16_t form = Mas_Chisel[rec + 4], destination = Mas_Chisel[rec + 5], category = Mas_Chisel[rec + 6];
         if (queue >= Ochered_Form.size()) return;
@@ -317,7 +317,7 @@ void Formir_Oborot(int32_t a) {
             else if (form == 84) t_min = 1440;
         }
         const int32_t stay = VichVremStoyanki(Ochered_Form[queue].f_kod_stanz, Kody_Vid_Poezd::Pass,
-                                             static_cast<uint16_t>(a), 1);
+                                             static_cast<uint16_t>(arriving), 1);
         int32_t T = Minutes(hhmm) - stay;
         while (T < t_min) T += 1440;
         int32_t L = ModelMinutes() - stay;

@@ -30,6 +30,6 @@ void Obr_Plan_Form();
 // The plan record starting at rec runs on date (day * 100 + month).
 bool ProvDatyKurs(size_t rec, int32_t date);
 // A numbered train has left the line: the turnaround train that the plan forms from it is queued.
-void Formir_Oborot(int32_t number);
+void Formir_Oborot(int32_t arriving);
 
 }  // namespace dnc

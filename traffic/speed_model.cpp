@@ -303,12 +303,12 @@ void PoiskPoezdaVperedi(const TRec_Poezd& p, uint16_t S, int32_t& D, int32_t& in
     for (int32_t i = 0; i < Poezd.Count(); ++i) considerAhead(p, Poezd.GetItem(i), i, S, length, D, ind);
 }
 
-void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& ind,
+void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t start_section, int32_t& D, int32_t& ind,
                         int32_t& approach_cap, int32_t& limit_speed, int32_t& distance_to_limit) {
     const uint8_t d = p.f_napr;
     const bool shunt = isShunting(p);
     ind = -1;
-    uint16_t S = S0;
+    uint16_t S = start_section;
     // Sections are at least a metre long, so 3 km are crossed in far fewer steps than this.
     for (int walked = 0; walked < 30000; ++walked) {
         PoiskPoezdaVperedi(p, S, D, ind);
@@ -327,7 +327,7 @@ void VichRasstDoPrepyat(const TRec_Poezd& p, uint16_t S0, int32_t& D, int32_t& i
         D += VichDlinSekz(S);
     }
     if (D > 4000) {
-        approach_cap = (shunt || VichSvetoforVperedi(p, S0) == 0) ? 167 : VichSkor(S0, p.f_vid);
+        approach_cap = (shunt || VichSvetoforVperedi(p, start_section) == 0) ? 167 : VichSkor(start_section, p.f_vid);
         limit_speed = 56;
         distance_to_limit = D - 4000;
     } else if (D > 1000) {

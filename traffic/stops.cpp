@@ -130,10 +130,10 @@ void firstSecond(TRec_Poezd& p, uint8_t k) {
 
 }  // namespace
 
-bool ConsoleStation(uint8_t k) {
-    if (k == 0) return false;
-    if (Var_Dannyh == 1 && (k == 85 || k == 86)) return true;
-    const uint8_t i = VichIndStanz(k);
+bool ConsoleStation(uint8_t code) {
+    if (code == 0) return false;
+    if (Var_Dannyh == 1 && (code == 85 || code == 86)) return true;
+    const uint8_t i = VichIndStanz(code);
     if (i < 1 || i >= Stanz.Count()) return false;
     const TRec_Stanz* st = Stanz.GetItem(i);
     return st && st->f_upr == 1;

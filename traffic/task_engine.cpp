@@ -100,7 +100,7 @@ bool haulAllows(uint8_t H, uint8_t D, bool speak, bool silentRule) {
     if (!p) return true;
     const uint16_t g = D == 1 ? VichSledSekz(p->f_sekz_perv, 0) : VichSledSekz(p->f_sekz_posl, 1);
     if (p->f_napr != D) {
-        const bool someTaken = !ProvSvobPer(H, 0);
+        const bool someTaken = !ProvSvobPer(H, HaulCheck::NoneOccupied);
         if (someTaken && isFree(g)) {
             if (speak) refuse(D == 1 ? "Перегон занят четным" : "Перегон занят нечетным");
             return false;
@@ -805,7 +805,7 @@ bool VypZadanDSP_Podhod(long r) {
     const uint16_t e2 = H->f_lamp_perv != H->f_lamp_posl ? (b == 1 ? e1 + 1 : e1 - 1) : 0;
     const uint16_t eb = VichSledSekz(e1, a);
     const uint16_t sl = InMainList(S) ? (b == 0 ? st->f_lamp_sogl1 : st->f_lamp_sogl2) : 0;
-    if (H->f_napr == a && !ProvSvobPer(R0->f_nom_per, 1)) return false;
+    if (H->f_napr == a && !ProvSvobPer(R0->f_nom_per, HaulCheck::AllFree)) return false;
     if (!isFree(e1) || (e2 && !isFree(e2)) || !isFree(eb) || (start && !isFree(start))) return false;
 
     const TRec_Lamp* lamp = sl && sl < Lamp.Count() ? Lamp.GetItem(sl) : nullptr;
@@ -844,7 +844,7 @@ bool VypZadanDSP_Podhod(long r) {
         return false;
     }
     if (R0->f_vrem == 5) {
-        R0->f_vrem = Zad_Perev_Blokir(R0->f_nom_per, b, 0) ? 4 : static_cast<uint8_t>(5 + R(16));
+        R0->f_vrem = Zad_Perev_Blokir(R0->f_nom_per, b, HaulOp::Take) ? 4 : static_cast<uint8_t>(5 + R(16));
         return false;
     }
     if (H->f_napr != b) return false;
@@ -865,7 +865,7 @@ bool VypZadanDSP_Podhod(long r) {
     UstZvetLamp(NomLampSvetofor(ts, 0, b), 3);
     clearTask(*R0);
     if (sl) UstZvetLamp(sl, 0);
-    Zad_Perev_Blokir(R0->f_nom_per, b, 2);
+    Zad_Perev_Blokir(R0->f_nom_per, b, HaulOp::Release);
     listChanged();
     return true;
 }

@@ -82,7 +82,7 @@ bool conditionsHold(int n, uint8_t& K) {
     K = Cases[n].K;
     switch (n) {
         case 1: {
-            if (!ProvSvobPer(1, 4)) return false;
+            if (!ProvSvobPer(1, HaulCheck::NoTrainHeadingInDirection0)) return false;
             if (Zadan_DSP.Count() <= 2 || Zadan_DSP.GetItem(2).f_put > 100) return false;
             if (const TRec_Sekziya* s = sectionAt(15); s && s->f_sost == SectionState::Occupied && trainAt(15) && !ProvOtprRanshe(52, 15, 1))
                 return false;
@@ -248,7 +248,7 @@ bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
         lock(19, p.f_napr, 0);
         UstZvetLamp(606, 3);
     } else {
-        if (!isFree(15) || !isFree(16) || !ProvSvobPer(1, 4) || !ProvOtprRanshe(52, p.f_sek_gol, 1)) return false;
+        if (!isFree(15) || !isFree(16) || !ProvSvobPer(1, HaulCheck::NoTrainHeadingInDirection0) || !ProvOtprRanshe(52, p.f_sek_gol, 1)) return false;
         setGroup(8, T);
         setGroup(9, 104);
         lock(16, p.f_napr, 1);
