@@ -400,11 +400,11 @@ void CreateKeypad() {
         }
         RisNazvRP(name, 1, n, w);
     }
-    Colour fon = Image_Manip.pixel(150, 149);
-    Image_Manip.fillRect(150, 150, 191, 166, fon);
-    Image_Manip.fillRect(140, 460, 350, 470, fon);
+    Colour background = Image_Manip.pixel(150, 149);
+    Image_Manip.fillRect(150, 150, 191, 166, background);
+    Image_Manip.fillRect(140, 460, 350, 470, background);
     if (!HasShuntingRoute) {
-        Image_Manip.fillRect(505, 115, 555, 125, fon);
+        Image_Manip.fillRect(505, 115, 555, 125, background);
         Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
     }
     if (Tek_Stanz > 0) UstZvetLampManip(Tek_Stanz, true);
