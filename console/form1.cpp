@@ -40,7 +40,7 @@ void Image_mnemMouseDown(DiagramButton b, int x, int y, int kind) {
     DiagramClick k = ClassifyClick(b, x, y, kind);
     if (k.d != ClickAction::Stanz) return;
     if (b == DiagramButton::Right) Prav_Klik = 1;
-    Action_LPExecute(k.stanz, false);
+    Action_LPExecute(k.station, false);
     Prav_Klik = 0;
 }
 

@@ -15,7 +15,7 @@ enum class DiagramButton { Left, Right, Middle };
 enum class ClickAction { Nothing, Stanz, Popup_IYa_Pokach, Popup_Rechport };
 struct DiagramClick {
     ClickAction d = ClickAction::Nothing;
-    uint8_t stanz = 0;
+    uint8_t station = 0;
 };
 // What a press on the diagram does (the popups of the built-in line first).
 DiagramClick ClassifyClick(DiagramButton b, int x, int y, int kind);

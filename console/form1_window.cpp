@@ -191,7 +191,7 @@ bool TForm1::eventFilter(QObject* obj, QEvent* e) {
         if (e->type() != QEvent::KeyPress) return QMainWindow::eventFilter(obj, e);
         const uint16_t sc = platform::qt::ShortcutFromEvent(*k);
         const int i = sc != 0 ? FindAction(sc) : -1;
-        if (i >= 0 && ActionList1()[size_t(i)].vid == HotKeyActionKind::ClockAction && ActionEnabled(i)) {
+        if (i >= 0 && ActionList1()[size_t(i)].kind == HotKeyActionKind::ClockAction && ActionEnabled(i)) {
             GuardEvent([i] { RunAction(i); });
             return true;
         }
@@ -493,7 +493,7 @@ void TForm1::CreateMenu() {
     N_Sformirovat = bar->addMenu(sf);
     for (const FormationItem& p : FormationItems())
         for (QAction* a : sf->findChildren<QAction*>())
-            if (a->objectName() == QLatin1String(p.imya))
+            if (a->objectName() == QLatin1String(p.name))
                 connect(a, &QAction::triggered, this, [&p] { GuardEvent([&p] { RunFormationItem(p); }); });
     connect(N_Form_hoz_poezd, &QAction::triggered, this, [] {
         if (Secondaries.Form_Hoz_poezd) {

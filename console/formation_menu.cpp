@@ -34,7 +34,7 @@ const std::vector<FormationItem>& FormationItems() {
 }
 
 void RunFormationItem(const FormationItem& p) {
-    Formir_sostav(p.kod, p.vid, p.category, p.formStation, p.destStation, 0, 0, FormationCall::Order, nullptr, nullptr);
+    Formir_sostav(p.code, p.kind, p.category, p.formStation, p.destStation, 0, 0, FormationCall::Order, nullptr, nullptr);
 }
 
 }  // namespace dnc

@@ -6,9 +6,9 @@
 namespace dnc {
 
 struct FormationItem {
-    const char* imya;  // object name of the item
+    const char* name;  // object name of the item
     const char* caption;
-    int32_t kod, vid, category, formStation, destStation;  // Formir_sostav's first five arguments
+    int32_t code, kind, category, formStation, destStation;  // Formir_sostav's first five arguments
 };
 
 // The 23 order items in menu order (the maintenance train item opens its dialog instead).

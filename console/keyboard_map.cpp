@@ -75,7 +75,7 @@ int FindAction(uint16_t shortcut) {
 int FindAction(const std::string& imya) {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].imya == imya) return static_cast<int>(i);
+        if (a[i].name == imya) return static_cast<int>(i);
     return -1;
 }
 
@@ -106,15 +106,15 @@ void Action_LPExecute(uint8_t station, bool shift) {
 
 void RunAction(int i) {
     const HotKeyAction& d = ActionList1().at(size_t(i));
-    switch (d.vid) {
+    switch (d.kind) {
         case HotKeyActionKind::KeypadKey:
-            ObrNajKlav(d.kod);
+            ObrNajKlav(d.code);
             break;
         case HotKeyActionKind::Stanz:
-            Action_LPExecute(uint8_t(d.kod), d.imya.find("Shift") != std::string::npos);
+            Action_LPExecute(uint8_t(d.code), d.name.find("Shift") != std::string::npos);
             break;
         case HotKeyActionKind::ClockAction:
-            switch (d.kod) {
+            switch (d.code) {
                 case 0: ActionPExecute(); break;
                 case 1: ActionPlusExecute(); break;
                 case 2: ActionMinusExecute(); break;
@@ -122,13 +122,13 @@ void RunAction(int i) {
             }
             break;
         case HotKeyActionKind::WindowToggle:
-            platform::windows().toggleWindow(d.kod);
+            platform::windows().toggleWindow(d.code);
             break;
         case HotKeyActionKind::Spravka:
-            platform::windows().showReport(d.kod);
+            platform::windows().showReport(d.code);
             break;
         case HotKeyActionKind::JumpScroll:
-            platform::windows().scrollDiagram(d.kod);
+            platform::windows().scrollDiagram(d.code);
             break;
         case HotKeyActionKind::CloseMain:
             platform::windows().closeMainWindow();

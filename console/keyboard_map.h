@@ -27,10 +27,10 @@ enum class HotKeyActionKind : uint8_t {
 };
 
 struct HotKeyAction {
-    std::string imya;   // the action's name, "Action_LP1"
+    std::string name;   // the action's name, "Action_LP1"
     uint16_t shortcut;  // virtual key + modifier bits
-    HotKeyActionKind vid;
-    uint16_t kod;
+    HotKeyActionKind kind;
+    uint16_t code;
     bool global;        // stays enabled while a secondary window is active
 };
 

@@ -183,7 +183,7 @@ void writeCentred(const std::string& t, int cx, int y, Colour ink) {
 constexpr int kControlColumns[4] = {58, 104, 520, 566};
 constexpr int kRowOfUnit[8] = {-1, 3, 2, 4, 1, 5, 0, 6};  // unit digit -> row from the top
 
-struct KeypadButton { uint16_t kod; const char* caption; const char* hint; };
+struct KeypadButton { uint16_t code; const char* caption; const char* hint; };
 const KeypadButton kButtons[] = {
     {212, "Р.ОТПР.Ч", "Разрешение на отправление Ч \"<\""},
     {214, "М.УПР.Н", "Выбор группы местного управления"},
@@ -281,7 +281,7 @@ std::string KeyHint(uint16_t code) {
     for (const M& m : marsh)
         if (m.code == code) return m.t;
     for (const KeypadButton& k : kButtons)
-        if (k.kod == code) return k.hint;
+        if (k.code == code) return k.hint;
     return "";
 }
 
@@ -309,7 +309,7 @@ void DrawKeypadArtwork() {
             else if (kod == 247) fill = kWhite;
             drawKey(x, y, fill);
             for (const KeypadButton& k : kButtons)
-                if (k.kod == kod) writeCentred(k.caption, x + 8, y - 17, kBlack);
+                if (k.code == kod) writeCentred(k.caption, x + 8, y - 17, kBlack);
         }
     // Mode lamps and their plates.
     drawPlate(KeypadLampPlace(17));
@@ -400,11 +400,11 @@ void CreateKeypad() {
         }
         RisNazvRP(name, 1, n, w);
     }
-    Colour fon = Image_Manip.pixel(150, 149);
-    Image_Manip.fillRect(150, 150, 191, 166, fon);
-    Image_Manip.fillRect(140, 460, 350, 470, fon);
+    Colour background = Image_Manip.pixel(150, 149);
+    Image_Manip.fillRect(150, 150, 191, 166, background);
+    Image_Manip.fillRect(140, 460, 350, 470, background);
     if (!HasShuntingRoute) {
-        Image_Manip.fillRect(505, 115, 555, 125, fon);
+        Image_Manip.fillRect(505, 115, 555, 125, background);
         Image_Manip.fillRect(452, 57, 485, 65, Image_Manip.pixel(450, 60));
     }
     if (Tek_Stanz > 0) UstZvetLampManip(Tek_Stanz, true);

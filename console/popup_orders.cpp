@@ -43,7 +43,7 @@ void N_Razresh_PokClick() {
         const int32_t i = Poezd.Find_index_sekz(s, 0);
         if (i < 0) continue;
         TRec_Poezd& p = Poezd.GetItem(i);
-        p.f_dokl_tip = AutoReport::Net;
+        p.f_dokl_tip = AutoReport::None;
         p.f_dokl_sek = 0;
     }
 }

@@ -172,7 +172,7 @@ void ReadFirstPass(const std::string& content) {
         if (lb != std::string::npos && rb != std::string::npos && rb > lb) {
             std::string name = line.substr(lb + 1, rb - lb - 1);
             for (int b = 0; b < 26; ++b) {
-                if (name != DataBlocks[b].imya) continue;
+                if (name != DataBlocks[b].name) continue;
                 uint32_t start = counter;
                 if (b == kKeypadNames || b == kStationNames) start = counter - Nach_DataS_RP_Name_Mnem;
                 if (start > 65535)
@@ -226,7 +226,7 @@ void ReadFirstPass(const std::string& content) {
         // The string blocks after the first count from 0; every other block needs a value in
         // front of it, so 0 still means "not found" for them.
         bool est = (b == kKeypadNames || b == kStationNames) ? BlockPresent[b] : *DataBlocks[b].startIndex != 0;
-        if (!est) Net_Bloka_Dannyh(DataBlocks[b].imya);
+        if (!est) Net_Bloka_Dannyh(DataBlocks[b].name);
     }
     (void)kDiagramNames;
 }

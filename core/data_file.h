@@ -53,7 +53,7 @@ extern uint16_t Nach_Data_Graph_Fragm, Nach_Data_Graph_Vid, Nach_Data_Graph_Pere
     Nach_DataS_Stanz_Name;
 
 struct DataBlock {
-    const char* imya;
+    const char* name;
     uint16_t* startIndex;
 };
 // The 26 blocks in the order they stand in the file.

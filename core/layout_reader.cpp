@@ -42,7 +42,7 @@ void showDataError(const std::string& text) {
 
 uint16_t blockStart(const char* imya) {
     for (const DataBlock& b : DataBlocks)
-        if (std::string(b.imya) == imya) return *b.startIndex;
+        if (std::string(b.name) == imya) return *b.startIndex;
     return 0;
 }
 

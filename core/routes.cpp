@@ -303,11 +303,11 @@ void HandleKeypadKey(int code) {
     switch (code) {
     case 212:
     case 242: {
-        const bool pervyj = code == 212;
-        TRec_ZadMarshr& z = pervyj ? *st->f_zad_marsh1 : *st->f_zad_marsh2;
-        const uint16_t lamp = pervyj ? st->f_lamp_sogl1 : st->f_lamp_sogl2;
+        const bool firstSlot = code == 212;
+        TRec_ZadMarshr& z = firstSlot ? *st->f_zad_marsh1 : *st->f_zad_marsh2;
+        const uint16_t lamp = firstSlot ? st->f_lamp_sogl1 : st->f_lamp_sogl2;
         if (st->f_upr && lamp != 0 && z.f_sost == SlotState::Idle) {
-            z.f_sost = static_cast<uint8_t>((Rejim_Otm_Zad ? SlotState::ConsentWithdrawn1 : SlotState::ConsentGiven1) + (pervyj ? 0 : 1));
+            z.f_sost = static_cast<uint8_t>((Rejim_Otm_Zad ? SlotState::ConsentWithdrawn1 : SlotState::ConsentGiven1) + (firstSlot ? 0 : 1));
             z.f_vrem = 2;
             z.f_metka = Sek_Des;
         }

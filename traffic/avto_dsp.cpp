@@ -227,13 +227,13 @@ void Step3() {
 
         if (uint16_t q = VichSekzOtprPoezda(ts, 1))
             if (TRec_Poezd* p = trainAt(q); p && p->f_dokl_tip == D::Agreed && p->f_dokl_sek == 0)
-                p->f_dokl_tip = D::Net;
+                p->f_dokl_tip = D::None;
 
         if (uint16_t s = VichSekzPoezdaNaPuti(ts, 1)) {
             if (TRec_Poezd* x = trainAt(s)) {
                 if (isFree(323) && isFree(324) && isFree(325) && departureDecision(53, s, 1) == DepartureDecision::Now) {
                     switch (x->f_dokl_tip) {
-                        case D::Net: {
+                        case D::None: {
                             const bool pass = x->f_vid == Kody_Vid_Poezd::Pass || x->f_vid == Kody_Vid_Poezd::Prigor;
                             int32_t stay = 0;
                             if (pass) stay = VichVremStoyanki(53, x->f_vid, x->f_nomer, 3);
@@ -254,7 +254,7 @@ void Step3() {
                     }
                 } else if (x->f_dokl_tip == D::Held && inPhase(*x)) {
                     // A held train whose countdown is out (also one restored so) is offered again.
-                    if (x->f_dokl_sek == 0 || --x->f_dokl_sek == 0) x->f_dokl_tip = D::Net;
+                    if (x->f_dokl_sek == 0 || --x->f_dokl_sek == 0) x->f_dokl_tip = D::None;
                 }
             }
         }
@@ -291,7 +291,7 @@ void Step4() {
     if (P == 0) return;
     TRec_Poezd* x = ApproachTo53();
     if (!x) return;
-    if (x->f_dokl_tip == D::Net) {
+    if (x->f_dokl_tip == D::None) {
         x->f_dokl_sek = static_cast<uint8_t>(5 + R(25));
         x->f_dokl_tip = D::Offered;
         return;
@@ -332,7 +332,7 @@ void Step4() {
         }
     }
     if (departureDecision(53, head, 1) != DepartureDecision::Now) {
-        x->f_dokl_tip = D::Net;
+        x->f_dokl_tip = D::None;
         if (!E) setTrainRoute(53, 11, uint8_t(20 + P));
         announce("На подходе к Ингуягуну" + description + "\r\rПринимаю на " + std::to_string(P) + "-й путь", 0);
         return;
@@ -365,7 +365,7 @@ void Step6() {
         const uint8_t tn = st->f_puti[i].f_nom_put;
         if (uint16_t q = VichSekzOtprPoezda(ts, 1)) {
             if (TRec_Poezd* p = trainAt(q); p && p->f_dokl_tip == D::Agreed && p->f_dokl_sek == 0)
-                p->f_dokl_tip = D::Net;
+                p->f_dokl_tip = D::None;
             continue;
         }
         const uint16_t s = VichSekzPoezdaNaPuti(ts, 1);
@@ -374,7 +374,7 @@ void Step6() {
             continue;
         TRec_Poezd* x = trainAt(s);
         if (!x) continue;
-        if (x->f_dokl_tip == D::Net) {
+        if (x->f_dokl_tip == D::None) {
             if (Zapret_Pok == 1) {
                 if (VichVozmOtprSostNaSt_u1(54, 9, 0, 0, 0) > 0) {
                     x->f_dokl_tip = D::Agreed;

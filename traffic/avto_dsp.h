@@ -11,7 +11,7 @@ namespace dnc {
 
 // Report states of a train worked by the automatic duty officers (f_dokl_tip).
 namespace AutoReport {
-inline constexpr uint8_t Net = 0;
+inline constexpr uint8_t None = 0;
 inline constexpr uint8_t Offered = 16;  // the departure (or pass) is offered when the countdown ends
 inline constexpr uint8_t Agreed = 17;  // agreed: the route is requested once the countdown is 0
 inline constexpr uint8_t Held = 19;     // declined: the train is held

@@ -81,7 +81,7 @@ std::string numberQuestion(const TRec_Poezd& p, uint8_t S, uint8_t T, const TRec
 
 void internalError(TRec_Poezd& p, const std::string& text) {
     // Cleared first, so the report does not fail again every second.
-    p.f_dokl_tip = D::Net;
+    p.f_dokl_tip = D::None;
     p.f_dokl_sek = 0;
     InternalError(text);
 }
@@ -112,7 +112,7 @@ Next numberRequest(TRec_Poezd* p, uint8_t S, uint8_t T) {
             const int64_t t = int64_t(std::max(0, VichVremStoyanki(S, p->f_vid, p->f_nomer, 0))) * 60 + p->f_stoyanka;
             p->f_treb_stoyanka = static_cast<uint16_t>(std::min<int64_t>(t, 65534));
         }
-        p->f_dokl_tip = D::Net;
+        p->f_dokl_tip = D::None;
         p->f_dokl_sek = 0;
         RisPoezdNaGID(*p, aspect(*p), 1);
     }
@@ -127,7 +127,7 @@ Next readiness(TRec_Poezd* p, uint8_t S, uint8_t T) {
         return Next::Train;
     }
     if (aspect(*p) > 0) {
-        p->f_dokl_tip = D::Net;
+        p->f_dokl_tip = D::None;
         return Next::Train;
     }
     if (routeTask(*p, S, T)) {
@@ -214,7 +214,7 @@ Next checkState(TRec_Poezd* p, uint8_t S, uint8_t T) {
     const uint8_t type = p->f_dokl_tip;
     if (type == D::TaskSet) {
         if (aspect(*p) > 0) {
-            p->f_dokl_tip = D::Net;
+            p->f_dokl_tip = D::None;
         } else if (!routeTask(*p, S, T)) {
             p->f_dokl_tip = D::Refused;
             p->f_dokl_sek = static_cast<uint8_t>(60 + R(60));
@@ -233,7 +233,7 @@ Next checkState(TRec_Poezd* p, uint8_t S, uint8_t T) {
 
 // Step C: a number request or a readiness report armed as the stop nears its end.
 void arm(TRec_Poezd& p, uint8_t S, uint8_t T) {
-    if (p.f_dokl_tip != D::Net || p.f_treb_stoyanka == 0) return;
+    if (p.f_dokl_tip != D::None || p.f_treb_stoyanka == 0) return;
     const TRec_Sekziya* h = SectionOrNull(p.f_sek_gol);
     const bool port = Var_Dannyh == 1 && h && (h->f_kod_stanz == 85 || h->f_kod_stanz == 86);
     const TRec_Stanz* st = S ? VichStanz(S) : nullptr;
@@ -308,7 +308,7 @@ void Doklad_Mash() {
                     std::to_string(std::lround(std::nearbyint(p->f_treb_stoyanka / 60.0))) + " мин.";
         } else {
             text += ", по " + km + " км " + pk + " пк работу закончил. К отправлению готов.";
-            p->f_dokl_tip = D::Net;  // before the box: a nested tick does not report it again
+            p->f_dokl_tip = D::None;  // before the box: a nested tick does not report it again
         }
         Soobsh_Selektor(text, Kody_Selektor::Radio, 0, 1);
         // Nested ticks may have removed trains: go on after this one, or from its old place.

@@ -8,7 +8,7 @@ namespace dnc {
 
 // Report states of a train (f_dokl_tip).
 namespace Kody_Dokl {
-inline constexpr uint8_t Net = 0;
+inline constexpr uint8_t None = 0;
 inline constexpr uint8_t Arrived = 1;
 inline constexpr uint8_t Departed = 2;
 inline constexpr uint8_t Passed = 3;

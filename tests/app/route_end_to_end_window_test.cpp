@@ -25,8 +25,8 @@ namespace {
 // The keyboard key of a console key code, as the trainee would press it.
 Qt::Key qtKeyFor(uint16_t kod) {
     for (const HotKeyAction& d : ActionList1()) {
-        if (d.vid == HotKeyActionKind::Stanz && d.kod == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
-        if (d.vid == HotKeyActionKind::KeypadKey && d.kod == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
+        if (d.kind == HotKeyActionKind::Stanz && d.code == kod) return Qt::Key(Qt::Key_F1 + (d.shortcut - vk::F1));
+        if (d.kind == HotKeyActionKind::KeypadKey && d.code == kod && d.shortcut < 128) return Qt::Key(d.shortcut);
     }
     return Qt::Key_unknown;
 }

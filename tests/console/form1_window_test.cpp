@@ -432,19 +432,19 @@ TEST_F(Form1WindowTest, MenuItemsInBarOrderAndTheAboutBox) {
                                   "N_Nastr", "N_Help", "N_Pustoi", "N_Minimize", "N_Close"}));
     EXPECT_EQ(captions.mid(0, 7), (QStringList{"ГИД", "ГИД (доп)", "НГДП", "Справка...", "Сформировать...",
                                           "Настройки", "?"}));
-    auto punkt = [&](const char* name) {
+    auto menuItem = [&](const char* name) {
         for (QAction* a : form->findChildren<QAction*>())
             if (a->objectName() == QLatin1String(name)) return a;
         ADD_FAILURE() << name;
         return static_cast<QAction*>(nullptr);
     };
-    EXPECT_EQ(punkt("N_GID_dop")->isVisible(), Stanz2 != nullptr);
-    EXPECT_FALSE(punkt("N_Minimize")->isVisible());  // a bordered window
-    EXPECT_EQ(punkt("Menu_I1")->text(), QStringLiteral("по Нижневартовску-I..."));
-    EXPECT_EQ(punkt("N38")->text(), QStringLiteral("вывозной"));
-    EXPECT_TRUE(punkt("N_Spr_Po_Sost")->text().startsWith(QStringLiteral("по составам")));
+    EXPECT_EQ(menuItem("N_GID_dop")->isVisible(), Stanz2 != nullptr);
+    EXPECT_FALSE(menuItem("N_Minimize")->isVisible());  // a bordered window
+    EXPECT_EQ(menuItem("Menu_I1")->text(), QStringLiteral("по Нижневартовску-I..."));
+    EXPECT_EQ(menuItem("N38")->text(), QStringLiteral("вывозной"));
+    EXPECT_TRUE(menuItem("N_Spr_Po_Sost")->text().startsWith(QStringLiteral("по составам")));
 
-    punkt("N18")->trigger();
+    menuItem("N18")->trigger();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.last().box.caption, "   О программе");
     EXPECT_NE(boxes.last().box.text.find("Сургут - Нижневартовск-I"), std::string::npos);
@@ -518,8 +518,8 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     QWidget settingsWindow;
     settingsWindow.resize(100, 100);
     form->SettingsWindow = &settingsWindow;
-    auto punkt = [&](const char* name) { return form->findChild<QAction*>(QLatin1String(name)); };
-    punkt("N_Nastr")->trigger();
+    auto menuItem = [&](const char* name) { return form->findChild<QAction*>(QLatin1String(name)); };
+    menuItem("N_Nastr")->trigger();
     EXPECT_TRUE(settingsWindow.isVisible());
     settingsWindow.hide();
     form->SettingsWindow = nullptr;
@@ -527,7 +527,7 @@ TEST_F(Form1WindowTest, SettingsAndMinimizeItems) {
     keypad->show();
     form->Image_mnemMouseMove(300, 1);
     ASSERT_TRUE(form->MenuShown());
-    punkt("N_Minimize")->trigger();
+    menuItem("N_Minimize")->trigger();
     EXPECT_FALSE(form->MenuShown());
     EXPECT_TRUE(form->isMinimized());
     EXPECT_TRUE(keypad->isMinimized());  // the whole application goes
@@ -578,18 +578,18 @@ TEST_F(Form1WindowTest, SpareLabelsHiddenInPlaceOnTheBackground) {
     EXPECT_EQ(l1->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 192));
     EXPECT_EQ(l2->mapTo(DiagramImageWindow, QPoint(0, 0)), QPoint(LabelsLeft, 206));
 
-    auto fon = [](QLabel* l) {
+    auto backgroundOf = [](QLabel* l) {
         const QColor c = l->palette().color(QPalette::Window);
         return platform::Colour(c.blue()) << 16 | platform::Colour(c.green()) << 8 | c.red();
     };
     for (QLabel* l : {l1, l2, form->Label_pause}) {
         EXPECT_TRUE(l->autoFillBackground());
-        EXPECT_EQ(fon(l), Zvet_Fona);
+        EXPECT_EQ(backgroundOf(l), Zvet_Fona);
     }
     Nastr.SpinEdit_Fon_Red = 200;
     ApplyDiagramPalette();
     ASSERT_EQ(Zvet_Fona & 0xFF, 200u);
-    for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(fon(l), Zvet_Fona);
+    for (QLabel* l : {l1, l2, form->Label_pause}) EXPECT_EQ(backgroundOf(l), Zvet_Fona);
 
     const QPoint m1 = l1->mapTo(form.get(), QPoint(0, 0)), m2 = l2->mapTo(form.get(), QPoint(0, 0));
     mouse(QEvent::MouseMove, toWindow({300, 2}));

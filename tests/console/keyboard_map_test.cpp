@@ -115,10 +115,10 @@ TEST_F(KeyboardMapTest, SecondaryWindowKeepsOnlyTheGlobalKeys) {
 TEST_F(KeyboardMapTest, TheListHasOneActionPerShortcut) {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = i + 1; j < a.size(); ++j) EXPECT_NE(a[i].shortcut, a[j].shortcut) << a[i].imya;
+        for (size_t j = i + 1; j < a.size(); ++j) EXPECT_NE(a[i].shortcut, a[j].shortcut) << a[i].name;
     std::vector<std::string> global;
     for (const auto& d : a)
-        if (d.global) global.push_back(d.imya);
+        if (d.global) global.push_back(d.name);
     EXPECT_EQ(global, (std::vector<std::string>{"ActionPlus", "ActionMinus", "ActionBkSp", "ActionP",
                                                 "ActionTab", "ActionCtrlTab", "ActionSlash",
                                                 "ActionTilda", "ActionAltF1", "ActionAltF2",

@@ -199,19 +199,19 @@ TEST_F(SettingsWindowTest, SizeIsFixed) {
 TEST_F(SettingsWindowTest, WriteErrorReachesTheErrorHandling) {
     platform::ScriptedMessages boxes;
     platform::setMessages(&boxes);
-    const struct { bool chasy; const char* zag; } cases[] = {{false, "Ошибка в data.dat"},
+    const struct { bool clockRunning; const char* wantCaption; } cases[] = {{false, "Ошибка в data.dat"},
                                                              {true, "Программная ошибка"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.zag);
+        SCOPED_TRACE(c.wantCaption);
         boxes.clear();
         TForm_Nastr f;
         NextWindow next;
         f.FormCreate("no-folder/Kavo.ini");
-        Timer1_Enabled = c.chasy;
+        Timer1_Enabled = c.clockRunning;
         f.show();
         f.hide();
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.last().box.caption, c.zag);
+        EXPECT_EQ(boxes.last().box.caption, c.wantCaption);
         EXPECT_EQ(boxes.last().box.text.rfind("Unable to write to no-folder/Kavo.ini", 0), 0u)
             << boxes.last().box.text;
         EXPECT_FALSE(Timer1_Enabled);

@@ -17,7 +17,7 @@ namespace {
 std::string fileText(const std::string& block = "", const std::string& insert = "") {
     std::string t = "0\r\n2\r\n1\r\n8\r\n1\r\n3\r\n18\r\n6\r\n2015\r\n";
     for (const DataBlock& b : DataBlocks) {
-        const std::string imya = b.imya;
+        const std::string imya = b.name;
         t += "[" + imya + "]\r\n";
         if (imya == block) t += insert;
         t += imya.rfind("DataS_", 0) == 0 ? "x\r\n" : "1\r\n";

@@ -27,7 +27,7 @@ struct KeyCase {
     // After the keys.
     uint8_t state1, kind1, state2, kind2;
     uint8_t commanded;   // commanded position of switch 1 (2 none)
-    uint8_t zanyat;    // haul 1 taken
+    uint8_t haulTaken;    // haul 1 taken
     uint8_t requestLamp1;  // route-request lamp 3 (odd throat)
     uint8_t requestLamp2;  // route-request lamp 6 (even throat)
 };
@@ -102,7 +102,7 @@ TEST_P(KeyTable, PairLeaves) {
     EXPECT_EQ(a.f_zad_marsh2->f_sost, c.state2);
     EXPECT_EQ(a.f_zad_marsh2->f_vid, c.kind2);
     EXPECT_EQ(Strelka.Rec(1).f_pol_zad, c.commanded);
-    EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.zanyat);
+    EXPECT_EQ(Peregon.Rec(1).f_zanyat, c.haulTaken);
     EXPECT_EQ(Lamp.Rec(3).f_zvet, c.requestLamp1);
     EXPECT_EQ(Lamp.Rec(6).f_zvet, c.requestLamp2);
     // A mode serves one pair.

@@ -268,10 +268,10 @@ TEST(FormationMenu, ItemsOrderTheBuiltInLinesTrains) {
     ASSERT_EQ(items.size(), std::size(want));
     for (size_t i = 0; i < items.size(); ++i) {
         const FormationItem& p = items[i];
-        EXPECT_STREQ(p.imya, want[i].imya);
-        EXPECT_EQ((std::vector<int32_t>{p.kod, p.vid, p.category, p.formStation, p.destStation}),
+        EXPECT_STREQ(p.name, want[i].imya);
+        EXPECT_EQ((std::vector<int32_t>{p.code, p.kind, p.category, p.formStation, p.destStation}),
                   (std::vector<int32_t>{want[i].code, want[i].kind, want[i].category, want[i].form, want[i].destination}))
-            << p.imya;
+            << p.name;
     }
 }
 
