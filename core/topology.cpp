@@ -1,5 +1,6 @@
 #include "core/topology.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -38,33 +39,53 @@ bool switchReversed(uint16_t f) {
 
 namespace {
 
+// What a growing layout changes: the lists' lengths, and the track list of the station added
+// last (tracks are appended to the newest station while a layout is built). Every lookup checks
+// it, so it is read straight from the lists.
+struct TrackKey {
+    size_t stations = 0, last_tracks = 0, sections = 0, stations2 = 0, last_tracks2 = 0;
+    bool second = false;
+    bool operator==(const TrackKey&) const = default;
+};
+
+TrackKey trackKey() {
+    auto last = [](const TStanz& list) -> size_t {
+        const auto& v = list.items;
+        return v.size() > 1 && v.back() ? v.back()->f_puti.size() + 1 : 0;
+    };
+    TrackKey k;
+    k.stations = Stanz.items.size();
+    k.last_tracks = last(Stanz);
+    k.sections = Sekziya.items.size();
+    if (Stanz2) {
+        k.second = true;
+        k.stations2 = Stanz2->items.size();
+        k.last_tracks2 = last(*Stanz2);
+    }
+    return k;
+}
+
 // Which station track holds each section, as putPoSekz finds it (the first track of the main
 // list, then of the second list). Every next-section lookup asks it, so it is kept as a table,
 // built again when a layout is loaded or its track lists grow.
 struct TrackIndex {
     uint32_t generation = 0;
-    size_t key = SIZE_MAX;
+    TrackKey key;
     std::vector<uint8_t> found, kod, put;
 };
 TrackIndex g_track_index;
+
+// Section limits in dm/s for every km/h a record can hold: the look-ahead asks them for every
+// section it crosses.
+const std::array<uint16_t, 256> kDmsOfKmh = [] {
+    std::array<uint16_t, 256> t{};
+    for (size_t k = 0; k < t.size(); ++k) t[k] = static_cast<uint16_t>(std::nearbyint(static_cast<double>(k) / 3.6 * 10.0));
+    return t;
+}();
 uint32_t g_layout_generation = 1;
 
-// What a growing layout changes: the lists' lengths, and the track list of the station added
-// last (tracks are appended to the newest station while a layout is built).
-size_t trackKey() {
-    auto last = [](const TStanz& list) -> size_t {
-        const int n = list.Count();
-        const TRec_Stanz* st = n > 1 ? list.GetItem(n - 1) : nullptr;
-        return st ? st->f_puti.size() + 1 : 0;
-    };
-    size_t k = static_cast<size_t>(Stanz.Count()) * 1000003u + last(Stanz);
-    k = k * 31 + static_cast<size_t>(Sekziya.Count());
-    if (Stanz2) k = (k * 31 + static_cast<size_t>(Stanz2->Count())) * 1000003u + last(*Stanz2) + 7;
-    return k;
-}
-
 const TrackIndex& trackIndex() {
-    const size_t key = trackKey();
+    const TrackKey key = trackKey();
     TrackIndex& t = g_track_index;
     if (t.generation == g_layout_generation && t.key == key) return t;
     t.generation = g_layout_generation;
@@ -103,6 +124,12 @@ uint8_t VichStanzPutPoSekz(uint16_t section, uint8_t mode) {
     const TrackIndex& t = trackIndex();
     if (section >= t.found.size() || !t.found[section]) return 0;
     return mode == 1 ? t.kod[section] : t.put[section];
+}
+
+StationTrack StationTrackOfSection(uint16_t section) {
+    const TrackIndex& t = trackIndex();
+    if (section >= t.found.size() || !t.found[section]) return {};
+    return {t.kod[section], t.put[section]};
 }
 
 uint16_t VichSledSekz(uint16_t section, uint8_t direction) {
@@ -204,7 +231,7 @@ uint16_t VichSkor(uint16_t section, uint8_t trainKind) {
     const uint8_t pr = (trainKind == 1 || trainKind == 5 || trainKind == 6) ? rec.f_skor_pr_gruz : rec.f_skor_pr;
     const uint8_t nab = rec.f_skor_nab;
     const uint16_t f0 = rec.f_po_napr[0].f_str, f1 = rec.f_po_napr[1].f_str;
-    auto toDms = [](uint8_t kmPerHour) { return static_cast<uint16_t>(std::nearbyint(kmPerHour / 3.6 * 10.0)); };
+    auto toDms = [](uint8_t kmPerHour) { return kDmsOfKmh[kmPerHour]; };
     // A group no route has set yet leads nowhere; asking it would report an internal error for
     // what is only a look-ahead over sections the train has no route to yet.
     auto branch = [&](uint8_t napr) {

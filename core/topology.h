@@ -8,6 +8,11 @@ namespace dnc {
 // The station code (mode 1) or the track number (any other mode) of the station track that
 // holds the section; tracks of kind 6 do not count; 0 when no track holds it.
 uint8_t VichStanzPutPoSekz(uint16_t section, uint8_t mode);
+// Both answers of VichStanzPutPoSekz in one lookup.
+struct StationTrack {
+    uint8_t station = 0, track = 0;
+};
+StationTrack StationTrackOfSection(uint16_t section);
 // A layout is built anew or a station's track list changed: the table behind
 // VichStanzPutPoSekz is made again at its next question.
 void ForgetTrackIndex();

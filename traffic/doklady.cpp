@@ -263,8 +263,9 @@ void Doklad_DSP() {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         TRec_Poezd* p = Poezd.RecordList::GetItem(i);
         if (!p || !served(*p) || p->f_faza != Sek_Des) continue;
-        uint8_t S = VichStanzPutPoSekz(p->f_sek_gol, 1);
-        uint8_t T = VichStanzPutPoSekz(p->f_sek_gol, 0);
+        const StationTrack under = StationTrackOfSection(p->f_sek_gol);
+        uint8_t S = under.station;
+        uint8_t T = under.track;
         if (S == 0 && Var_Dannyh == 1) {
             // The branch stations of the second list.
             if (const TRec_Sekziya* h = SectionOrNull(p->f_sek_gol); h && (h->f_kod_stanz == 85 || h->f_kod_stanz == 86)) {

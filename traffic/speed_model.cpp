@@ -35,8 +35,17 @@ bool isStopPoint(uint16_t s, uint8_t direction) {
 }
 
 // A signal for the move kind that is there and does not lead on.
+// A signal on the section that is not open for the move kind and leading on from it. The lamp
+// is found once, and the way on is asked through the walk's memory of next sections.
 bool closedSignal(uint16_t s, uint8_t move_kind, uint8_t direction) {
-    return NomLampSvetofor(s, move_kind, direction) != 0 && VichZvetLampSvetofor(s, move_kind, direction) != 1;
+    direction = direction != 0 ? 1 : 0;
+    const uint16_t L = NomLampSvetofor(s, move_kind, direction);
+    if (L == 0) return false;
+    const uint8_t z = Lamp.Rec(L).f_zvet;
+    const bool open = move_kind == 0 ? z == 3 : (z == 2 || z == 4);
+    if (!open) return true;
+    const uint16_t next = NextSectionOfMove(s, direction);
+    return next == 0 || NextSectionOfMove(next, static_cast<uint8_t>(1 - direction)) != s;
 }
 
 int32_t margin(const TRec_Poezd& p, int32_t v) { return VichZapasSkor(p, v); }
