@@ -357,26 +357,26 @@ void UstLampStrelok(uint16_t section, uint8_t code, uint8_t mode) {
     for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, code);
 }
 
-void UstLampNaprPer(uint8_t per, uint8_t code) {
-    if ((code == 0 || code == 2) && !ProvSvobPer(per, HaulCheck::NoneOccupied)) return;
-    const TRec_Peregon& p = Peregon.Rec(per);
+void UstLampNaprPer(uint8_t haul, uint8_t code) {
+    if ((code == 0 || code == 2) && !ProvSvobPer(haul, HaulCheck::NoneOccupied)) return;
+    const TRec_Peregon& p = Peregon.Rec(haul);
     const uint16_t l = p.f_napr != 0 ? p.f_lamp_napr_n : p.f_lamp_napr_ch;
     if (l == 0) return;
     UstZvetLamp(l, code);
     UstZvetLamp(l + 1u, code);
 }
 
-void PodsvetStanz(uint8_t rejim, uint8_t keep) {
+void PodsvetStanz(uint8_t mode, uint8_t keep) {
     if (Tek_Stanz == 0) return;
-    if (keep == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
+    if (keep == HighlightMemory::Remember) Podsvet = mode != HighlightMode::Off ? 1 : 0;
     const TRec_Stanz* st = currentStation();
     if (!st) return;
     const uint8_t code = st->f_kod;
     // Index walks: the repaint may open a box, during which nested ticks run.
     for (size_t i = 0; i < st->f_peregony.size(); ++i) {
         const uint8_t h = st->f_peregony[i].f_per;
-        UstLampNaprPer(h, rejim);
-        Peregon.Rec(h).f_podsvet = rejim != HighlightMode::Off ? 1 : 0;
+        UstLampNaprPer(h, mode);
+        Peregon.Rec(h).f_podsvet = mode != HighlightMode::Off ? 1 : 0;
     }
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* t = Strelka.GetItem(i);
@@ -385,7 +385,7 @@ void PodsvetStanz(uint8_t rejim, uint8_t keep) {
             const uint16_t s = t->f_sekz[j].f_sekz;
             const TRec_Sekziya& r = sectionAt(s);
             if (r.f_kod_stanz == code && r.f_sost == SectionState::Free)
-                UstSekz(s, rejim == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
+                UstSekz(s, mode == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
         }
     }
 }
