@@ -1,7 +1,9 @@
 #include "traffic/movement.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "core/palette.h"
 #include "core/settings.h"
@@ -384,26 +386,34 @@ std::string SpeedLabelText(const TRec_Poezd& p) {
 }
 
 void SpeedLabelText(const TRec_Poezd& p, std::string& t) {
-    static const char* const words[] = {"", "   груз", "   пасс", "   приг", "   рез", "   ман", "   хоз"};
+    // Every train's label is made every model second: numbers go through a stack buffer and the
+    // fixed words carry their lengths, so nothing is allocated or measured twice.
+    using namespace std::string_view_literals;
+    static constexpr std::string_view words[] = {""sv, "   груз"sv, "   пасс"sv, "   приг"sv,
+                                                 "   рез"sv, "   ман"sv, "   хоз"sv};
+    char digits[24];
+    auto number = [&digits](long long v) {
+        return std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
+    auto rounded = [&number](double x) { return number(static_cast<long>(std::nearbyint(x))); };
     t.clear();
-    if (p.f_nomer != 0) t.append("   № ").append(p.f_nomer_str);
-    if (isTrain(p.f_vid)) t += words[p.f_vid];
-    if (p.f_nomer == 0) t += p.f_napr == 0 ? "   чет" : "   нечет";
-    auto r = [](double x) { return std::to_string(static_cast<long>(std::nearbyint(x))); };
-    t.append("   длина ").append(r(p.f_dlina / 10.0));
-    t.append(" м  вес ").append(std::to_string(p.f_ves));
-    t.append(" т   скорость ").append(VyravnStr(r(p.f_skorost / 10.0 * 3.6), 2));
-    t.append(" км/ч   полож ").append(std::to_string(p.f_koord / 10000));
-    t.append(",").append(std::to_string((p.f_koord % 10000) / 1000));
-    t.append(" км   до след секции ").append(VyravnStr(r(p.f_rasst_gol / 10.0), 4));
-    t.append(" м   задержка ").append(VyravnStr(std::to_string(p.f_zaderjka), 2));
-    t.append(" сек   стоянка ").append(SekVStr(p.f_stoyanka));
-    t.append("   треб стоянка ").append(SekVStr(p.f_treb_stoyanka));
-    t.append("   до остановки ");
+    if (p.f_nomer != 0) t.append("   № "sv).append(p.f_nomer_str);
+    if (isTrain(p.f_vid)) t.append(words[p.f_vid]);
+    if (p.f_nomer == 0) t.append(p.f_napr == 0 ? "   чет"sv : "   нечет"sv);
+    t.append("   длина "sv).append(rounded(p.f_dlina / 10.0));
+    t.append(" м  вес "sv).append(number(p.f_ves));
+    t.append(" т   скорость "sv).append(VyravnStr(std::string(rounded(p.f_skorost / 10.0 * 3.6)), 2));
+    t.append(" км/ч   полож "sv).append(number(p.f_koord / 10000));
+    t.append(","sv).append(number((p.f_koord % 10000) / 1000));
+    t.append(" км   до след секции "sv).append(VyravnStr(std::string(rounded(p.f_rasst_gol / 10.0)), 4));
+    t.append(" м   задержка "sv).append(VyravnStr(std::string(number(p.f_zaderjka)), 2));
+    t.append(" сек   стоянка "sv).append(SekVStr(p.f_stoyanka));
+    t.append("   треб стоянка "sv).append(SekVStr(p.f_treb_stoyanka));
+    t.append("   до остановки "sv);
     if (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535)
-        t.append(r(p.f_rasst_ostan / 10.0)).append(" м");
+        t.append(rounded(p.f_rasst_ostan / 10.0)).append(" м"sv);
     else
-        t.append("0 м");
+        t.append("0 м"sv);
     // the speed graphs write it followed by 16 spaces
 }
 

@@ -261,8 +261,10 @@ bool Exit(TRec_Poezd& p, uint8_t S, uint8_t T) {
 // Returns false when the record at i was removed.
 bool AtDestination(int i) {
     TRec_Poezd& p = Poezd.GetItem(i);
+    const bool waited = p.f_treb_stoyanka > 0 && p.f_treb_stoyanka < p.f_stoyanka;
+    // Most trains in phase neither uncouple nor end a required stop: the track is not asked.
+    if (p.f_vid != Kody_Vid_Poezd::Gruz && !waited) return true;
     const uint8_t S = VichStanzPutPoSekz(p.f_sek_gol, 1);
-    const uint8_t T = VichStanzPutPoSekz(p.f_sek_gol, 0);
 
     if (p.f_vid == Kody_Vid_Poezd::Gruz && S != 0 && S == p.f_st_nazn && S != 41 && S != 52 &&
         VichIndStanz(S) > 0 && p.f_tip_lok1 >= 1 && p.f_tip_lok1 <= 10 && p.f_stoyanka > 900) {
@@ -279,7 +281,7 @@ bool AtDestination(int i) {
         }
     }
 
-    if (!(p.f_treb_stoyanka > 0 && p.f_treb_stoyanka < p.f_stoyanka)) return true;
+    if (!waited) return true;
     const bool arrived = (S != 0 && S == p.f_st_nazn) || (S == 41 && p.f_nomer % 2 == 1);
     if (!arrived) {
         if (p.f_nomer != 0) p.f_treb_stoyanka = 0;
@@ -305,7 +307,7 @@ bool AtDestination(int i) {
         p.f_vid != Kody_Vid_Poezd::Manevr) {
         const TRec_Poezd* was = &p;
         const uint16_t number = p.f_nomer;
-        if (Exit(p, S, T))
+        if (Exit(p, S, VichStanzPutPoSekz(p.f_sek_gol, 0)))
             if (TRec_Poezd* q = findAgain(was, number)) q->f_treb_stoyanka = 0;
     }
     return true;
