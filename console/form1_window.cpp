@@ -419,25 +419,25 @@ void TForm1::ActiveSpravka_GID_GDP(int flag) {
 
 void TForm1::CreateMenu() {
     QMenuBar* bar = menuBar();
-    auto addItem = [](QMenu* m, const char* imya, const char* zag) {
-        QAction* a = m->addAction(QString::fromUtf8(zag));
-        a->setObjectName(QLatin1String(imya));
+    auto addItem = [](QMenu* m, const char* name, const char* caption) {
+        QAction* a = m->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
         return a;
     };
-    auto topItem = [bar](const char* imya, const char* zag) {
-        QAction* a = bar->addAction(QString::fromUtf8(zag));
-        a->setObjectName(QLatin1String(imya));
+    auto topItem = [bar](const char* name, const char* caption) {
+        QAction* a = bar->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QLatin1String(name));
         return a;
     };
-    auto submenu = [](QWidget* parentWidget, const char* imya, const char* zag) {
-        auto* m = new QMenu(QString::fromUtf8(zag), parentWidget);
-        m->setObjectName(QLatin1String(imya));
-        m->menuAction()->setObjectName(QLatin1String(imya));
+    auto submenu = [](QWidget* parentWidget, const char* name, const char* caption) {
+        auto* m = new QMenu(QString::fromUtf8(caption), parentWidget);
+        m->setObjectName(QLatin1String(name));
+        m->menuAction()->setObjectName(QLatin1String(name));
         return m;
     };
-    auto action = [](const char* imya) {
-        return [imya] {
-            int i = FindAction(imya);
+    auto action = [](const char* name) {
+        return [name] {
+            int i = FindAction(name);
             if (i >= 0) RunAction(i);
         };
     };
@@ -454,27 +454,27 @@ void TForm1::CreateMenu() {
 
     // The reports run the same actions as Alt+F1 .. Alt+F4 (the keys are the action list's).
     QMenu* referenceMenu = submenu(bar, "N_Spravka", "Справка...");
-    const struct { const char* imya; const char* zag; const char* d; } reports[] = {
+    const struct { const char* name; const char* caption; const char* d; } reports[] = {
         {"N_Spr_Po_Sost", "по составам	Alt+F1", "ActionAltF1"},
         {"N_Spr_Po_Podh", "по подходам	Alt+F2", "ActionAltF2"},
         {"N_Spr_Po_Gr_Kurs", "по графикам курсирования	Alt+F3", "ActionAltF3"},
         {"N_Hoz_Rab", "о хоз. работе	Alt+F4", "ActionAltF4"},
     };
-    for (const auto& x : reports) connect(addItem(referenceMenu, x.imya, x.zag), &QAction::triggered, this, action(x.d));
+    for (const auto& x : reports) connect(addItem(referenceMenu, x.name, x.caption), &QAction::triggered, this, action(x.d));
     N_Spravka = bar->addMenu(referenceMenu);
 
     // Formation orders: the items stand ready for the formation routines.
     QMenu* sf = submenu(bar, "N_Sformirovat", "Сформировать...");
     const char* loads[] = {"груженый состав", "порожний состав", "груженый налив", "порожний налив"};
-    const struct { const char* imya; const char* zag; } places[] = {
+    const struct { const char* name; const char* caption; } places[] = {
         {"Menu_I1", "по Нижневартовску-I..."}, {"Menu_I2", "по Покачёвскому..."}, {"Menu_I3", "по Сургуту..."}};
     QAction** submenus[3] = {&Menu_I1, &Menu_I2, &Menu_I3};
     for (int m = 0; m < 3; ++m) {
-        QMenu* sub = submenu(sf, places[m].imya, places[m].zag);
-        const std::string prefix = std::string(places[m].imya) + "_";
+        QMenu* sub = submenu(sf, places[m].name, places[m].caption);
+        const std::string prefix = std::string(places[m].name) + "_";
         int n = 0;
-        auto item = [&](const char* zag) {
-            return addItem(sub, (prefix + std::to_string(++n)).c_str(), zag);
+        auto item = [&](const char* caption) {
+            return addItem(sub, (prefix + std::to_string(++n)).c_str(), caption);
         };
         item("локомотив резервом");
         for (const char* g : loads) item(g);

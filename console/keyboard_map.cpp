@@ -72,17 +72,17 @@ int FindAction(uint16_t shortcut) {
     return -1;
 }
 
-int FindAction(const std::string& imya) {
+int FindAction(const std::string& name) {
     const auto& a = ActionList1();
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name == imya) return static_cast<int>(i);
+        if (a[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
 bool ActionEnabled(int i) { return i >= 0 && i < int(enabledFlags().size()) && enabledFlags()[size_t(i)]; }
 
-void SetActionEnabled(const std::string& imya, bool on) {
-    int i = FindAction(imya);
+void SetActionEnabled(const std::string& name, bool on) {
+    int i = FindAction(name);
     if (i >= 0) enabledFlags()[size_t(i)] = on;
 }
 

@@ -38,11 +38,11 @@ struct HotKeyAction {
 const std::vector<HotKeyAction>& ActionList1();
 // Index of the action with this shortcut, or -1.
 int FindAction(uint16_t shortcut);
-int FindAction(const std::string& imya);
+int FindAction(const std::string& name);
 
 // Enabled flags, one per action of ActionList1.
 bool ActionEnabled(int i);
-void SetActionEnabled(const std::string& imya, bool on);
+void SetActionEnabled(const std::string& name, bool on);
 void EnableAllActions();   // the main window's activation
 void OtklNekGorKlav();    // every action but the global ones off
 void DisableAllActions();  // every action off (the date dialog)

@@ -258,9 +258,9 @@ bool KeyPlace(uint16_t code, int& x, int& y) {
 }
 
 uint16_t NomKlavManip(int px, int py) {
-    auto v = [&](uint16_t kod) {
+    auto v = [&](uint16_t keyCode) {
         int x, y;
-        return KeyPlace(kod, x, y) && px >= x && px <= x + 16 && py >= y && py <= y + 16;
+        return KeyPlace(keyCode, x, y) && px >= x && px <= x + 16 && py >= y && py <= y + 16;
     };
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r)
@@ -298,18 +298,18 @@ void DrawKeypadArtwork() {
     // Control buttons: 211 white and 212 yellow are the route-key sprites as well.
     for (int c = 1; c <= 4; ++c)
         for (int r = 1; r <= 7; ++r) {
-            uint16_t kod = uint16_t(200 + 10 * c + r);
+            uint16_t keyCode = uint16_t(200 + 10 * c + r);
             int x, y;
-            KeyPlace(kod, x, y);
+            KeyPlace(keyCode, x, y);
             Colour fill = kStationKeyGrey;
-            if (kod == 211) fill = kWhite;
-            else if (kod == 212 || kod == 242) fill = KeypadYellow;
-            else if (kod == 217) fill = kRed;
-            else if (kod == 227 || kod == 233 || kod == 237) fill = kBlue;
-            else if (kod == 247) fill = kWhite;
+            if (keyCode == 211) fill = kWhite;
+            else if (keyCode == 212 || keyCode == 242) fill = KeypadYellow;
+            else if (keyCode == 217) fill = kRed;
+            else if (keyCode == 227 || keyCode == 233 || keyCode == 237) fill = kBlue;
+            else if (keyCode == 247) fill = kWhite;
             drawKey(x, y, fill);
             for (const KeypadButton& k : kButtons)
-                if (k.code == kod) writeCentred(k.caption, x + 8, y - 17, kBlack);
+                if (k.code == keyCode) writeCentred(k.caption, x + 8, y - 17, kBlack);
         }
     // Mode lamps and their plates.
     drawPlate(KeypadLampPlace(17));

@@ -62,20 +62,20 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         PageControl1->addTab(w, name);
         return Grid{g};
     };
-    auto check = [this](Grid& gr, const char* imya, bool SettingsRecord::*f, const QString& text,
+    auto check = [this](Grid& gr, const char* name, bool SettingsRecord::*f, const QString& text,
                         int col = 0, int span = 4) {
         auto* c = new QCheckBox(text);
-        c->setObjectName(imya);
+        c->setObjectName(name);
         gr.g->addWidget(c, gr.row, col, 1, span);
         connect(c, &QCheckBox::toggled, this, [this, f](bool on) {
             if (!filling_) Nastr.*f = on;
         });
         return c;
     };
-    auto spin = [this](QGridLayout* g, int row, int col, const char* imya, int32_t SettingsRecord::*f,
+    auto spin = [this](QGridLayout* g, int row, int col, const char* name, int32_t SettingsRecord::*f,
                        int lo, int hi, int step = 1) {
         auto* s = new QSpinBox;
-        s->setObjectName(imya);
+        s->setObjectName(name);
         s->setRange(lo, hi);
         s->setSingleStep(step);
         g->addWidget(s, row, col);
@@ -160,14 +160,14 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         Label_View_Size->setToolTip(QString::fromUtf8(kRestartHint));
         connect(sv, &QSpinBox::valueChanged, this, [this] { viewSize(); });
         label(gr.g, gr.row++, 0, QStringLiteral("Фон"));
-        struct BackgroundSpin { const char* imya; int32_t SettingsRecord::*f; const char* text; const char* colour; };
+        struct BackgroundSpin { const char* name; int32_t SettingsRecord::*f; const char* text; const char* colour; };
         const BackgroundSpin backgrounds[3] = {{"SpinEdit_Fon_Blue", &SettingsRecord::SpinEdit_Fon_Blue, "Синий", "#0000FF"},
                             {"SpinEdit_Fon_Green", &SettingsRecord::SpinEdit_Fon_Green, "Зеленый", "#008000"},
                             {"SpinEdit_Fon_Red", &SettingsRecord::SpinEdit_Fon_Red, "Красный", "#FF0000"}};
         for (const BackgroundSpin& f : backgrounds) {
             auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(f.text));
             l->setStyleSheet(QStringLiteral("color: %1").arg(f.colour));
-            auto* s = spin(gr.g, gr.row++, 1, f.imya, f.f, 0, 255);
+            auto* s = spin(gr.g, gr.row++, 1, f.name, f.f, 0, 255);
             arrowsOnly(s);
             connect(s, &QSpinBox::valueChanged, this, [this] { applyPalette(); });
         }
@@ -241,7 +241,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
         connect(sh, &QSpinBox::valueChanged, this, [this] {
             if (isVisible()) Line_Vrem_Shir();
         });
-        struct Col { const char* imya; int32_t SettingsRecord::*f; const char* text; const char* colour; };
+        struct Col { const char* name; int32_t SettingsRecord::*f; const char* text; const char* colour; };
         const Col col[3] = {
             {"SpinEdit_Line_Vrem_Col_Blue", &SettingsRecord::SpinEdit_Line_Vrem_Col_Blue, "синий", "#0000FF"},
             {"SpinEdit_Line_Vrem_Col_Green", &SettingsRecord::SpinEdit_Line_Vrem_Col_Green, "зеленый", "#008000"},
@@ -250,7 +250,7 @@ TForm_Nastr::TForm_Nastr(QWidget* parent) : QWidget(parent) {
             auto* l = label(gr.g, gr.row, 0, QString::fromUtf8(c.text));
             l->setStyleSheet(QStringLiteral("color: %1").arg(c.colour));
             l->setToolTip(QString::fromUtf8(kRestartHint));
-            auto* s = spin(gr.g, gr.row++, 1, c.imya, c.f, 0, 250, 10);
+            auto* s = spin(gr.g, gr.row++, 1, c.name, c.f, 0, 250, 10);
             arrowsOnly(s);
             connect(s, &QSpinBox::valueChanged, this, [this] {
                 if (!isVisible()) return;
@@ -307,16 +307,16 @@ void TForm_Nastr::showBrightness(int percent) {
     Label_Brightness->setText(QString::number(percent) + "%");
 }
 
-QCheckBox* TForm_Nastr::checkBox(const char* imya) const { return findChild<QCheckBox*>(imya); }
-QSpinBox* TForm_Nastr::spinBox(const char* imya) const { return findChild<QSpinBox*>(imya); }
+QCheckBox* TForm_Nastr::checkBox(const char* name) const { return findChild<QCheckBox*>(name); }
+QSpinBox* TForm_Nastr::spinBox(const char* name) const { return findChild<QSpinBox*>(name); }
 
 void TForm_Nastr::FromSettings() {
     filling_ = true;
     for (const SettingsKey& k : SettingsKeys) {
-        std::string imya = std::string(k.flag ? "CheckBox_" : "SpinEdit_") + k.key;
+        std::string name = std::string(k.flag ? "CheckBox_" : "SpinEdit_") + k.key;
         if (k.flag) {
-            if (auto* c = checkBox(imya.c_str())) c->setChecked(Nastr.*k.flag);
-        } else if (auto* s = spinBox(imya.c_str())) {
+            if (auto* c = checkBox(name.c_str())) c->setChecked(Nastr.*k.flag);
+        } else if (auto* s = spinBox(name.c_str())) {
             if (std::string(k.key) == "Vid") s->setMaximum(SettingMax(k));
             s->setValue(Nastr.*k.number);
         }

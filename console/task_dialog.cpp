@@ -184,7 +184,7 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
     for (; pos < RB_Put.size(); ++pos) RB_Put[pos] = TRadioButton{"", false, RB_Put[pos].Checked};
 
     // Which choices the station has.
-    struct Row { int var, kod; bool departEven, passEven, receiveOdd, departOdd, passOdd; int extra; };  // extra: 1 on, 0 off, -1 kept
+    struct Row { int var, tag; bool departEven, passEven, receiveOdd, departOdd, passOdd; int extra; };  // extra: 1 on, 0 off, -1 kept
     static const Row rows_[] = {{1, 41, true, false, true, false, false, 1},
                                 {1, 52, false, false, false, true, false, 1},
                                 {1, 86, false, false, false, true, false, 1},
@@ -192,7 +192,7 @@ void TForm_Zadan_DSP::Vid_Form(int32_t n) {
                                 {2, 41, false, false, true, true, false, -1}};
     Row r{0, 0, true, true, true, true, true, 0};
     for (const Row& x : rows_)
-        if (x.var == Var_Dannyh && x.kod == Tag) r = x;
+        if (x.var == Var_Dannyh && x.tag == Tag) r = x;
     RadioButtonOtprCh.Enabled = r.departEven;
     RadioButtonProhCh.Enabled = r.passEven;
     RadioButtonPriemNCh.Enabled = r.receiveOdd;

@@ -117,8 +117,8 @@ const TRec_Data_Str* dataStr(uint16_t s, const TRec_Strelka** sw) {
     return nullptr;
 }
 
-void closeShunting(uint16_t s, uint8_t napr) {
-    uint16_t l = NomLampSvetofor(s, 1, napr);
+void closeShunting(uint16_t s, uint8_t direction) {
+    uint16_t l = NomLampSvetofor(s, 1, direction);
     if (l != 0 && lampAt(l)->f_zvet == 2) UstZvetLamp(l, 0);
 }
 
@@ -221,7 +221,7 @@ bool groupLamps(uint16_t s, uint8_t R, uint8_t K) {
                 paintSwitch(S[2], K);
                 break;
             case 5: {
-                const bool vse = isFree(S[0]) && isFree(S[1]) && isFree(S[2]);
+                const bool allFree = isFree(S[0]) && isFree(S[1]) && isFree(S[2]);
                 if (p1 && p2) {
                     paintSwitch(S[0], K);
                     paintSwitch(S[1], K);
@@ -233,14 +233,14 @@ bool groupLamps(uint16_t s, uint8_t R, uint8_t K) {
                     paintSwitch(S[2], K);
                 } else if (s == S[0]) {
                     paintSwitch(S[0], K);
-                    if ((!isFree(S[0]) && hl) || (R == SectionState::Free && vse)) {
+                    if ((!isFree(S[0]) && hl) || (R == SectionState::Free && allFree)) {
                         paintSwitch(S[1], 0);
                         paintSwitch(S[2], 0);
                     }
                 } else {
                     paintSwitch(S[1], K);
                     paintSwitch(S[2], K);
-                    if (((!isFree(S[1]) || !isFree(S[2])) && hl) || (R == SectionState::Free && vse)) paintSwitch(S[0], 0);
+                    if (((!isFree(S[1]) || !isFree(S[2])) && hl) || (R == SectionState::Free && allFree)) paintSwitch(S[0], 0);
                 }
                 break;
             }
@@ -265,23 +265,23 @@ void switchLamps(uint16_t s, uint8_t R, uint8_t K) {
 }
 
 // The lamps of a station track; false when no track has the section.
-bool trackLamps(const TStanz& spisok, uint16_t s, uint8_t N, uint8_t napr, uint8_t manevr) {
-    for (int i = 1; i < spisok.Count(); ++i) {
-        const TRec_Stanz* st = spisok.GetItem(i);
+bool trackLamps(const TStanz& list, uint16_t s, uint8_t N, uint8_t direction, uint8_t shunting) {
+    for (int i = 1; i < list.Count(); ++i) {
+        const TRec_Stanz* st = list.GetItem(i);
         if (!st) continue;
         for (const TRec_Data_Put& p : st->f_puti) {
             if (p.f_sekz != s) continue;
             const uint32_t L = p.f_lamp;
             const uint32_t n = p.f_kol_lamp;
             if (n == 0) return true;
-            auto vse = [&](uint8_t k) {
+            auto paintAll = [&](uint8_t k) {
                 for (uint32_t j = 0; j < n; ++j) UstZvetLamp(L + j, k);
             };
-            if (N == SectionState::Free) vse(0);
-            else if (N == SectionState::Locked) vse(2);
-            else if (manevr == 1) vse(1);
+            if (N == SectionState::Free) paintAll(0);
+            else if (N == SectionState::Locked) paintAll(2);
+            else if (shunting == 1) paintAll(1);
             else if (n == 1) UstZvetLamp(L, 1);
-            else if (napr == 1) {
+            else if (direction == 1) {
                 UstZvetLamp(L, 0);
                 for (uint32_t j = 1; j < n; ++j) UstZvetLamp(L + j, 1);
             } else {
@@ -357,26 +357,26 @@ void UstLampStrelok(uint16_t section, uint8_t code, uint8_t mode) {
     for (uint16_t l : sw->f_pol != 0 ? d->f_lamp_minus : d->f_lamp_plus) UstZvetLampStr(l, code);
 }
 
-void UstLampNaprPer(uint8_t per, uint8_t code) {
-    if ((code == 0 || code == 2) && !ProvSvobPer(per, HaulCheck::NoneOccupied)) return;
-    const TRec_Peregon& p = Peregon.Rec(per);
+void UstLampNaprPer(uint8_t haul, uint8_t code) {
+    if ((code == 0 || code == 2) && !ProvSvobPer(haul, HaulCheck::NoneOccupied)) return;
+    const TRec_Peregon& p = Peregon.Rec(haul);
     const uint16_t l = p.f_napr != 0 ? p.f_lamp_napr_n : p.f_lamp_napr_ch;
     if (l == 0) return;
     UstZvetLamp(l, code);
     UstZvetLamp(l + 1u, code);
 }
 
-void PodsvetStanz(uint8_t rejim, uint8_t keep) {
+void PodsvetStanz(uint8_t mode, uint8_t keep) {
     if (Tek_Stanz == 0) return;
-    if (keep == HighlightMemory::Remember) Podsvet = rejim != HighlightMode::Off ? 1 : 0;
+    if (keep == HighlightMemory::Remember) Podsvet = mode != HighlightMode::Off ? 1 : 0;
     const TRec_Stanz* st = currentStation();
     if (!st) return;
     const uint8_t code = st->f_kod;
     // Index walks: the repaint may open a box, during which nested ticks run.
     for (size_t i = 0; i < st->f_peregony.size(); ++i) {
         const uint8_t h = st->f_peregony[i].f_per;
-        UstLampNaprPer(h, rejim);
-        Peregon.Rec(h).f_podsvet = rejim != HighlightMode::Off ? 1 : 0;
+        UstLampNaprPer(h, mode);
+        Peregon.Rec(h).f_podsvet = mode != HighlightMode::Off ? 1 : 0;
     }
     for (int i = 1; i < Strelka.Count(); ++i) {
         const TRec_Strelka* t = Strelka.GetItem(i);
@@ -385,7 +385,7 @@ void PodsvetStanz(uint8_t rejim, uint8_t keep) {
             const uint16_t s = t->f_sekz[j].f_sekz;
             const TRec_Sekziya& r = sectionAt(s);
             if (r.f_kod_stanz == code && r.f_sost == SectionState::Free)
-                UstSekz(s, rejim == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
+                UstSekz(s, mode == HighlightMode::On ? SectionRequest::RepaintHighlighted : SectionRequest::RepaintPlain, 0, 0, 0);
         }
     }
 }

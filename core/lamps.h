@@ -74,9 +74,9 @@ void BlinkStep();
 // Paints the lamps of a switch section by the switch position; mode 1 applies the highlight.
 void UstLampStrelok(uint16_t section, uint8_t code, uint8_t mode);
 // Paints the two arrow lamps of the haul's current direction.
-void UstLampNaprPer(uint8_t per, uint8_t code);
+void UstLampNaprPer(uint8_t haul, uint8_t code);
 // Shows (2) or hides (0) the highlight of the selected station; keep 1 keeps it as the state.
-void PodsvetStanz(uint8_t rejim, uint8_t keep);
+void PodsvetStanz(uint8_t mode, uint8_t keep);
 // Drops a pending cancellation of the train route that starts in front of the section's signal.
 void SbrosOtmenMarsh(uint16_t section);
 // The section state routine: request 0 free, 1 occupy, 2 lock for the direction, 3 / 4 repaint the

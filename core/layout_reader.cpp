@@ -40,9 +40,9 @@ void showDataError(const std::string& text) {
                       platform::BoxModality::Task);
 }
 
-uint16_t blockStart(const char* imya) {
+uint16_t blockStart(const char* name) {
     for (const DataBlock& b : DataBlocks)
-        if (std::string(b.name) == imya) return *b.startIndex;
+        if (std::string(b.name) == name) return *b.startIndex;
     return 0;
 }
 
@@ -50,7 +50,7 @@ uint16_t blockStart(const char* imya) {
 struct BlockReader {
     size_t pos;
     std::string block;
-    BlockReader(const char* imya) : pos(blockStart(imya)), block(imya) {}
+    BlockReader(const char* name) : pos(blockStart(name)), block(name) {}
     uint16_t nextNumber() { return NumberAt(pos++); }
     // A value that may not be the terminator.
     uint16_t nextValue() {

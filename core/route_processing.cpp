@@ -100,11 +100,11 @@ struct Slot {
             SetLampColour(NomLampSvetofor(s, 1, d), 0);
             s = VichSledSekz(s, d);
             if (s == 0) break;
-            const TRec_Sekziya& sek = Sekziya.Rec(s);
-            if (sek.f_sost == SectionState::Occupied) taken = true;
-            if (sek.f_sost == SectionState::Locked) {
+            const TRec_Sekziya& sectionRec = Sekziya.Rec(s);
+            if (sectionRec.f_sost == SectionState::Occupied) taken = true;
+            if (sectionRec.f_sost == SectionState::Locked) {
                 locked = true;
-                if (sek.f_manevr == 0) lockedOnRoute = true;
+                if (sectionRec.f_manevr == 0) lockedOnRoute = true;
             }
             if (s == m.f_sekz_kon) break;
         }
@@ -120,10 +120,10 @@ struct Slot {
             for (int shag = 0; shag < StepLimit(); ++shag) {
                 s = VichSledSekz(s, d);
                 if (s == 0) break;
-                TRec_Sekziya& sek = Sekziya.Rec(s);
-                if (sek.f_sost == SectionState::Occupied)
-                    (d == 1 ? sek.f_zamk_n : sek.f_zamk_ch) = 0;
-                else if (sek.f_sost == SectionState::Locked)
+                TRec_Sekziya& sectionRec = Sekziya.Rec(s);
+                if (sectionRec.f_sost == SectionState::Occupied)
+                    (d == 1 ? sectionRec.f_zamk_n : sectionRec.f_zamk_ch) = 0;
+                else if (sectionRec.f_sost == SectionState::Locked)
                     UstSekz(s, SectionRequest::Release, d, 0, 0);
                 if (s == m.f_sekz_kon) break;
             }
@@ -166,11 +166,11 @@ struct Slot {
                 Refuse("Невозможно вычислить конец маршрута", &m);
                 return false;
             }
-            const TRec_Sekziya& sek = Sekziya.Rec(s);
-            const bool zanyat = shunting && sek.f_nom_put != 0
-                                    ? sek.f_sost == SectionState::Locked && sek.f_manevr == 0
-                                    : sek.f_sost != SectionState::Free;
-            if (zanyat) return true;
+            const TRec_Sekziya& sectionRec = Sekziya.Rec(s);
+            const bool trackTaken = shunting && sectionRec.f_nom_put != 0
+                                    ? sectionRec.f_sost == SectionState::Locked && sectionRec.f_manevr == 0
+                                    : sectionRec.f_sost != SectionState::Free;
+            if (trackTaken) return true;
         } while (s != m.f_sekz_kon);
         if (z.f_vrem != 0) {
             --z.f_vrem;

@@ -24,9 +24,9 @@ bool sectionZero(uint16_t s, const char* name) {
 // A group position; an index outside the array reads as "not set".
 uint8_t polGr(unsigned n) { return n < Pol_Gr_Str.size() ? Pol_Gr_Str[n] : 0; }
 
-const TRec_Data_Spar_Gr_Str* sparGr(uint8_t kod, uint8_t napr) {
+const TRec_Data_Spar_Gr_Str* sparGr(uint8_t stationCode, uint8_t direction) {
     for (const TRec_Data_Spar_Gr_Str& g : Spar_Gr_Str)
-        if (g.f_napr == napr && g.f_kod_stanz == kod) return &g;
+        if (g.f_napr == direction && g.f_kod_stanz == stationCode) return &g;
     return nullptr;
 }
 
@@ -138,8 +138,8 @@ uint16_t VichSledSekz(uint16_t section, uint8_t direction) {
     const TRec_Sekziya& rec = Sekziya.Rec(section);
     uint16_t r = 0;
     if (!Spar_Gr_Str.empty()) {
-        const uint8_t kod = VichStanzPutPoSekz(section, 1);
-        const TRec_Data_Spar_Gr_Str* g = kod != 0 ? sparGr(kod, direction) : nullptr;
+        const uint8_t stationCode = VichStanzPutPoSekz(section, 1);
+        const TRec_Data_Spar_Gr_Str* g = stationCode != 0 ? sparGr(stationCode, direction) : nullptr;
         if (g) {
             const uint8_t A = polGr(g->f_gr1), B = polGr(g->f_gr2);
             if (A == 0 || B == 0) {
@@ -169,9 +169,9 @@ uint16_t VichSledSekz(uint16_t section, uint8_t direction) {
     if (f >= 100 && f <= 199) {
         const unsigned gr = f - 100u;
         const uint8_t put = polGr(gr);
-        const uint8_t kod = n.f_sl_sekz_pr != 0 ? VichStanzPutPoSekz(n.f_sl_sekz_pr, 1) : 0;
+        const uint8_t stationCode = n.f_sl_sekz_pr != 0 ? VichStanzPutPoSekz(n.f_sl_sekz_pr, 1) : 0;
         // A group that is not set names no track: one report, not the lookup's as well.
-        if (kod != 0 && put != 0) r = Konv_Put_Sekz(kod, put);
+        if (stationCode != 0 && put != 0) r = Konv_Put_Sekz(stationCode, put);
         if (r == 0) InternalError("Неверное положение группы стрелкок №" + std::to_string(gr));
         return r;
     }

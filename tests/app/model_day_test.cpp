@@ -428,8 +428,8 @@ TEST_F(ModelDay, RestartAtNoonGoesOnWithTheSameTrains) {
     Timer1_Enabled = true;
     runUntil(12 * 3600 * 10);
     struct Seen {
-        uint16_t nomer, head, tail, gid1;
-        uint8_t vid, napr;
+        uint16_t number, head, tail, gid1;
+        uint8_t kind, direction;
         bool operator==(const Seen&) const = default;
     };
     auto trains = [] {

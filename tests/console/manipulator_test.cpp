@@ -43,8 +43,8 @@ protected:
         platform::setMessages(nullptr);
         ResetModel();
     }
-    void press(uint16_t kod) {
-        ObrNajKlav(kod);
+    void press(uint16_t code) {
+        ObrNajKlav(code);
         ReleaseKey();
     }
     platform::ScriptedMessages msgs;
@@ -121,9 +121,9 @@ TEST_F(KeypadTest, ModesAndTheirLamps) {
 struct ConsentCase {
     uint8_t control;
     uint16_t lamp;
-    uint8_t sost;
+    uint8_t state;
     uint8_t cancelMode;
-    uint16_t kod;
+    uint16_t code;
     uint8_t stateAfter;
 };
 
@@ -138,16 +138,16 @@ TEST_F(KeypadTest, ConsentKeys) {
         TRec_Stanz& st = Stanz.Rec(2);
         st.f_upr = c.control;
         st.f_lamp_sogl1 = st.f_lamp_sogl2 = c.lamp;
-        TRec_ZadMarshr* slot = c.kod == 212 ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
+        TRec_ZadMarshr* slot = c.code == 212 ? st.f_zad_marsh1.get() : st.f_zad_marsh2.get();
         *slot = {};
-        slot->f_sost = c.sost;
+        slot->f_sost = c.state;
         Tek_Stanz = 2;
         Sek_Des = 7;
         Rejim_Otm_Zad = c.cancelMode;
         Kl_Nach = 31;
-        press(c.kod);
-        EXPECT_EQ(slot->f_sost, c.stateAfter) << c.kod << " " << int(c.control) << " " << c.lamp;
-        if (c.stateAfter != c.sost) {
+        press(c.code);
+        EXPECT_EQ(slot->f_sost, c.stateAfter) << c.code << " " << int(c.control) << " " << c.lamp;
+        if (c.stateAfter != c.state) {
             EXPECT_EQ(slot->f_vrem, 2);
             EXPECT_EQ(slot->f_metka, 7);
         }
@@ -212,14 +212,14 @@ TEST_F(KeypadTest, LampClassesTakeTheColoursOfBothPalettes) {
 
 TEST_F(KeypadTest, HitTestOfTheKeys) {
     CreateKeypad();
-    struct H { int x, y; uint16_t kod; };
+    struct H { int x, y; uint16_t code; };
     const H cases[] = {
         {58, 52, 211},   {74, 68, 211},  {75, 52, 0},     {566 + 8, 292 + 8, 247},
         {520, 132, 233}, {222, 172, 111}, {342 + 8, 52 + 8, 0},  // key 36 is not used
         {282, 212, 123}, {342, 132, 132}, {402, 92, 144},
         {154, 371, 1},   {154 + 45 * 7 + 16, 371 + 55 + 16, 16}, {153, 371, 0},
     };
-    for (const H& h : cases) EXPECT_EQ(NomKlavManip(h.x, h.y), h.kod) << h.x << "," << h.y;
+    for (const H& h : cases) EXPECT_EQ(NomKlavManip(h.x, h.y), h.code) << h.x << "," << h.y;
 }
 
 TEST_F(KeypadTest, KeysWithUnitsZeroEightNineHaveNoPlace) {

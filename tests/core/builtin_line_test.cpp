@@ -47,21 +47,21 @@ TEST_F(BuiltinLine, MainListIndexesAndCodes) {
     ASSERT_EQ(Stanz.Count(), 13);
     for (int i = 1; i <= 12; ++i) {
         const TRec_Stanz& s = Stanz.Rec(i);
-        const int kod = 53 - i;
-        EXPECT_EQ(s.f_kod, kod) << i;
-        EXPECT_EQ(VichIndStanz(static_cast<uint8_t>(kod)), i) << kod;
-        const bool dsp = kod == 41 || kod == 46 || kod == 48 || kod == 50 || kod == 52;
-        EXPECT_EQ(s.f_upr, dsp ? 1 : 0) << kod;
-        EXPECT_EQ(s.f_tip, dsp ? 1 : 0) << kod;
-        EXPECT_EQ(s.f_vidy.size(), 2u) << kod;
-        EXPECT_EQ(s.f_marsh_p.size(), dsp ? 0u : 8u) << kod;
+        const int code = 53 - i;
+        EXPECT_EQ(s.f_kod, code) << i;
+        EXPECT_EQ(VichIndStanz(static_cast<uint8_t>(code)), i) << code;
+        const bool dsp = code == 41 || code == 46 || code == 48 || code == 50 || code == 52;
+        EXPECT_EQ(s.f_upr, dsp ? 1 : 0) << code;
+        EXPECT_EQ(s.f_tip, dsp ? 1 : 0) << code;
+        EXPECT_EQ(s.f_vidy.size(), 2u) << code;
+        EXPECT_EQ(s.f_marsh_p.size(), dsp ? 0u : 8u) << code;
     }
-    struct CodeIndex { uint8_t kod, ind; };
+    struct CodeIndex { uint8_t code, ind; };
     for (CodeIndex k : {CodeIndex{53, 13}, CodeIndex{54, 14}, CodeIndex{85, 15}, CodeIndex{86, 16}})
-        EXPECT_EQ(VichIndStanz(k.kod), k.ind) << int(k.kod);
+        EXPECT_EQ(VichIndStanz(k.code), k.ind) << int(k.code);
     // Codes that must not be stations.
-    for (int kod : {28, 55, 56, 61, 70, 74, 75, 80, 84, 87, 100, 101})
-        EXPECT_EQ(VichStanz(static_cast<uint8_t>(kod)), nullptr) << kod;
+    for (int code : {28, 55, 56, 61, 70, 74, 75, 80, 84, 87, 100, 101})
+        EXPECT_EQ(VichStanz(static_cast<uint8_t>(code)), nullptr) << code;
     // Voices of the duty officers: 1 woman, 2 man.
     struct Golos { int ind, voice; };
     for (Golos g : {Golos{1, 2}, Golos{3, 1}, Golos{5, 2}, Golos{7, 1}, Golos{12, 1}})
@@ -81,7 +81,7 @@ TEST_F(BuiltinLine, MainListIndexesAndCodes) {
 TEST_F(BuiltinLine, SecondListStations) {
     ASSERT_TRUE(Stanz2);
     ASSERT_EQ(Stanz2->Count(), 7);
-    struct StationCase { uint8_t kod; std::vector<int> puti; std::vector<int> sekz; uint8_t upr; };
+    struct StationCase { uint8_t code; std::vector<int> tracks; std::vector<int> section; uint8_t control; };
     const StationCase zap[6] = {
         {54, {1, 2, 3}, {375, 376, 377}, 0},
         {53, {1, 2}, {322, 321}, 0},
@@ -93,12 +93,12 @@ TEST_F(BuiltinLine, SecondListStations) {
     };
     for (int i = 0; i < 6; ++i) {
         const TRec_Stanz& s = Stanz2->Rec(i + 1);
-        EXPECT_EQ(s.f_kod, zap[i].kod) << i;
-        EXPECT_EQ(s.f_upr, zap[i].upr) << i;
-        ASSERT_EQ(s.f_puti.size(), zap[i].puti.size()) << i;
+        EXPECT_EQ(s.f_kod, zap[i].code) << i;
+        EXPECT_EQ(s.f_upr, zap[i].control) << i;
+        ASSERT_EQ(s.f_puti.size(), zap[i].tracks.size()) << i;
         for (size_t j = 0; j < s.f_puti.size(); ++j) {
-            EXPECT_EQ(s.f_puti[j].f_nom_put, zap[i].puti[j]) << i << " " << j;
-            EXPECT_EQ(s.f_puti[j].f_sekz, zap[i].sekz[j]) << i << " " << j;
+            EXPECT_EQ(s.f_puti[j].f_nom_put, zap[i].tracks[j]) << i << " " << j;
+            EXPECT_EQ(s.f_puti[j].f_sekz, zap[i].section[j]) << i << " " << j;
         }
     }
     // The copies of 46 and 41 list exactly the main-list tracks, without lamps.
@@ -119,8 +119,8 @@ TEST_F(BuiltinLine, SecondListStations) {
 }
 
 TEST_F(BuiltinLine, TracksTheCodeNamesByNumber) {
-    struct Put { uint8_t kod, put; uint16_t sekz; };
-    const Put puti[] = {
+    struct Put { uint8_t code, put; uint16_t section; };
+    const Put tracks[] = {
         {52, 1, 1}, {52, 2, 2}, {52, 3, 3}, {52, 4, 4}, {52, 101, 11}, {52, 102, 12},
         {52, 103, 13}, {52, 104, 15},  // 104: the kind-6 entry that leads group 9 to 15
         {50, 1, 72}, {50, 4, 75}, {48, 1, 114}, {48, 5, 118},
@@ -131,7 +131,7 @@ TEST_F(BuiltinLine, TracksTheCodeNamesByNumber) {
         {53, 1, 322}, {53, 2, 321}, {54, 1, 375}, {54, 2, 376}, {54, 3, 377},
         {85, 1, 215}, {86, 1, 210}, {86, 2, 201}, {86, 3, 211},
     };
-    for (const Put& p : puti) EXPECT_EQ(Konv_Put_Sekz(p.kod, p.put), p.sekz) << int(p.kod) << "/" << int(p.put);
+    for (const Put& p : tracks) EXPECT_EQ(Konv_Put_Sekz(p.code, p.put), p.section) << int(p.code) << "/" << int(p.put);
     // 46: positions 1..5 are tracks 8, 6, 4, 2, 1.
     const int firsts[5] = {8, 6, 4, 2, 1};
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(KonvPorNomPutiVNom(46, i), firsts[i - 1]) << i;
@@ -141,7 +141,7 @@ TEST_F(BuiltinLine, TracksTheCodeNamesByNumber) {
 
 TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
     ASSERT_EQ(Peregon.Count(), 16);
-    struct Per { uint8_t ch, n; uint16_t perv, posl; };
+    struct Per { uint8_t ch, n; uint16_t first, last; };
     const Per per[16] = {
         {}, {52, 51, 20, 23}, {51, 50, 28, 31}, {50, 49, 79, 82}, {49, 48, 107, 110},
         {48, 47, 137, 141}, {47, 46, 178, 182}, {46, 45, 218, 221}, {45, 44, 226, 231},
@@ -152,16 +152,16 @@ TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
         const TRec_Peregon& p = Peregon.Rec(k);
         EXPECT_EQ(p.f_kod_stanz_ch, per[k].ch) << k;
         EXPECT_EQ(p.f_kod_stanz_n, per[k].n) << k;
-        EXPECT_EQ(p.f_sekz_perv, per[k].perv) << k;
-        EXPECT_EQ(p.f_sekz_posl, per[k].posl) << k;
+        EXPECT_EQ(p.f_sekz_perv, per[k].first) << k;
+        EXPECT_EQ(p.f_sekz_posl, per[k].last) << k;
         EXPECT_GT(p.f_vrem_hoda, 0) << k;
-        for (unsigned s = per[k].perv; s <= per[k].posl; ++s) {
+        for (unsigned s = per[k].first; s <= per[k].last; ++s) {
             EXPECT_EQ(Sekziya.Rec(s).f_nom_per, k) << s;
             EXPECT_EQ(Sekziya.Rec(s).f_kod_stanz, 0) << s;
         }
         // The first section lies next to the direction-0 station, the last next to the other.
-        const uint16_t before = Sekziya.Rec(per[k].perv).f_po_napr[0].f_sl_sekz_pr;
-        const uint16_t beyond = Sekziya.Rec(per[k].posl).f_po_napr[1].f_sl_sekz_pr;
+        const uint16_t before = Sekziya.Rec(per[k].first).f_po_napr[0].f_sl_sekz_pr;
+        const uint16_t beyond = Sekziya.Rec(per[k].last).f_po_napr[1].f_sl_sekz_pr;
         EXPECT_EQ(Sekziya.Rec(before).f_kod_stanz, per[k].ch) << k;
         EXPECT_EQ(Sekziya.Rec(beyond).f_kod_stanz, per[k].n) << k;
     }
@@ -172,8 +172,8 @@ TEST_F(BuiltinLine, HaulsAndTheirNeighbours) {
 // Every section the variant-1 code names: station, track, references both ways (switch, group
 // or flag number and straight next), signal lamps and length.
 struct Sekz {
-    uint16_t sekz;
-    uint8_t kod, put;
+    uint16_t section;
+    uint8_t code, put;
     uint16_t str0, next0, str1, next1, signal0, signal1;
     uint16_t lengthOf;  // dm
 };
@@ -289,9 +289,9 @@ const Sekz kSections[] = {
 
 TEST_F(BuiltinLine, NamedSections) {
     for (const Sekz& e : kSections) {
-        const TRec_Sekziya& s = Sekziya.Rec(e.sekz);
-        SCOPED_TRACE(e.sekz);
-        EXPECT_EQ(s.f_kod_stanz, e.kod);
+        const TRec_Sekziya& s = Sekziya.Rec(e.section);
+        SCOPED_TRACE(e.section);
+        EXPECT_EQ(s.f_kod_stanz, e.code);
         EXPECT_EQ(s.f_nom_put, e.put);
         EXPECT_EQ(s.f_po_napr[0].f_str, e.str0);
         EXPECT_EQ(s.f_po_napr[0].f_sl_sekz_pr, e.next0);
@@ -330,7 +330,7 @@ TEST_F(BuiltinLine, GroupReferences) {
 }
 
 TEST_F(BuiltinLine, ThroatRecords) {
-    struct ThroatCase { uint8_t kod, napr, per, min, max; };
+    struct ThroatCase { uint8_t code, direction, per, min, max; };
     const ThroatCase throats[16] = {
         {52, 4, 0, 0, 0}, {52, 6, 0, 0, 0}, {52, 1, 1, 0, 0}, {50, 0, 2, 0, 0},
         {50, 1, 3, 0, 0}, {48, 0, 4, 0, 0}, {48, 1, 5, 0, 0}, {46, 2, 6, 47, 52},
@@ -341,8 +341,8 @@ TEST_F(BuiltinLine, ThroatRecords) {
     for (int i = 0; i < 16; ++i) {
         const TRec_Gorl_Stanz& r = Gorl_Stanz[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
-        EXPECT_EQ(r.f_kod_stanz, throats[i].kod);
-        EXPECT_EQ(r.f_napr, throats[i].napr);
+        EXPECT_EQ(r.f_kod_stanz, throats[i].code);
+        EXPECT_EQ(r.f_napr, throats[i].direction);
         EXPECT_EQ(r.f_nom_per, throats[i].per);
         EXPECT_EQ(r.f_stanz_min, throats[i].min);
         EXPECT_EQ(r.f_stanz_max, throats[i].max);
@@ -362,11 +362,11 @@ TEST_F(BuiltinLine, QueuesAndPairedGroups) {
     EXPECT_EQ(Podhod_Form[5].f_napr, 1);
 
     ASSERT_EQ(Spar_Gr_Str.size(), 2u);
-    struct HaulPair { uint8_t kod; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
+    struct HaulPair { uint8_t code; uint16_t s1, s2; uint8_t gr1, gr2, per1, per2; };
     const HaulPair pairs[2] = {{46, 194, 195, 1, 2, 6, 12}, {41, 254, 309, 16, 4, 14, 11}};
     for (size_t i = 0; i < 2; ++i) {
         const TRec_Data_Spar_Gr_Str& r = Spar_Gr_Str[i];
-        EXPECT_EQ(r.f_kod_stanz, pairs[i].kod);
+        EXPECT_EQ(r.f_kod_stanz, pairs[i].code);
         EXPECT_EQ(r.f_napr, 0);
         EXPECT_EQ(r.f_sekz1, pairs[i].s1);
         EXPECT_EQ(r.f_sekz2, pairs[i].s2);
@@ -380,16 +380,16 @@ TEST_F(BuiltinLine, QueuesAndPairedGroups) {
 TEST_F(BuiltinLine, Switches) {
     // 1..14 on the trainee's stations with their three lamps; 15..20 on the branch stations
     // as bare entries.
-    const uint16_t sekz[21] = {0,   24,  27,  83,  86,  142, 145, 222, 225, 237, 240,
+    const uint16_t section[21] = {0,   24,  27,  83,  86,  142, 145, 222, 225, 237, 240,
                                255, 258, 264, 267, 324, 319, 379, 378, 235, 236};
     for (int n = 1; n <= 20; ++n) {
         const TRec_Strelka& s = Strelka.Rec(n);
         ASSERT_EQ(s.f_sekz.size(), 1u) << n;
-        EXPECT_EQ(s.f_sekz[0].f_sekz, sekz[n]) << n;
+        EXPECT_EQ(s.f_sekz[0].f_sekz, section[n]) << n;
         const size_t lamp = n <= 14 ? 1u : 0u;
         EXPECT_EQ(s.f_sekz[0].f_lamp_obsh.size(), lamp) << n;
         EXPECT_EQ(s.f_sekz[0].f_lamp_minus.size(), lamp) << n;
-        EXPECT_EQ(Strelka.VichNomStr(sekz[n]), n);
+        EXPECT_EQ(Strelka.VichNomStr(section[n]), n);
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(zap, 6);
     EXPECT_EQ(NumberAt(Nach_Data_Num_Poezd), 2202);
     // Names of every code a message shows.
-    auto name = [](int kod) { return LineAt(static_cast<size_t>(Nach_DataS_Stanz_Name) + kod - 1); };
+    auto name = [](int code) { return LineAt(static_cast<size_t>(Nach_DataS_Stanz_Name) + code - 1); };
     EXPECT_EQ(name(52), "Нижневартовск(/у/е/а)-I");
     EXPECT_EQ(name(41), "Сургут(/у/е/а)");
     EXPECT_EQ(name(53), "Ингуягун(/у/е/а)");
@@ -415,7 +415,7 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
     EXPECT_EQ(name(85), "Черн(ый/ому/ом/ого) Мыс(/у/е/а)");
     EXPECT_EQ(name(86), "Сургут-Порт(/у/е/а)");
     EXPECT_EQ(name(46), "Ульт-Ягун(/у/е/а)");
-    for (int kod : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(name(kod), "-") << kod;
+    for (int code : {28, 61, 70, 74, 75, 80, 84, 100}) EXPECT_NE(name(code), "-") << code;
     EXPECT_EQ(LineAt(0), "НИЖНЕВАРТОВСК-I");
     EXPECT_EQ(LineAt(Nach_DataS_RP_Name_Manip), "Н-ВАРТ-I");
 }
@@ -424,9 +424,9 @@ TEST_F(BuiltinLine, TimetablePlanAndNames) {
 // stop there has been stood: a freight train must have a stop at both ends, or a freight train
 // received there stands on its track for good.
 TEST_F(BuiltinLine, FreightTrainsStandAtBothEndsOfTheLine) {
-    for (uint8_t kod : {41, 52}) {
-        EXPECT_GT(VichVremStoyanki(kod, 1, 3001, 0), 0) << int(kod);
-        EXPECT_GT(VichVremStoyanki(kod, 1, 3002, 0), 0) << int(kod);
+    for (uint8_t code : {41, 52}) {
+        EXPECT_GT(VichVremStoyanki(code, 1, 3001, 0), 0) << int(code);
+        EXPECT_GT(VichVremStoyanki(code, 1, 3002, 0), 0) << int(code);
     }
 }
 
@@ -463,8 +463,8 @@ TEST_F(BuiltinLine, CoordinateAnchorsFromTheLengths) {
         const TRec_Stanz& st = Stanz.Rec(i);
         SCOPED_TRACE(int(st.f_kod));
         uint16_t put = 0;
-        for (const auto& [sekz, k1] : end1)
-            if (Sekziya.Rec(sekz).f_kod_stanz == st.f_kod && Sekziya.Rec(sekz).f_nom_put != 0) put = sekz;
+        for (const auto& [section, k1] : end1)
+            if (Sekziya.Rec(section).f_kod_stanz == st.f_kod && Sekziya.Rec(section).f_nom_put != 0) put = section;
         ASSERT_NE(put, 0);
         const int64_t k1 = end1[put], k0 = k1 + lengthOf(put);
         const int64_t ch = 10 * int64_t(st.f_ost_ch), n = 10 * int64_t(st.f_ost_n);
@@ -554,10 +554,10 @@ TEST_F(BuiltinLine, LampAndHaulBlocks) {
 
 // Report groups and pages of the queues (the approach reports list queues 3 and 5).
 TEST_F(BuiltinLine, QueuePages) {
-    const uint8_t napr[6] = {0, 0, 0, 2, 0, 1}, str[6] = {1, 1, 2, 2, 0, 3};
+    const uint8_t direction[6] = {0, 0, 0, 2, 0, 1}, str[6] = {1, 1, 2, 2, 0, 3};
     ASSERT_EQ(Podhod_Form.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(Podhod_Form[i].f_napr, napr[i]) << i;
+        EXPECT_EQ(Podhod_Form[i].f_napr, direction[i]) << i;
         EXPECT_EQ(Podhod_Form[i].f_stranica, str[i]) << i;
     }
 }
@@ -594,10 +594,10 @@ TEST_F(BuiltinLine, BranchStationRoutes) {
 TEST(BuiltinLineFiles, SoundsAndVoicesArePresent) {
     for (const char* f : {"Kavo.bmp", "Sound/Ring.wav", "Sound/Msg.wav", "Sound/Err.wav"})
         EXPECT_TRUE(fs::exists(kBuiltin / f)) << f;
-    for (int kod : {52, 50, 48, 46, 41})
+    for (int code : {52, 50, 48, 46, 41})
         for (const char* kto : {"woman", "man"})
             for (int k = 1; k <= 3; ++k) {
-                const fs::path f = kBuiltin / "Sound" / std::to_string(kod) / kto /
+                const fs::path f = kBuiltin / "Sound" / std::to_string(code) / kto /
                                    ("disp" + std::to_string(k) + ".wav");
                 EXPECT_GT(fs::exists(f) ? fs::file_size(f) : 0u, 1000u) << f;
             }

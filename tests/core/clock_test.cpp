@@ -197,7 +197,7 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
                                      n(S::ObrMarsh),   n(S::ObrTaimer),     n(S::ObrLampSoglas),
                                      n(S::ObrMarsh2),  n(S::SmenaNapr),     n(S::ZvonokPodhod),
                                      n(S::Dvij),       n(S::Doklady),       n(S::Zapros_Priema)};
-    struct Case { int var; uint8_t second, tenth; bool autoOn, timeLine, sost; };
+    struct Case { int var; uint8_t second, tenth; bool autoOn, timeLine, state; };
     for (Case c : std::vector<Case>{{0, 9, 9, false, true, true},
                                     {1, 9, 9, true, true, true},
                                     {2, 9, 9, false, true, true},
@@ -216,7 +216,7 @@ TEST_F(ModelClockTest, BodyRunsItsStepsInOrder) {
         }
         want.push_back(n(S::Ochered));
         if (c.timeLine) want.push_back(n(S::LinijaVremeni));
-        if (c.sost) want.push_back(n(S::SohrSost));
+        if (c.state) want.push_back(n(S::SohrSost));
         EXPECT_EQ(order, want) << "variant " << c.var << " at " << int(c.second) << "." << int(c.tenth);
         if (c.tenth == 9) {
             EXPECT_TRUE(colonLit());

@@ -17,10 +17,10 @@ namespace {
 std::string fileText(const std::string& block = "", const std::string& insert = "") {
     std::string t = "0\r\n2\r\n1\r\n8\r\n1\r\n3\r\n18\r\n6\r\n2015\r\n";
     for (const DataBlock& b : DataBlocks) {
-        const std::string imya = b.name;
-        t += "[" + imya + "]\r\n";
-        if (imya == block) t += insert;
-        t += imya.rfind("DataS_", 0) == 0 ? "x\r\n" : "1\r\n";
+        const std::string name = b.name;
+        t += "[" + name + "]\r\n";
+        if (name == block) t += insert;
+        t += name.rfind("DataS_", 0) == 0 ? "x\r\n" : "1\r\n";
     }
     return t;
 }
@@ -95,8 +95,8 @@ TEST_F(Syntax, NameBlocksHoldStringsWithoutCharacterCheck) {
 TEST_F(Syntax, EmptyNameBlocksAreNotMissing) {
     // Only the flag tells an empty first name block from a missing second one: both start at 0.
     std::string t = fileText();
-    for (const char* imya : {"[DataS_RP_Name_Mnem]\r\nx\r\n", "[DataS_RP_Name_Manip]\r\nx\r\n"}) {
-        std::string h = imya;
+    for (const char* name : {"[DataS_RP_Name_Mnem]\r\nx\r\n", "[DataS_RP_Name_Manip]\r\nx\r\n"}) {
+        std::string h = name;
         t.replace(t.find(h), h.size(), h.substr(0, h.find('\r')) + "\r\n");
     }
     ReadFirstPass(t);

@@ -83,7 +83,7 @@ TEST_F(PaletteTest, OddBackgroundDerivesEveryShadeHalvesToEven) {
 }
 
 struct BrightnessCase {
-    int32_t blue, green, red, yarkost;
+    int32_t blue, green, red, brightness;
     Colour background;
 };
 
@@ -94,7 +94,7 @@ TEST_P(Brightness, ScalesEachChannelAndStopsAt255) {
     Nastr.SpinEdit_Fon_Blue = c.blue;
     Nastr.SpinEdit_Fon_Green = c.green;
     Nastr.SpinEdit_Fon_Red = c.red;
-    Nastr.TrackBar_Yarkost = c.yarkost;
+    Nastr.TrackBar_Yarkost = c.brightness;
     UstPalitru(nullptr);
     EXPECT_EQ(Zvet_Fona, c.background);
     EXPECT_EQ(Zvet_Fona_Ten, SrednZvet(c.background, 0));
