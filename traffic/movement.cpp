@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "core/palette.h"
@@ -386,34 +387,63 @@ std::string SpeedLabelText(const TRec_Poezd& p) {
 }
 
 void SpeedLabelText(const TRec_Poezd& p, std::string& t) {
-    // Every train's label is made every model second: numbers go through a stack buffer and the
-    // fixed words carry their lengths, so nothing is allocated or measured twice.
+    // Every train's label is made every model second. The measured fields and the times are made
+    // first; the rest is written in place into the string, sized once for the longest label.
     using namespace std::string_view_literals;
     static constexpr std::string_view words[] = {""sv, "   груз"sv, "   пасс"sv, "   приг"sv,
                                                  "   рез"sv, "   ман"sv, "   хоз"sv};
-    char digits[24];
-    auto number = [&digits](long long v) {
-        return std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    auto rounded = [](double x) { return static_cast<long>(std::nearbyint(x)); };
+    auto text = [](long v) {
+        char b[24];
+        return std::string(b, std::to_chars(b, b + sizeof b, v).ptr);
     };
-    auto rounded = [&number](double x) { return number(static_cast<long>(std::nearbyint(x))); };
-    t.clear();
-    if (p.f_nomer != 0) t.append("   № "sv).append(p.f_nomer_str);
-    if (isTrain(p.f_vid)) t.append(words[p.f_vid]);
-    if (p.f_nomer == 0) t.append(p.f_napr == 0 ? "   чет"sv : "   нечет"sv);
-    t.append("   длина "sv).append(rounded(p.f_dlina / 10.0));
-    t.append(" м  вес "sv).append(number(p.f_ves));
-    t.append(" т   скорость "sv).append(VyravnStr(std::string(rounded(p.f_skorost / 10.0 * 3.6)), 2));
-    t.append(" км/ч   полож "sv).append(number(p.f_koord / 10000));
-    t.append(","sv).append(number((p.f_koord % 10000) / 1000));
-    t.append(" км   до след секции "sv).append(VyravnStr(std::string(rounded(p.f_rasst_gol / 10.0)), 4));
-    t.append(" м   задержка "sv).append(VyravnStr(std::string(number(p.f_zaderjka)), 2));
-    t.append(" сек   стоянка "sv).append(SekVStr(p.f_stoyanka));
-    t.append("   треб стоянка "sv).append(SekVStr(p.f_treb_stoyanka));
-    t.append("   до остановки "sv);
-    if (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535)
-        t.append(rounded(p.f_rasst_ostan / 10.0)).append(" м"sv);
-    else
-        t.append("0 м"sv);
+    const std::string speed = VyravnStr(text(rounded(p.f_skorost / 10.0 * 3.6)), 2);
+    const std::string ahead = VyravnStr(text(rounded(p.f_rasst_gol / 10.0)), 4);
+    const std::string delay = VyravnStr(text(p.f_zaderjka), 2);
+    const std::string standing = SekVStr(p.f_stoyanka), required = SekVStr(p.f_treb_stoyanka);
+
+    // The fixed words take under 300 bytes, each of the five numbers under 24.
+    t.resize(300 + 5 * 24 + p.f_nomer_str.size() + speed.size() + ahead.size() + delay.size() +
+             standing.size() + required.size());
+    char* const begin = t.data();
+    char* w = begin;
+    auto put = [&w](std::string_view v) {
+        std::memcpy(w, v.data(), v.size());
+        w += v.size();
+    };
+    auto number = [&w](long long v) { w = std::to_chars(w, w + 24, v).ptr; };
+    if (p.f_nomer != 0) {
+        put("   № "sv);
+        put(p.f_nomer_str);
+    }
+    if (isTrain(p.f_vid)) put(words[p.f_vid]);
+    if (p.f_nomer == 0) put(p.f_napr == 0 ? "   чет"sv : "   нечет"sv);
+    put("   длина "sv);
+    number(rounded(p.f_dlina / 10.0));
+    put(" м  вес "sv);
+    number(p.f_ves);
+    put(" т   скорость "sv);
+    put(speed);
+    put(" км/ч   полож "sv);
+    number(p.f_koord / 10000);
+    put(","sv);
+    number((p.f_koord % 10000) / 1000);
+    put(" км   до след секции "sv);
+    put(ahead);
+    put(" м   задержка "sv);
+    put(delay);
+    put(" сек   стоянка "sv);
+    put(standing);
+    put("   треб стоянка "sv);
+    put(required);
+    put("   до остановки "sv);
+    if (p.f_rasst_ostan > 0 && p.f_rasst_ostan < 65535) {
+        number(rounded(p.f_rasst_ostan / 10.0));
+        put(" м"sv);
+    } else {
+        put("0 м"sv);
+    }
+    t.resize(static_cast<size_t>(w - begin));
     // the speed graphs write it followed by 16 spaces
 }
 

@@ -35,17 +35,21 @@ bool isStopPoint(uint16_t s, uint8_t direction) {
 }
 
 // A signal for the move kind that is there and does not lead on.
-// A signal on the section that is not open for the move kind and leading on from it. The lamp
-// is found once, and the way on is asked through the walk's memory of next sections.
-bool closedSignal(uint16_t s, uint8_t move_kind, uint8_t direction) {
+// VichZvetLampSvetofor == 1 for the section's lamp L, already found: the way on is asked
+// through the walk's memory of next sections.
+bool lampLeadsOn(uint16_t s, uint16_t L, uint8_t move_kind, uint8_t direction) {
     direction = direction != 0 ? 1 : 0;
-    const uint16_t L = NomLampSvetofor(s, move_kind, direction);
-    if (L == 0) return false;
     const uint8_t z = Lamp.Rec(L).f_zvet;
     const bool open = move_kind == 0 ? z == 3 : (z == 2 || z == 4);
-    if (!open) return true;
+    if (!open) return false;
     const uint16_t next = NextSectionOfMove(s, direction);
-    return next == 0 || NextSectionOfMove(next, static_cast<uint8_t>(1 - direction)) != s;
+    return next != 0 && NextSectionOfMove(next, static_cast<uint8_t>(1 - direction)) == s;
+}
+
+// A signal on the section that is not open for the move kind and leading on from it.
+bool closedSignal(uint16_t s, uint8_t move_kind, uint8_t direction) {
+    const uint16_t L = NomLampSvetofor(s, move_kind, direction);
+    return L != 0 && !lampLeadsOn(s, L, move_kind, direction);
 }
 
 int32_t margin(const TRec_Poezd& p, int32_t v) { return VichZapasSkor(p, v); }
@@ -56,7 +60,7 @@ int32_t belowMargin(const TRec_Poezd& p, int32_t v) { return std::max(0, v - mar
 int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
     const uint8_t d = p.f_napr;
     if (!isTrainKind(p.f_vid)) {
-        if (NomLampSvetofor(S, 1, d) != 0) return VichZvetLampSvetofor(S, 1, d) == 1 ? 3 : 0;
+        if (const uint16_t L = NomLampSvetofor(S, 1, d); L != 0) return lampLeadsOn(S, L, 1, d) ? 3 : 0;
         const uint16_t n = NextSectionOfMove(S, d);
         return (n == 0 || section(n).f_nom_per != 0) ? 0 : 3;
     }
@@ -69,8 +73,8 @@ int32_t VichSvetoforVperedi(const TRec_Poezd& p, uint16_t S) {
             if (s == 0 || section(s).f_sost == SectionState::Occupied) return count;
             continue;
         }
-        if (NomLampSvetofor(s, 0, d) != 0) {
-            if (VichZvetLampSvetofor(s, 0, d) != 1) return count;
+        if (const uint16_t L = NomLampSvetofor(s, 0, d); L != 0) {
+            if (!lampLeadsOn(s, L, 0, d)) return count;
             ++count;
             if (++stops == 2) return count;
             s = NextSectionOfMove(s, d);
