@@ -148,9 +148,9 @@ std::vector<size_t> calendarRecords() {
     const size_t end = std::min<size_t>(Nach_DataS_RP_Name_Mnem, Mas_Chisel.size());
     size_t i = Nach_Data_Plan_Form;
     while (i + 10 <= end && Mas_Chisel[i] != 65535) {
-        const uint16_t nomer = Mas_Chisel[i + 1], queue = Mas_Chisel[i + 2];
-        const uint8_t category = VichKategPoNom(nomer);
-        if ((queue == 2 || queue == 3) && nomer % 2 == 0 && (category == 2 || category == 3)) r.push_back(i);
+        const uint16_t number = Mas_Chisel[i + 1], queue = Mas_Chisel[i + 2];
+        const uint8_t category = VichKategPoNom(number);
+        if ((queue == 2 || queue == 3) && number % 2 == 0 && (category == 2 || category == 3)) r.push_back(i);
         // A record is 10 values long, or 11 and its exceptions when it has a periodicity.
         i += Mas_Chisel[i + 9] == 0 ? 10 : 11 + (i + 10 < end ? Mas_Chisel[i + 10] : 0);
     }

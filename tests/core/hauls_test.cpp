@@ -209,9 +209,9 @@ TEST_F(HaulTest, HaulWithoutSectionsIsFreeEverywhere) {
 
 TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
     // A train whose head is on track section 1, moving in direction 0 over the locked 2, 3, 4.
-    TRec_Poezd& poezd = *Poezd.Dobav();
-    poezd.f_vid = 2;
-    poezd.f_sek_gol = 6;  // elsewhere for now
+    TRec_Poezd& train = *Poezd.Dobav();
+    train.f_vid = 2;
+    train.f_sek_gol = 6;  // elsewhere for now
     Sekziya.Rec(1).f_nom_put = 1;
     Sekziya.Rec(1).f_sost = SectionState::Occupied;
     for (uint16_t s = 2; s <= 4; ++s) {
@@ -219,17 +219,17 @@ TEST_F(HaulTest, PassengerTrainHeadingIntoTheHaul) {
         Sekziya.Rec(s).f_napr_sost = 0;
     }
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));  // no train yet
-    poezd.f_sek_gol = 1;
+    train.f_sek_gol = 1;
     EXPECT_TRUE(ProvPoezdZaSekz(4, 0));
     EXPECT_TRUE(ProvPoezdZaSekz(1, 0));
     EXPECT_FALSE(ProvPoezdZaSekz(4, 1));
     EXPECT_FALSE(ProvSvobPer(1, 4));
     EXPECT_TRUE(ProvSvobPer(1, 3));
     EXPECT_EQ(VichKolZanSekzPer(P()), 2);
-    poezd.f_vid = 1;  // freight
+    train.f_vid = 1;  // freight
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));
     // The walk ends at a station track without a train.
-    poezd.f_vid = 3;
+    train.f_vid = 3;
     Sekziya.Rec(2).f_nom_put = 2;
     EXPECT_FALSE(ProvPoezdZaSekz(4, 0));
 }
