@@ -211,29 +211,40 @@ void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int3
 
 TrainsBySection Trains_By_Section;
 
+TrainsBySection::Place TrainsBySection::placeOf(const TRec_Poezd& o) {
+    if (o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) return {};
+    return {o.f_sek_gol, o.f_sek_hv, true};
+}
+
 void TrainsBySection::build() {
     const size_t n = static_cast<size_t>(std::max(Sekziya.Count(), 1));
-    if (buckets_.size() != n) {
-        buckets_.assign(n, {});
-        for (int d = 0; d < 2; ++d) {
-            next_[d].assign(n, 0);
-            next_stamp_[d].assign(n, 0);
+    const size_t count = Poezd.items.size();
+    now_.resize(count);
+    for (size_t i = 0; i < count; ++i) now_[i] = placeOf(*Poezd.items[i]);
+    // Most bodies move no train between one walk and the next: the buckets still hold the list.
+    if (buckets_.size() != n || now_ != places_) {
+        if (buckets_.size() != n) {
+            buckets_.assign(n, {});
+            for (int d = 0; d < 2; ++d) {
+                next_[d].assign(n, 0);
+                next_stamp_[d].assign(n, 0);
+            }
+            used_.clear();
         }
+        for (uint16_t s : used_) buckets_[s].clear();
         used_.clear();
-    }
-    for (uint16_t s : used_) buckets_[s].clear();
-    used_.clear();
-    const int32_t count = Poezd.Count();
-    for (int32_t i = 0; i < count; ++i) {
-        const TRec_Poezd& o = *Poezd.items[static_cast<size_t>(i)];
-        if (o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) continue;
-        for (uint16_t s : {o.f_sek_gol, o.f_sek_hv}) {
-            if (s >= n) continue;
-            auto& b = buckets_[s];
-            if (!b.empty() && b.back() == i) continue;  // head and tail on one section
-            if (b.empty()) used_.push_back(s);
-            b.push_back(i);  // in list order, as the walk goes
+        for (size_t k = 0; k < count; ++k) {
+            if (!now_[k].counted) continue;
+            const int32_t i = static_cast<int32_t>(k);
+            for (uint16_t s : {now_[k].head, now_[k].tail}) {
+                if (s >= n) continue;
+                auto& b = buckets_[s];
+                if (!b.empty() && b.back() == i) continue;  // head and tail on one section
+                if (b.empty()) used_.push_back(s);
+                b.push_back(i);  // in list order, as the walk goes
+            }
         }
+        places_.swap(now_);
     }
     if (!active_ && ++stamp_ == 0) {
         for (int d = 0; d < 2; ++d) std::fill(next_stamp_[d].begin(), next_stamp_[d].end(), 0);
@@ -269,6 +280,12 @@ void TrainsBySection::add(uint16_t s, int32_t i) {
         if (b.empty()) used_.push_back(s);
         b.insert(it, i);
     }
+    // Buckets kept from walk to walk empty and fill again: the list of used ones stays short.
+    if (used_.size() > 2 * buckets_.size()) {
+        std::sort(used_.begin(), used_.end());
+        used_.erase(std::unique(used_.begin(), used_.end()), used_.end());
+        std::erase_if(used_, [this](uint16_t u) { return buckets_[u].empty(); });
+    }
 }
 
 void TrainsBySection::remove(uint16_t s, int32_t i) {
@@ -285,6 +302,13 @@ void TrainsBySection::moved(int32_t i, uint16_t old_head, uint16_t old_tail) {
         if (s != p.f_sek_gol && s != p.f_sek_hv) remove(s, i);
     add(p.f_sek_gol, i);
     add(p.f_sek_hv, i);
+    // The buckets now hold the record where it stands, unless the walk passed places it did not
+    // hold: then the next build makes them again.
+    const size_t k = static_cast<size_t>(i);
+    if (k < places_.size()) {
+        if (places_[k] == Place{old_head, old_tail, true}) places_[k] = Place{p.f_sek_gol, p.f_sek_hv, true};
+        else places_.clear();
+    }
 }
 
 namespace {

@@ -56,6 +56,15 @@ public:
 private:
     void add(uint16_t s, int32_t i);
     void remove(uint16_t s, int32_t i);
+    // Where each record stands as the buckets hold it (0, 0 for one not counted): the buckets are
+    // made again only when the list differs from it.
+    struct Place {
+        uint16_t head = 0, tail = 0;
+        bool counted = false;
+        bool operator==(const Place&) const = default;
+    };
+    static Place placeOf(const TRec_Poezd& o);
+    std::vector<Place> places_, now_;
     bool active_ = false;
     std::vector<std::vector<int32_t>> buckets_;
     std::vector<uint16_t> used_;  // sections with a non-empty bucket

@@ -238,6 +238,49 @@ TEST_F(LoopLine, TrainAheadBySideAndDirection) {
     }
 }
 
+// The walk's index is kept from one walk to the next; whatever changed the list in between, the
+// next walk sees the list as it stands.
+TEST_F(LoopLine, WalkIndexFollowsTheListBetweenWalks) {
+    TRec_Poezd& me = Poezd.Add();
+    me.f_vid = 1;
+    me.f_napr = 0;
+    me.f_sek_gol = me.f_sek_hv = 3;
+    TRec_Poezd& o = Poezd.Add();
+    o.f_vid = 1;
+    o.f_napr = 0;
+    o.f_sek_gol = o.f_sek_hv = 1;
+    o.f_rasst_hv = 3800;
+    auto aheadOn = [&](uint16_t s) {
+        int32_t D = 4000, ind = -1;
+        PoiskPoezdaVperedi(me, s, D, ind);
+        return ind;
+    };
+    struct Case { const char* change; uint16_t head, tail; uint8_t kind; bool by_walk; };
+    for (Case c : {Case{"moved by the walk", 2, 2, 1, true},
+                   {"moved between walks", 3, 3, 1, false},
+                   {"departed between walks", 3, 3, 241, false},
+                   {"back on the line", 1, 1, 1, false},
+                   {"unchanged", 1, 1, 1, false}}) {
+        Trains_By_Section.build();
+        const uint16_t head = o.f_sek_gol, tail = o.f_sek_hv;
+        if (c.by_walk) {
+            o.f_sek_gol = c.head;
+            o.f_sek_hv = c.tail;
+            Trains_By_Section.moved(1, head, tail);
+        }
+        Trains_By_Section.clear();
+        o.f_sek_gol = c.head;
+        o.f_sek_hv = c.tail;
+        o.f_vid = c.kind;
+        Trains_By_Section.build();
+        for (uint16_t s = 1; s <= 3; ++s) {
+            const bool there = c.kind == 1 && s == c.tail;  // same way: its tail is what is met
+            EXPECT_EQ(aheadOn(s), there ? 1 : -1) << c.change << ", section " << s;
+        }
+        Trains_By_Section.clear();
+    }
+}
+
 // ---- The built-in line ----
 
 using BuiltinSpeed = test::BuiltinTrainTest;
