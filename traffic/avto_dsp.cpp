@@ -234,7 +234,7 @@ void Step3() {
                 if (isFree(323) && isFree(324) && isFree(325) && departureDecision(53, s, 1) == DepartureDecision::Now) {
                     switch (x->f_dokl_tip) {
                         case D::None: {
-                            const bool pass = x->f_vid == Kody_Vid_Poezd::Pass || x->f_vid == Kody_Vid_Poezd::Prigor;
+                            const bool pass = x->f_vid == Kody_Vid_Poezd::Pass || x->f_vid == Kody_Vid_Poezd::Suburban;
                             int32_t stay = 0;
                             if (pass) stay = VichVremStoyanki(53, x->f_vid, x->f_nomer, 3);
                             if (!(pass && stay >= 1 && stay <= 255)) {
@@ -528,7 +528,7 @@ void Overtake86(TRec_Poezd& y) {
 void Step10() {
     for (int i = 0; i < Poezd.Count(); ++i) {
         TRec_Poezd* y = Poezd.RecordList::GetItem(i);
-        if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Manevr || y->f_tip_lok1 != 2 ||
+        if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Shunting || y->f_tip_lok1 != 2 ||
             y->f_sek_gol != y->f_sek_hv || y->f_skorost != 0 || y->f_stoyanka <= 10 || y->f_rasst_ostan != 0)
             continue;
         const TRec_Sekziya* headSection = sectionAt(y->f_sek_gol);

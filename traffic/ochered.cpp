@@ -56,7 +56,7 @@ bool TOchered_Form::Dobav(uint16_t number, uint16_t features, uint16_t hold, uin
                           std::unique_ptr<TRec_Poezd_Ochered> record) {
     if (!record) {
         // The record is made first: the formation may show a box, and the queue may change then.
-        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Lok ? 4 : 1;
+        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Locomotive ? 4 : 1;
         FormationResult f = Formir_sostav(f_kod_stanz, kind, category, origin, destination, number, features,
                                           FormationCall::Record, std::move(plan), nullptr);
         if (!f.record) return false;

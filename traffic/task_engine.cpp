@@ -779,8 +779,8 @@ bool VypZadanDSP_Podhod(long r) {
             return false;
         }
         if (train->f_nomer == 0) return false;
-        if (train->f_vid == Kody_Vid_Poezd::Gruz && train->f_stoyanka == 0 && st->f_min_stoyan_gruz > 0) return false;
-        if ((train->f_vid == Kody_Vid_Poezd::Pass || train->f_vid == Kody_Vid_Poezd::Prigor) && train->f_stoyanka == 0 &&
+        if (train->f_vid == Kody_Vid_Poezd::Freight && train->f_stoyanka == 0 && st->f_min_stoyan_gruz > 0) return false;
+        if ((train->f_vid == Kody_Vid_Poezd::Pass || train->f_vid == Kody_Vid_Poezd::Suburban) && train->f_stoyanka == 0 &&
             VichVremStoyanki(S, train->f_vid, train->f_nomer, 0) > 5)
             return false;
     }

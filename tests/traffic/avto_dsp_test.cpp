@@ -30,7 +30,7 @@ protected:
         StaffTest::SetUp();
     }
     // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
-    TRec_Poezd& Odd(uint16_t s, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Gruz) {
+    TRec_Poezd& Odd(uint16_t s, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Freight) {
         TRec_Poezd& p = Train(s, 1, number, kind);
         p.f_st_form = 61;
         p.f_st_nazn = 41;
@@ -239,9 +239,9 @@ TEST_F(AutoDutyOfficer, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
     Avto_DSP();
     x.f_dokl_sek = 1;
     whileOpen = [] {
-        Poezd.Udal(0);
+        Poezd.Remove(0);
         TRec_Poezd& y = Poezd.Add();  // a new record, perhaps in the freed memory
-        y.f_vid = Kody_Vid_Poezd::Gruz;
+        y.f_vid = Kody_Vid_Poezd::Freight;
         y.f_nomer = 3001;
     };
     answers = {0};
@@ -331,7 +331,7 @@ TEST_F(AutoDutyOfficer, BanAt54LetsOnlyATrainThat54MustShed) {
     Even(376, 2102);
     for (int i = 0; i < 3; ++i) {
         TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
-        q.f_vid = Kody_Vid_Poezd::Gruz;
+        q.f_vid = Kody_Vid_Poezd::Freight;
         q.f_vrem_do = 10;
     }
     Avto_DSP();
@@ -361,7 +361,7 @@ TEST_F(AutoDutyOfficer, WithoutTheBanAMovingTrainLeaves54AtOnce) {
 
 TEST_F(AutoDutyOfficer, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
     TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
-    q.f_vid = Kody_Vid_Poezd::Gruz;
+    q.f_vid = Kody_Vid_Poezd::Freight;
     q.f_vrem_do = 20;
     q.f_vrem_zaderj = 4;
     Even(375, 2102);
@@ -389,9 +389,9 @@ TEST_F(AutoDutyOfficer, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AutoDutyOfficer, LocomotiveOf48RunsRoundItsConsist) {
-    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight);
     consist.f_faza = 5;
-    TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
+    TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Shunting);
     loco.f_tip_lok1 = 2;
     loco.f_stoyanka = 11;
     Avto_DSP();

@@ -17,7 +17,7 @@ namespace dnc {
 namespace {
 
 
-constexpr uint8_t Freight = Kody_Vid_Poezd::Gruz;
+constexpr uint8_t Freight = Kody_Vid_Poezd::Freight;
 constexpr uint8_t Pass = Kody_Vid_Poezd::Pass;
 
 class DispatchChecks : public test::BuiltinTrafficTest {
@@ -105,7 +105,7 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 3, 0, 0), 1);
     // Without the train on the haul the route alone counts in C0, not in A: m + 0 + 1 - 5.
     Sekziya.Rec(218).f_sost = SectionState::Free;
-    Poezd.Udal(0);
+    Poezd.Remove(0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 4, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 5, 0, 0), 1);
     EXPECT_TRUE(msgs.shown.empty()) << shown();

@@ -129,7 +129,7 @@ TEST_F(Queues, HeadIsPlacedAtDue0OrWaits8Minutes) {
 }
 
 TEST_F(Queues, AFullTrainListMakesTheQueueWaitSilently) {
-    while (Poezd.Count() < Maks_Poezdov) Poezd.Add().f_vid = 1;
+    while (Poezd.Count() < MaxTrains) Poezd.Add().f_vid = 1;
     TOchered_Form& q = Ochered_Form[0];
     ASSERT_TRUE(q.Dobav(2001, 0, 0, 0, 52, 100, 0, nullptr));
     Minute(q);
