@@ -224,7 +224,7 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     const auto task = [&](int r) {
         if (r >= Zadan_DSP.Count()) return;
         const TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
-        if (z.f_vid == Kody_Vid_Zadan::Marshrut && (z.f_napr & 1) == z.f_napr_poezd)
+        if (z.f_vid == Kody_Vid_Zadan::Route && (z.f_napr & 1) == z.f_napr_poezd)
             (z.f_napr_poezd == 0 ? A : B) += 1;
     };
     const auto branch = [](uint8_t x) { return x >= 53 && x <= 84; };

@@ -49,7 +49,7 @@ uint8_t aspect(const TRec_Poezd& p) {
 }
 
 uint8_t routeTask(const TRec_Poezd& p, uint8_t S, uint8_t T) {
-    return Zadan_DSP.Est(S, Kody_Vid_Zadan::Marshrut, T, p.f_napr);
+    return Zadan_DSP.Est(S, Kody_Vid_Zadan::Route, T, p.f_napr);
 }
 
 std::string inMinute(uint8_t min) { return min == 0 ? " в ровно." : " в " + std::to_string(min) + " мин."; }

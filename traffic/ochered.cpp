@@ -25,7 +25,7 @@ using platform::R;
 
 int32_t Rnd(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(R(static_cast<uint32_t>(n))); }
 
-bool Placing(const TRec_Poezd_Ochered& r) { return r.f_vrem_do == Ochered_Razmeshch; }
+bool Placing(const TRec_Poezd_Ochered& r) { return r.f_vrem_do == QueuePlacing; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ bool TOchered_Form::Dobav(uint16_t number, uint16_t features, uint16_t hold, uin
         if (!f.record) return false;
         record = std::move(f.record);
     }
-    if (Count() >= Maks_Zap_Ochered) return false;
+    if (Count() >= MaxQueuedTrains) return false;
     int32_t p = Count() > 0 && Placing(GetItem(0)) ? 1 : 0;
     if (hold > 0) {
         while (p < Count() && GetItem(p).f_uderj <= hold) ++p;
@@ -160,7 +160,7 @@ void TOchered_Form::Obr() {
         bool count_down = true;
         if (i == 0) {
             if (r->f_vrem_do == 0) {
-                r->f_vrem_do = Ochered_Razmeshch;
+                r->f_vrem_do = QueuePlacing;
                 const TRec_Poezd_Ochered z = [&] {
                     TRec_Poezd_Ochered c;
                     c.f_vid = r->f_vid;

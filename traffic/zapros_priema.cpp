@@ -151,11 +151,11 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
     // A task stored on the throat while the question was open stays, and a train that has left
     // the approach meanwhile gets none.
     TRec_Poezd* y = findAgain(was, number);
-    if (z.f_vid != Kody_Vid_Zadan::Net || !y || y->f_sek_gol != c.A) {
+    if (z.f_vid != Kody_Vid_Zadan::None || !y || y->f_sek_gol != c.A) {
         z.f_vrem_zapros = 0;
         return;
     }
-    z.f_vid = own ? Kody_Vid_Zadan::Vystavit : Kody_Vid_Zadan::Marshrut;
+    z.f_vid = own ? Kody_Vid_Zadan::SetOut : Kody_Vid_Zadan::Route;
     z.f_put = T;
     z.f_napr_poezd = direction;
     z.f_vrem = static_cast<uint8_t>(5 + R(16));
@@ -176,7 +176,7 @@ void ServeCase(int n) {
     TRec_Poezd* x = trainAt(c.A);
     if (!x) return;
 
-    if (z.f_vid == Kody_Vid_Zadan::Net && z.f_vrem_zapros == 0) {
+    if (z.f_vid == Kody_Vid_Zadan::None && z.f_vrem_zapros == 0) {
         const uint16_t lamp = NomLampSvetofor(c.A, 1, D);
         const bool dark = lamp == 0 || lamp >= Lamp.Count() || !Lamp.GetItem(lamp) || Lamp.GetItem(lamp)->f_zvet == 0;
         if (isFree(VichSledSekz(c.A, D)) && dark) arm(z);

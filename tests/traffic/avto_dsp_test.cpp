@@ -89,7 +89,7 @@ TEST_F(AutoDutyOfficer, ReceptionTasksSetTheirEntryRoutes) {
         const uint8_t T = c.T;
         ASSERT_NE(Konv_Put_Sekz(z.f_kod_stanz, T), 0);
         Peregon.Rec(c.H2).f_napr = c.direction;  // the haul leads towards the station
-        Task(c.r, Kody_Vid_Zadan::Marshrut, c.direction, T);
+        Task(c.r, Kody_Vid_Zadan::Route, c.direction, T);
         Zadan_DSP.GetItem(c.r).f_vrem = 0;
         Zadan_DSP.GetItem(c.r).f_metka = 0;
         const uint16_t approaching = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
@@ -106,20 +106,20 @@ TEST_F(AutoDutyOfficer, ReceptionTasksSetTheirEntryRoutes) {
 }
 
 TEST_F(AutoDutyOfficer, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
-    Task(3, Kody_Vid_Zadan::Vystavit, 1, 1);
-    Task(0, Kody_Vid_Zadan::Vystavit, 0, 101);
-    Task(12, Kody_Vid_Zadan::Marshrut, 1, 101);
+    Task(3, Kody_Vid_Zadan::SetOut, 1, 1);
+    Task(0, Kody_Vid_Zadan::SetOut, 0, 101);
+    Task(12, Kody_Vid_Zadan::Route, 1, 101);
     for (int r : {3, 0, 12}) Zadan_DSP.GetItem(r).f_metka = 0;
     Train(VichSledSekz(71, 1), 1, 2001);
     Train(VichSledSekz(311, 1), 0, 2003);
     Avto_DSP();
     EXPECT_EQ(Lamp.GetItem(288)->f_zvet, 0);
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 0);
-    EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::Vystavit);
+    EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::SetOut);
 }
 
 TEST_F(AutoDutyOfficer, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
-    Task(2, Kody_Vid_Zadan::Marshrut, 0, 101);
+    Task(2, Kody_Vid_Zadan::Route, 0, 101);
     Zadan_DSP.GetItem(2).f_vrem = 0;
     Occupy(9, 0);
     Avto_DSP();
@@ -146,7 +146,7 @@ TEST_F(AutoDutyOfficer, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
 
 TEST_F(AutoDutyOfficer, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     Train(312, 0, 2001);
-    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
+    Task(12, Kody_Vid_Zadan::Route, 0, 107);
     Occupy(310, 1);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 0);
@@ -170,7 +170,7 @@ TEST_F(AutoDutyOfficer, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 3);
 
     Sekziya.Rec(310).f_sost = SectionState::Free;
-    Task(12, Kody_Vid_Zadan::Vystavit, 0, 101);
+    Task(12, Kody_Vid_Zadan::SetOut, 0, 101);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 4);
 }
@@ -447,7 +447,7 @@ namespace {
 TEST_F(AutoDutyOfficer, Variant2DoesNothing) {
     Var_Dannyh = 2;
     TRec_Poezd& x = Odd(322, 2001);
-    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
+    Task(12, Kody_Vid_Zadan::Route, 0, 107);
     Train(312, 0, 2003);
     Seconds(60);
     EXPECT_EQ(x.f_dokl_tip, 0);

@@ -124,7 +124,7 @@ TEST_F(DispatchChecks, Station53) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 10, 0, 0, 0), 0);
     // A route task toward 53 at 46 (record 8) counts as an even train.
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(8);
-    z.f_vid = Kody_Vid_Zadan::Marshrut;
+    z.f_vid = Kody_Vid_Zadan::Route;
     z.f_napr_poezd = 0;
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 10, 0, 0, 0), 1);
 }

@@ -74,7 +74,7 @@ TEST_F(AcceptanceRequest, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + taskText + " " + Put_Str(T, "на *-й") +
                                  ".\r\rВес 3400, условных 58."));
     EXPECT_EQ(said[0].mode, 1);
-    EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::Vystavit);
+    EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::SetOut);
     EXPECT_EQ(Rec(0).f_napr_poezd, 1);
     EXPECT_GE(Rec(0).f_vrem, 5);
     EXPECT_LE(Rec(0).f_vrem, 20);
@@ -95,7 +95,7 @@ TEST_F(AcceptanceRequest, TrainAt311IsReceivedOnTheTrackOffered) {
     const uint8_t T = Rec(12).f_put;
     ASSERT_GT(T, 0);
     EXPECT_EQ(said[0].text, "Диспетчер, 2002-й на 3-м пути по Сургуту, принимаю " + Put_Str(T, "на *-й") + ".");
-    EXPECT_EQ(Rec(12).f_vid, Kody_Vid_Zadan::Marshrut);
+    EXPECT_EQ(Rec(12).f_vid, Kody_Vid_Zadan::Route);
     EXPECT_EQ(Rec(12).f_napr_poezd, 0);
     EXPECT_EQ(w.taskDialogRefreshed, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(AcceptanceRequest, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
 TEST_F(AcceptanceRequest, TaskStoredWhileTheRequestIsOpenStays) {
     Train(311, 0, 2002).f_st_nazn = 41;
     whileOpen = [this] {
-        Rec(12).f_vid = Kody_Vid_Zadan::Marshrut;
+        Rec(12).f_vid = Kody_Vid_Zadan::Route;
         Rec(12).f_put = 107;
         Rec(12).f_napr_poezd = 0;
     };
