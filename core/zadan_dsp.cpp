@@ -10,11 +10,11 @@ TZadan_DSP Zadan_DSP;
 const char* const ShuntingWorkText = "Выполняется маневровая работа.";
 const char* const TaskUnderWayText = "Задание уже выполняется.";
 
-bool TZadan_DSP::Est(uint8_t stationCode, uint8_t kind, uint8_t put, uint8_t direction) const {
+bool TZadan_DSP::Est(uint8_t stationCode, uint8_t kind, uint8_t track, uint8_t direction) const {
     if (kind != Kody_Vid_Zadan::Route && kind != Kody_Vid_Zadan::Attach) return false;
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Zadan_DSP& z = GetItem(i);
-        if (z.f_kod_stanz != stationCode || z.f_vid != kind || z.f_put != put) continue;
+        if (z.f_kod_stanz != stationCode || z.f_vid != kind || z.f_put != track) continue;
         if (kind == Kody_Vid_Zadan::Attach) return true;
         if ((z.f_napr & 1) == direction && z.f_napr_poezd == direction) return true;
     }
@@ -54,7 +54,7 @@ std::string BusyRefusalText(uint8_t kind) {
     return ShuntingTask(kind) ? ShuntingWorkText : TaskUnderWayText;
 }
 
-void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase) {
+void Put_Str(uint8_t track, const std::string& pattern, std::string& phrase) {
     static const char* const patterns[] = {"с *-го", "на *-м", "на *-й", "*-й", "по *-му", ""};
     bool known = false;
     for (const char* s : patterns) known = known || pattern == s;
@@ -68,18 +68,18 @@ void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase) {
     std::string r = before;
     // "со 2-го": the vowel goes after the first letter, which is two bytes in UTF-8.
     static const std::string s_letter = "с";
-    if (pattern.compare(0, s_letter.size(), s_letter) == 0 && (put == 2 || put == 102))
+    if (pattern.compare(0, s_letter.size(), s_letter) == 0 && (track == 2 || track == 102))
         r.insert(s_letter.size(), "о");
-    if (put < 101) r += (put == 1 ? std::string("I") : std::to_string(put)) + after;
-    else if (put == 101) r += "IА";
-    else r += std::to_string(put - 100) + "А";
-    if (!pattern.empty() && put < 100) r += after == "-й" ? " путь" : " пути";
+    if (track < 101) r += (track == 1 ? std::string("I") : std::to_string(track)) + after;
+    else if (track == 101) r += "IА";
+    else r += std::to_string(track - 100) + "А";
+    if (!pattern.empty() && track < 100) r += after == "-й" ? " путь" : " пути";
     phrase = r;
 }
 
-std::string Put_Str(uint8_t put, const std::string& pattern) {
+std::string Put_Str(uint8_t track, const std::string& pattern) {
     std::string r;
-    Put_Str(put, pattern, r);
+    Put_Str(track, pattern, r);
     return r;
 }
 

@@ -46,7 +46,7 @@ public:
     TRec_Zadan_DSP& GetItem(long i) const { return Rec(i); }
     // Some throat of the station has a task of the kind for the track (and, for a route task,
     // for the direction on the throat of that parity). Kinds other than 1 and 11: false.
-    bool Est(uint8_t stationCode, uint8_t kind, uint8_t put, uint8_t direction) const;
+    bool Est(uint8_t stationCode, uint8_t kind, uint8_t track, uint8_t direction) const;
 
     void Sohr(StateWriter& z) const;
     // Into the existing records; a request that was on screen is asked again.
@@ -67,8 +67,8 @@ extern const char* const TaskUnderWayText;   // "Задание уже выпо�
 // "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template
 // adds " путь" or " пути" to tracks below 100. Another template shows an error box and leaves
 // phrase as it was.
-void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase);
-std::string Put_Str(uint8_t put, const std::string& pattern);
+void Put_Str(uint8_t track, const std::string& pattern, std::string& phrase);
+std::string Put_Str(uint8_t track, const std::string& pattern);
 
 // Builds the list from the throats of Data.dat, every task empty.
 void BuildTaskList();
