@@ -137,7 +137,7 @@ int Start_Programmy(int argc, char** argv) {
 
     TForm_Date date;
     Form_Date = &date;
-    if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.PokazatModalno();
+    if (!platform::fileExists("Save.sav") && !platform::nonInteractive()) date.ShowModal();
 
     // The executed graphs, the main one first; a sheet too tall for its fields is a data error
     // and leaves its window out.

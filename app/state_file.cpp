@@ -360,7 +360,7 @@ void FillStateHeader() {
             Mas_Sost[byteIndex] = static_cast<uint8_t>(v);
         }
     }
-    if (Poezd.Count() > Maks_Poezdov)
+    if (Poezd.Count() > MaxTrains)
         throw std::length_error("Поездов больше, чем вмещает файл состояния (" +
                                 std::to_string(Poezd.Count()) + ")");
     Mas_Sost[15] = static_cast<uint8_t>(Poezd.Count());

@@ -42,7 +42,7 @@ void train(uint16_t s, uint8_t direction, uint16_t number, uint16_t speed, uint1
     p.f_rasst_gol = to_end;
     p.f_rasst_hv = static_cast<uint16_t>(to_end + 8000);
     p.f_skorost = speed;
-    p.f_dop_skor = Skor_100;
+    p.f_dop_skor = Speed_100;
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
     p.f_faza = static_cast<uint8_t>(number % 10);

@@ -39,19 +39,19 @@ bool LoadWithTraffic() {
     if (!LoadLayout(t, false)) return false;
     Peregon.Rec(12).f_napr = 1;
     Peregon.Rec(13).f_napr = 1;
-    Place(322, 1, Kody_Vid_Poezd::Gruz, 54, 100, 2201);  // 53, track 1
-    Place(376, 1, Kody_Vid_Poezd::Gruz, 54, 100, 2203);  // 54, track 2
-    Place(375, 0, Kody_Vid_Poezd::Gruz, 41, 70, 2202);   // 54, track 1, even
-    Place(372, 1, Kody_Vid_Poezd::Gruz, 54, 100, 2205);  // approaching 53
+    Place(322, 1, Kody_Vid_Poezd::Freight, 54, 100, 2201);  // 53, track 1
+    Place(376, 1, Kody_Vid_Poezd::Freight, 54, 100, 2203);  // 54, track 2
+    Place(375, 0, Kody_Vid_Poezd::Freight, 41, 70, 2202);   // 54, track 1, even
+    Place(372, 1, Kody_Vid_Poezd::Freight, 54, 100, 2205);  // approaching 53
     // The main line: trains on every other haul section of hauls 1..11.
     uint16_t number = 2207;
     for (uint8_t h = 1; h <= 11; ++h) {
         const TRec_Peregon& p = Peregon.Rec(h);
         for (uint32_t s = p.f_sekz_perv; s <= p.f_sekz_posl; s += 2, number += 2)
-            Place(static_cast<uint16_t>(s), 1, Kody_Vid_Poezd::Gruz, 52, 100, number);
+            Place(static_cast<uint16_t>(s), 1, Kody_Vid_Poezd::Freight, 52, 100, number);
     }
     TRec_Poezd_Ochered& q = Ochered_Form[kQueueOf54].Add();
-    q.f_vid = Kody_Vid_Poezd::Gruz;
+    q.f_vid = Kody_Vid_Poezd::Freight;
     q.f_st_form = 70;
     q.f_st_nazn = 100;
     return true;

@@ -22,7 +22,7 @@ void BM_DokladyBuiltin255(benchmark::State& state) {
     if (!dnc::LoadLayout(dnc::platform::readFile(std::string(DNC_SOURCE_DIR) + "/data/builtin/Data.dat"), false))
         state.SkipWithError("the layout did not load");
     const uint8_t stations[] = {41, 46, 48, 50, 52};
-    for (int i = 0; i < dnc::Maks_Poezdov; ++i) {
+    for (int i = 0; i < dnc::MaxTrains; ++i) {
         dnc::TRec_Poezd& p = dnc::Poezd.Add();
         p.f_vid = 1;
         p.f_nomer = static_cast<uint16_t>(2002 + 2 * i);

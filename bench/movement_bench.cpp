@@ -57,7 +57,7 @@ void placeTrains(int n) {
             p.f_rasst_gol = static_cast<uint16_t>(2000 + 10000 * slot);
             p.f_rasst_hv = static_cast<uint16_t>(p.f_rasst_gol + p.f_dlina);
             p.f_skorost = placed % 2 == 0 ? 50 : 0;
-            p.f_dop_skor = Skor_100;
+            p.f_dop_skor = Speed_100;
             p.f_zapas_skor = 10;
             p.f_zapas_do_ogr = 20;
             p.f_faza = static_cast<uint8_t>(placed % 10);

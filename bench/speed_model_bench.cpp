@@ -32,7 +32,7 @@ void BM_SpeedDecision(benchmark::State& state) {
     p.f_sek_gol = p.f_sek_hv = 22;
     p.f_rasst_gol = 30000;
     p.f_rasst_hv = 38760;
-    p.f_dop_skor = dnc::Skor_100;
+    p.f_dop_skor = dnc::Speed_100;
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
     dnc::UstDinamikuPoezda(p, 2);

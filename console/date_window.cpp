@@ -52,7 +52,7 @@ void TForm_Date::Button1Click() {
     if (ok) accept();
 }
 
-void TForm_Date::PokazatModalno() {
+void TForm_Date::ShowModal() {
     platform::qt::ModalTickGuard guard;
     exec();
 }

@@ -14,7 +14,7 @@ class TForm_Date : public QDialog {
 public:
     explicit TForm_Date(QWidget* parent = nullptr);
     // Shown modally; the model runs on meanwhile when the clock is running.
-    void PokazatModalno();
+    void ShowModal();
     void Button1Click();
     // The month chosen from the list 1..12, 0 when none was chosen or a text was typed.
     int SelectedMonth() const { return selectedMonth_; }

@@ -78,9 +78,9 @@ void TForm_Zadan_Mash::FormShow() {
                 near = near || (p->f_sek_gol >= h.f_sekz_perv && p->f_sek_gol <= h.f_sekz_posl);
             }
             if (!near) continue;
-            if ((p->f_vid >= Kody_Vid_Poezd::Gruz && p->f_vid <= Kody_Vid_Poezd::Rezerv) || p->f_vid == Kody_Vid_Poezd::Hoz)
+            if ((p->f_vid >= Kody_Vid_Poezd::Freight && p->f_vid <= Kody_Vid_Poezd::LightEngine) || p->f_vid == Kody_Vid_Poezd::Maintenance)
                 Spisok_Poezd.push_back(p);
-            else if (p->f_vid == Kody_Vid_Poezd::Manevr)
+            else if (p->f_vid == Kody_Vid_Poezd::Shunting)
                 Spisok_Man.push_back(p);
         }
     }

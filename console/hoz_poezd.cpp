@@ -137,7 +137,7 @@ MaintenanceResult Button_OkClick(const MaintenanceEntries& e, const std::functio
     }
     if (hide) hide();
     // Formed, the train owns the plan; refused, the formation has said why and the plan goes.
-    return Formir_sostav(o.forming, Kody_Vid_Poezd::Hoz, Kody_Kateg_Poezd::Motovoz, o.forming, o.destination, 0, 0,
+    return Formir_sostav(o.forming, Kody_Vid_Poezd::Maintenance, Kody_Kateg_Poezd::MotorTrolley, o.forming, o.destination, 0, 0,
                          FormationCall::Order, std::make_unique<TRec_Poezd_Hoz_Rab>(o.plan), nullptr)
                ? MaintenanceResult::Formed
                : MaintenanceResult::NotFormed;

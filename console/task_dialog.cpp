@@ -36,16 +36,16 @@ const TRec_Zadan_DSP* record(int i) {
     return &Zadan_DSP.GetItem(i);
 }
 
-bool route(const TRec_Zadan_DSP* z) { return z && z->f_vid == Kody_Vid_Zadan::Marshrut; }
+bool route(const TRec_Zadan_DSP* z) { return z && z->f_vid == Kody_Vid_Zadan::Route; }
 bool routeOn(const TRec_Zadan_DSP* z, uint8_t put) { return route(z) && z->f_put == put; }
 
 std::string extraLines(const TRec_Zadan_DSP* z) {
     if (!z) return "";
     switch (z->f_vid) {
-        case Kody_Vid_Zadan::Vystavit: return "Выставить состав " + Put_Str(z->f_put, "на *-й") + kEnd;
-        case Kody_Vid_Zadan::Prizepit:
+        case Kody_Vid_Zadan::SetOut: return "Выставить состав " + Put_Str(z->f_put, "на *-й") + kEnd;
+        case Kody_Vid_Zadan::Attach:
             return "Прицепить локомотив к составу " + Put_Str(z->f_put, "на *-м") + kEnd;
-        case Kody_Vid_Zadan::Otzepit:
+        case Kody_Vid_Zadan::Detach:
             return "Отцепить локомотив от состава " + Put_Str(z->f_put, "на *-м") + kEnd;
         default: return "";
     }
@@ -356,7 +356,7 @@ void TForm_Zadan_DSP::ButtonOtmenaClick() {
     int cancelled = 0;
     for (int i = 0; i < Zadan_DSP.Count(); ++i) {
         TRec_Zadan_DSP& z = Zadan_DSP.GetItem(i);
-        if (z.f_kod_stanz != Tag || z.f_vid == Kody_Vid_Zadan::Net || ManevrZadan(z.f_vid)) continue;
+        if (z.f_kod_stanz != Tag || z.f_vid == Kody_Vid_Zadan::None || ShuntingTask(z.f_vid)) continue;
         z.f_vid = z.f_put = z.f_napr_poezd = z.f_vrem = z.f_metka = z.f_taimer = 0;
         z.f_vrem_zapros = 0;
         ++cancelled;

@@ -571,7 +571,7 @@ void readThroats() {
         Gorl_Stanz.push_back(r);
     }
     c.blockEnd("Data_Put");
-    PostroitZadan_DSP();
+    BuildTaskList();
 }
 
 void addSectionSwitch(unsigned index, TRec_Data_Str&& e) {
@@ -653,7 +653,7 @@ void readApproachFormations() {
         Podhod_Form.push_back(r);
     }
     c.blockEnd("Data_Num_Poezd");
-    PostroitOchered_Form();
+    BuildQueues();
 }
 
 // References that the running model follows without further checks.

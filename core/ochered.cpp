@@ -52,12 +52,12 @@ void queuedFields(R& r, Io& io) {
 
 }  // namespace
 
-void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z) {
+void WriteQueuedTrain(const TRec_Poezd_Ochered& r, StateWriter& z) {
     ImageOut io{z};
     queuedFields(r, io);
 }
 
-void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c) {
+void ReadQueuedTrain(TRec_Poezd_Ochered& r, StateReader& c) {
     ImageIn io{c};
     queuedFields(r, io);
     r.f_hoz_rab.reset();
@@ -74,7 +74,7 @@ void TOchered_Form::Sohr(int32_t index, StateWriter& z) const {
     z.fill(14, '.');
     z.u8(static_cast<uint8_t>(index));
     z.u8(static_cast<uint8_t>(Count()));
-    for (int32_t i = 0; i < Count(); ++i) ZapisOchered(GetItem(i), z);
+    for (int32_t i = 0; i < Count(); ++i) WriteQueuedTrain(GetItem(i), z);
 }
 
 bool TOchered_Form::Zagr(int32_t index, StateReader& c) {
@@ -82,11 +82,11 @@ bool TOchered_Form::Zagr(int32_t index, StateReader& c) {
         if (c.u8() != '.') return false;
     if (c.u8() != index) return false;
     int32_t n = c.u8();
-    for (int32_t i = 0; i < n; ++i) ChtenOchered(Add(), c);
+    for (int32_t i = 0; i < n; ++i) ReadQueuedTrain(Add(), c);
     return true;
 }
 
-void PostroitOchered_Form() {
+void BuildQueues() {
     Ochered_Form.clear();
     Ochered_Form.resize(Podhod_Form.size());
     for (size_t i = 0; i < Podhod_Form.size(); ++i) {

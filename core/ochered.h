@@ -15,7 +15,7 @@
 namespace dnc {
 
 // f_vrem_do of a head whose placing is under way.
-inline constexpr uint16_t Ochered_Razmeshch = 0xFFFF;
+inline constexpr uint16_t QueuePlacing = 0xFFFF;
 
 struct TRec_Poezd_Ochered {
     uint8_t f_vid = 0;
@@ -33,7 +33,7 @@ struct TRec_Poezd_Ochered {
     uint8_t f_rezerv2 = 0;
     uint8_t f_rezerv3 = 255;
     uint16_t f_uderj = 0;       // hold, minutes left; 0 not held
-    uint16_t f_vrem_do = 0;     // minutes until due; Ochered_Razmeshch while being placed
+    uint16_t f_vrem_do = 0;     // minutes until due; QueuePlacing while being placed
     uint8_t f_sek = 0;          // model second 0..59 at which the record is served
     uint8_t f_sost_zaderj = 0;  // 0 none, 1 overtakable delay, 2 holding delay, 3 kept 8 min behind
     uint16_t f_vrem_zaderj = 0; // random delay, minutes left
@@ -45,8 +45,8 @@ struct TRec_Poezd_Ochered {
 };
 
 // Bytes of a queue header and of a queued train in the image.
-inline constexpr size_t Razm_Zagol_Ocheredi = 16;
-inline constexpr size_t Razm_Zap_Ochered = 32;
+inline constexpr size_t QueueHeaderSize = 16;
+inline constexpr size_t QueuedTrainSize = 32;
 
 class TOchered_Form : public RecordList<TRec_Poezd_Ochered> {
 public:
@@ -66,8 +66,8 @@ public:
     // Serves the records whose second it is (at tenth 0): holds, delays, placing the head, the
     // 8-minute spacing, the count-down and the random delays.
     void Obr();
-    // Raises the due minutes of the front to at least minut, keeping the spacing behind it.
-    void UstMinVrem(uint8_t minut);
+    // Raises the due minutes of the front to at least minutes, keeping the spacing behind it.
+    void UstMinVrem(uint8_t minutes);
     // Records of passenger category 2 (passenger 1) or of any other (0).
     int32_t KolPoezd(uint8_t passenger) const;
     // How many leading records are kept 8 minutes behind the one before them (delay state 3).
@@ -82,13 +82,13 @@ public:
 extern std::vector<TOchered_Form> Ochered_Form;
 
 // A queue holds at most this many records (the state file counts them in a byte).
-inline constexpr int32_t Maks_Zap_Ochered = 255;
+inline constexpr int32_t MaxQueuedTrains = 255;
 
-void ZapisOchered(const TRec_Poezd_Ochered& r, StateWriter& z);
-void ChtenOchered(TRec_Poezd_Ochered& r, StateReader& c);
+void WriteQueuedTrain(const TRec_Poezd_Ochered& r, StateWriter& z);
+void ReadQueuedTrain(TRec_Poezd_Ochered& r, StateReader& c);
 
 // Builds one empty queue per forming point of Data.dat.
-void PostroitOchered_Form();
+void BuildQueues();
 
 void ResetQueues();
 

@@ -8,19 +8,19 @@ namespace dnc {
 
 TPoezd Poezd;
 
-const char* const Tekst_Net_Mesta_Poezd =
+const char* const NoRoomForTrainText =
     "Число поездов достигло предела (255). Новый поезд не может быть создан.";
 
 namespace {
 
-bool vid_1_6(uint8_t v) { return v >= 1 && v <= 6; }
-bool magistr(const TRec_Poezd& p) { return p.f_tip_lok1 < 50; }
-bool manevr(const TRec_Poezd& p) { return p.f_tip_lok1 >= 50 && p.f_tip_lok1 <= 59; }
+bool isKind1To6(uint8_t v) { return v >= 1 && v <= 6; }
+bool isMainline(const TRec_Poezd& p) { return p.f_tip_lok1 < 50; }
+bool isShuntingLoco(const TRec_Poezd& p) { return p.f_tip_lok1 >= 50 && p.f_tip_lok1 <= 59; }
 
 }  // namespace
 
-bool SvobLok(const TRec_Poezd& p) {
-    return p.f_vid == Kody_Vid_Poezd::Manevr && p.f_kol_pe == 0 && p.f_st_form == 0 &&
+bool FreeLocomotive(const TRec_Poezd& p) {
+    return p.f_vid == Kody_Vid_Poezd::Shunting && p.f_kol_pe == 0 && p.f_st_form == 0 &&
            p.f_st_nazn == 0;
 }
 
@@ -109,7 +109,7 @@ void ZapisPoezda(const TRec_Poezd& p, StateWriter& z) {
     StateRecord<128> r;
     ImageOutTo<StateRecord<128>> io{r};
     trainFields(p, io);
-    if (p.f_vid == Kody_Vid_Poezd::Hoz) {
+    if (p.f_vid == Kody_Vid_Poezd::Maintenance) {
         // A maintenance train without a plan is written with an empty one, so the record
         // keeps its size.
         const TRec_Poezd_Hoz_Rab none;
@@ -122,7 +122,7 @@ void ChtenPoezda(TRec_Poezd& p, StateReader& c) {
     ImageIn io{c};
     trainFields(p, io);
     p.f_hoz_rab.reset();
-    if (p.f_vid == Kody_Vid_Poezd::Hoz) {
+    if (p.f_vid == Kody_Vid_Poezd::Maintenance) {
         auto h = std::make_unique<TRec_Poezd_Hoz_Rab>();
         planFields(*h, io);
         p.f_hoz_rab = std::move(h);
@@ -132,26 +132,26 @@ void ChtenPoezda(TRec_Poezd& p, StateReader& c) {
 
 TRec_Poezd* TPoezd::Dobav(int32_t* removed) {
     if (removed) *removed = -1;
-    if (Count() >= Maks_Poezdov) {
+    if (Count() >= MaxTrains) {
         // The image numbers at most 255 trains: the oldest departed copy, kept only for the
         // graphs, gives way to a train on the line.
         int32_t copy = -1;
         for (int32_t i = 0; i < Count(); ++i)
-            if (GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij) {
+            if (GetItem(i).f_vid > Kody_Vid_Poezd::Departed) {
                 copy = i;
                 break;
             }
         if (copy < 0) {
-            platform::showBox(CaptionError, Tekst_Net_Mesta_Poezd, platform::BoxIcon::Error);
+            platform::showBox(CaptionError, NoRoomForTrainText, platform::BoxIcon::Error);
             return nullptr;
         }
-        Udal(copy);
+        Remove(copy);
         if (removed) *removed = copy;
     }
     return &Add();
 }
 
-void TPoezd::Udal(long i) {
+void TPoezd::Remove(long i) {
     GetItem(i);  // checked
     items.erase(items.begin() + i);
 }
@@ -160,21 +160,21 @@ int32_t TPoezd::KolPoezdov(int32_t flag) const {
     int32_t n = 0;
     for (int32_t i = 0; i < Count(); ++i) {
         uint8_t v = GetItem(i).f_vid;
-        if (flag == 0 ? vid_1_6(v) : ((v >= 1 && v <= 4) || v == 6 || v == 17)) ++n;
+        if (flag == 0 ? isKind1To6(v) : ((v >= 1 && v <= 4) || v == 6 || v == 17)) ++n;
     }
     return n;
 }
 
-int32_t TPoezd::Find_index_sekz(uint16_t section, uint16_t tip) const {
+int32_t TPoezd::Find_index_sekz(uint16_t section, uint16_t type) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
         if (p.f_sek_gol != section) continue;
         bool ok = false;
-        switch (tip) {
-            case 0: ok = vid_1_6(p.f_vid); break;
+        switch (type) {
+            case 0: ok = isKind1To6(p.f_vid); break;
             case 1: ok = p.f_vid >= 17 && p.f_vid <= 22; break;
-            case 2: ok = SvobLok(p) && magistr(p); break;
-            case 3: ok = SvobLok(p) && manevr(p); break;
+            case 2: ok = FreeLocomotive(p) && isMainline(p); break;
+            case 3: ok = FreeLocomotive(p) && isShuntingLoco(p); break;
             default: break;
         }
         if (ok) return i;
@@ -185,7 +185,7 @@ int32_t TPoezd::Find_index_sekz(uint16_t section, uint16_t tip) const {
 int32_t TPoezd::Find_index_nom_poezd(uint16_t number) const {
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
-        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number) return i;
+        if (p.f_vid != Kody_Vid_Poezd::None && p.f_nomer == number) return i;
     }
     InternalError("п/п Poezd.Find_index_nom_poezd - не найден номер поезда " + std::to_string(number),
                 ReportForm::Dialog);
@@ -193,23 +193,23 @@ int32_t TPoezd::Find_index_nom_poezd(uint16_t number) const {
 }
 
 int32_t TPoezd::Find_svob_lok(uint8_t stationCode, uint8_t mode, int32_t start) const {
-    bool naiti;
+    bool findFirst;
     switch (mode) {
-        case 0: case 1: naiti = false; break;
-        case 10: case 11: naiti = true; break;
+        case 0: case 1: findFirst = false; break;
+        case 10: case 11: findFirst = true; break;
         default: return -1;
     }
     bool shunt = mode % 10 == 1;
     int32_t n = 0;
-    for (int32_t i = naiti ? (start < 0 ? 0 : start) : 0; i < Count(); ++i) {
+    for (int32_t i = findFirst ? (start < 0 ? 0 : start) : 0; i < Count(); ++i) {
         const TRec_Poezd& p = GetItem(i);
-        if (!SvobLok(p) || !(shunt ? manevr(p) : magistr(p))) continue;
+        if (!FreeLocomotive(p) || !(shunt ? isShuntingLoco(p) : isMainline(p))) continue;
         const TRec_Sekziya* s = Sekziya.GetItem(p.f_sek_gol);
         if (!s || s->f_kod_stanz != stationCode) continue;
-        if (naiti) return i;
+        if (findFirst) return i;
         ++n;
     }
-    return naiti ? -1 : n;
+    return findFirst ? -1 : n;
 }
 
 void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
@@ -221,7 +221,7 @@ void TPoezd::KopiyaPoezda(TRec_Poezd& source, TRec_Poezd& target) const {
     std::string buf;
     StateWriter z(buf);
     uint8_t kind = source.f_vid;
-    source.f_vid = static_cast<uint8_t>(kind + Kody_Vid_Poezd::Ushedshij);
+    source.f_vid = static_cast<uint8_t>(kind + Kody_Vid_Poezd::Departed);
     ZapisPoezda(source, z);
     source.f_vid = kind;
     StateReader c(buf);
@@ -248,10 +248,10 @@ void TPoezd::Zagr(int32_t count, StateReader& c) {
 
 std::string FormNomerStr(uint16_t number, uint16_t flags) {
     if (number == 0) return "----";
-    static const char* const bukvy[4] = {"Т", "Д", "ВМ", "Н"};
+    static const char* const letters[4] = {"Т", "Д", "ВМ", "Н"};
     std::string s = std::to_string(number);
     for (int b = 0; b < 4; ++b)
-        if (flags & (1u << b)) s += bukvy[b];
+        if (flags & (1u << b)) s += letters[b];
     return s;
 }
 

@@ -13,60 +13,60 @@ namespace dnc {
 
 // Train kinds (f_vid).
 namespace Kody_Vid_Poezd {
-inline constexpr uint8_t Net = 0;         // no train; lookups skip it
-inline constexpr uint8_t Gruz = 1;        // freight
-inline constexpr uint8_t Pass = 2;        // passenger
-inline constexpr uint8_t Prigor = 3;      // suburban
-inline constexpr uint8_t Rezerv = 4;      // light engine with a number
-inline constexpr uint8_t Manevr = 5;      // shunting or single locomotive
-inline constexpr uint8_t Hoz = 6;         // maintenance train or motor trolley
-inline constexpr uint8_t BezLok = 16;     // + kind: consist whose locomotive is uncoupled
-inline constexpr uint8_t Ushedshij = 240; // + kind: departed copy kept for the graphs
+inline constexpr uint8_t None = 0;          // no train; lookups skip it
+inline constexpr uint8_t Freight = 1;       // freight
+inline constexpr uint8_t Pass = 2;          // passenger
+inline constexpr uint8_t Suburban = 3;      // suburban
+inline constexpr uint8_t LightEngine = 4;   // light engine with a number
+inline constexpr uint8_t Shunting = 5;      // shunting or single locomotive
+inline constexpr uint8_t Maintenance = 6;   // maintenance train or motor trolley
+inline constexpr uint8_t NoLocomotive = 16; // + kind: consist whose locomotive is uncoupled
+inline constexpr uint8_t Departed = 240;    // + kind: departed copy kept for the graphs
 }  // namespace Kody_Vid_Poezd
 
 // Train categories (f_kateg); 14 and 16..19 have no name.
 namespace Kody_Kateg_Poezd {
-inline constexpr uint8_t Gruz_Gruj = 0;
-inline constexpr uint8_t Gruz_Por = 1;
+inline constexpr uint8_t FreightLoaded = 0;
+inline constexpr uint8_t FreightEmpty = 1;
 inline constexpr uint8_t Pass = 2;
-inline constexpr uint8_t Lok = 3;
-inline constexpr uint8_t Nalivnoj = 4;
+inline constexpr uint8_t Locomotive = 3;
+inline constexpr uint8_t Tank = 4;
 inline constexpr uint8_t Hopper = 5;
-inline constexpr uint8_t Truby = 6;
-inline constexpr uint8_t Nalivnoj_Por = 7;
-inline constexpr uint8_t Platf_Por = 8;
-inline constexpr uint8_t Poluvag_Por = 9;
-inline constexpr uint8_t Manevr = 10;
-inline constexpr uint8_t Uchastk = 11;
-inline constexpr uint8_t Sbornyj = 12;
-inline constexpr uint8_t Rajon = 13;
-inline constexpr uint8_t Peredat = 15;
-inline constexpr uint8_t Motovoz = 20;   // a draisine with locomotive type 200
-inline constexpr uint8_t Hoz_Perv = 21;  // 21..29 maintenance trains
-inline constexpr uint8_t Hoz_Posl = 29;
-inline constexpr uint8_t Puteizmer = 30;
-inline constexpr uint8_t Defektoskop = 31;
-inline constexpr uint8_t Laborator = 32;
-inline constexpr uint8_t Snegoochist = 33;
-inline constexpr uint8_t Snegouborka = 34;
+inline constexpr uint8_t Pipes = 6;
+inline constexpr uint8_t TankEmpty = 7;
+inline constexpr uint8_t FlatEmpty = 8;
+inline constexpr uint8_t GondolaEmpty = 9;
+inline constexpr uint8_t Shunting = 10;
+inline constexpr uint8_t Divisional = 11;
+inline constexpr uint8_t PickUp = 12;
+inline constexpr uint8_t Local = 13;
+inline constexpr uint8_t Transfer = 15;
+inline constexpr uint8_t MotorTrolley = 20;      // a draisine with locomotive type 200
+inline constexpr uint8_t MaintenanceFirst = 21;  // 21..29 maintenance trains
+inline constexpr uint8_t MaintenanceLast = 29;
+inline constexpr uint8_t TrackRecorder = 30;
+inline constexpr uint8_t FlawDetector = 31;
+inline constexpr uint8_t Laboratory = 32;
+inline constexpr uint8_t SnowCleaner = 33;
+inline constexpr uint8_t SnowRemover = 34;
 }  // namespace Kody_Kateg_Poezd
 
 // Special conditions (f_osob, bits).
-namespace Kody_Osob {
-inline constexpr uint8_t Tyajel = 1;
-inline constexpr uint8_t Dlinn = 2;
-inline constexpr uint8_t VM = 4;
-inline constexpr uint8_t Negabarit = 8;
-}  // namespace Kody_Osob
+namespace TrainFeature {
+inline constexpr uint8_t Heavy = 1;
+inline constexpr uint8_t Long = 2;
+inline constexpr uint8_t Explosives = 4;
+inline constexpr uint8_t OutOfGauge = 8;
+}  // namespace TrainFeature
 
 // Own maximum speeds, dm/s.
-inline constexpr uint16_t Skor_100 = 278;  // 100 km/h: kinds 1..4
-inline constexpr uint16_t Skor_80 = 222;   // 80 km/h: kind 6
-inline constexpr uint16_t Skor_60 = 167;   // 60 km/h: kind 5, a consist that took a locomotive
-inline constexpr uint16_t Skor_40 = 111;   // 40 km/h: a locomotive that took wagons off a train
+inline constexpr uint16_t Speed_100 = 278;  // 100 km/h: kinds 1..4
+inline constexpr uint16_t Speed_80 = 222;   // 80 km/h: kind 6
+inline constexpr uint16_t Speed_60 = 167;   // 60 km/h: kind 5, a consist that took a locomotive
+inline constexpr uint16_t Speed_40 = 111;   // 40 km/h: a locomotive that took wagons off a train
 
 // The most train records the state image can number.
-inline constexpr int Maks_Poezdov = 255;
+inline constexpr int MaxTrains = 255;
 
 // The work plan of a maintenance train: a work station and up to three work points.
 struct TRec_Poezd_Hoz_Rab {
@@ -138,8 +138,8 @@ struct TRec_Poezd {
 };
 
 // Bytes of a train in the image, and of the work plan that follows a train of kind 6.
-inline constexpr size_t Razm_Zap_Poezd = 96;
-inline constexpr size_t Razm_Hoz_Rab = 16;
+inline constexpr size_t TrainRecordSize = 96;
+inline constexpr size_t WorkPlanSize = 16;
 
 // Writes a train in its image form; the position ends just behind it.
 void ZapisPoezda(const TRec_Poezd& p, StateWriter& z);
@@ -156,13 +156,13 @@ public:
     // and nullptr.
     TRec_Poezd* Dobav(int32_t* removed = nullptr);
     // Removes and frees the record at i.
-    void Udal(long i);
+    void Remove(long i);
 
     // Kinds 1..6 (flag 0), or 1..4, 6 and 17 (flag 1).
     int32_t KolPoezdov(int32_t flag) const;
     // First record whose head is on the section and that matches the type; -1 when none.
     // 0 kind 1..6; 1 kind 17..22; 2 free mainline locomotive; 3 free shunting locomotive.
-    int32_t Find_index_sekz(uint16_t section, uint16_t tip) const;
+    int32_t Find_index_sekz(uint16_t section, uint16_t type) const;
     // First record of any kind but 0 with the number; -1 with the internal-error report.
     int32_t Find_index_nom_poezd(uint16_t number) const;
     // Free locomotives standing at a station: modes 0 / 1 count mainline / shunting ones in the
@@ -183,7 +183,7 @@ public:
 extern TPoezd Poezd;
 
 // A free locomotive: kind 5, no wagons, no order (origin and destination 0).
-bool SvobLok(const TRec_Poezd& p);
+bool FreeLocomotive(const TRec_Poezd& p);
 
 // The number label: the decimal number and one letter group per special condition, in bit
 // order (heavy "Т", long "Д", explosives "ВМ", out-of-gauge "Н"); number 0 is "----".
@@ -192,7 +192,7 @@ std::string FormNomerStr(uint16_t number, uint16_t flags);
 // For sorting trains by number: a's number minus b's.
 int32_t SravnNomPoezd(const TRec_Poezd& a, const TRec_Poezd& b);
 
-extern const char* const Tekst_Net_Mesta_Poezd;
+extern const char* const NoRoomForTrainText;
 
 
 void ResetTrains();

@@ -7,15 +7,15 @@ namespace dnc {
 
 TZadan_DSP Zadan_DSP;
 
-const char* const Tekst_Manevr_Rabota = "Выполняется маневровая работа.";
-const char* const Tekst_Zadan_Vypoln = "Задание уже выполняется.";
+const char* const ShuntingWorkText = "Выполняется маневровая работа.";
+const char* const TaskUnderWayText = "Задание уже выполняется.";
 
 bool TZadan_DSP::Est(uint8_t stationCode, uint8_t kind, uint8_t put, uint8_t direction) const {
-    if (kind != Kody_Vid_Zadan::Marshrut && kind != Kody_Vid_Zadan::Prizepit) return false;
+    if (kind != Kody_Vid_Zadan::Route && kind != Kody_Vid_Zadan::Attach) return false;
     for (int32_t i = 0; i < Count(); ++i) {
         const TRec_Zadan_DSP& z = GetItem(i);
         if (z.f_kod_stanz != stationCode || z.f_vid != kind || z.f_put != put) continue;
-        if (kind == Kody_Vid_Zadan::Prizepit) return true;
+        if (kind == Kody_Vid_Zadan::Attach) return true;
         if ((z.f_napr & 1) == direction && z.f_napr_poezd == direction) return true;
     }
     return false;
@@ -48,16 +48,16 @@ void TZadan_DSP::Zagr(StateReader& c) {
     }
 }
 
-bool ManevrZadan(uint8_t kind) { return kind == 12 || kind == 14 || kind == 16 || kind == 18; }
+bool ShuntingTask(uint8_t kind) { return kind == 12 || kind == 14 || kind == 16 || kind == 18; }
 
-std::string TekstOtkazaZanyato(uint8_t kind) {
-    return ManevrZadan(kind) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln;
+std::string BusyRefusalText(uint8_t kind) {
+    return ShuntingTask(kind) ? ShuntingWorkText : TaskUnderWayText;
 }
 
 void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase) {
-    static const char* const shablony[] = {"с *-го", "на *-м", "на *-й", "*-й", "по *-му", ""};
+    static const char* const patterns[] = {"с *-го", "на *-м", "на *-й", "*-й", "по *-му", ""};
     bool known = false;
-    for (const char* s : shablony) known = known || pattern == s;
+    for (const char* s : patterns) known = known || pattern == s;
     if (!known) {
         platform::showBox("Ошибка", "Неверный параметр \"" + pattern + "\"", platform::BoxIcon::Error);
         return;
@@ -83,7 +83,7 @@ std::string Put_Str(uint8_t put, const std::string& pattern) {
     return r;
 }
 
-void PostroitZadan_DSP() {
+void BuildTaskList() {
     Zadan_DSP.Clear();
     for (const TRec_Gorl_Stanz& g : Gorl_Stanz) {
         TRec_Zadan_DSP& z = Zadan_DSP.Add();

@@ -12,16 +12,16 @@ namespace dnc {
 
 // Task kinds (f_vid).
 namespace Kody_Vid_Zadan {
-inline constexpr uint8_t Net = 0;
-inline constexpr uint8_t Marshrut = 1;   // receive, send or pass a train
-inline constexpr uint8_t Vystavit = 10;  // set out a consist
-inline constexpr uint8_t Prizepit = 11;  // attach the station's free train locomotive
-inline constexpr uint8_t Manevr = 12;    // shunting work in progress (also 14, 16, 18)
-inline constexpr uint8_t Otzepit = 13;   // detach the locomotive (named in the list only)
+inline constexpr uint8_t None = 0;
+inline constexpr uint8_t Route = 1;     // receive, send or pass a train
+inline constexpr uint8_t SetOut = 10;   // set out a consist
+inline constexpr uint8_t Attach = 11;   // attach the station's free train locomotive
+inline constexpr uint8_t Shunting = 12; // shunting work in progress (also 14, 16, 18)
+inline constexpr uint8_t Detach = 13;   // detach the locomotive (named in the list only)
 }  // namespace Kody_Vid_Zadan
 
 // f_vrem of a task that its execution refused: it stays until cancelled.
-inline constexpr uint8_t Zadan_Priostanov = 255;
+inline constexpr uint8_t TaskSuspended = 255;
 
 struct TRec_Zadan_DSP {
     uint8_t f_kod_stanz = 0;
@@ -39,7 +39,7 @@ struct TRec_Zadan_DSP {
 };
 
 // Bytes of a task in the image.
-inline constexpr size_t Razm_Zap_Zadan = 8;
+inline constexpr size_t TaskRecordSize = 8;
 
 class TZadan_DSP : public RecordList<TRec_Zadan_DSP> {
 public:
@@ -56,12 +56,12 @@ public:
 extern TZadan_DSP Zadan_DSP;
 
 // Kinds 12, 14, 16 and 18: shunting work holds the throat.
-bool ManevrZadan(uint8_t kind);
+bool ShuntingTask(uint8_t kind);
 // Why a busy throat refuses a new task.
-std::string TekstOtkazaZanyato(uint8_t kind);
+std::string BusyRefusalText(uint8_t kind);
 
-extern const char* const Tekst_Manevr_Rabota;  // "Выполняется маневровая работа."
-extern const char* const Tekst_Zadan_Vypoln;   // "Задание уже выполняется."
+extern const char* const ShuntingWorkText;   // "Выполняется маневровая работа."
+extern const char* const TaskUnderWayText;   // "Задание уже выполняется."
 
 // A station track in a phrase: the template is one of "с *-го", "на *-м", "на *-й", "*-й",
 // "по *-му" or empty; track 1 is "I", 101 "IА", from 102 the number less 100 and "А"; a template
@@ -71,7 +71,7 @@ void Put_Str(uint8_t put, const std::string& pattern, std::string& phrase);
 std::string Put_Str(uint8_t put, const std::string& pattern);
 
 // Builds the list from the throats of Data.dat, every task empty.
-void PostroitZadan_DSP();
+void BuildTaskList();
 
 void ResetTaskList();
 

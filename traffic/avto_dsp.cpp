@@ -135,7 +135,7 @@ const RowSpec Rows13To15[] = {
 
 void ServeRow(const RowSpec& s) {
     const TRec_Zadan_DSP* z = taskRecord(s.r);
-    if (!z || z->f_vid != Kody_Vid_Zadan::Marshrut) return;
+    if (!z || z->f_vid != Kody_Vid_Zadan::Route) return;
     if (z->f_napr_poezd == s.entry_direction)
         VypZadanDSP_Marsh(s.r, s.m.sA, s.m.sB, s.m.L, s.m.H2, s.m.n, s.m.g);
     else
@@ -146,10 +146,10 @@ void ServeRow(const RowSpec& s) {
 bool Record12() {
     const TRec_Zadan_DSP* z = taskRecord(12);
     if (!z || z->f_napr_poezd != 0 ||
-        (z->f_vid != Kody_Vid_Zadan::Marshrut && z->f_vid != Kody_Vid_Zadan::Vystavit))
+        (z->f_vid != Kody_Vid_Zadan::Route && z->f_vid != Kody_Vid_Zadan::SetOut))
         return true;
     if (!isFree(310)) return false;
-    setGroup(7, z->f_vid == Kody_Vid_Zadan::Marshrut ? 3 : 4);
+    setGroup(7, z->f_vid == Kody_Vid_Zadan::Route ? 3 : 4);
     const uint8_t t = z->f_put;
     if (t == 102 || (t >= 107 && t <= 117)) {
         if (!isFree(313)) return false;
@@ -160,18 +160,18 @@ bool Record12() {
 }
 
 bool Step1() {
-    if (const TRec_Zadan_DSP* z = taskRecord(0); z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1)
+    if (const TRec_Zadan_DSP* z = taskRecord(0); z && z->f_vid == Kody_Vid_Zadan::SetOut && z->f_napr_poezd == 1)
         VypZadanDSP_Marsh(0, 14, 14, 605, 0, 3, 10);
     if (const TRec_Zadan_DSP* z = taskRecord(1);
-        z && z->f_vid == Kody_Vid_Zadan::Vystavit && z->f_napr_poezd == 1 && isFree(16)) {
+        z && z->f_vid == Kody_Vid_Zadan::SetOut && z->f_napr_poezd == 1 && isFree(16)) {
         setGroup(9, 104);
         VypZadanDSP_Marsh(1, 16, 16, 607, 0, 3, 8);
     }
-    if (const TRec_Zadan_DSP* z = taskRecord(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 0) {
+    if (const TRec_Zadan_DSP* z = taskRecord(2); z && z->f_vid == Kody_Vid_Zadan::Route && z->f_napr_poezd == 0) {
         if (z->f_put <= 100) VypZadanDSP_Marsh(2, 9, 8, 270, 1, 3, 0);
         else Record2BeyondTrack100(2, 0);
     }
-    if (const TRec_Zadan_DSP* z = taskRecord(2); z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_napr_poezd == 1) {
+    if (const TRec_Zadan_DSP* z = taskRecord(2); z && z->f_vid == Kody_Vid_Zadan::Route && z->f_napr_poezd == 1) {
         if (z->f_put <= 100) VypZadanDSP_Podhod(2);
         else Record2BeyondTrack100(2, 1);
     }
@@ -234,7 +234,7 @@ void Step3() {
                 if (isFree(323) && isFree(324) && isFree(325) && departureDecision(53, s, 1) == DepartureDecision::Now) {
                     switch (x->f_dokl_tip) {
                         case D::None: {
-                            const bool pass = x->f_vid == Kody_Vid_Poezd::Pass || x->f_vid == Kody_Vid_Poezd::Prigor;
+                            const bool pass = x->f_vid == Kody_Vid_Poezd::Pass || x->f_vid == Kody_Vid_Poezd::Suburban;
                             int32_t stay = 0;
                             if (pass) stay = VichVremStoyanki(53, x->f_vid, x->f_nomer, 3);
                             if (!(pass && stay >= 1 && stay <= 255)) {
@@ -424,14 +424,14 @@ void LocoWork15() {
     TRec_Poezd& y = Poezd.GetItem(freeLoco);
     const TRec_Sekziya* headSection = sectionAt(y.f_sek_gol);
     if (!headSection) return;
-    if (z->f_vid == Kody_Vid_Zadan::Prizepit) {
+    if (z->f_vid == Kody_Vid_Zadan::Attach) {
         if (y.f_napr != 1 || headSection->f_nom_put == 0 || !ProvZadanDSP(15, 1)) return;
         z = taskRecord(15);
-        if (!z || z->f_vid != Kody_Vid_Zadan::Prizepit) return;
+        if (!z || z->f_vid != Kody_Vid_Zadan::Attach) return;
         setGroup(18, headSection->f_nom_put);
         paintLamp(NomLampSvetofor(y.f_sek_gol, 0, 1), 4);
         y.f_rasst_ostan = clampStopDistance(uint32_t(y.f_rasst_gol) + 1500);
-        z->f_vid = Kody_Vid_Zadan::Manevr;
+        z->f_vid = Kody_Vid_Zadan::Shunting;
         z->f_vrem = static_cast<uint8_t>(5 + R(16));
         return;
     }
@@ -463,7 +463,7 @@ void LocoWork15() {
 void Step9() {
     for (const RowSpec& s : Rows13To15) ServeRow(s);
     if (const TRec_Zadan_DSP* z = taskRecord(15);
-        z && (z->f_vid == Kody_Vid_Zadan::Prizepit || z->f_vid == Kody_Vid_Zadan::Manevr))
+        z && (z->f_vid == Kody_Vid_Zadan::Attach || z->f_vid == Kody_Vid_Zadan::Shunting))
         LocoWork15();
 }
 
@@ -528,7 +528,7 @@ void Overtake86(TRec_Poezd& y) {
 void Step10() {
     for (int i = 0; i < Poezd.Count(); ++i) {
         TRec_Poezd* y = Poezd.RecordList::GetItem(i);
-        if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Manevr || y->f_tip_lok1 != 2 ||
+        if (!y || !inPhase(*y) || y->f_vid != Kody_Vid_Poezd::Shunting || y->f_tip_lok1 != 2 ||
             y->f_sek_gol != y->f_sek_hv || y->f_skorost != 0 || y->f_stoyanka <= 10 || y->f_rasst_ostan != 0)
             continue;
         const TRec_Sekziya* headSection = sectionAt(y->f_sek_gol);

@@ -28,7 +28,7 @@ uint8_t OneOf4() {
 uint16_t LoadedFlags(uint8_t category) {
     if (category != 0) return 0;
     const uint32_t r = R(5);
-    return r == 0 ? Kody_Osob::Negabarit : r == 1 ? Kody_Osob::VM : 0;
+    return r == 0 ? TrainFeature::OutOfGauge : r == 1 ? TrainFeature::Explosives : 0;
 }
 
 Train Stream(int k) {

@@ -43,10 +43,10 @@ int32_t BandOf(const TRec_Poezd& p) {
 }
 
 TRec_Poezd* AppendRecord(int32_t* removed) {
-    if (Poezd.Count() >= Maks_Poezdov) {
+    if (Poezd.Count() >= MaxTrains) {
         bool copy = false;
         for (int32_t i = 0; i < Poezd.Count() && !copy; ++i)
-            copy = Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij;
+            copy = Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Departed;
         if (!copy) StopClock();
     }
     TRec_Poezd* r = Poezd.Dobav(removed);
@@ -108,21 +108,21 @@ void Otcepka(TRec_Poezd& p, int32_t n, int32_t end) {
     const uint8_t other = end == 0 ? p.f_tip_lok2 : p.f_tip_lok1;
     if (other == 0) {
         Ubr_setku_poezda(BandOf(p));
-        p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::BezLok);
+        p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::NoLocomotive);
     }
     const int32_t lengthBefore = p.f_dlina;
-    q->f_vid = Kody_Vid_Poezd::Manevr;
+    q->f_vid = Kody_Vid_Poezd::Shunting;
     q->f_napr = end == 0 ? p.f_napr : static_cast<uint8_t>(1 - p.f_napr);
     q->f_dlina = sat16(C);
     q->f_ves = sat16(W);
     p.f_dlina = sat16(p.f_dlina - C);
     p.f_ves = sat16(p.f_ves - W);  // a light consist keeps no negative weight
     q->f_kol_pe = sat8(n);
-    q->f_kateg = Kody_Kateg_Poezd::Manevr;
+    q->f_kateg = Kody_Kateg_Poezd::Shunting;
     q->f_tip_lok1 = type;
     q->f_nom_lok1 = locoNumber;
     q->f_sek_gol = q->f_sek_hv = p.f_sek_gol;
-    q->f_dop_skor = n == 0 ? Skor_60 : Skor_40;
+    q->f_dop_skor = n == 0 ? Speed_60 : Speed_40;
     q->f_faza = 5;
     if (end == 0) {
         p.f_tip_lok1 = 0;
@@ -173,10 +173,10 @@ uint8_t Pricepka(TRec_Poezd& a, uint8_t index) {
         b.f_rasst_gol = sat16(b.f_rasst_gol - a.f_dlina);
         b.f_koord += b.f_napr == 0 ? a.f_dlina : -static_cast<int32_t>(a.f_dlina);
     }
-    if (b.f_vid < Kody_Vid_Poezd::BezLok) return 1;
-    b.f_vid = static_cast<uint8_t>(b.f_vid - Kody_Vid_Poezd::BezLok);
+    if (b.f_vid < Kody_Vid_Poezd::NoLocomotive) return 1;
+    b.f_vid = static_cast<uint8_t>(b.f_vid - Kody_Vid_Poezd::NoLocomotive);
     b.f_faza = a.f_faza;
-    b.f_dop_skor = Skor_60;
+    b.f_dop_skor = Speed_60;
     UstDinamikuPoezda(b, 2);
     return 2;
 }

@@ -19,7 +19,7 @@ namespace dnc {
 
 namespace {
 
-bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor; }
+bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Suburban; }
 
 bool Free(uint16_t s) {
     const TRec_Sekziya* x = SectionOrNull(s);
@@ -83,16 +83,16 @@ uint8_t VyborPut(std::vector<uint8_t>& list, uint8_t P, uint8_t p) {
 
 bool KindAllowed(uint8_t kind, int pass, uint8_t track_kind, uint8_t P) {
     switch (kind) {
-        case Kody_Vid_Poezd::Gruz:
+        case Kody_Vid_Poezd::Freight:
             return pass == 1 ? track_kind == 1 || (track_kind == 3 && P == 1) : track_kind == 3;
         case Kody_Vid_Poezd::Pass:
             return pass == 1 ? track_kind == 2 || track_kind == 3 : track_kind == 4;
-        case Kody_Vid_Poezd::Prigor:
+        case Kody_Vid_Poezd::Suburban:
             return pass == 1 ? track_kind == 4 : track_kind == 2 || track_kind == 3;
-        case Kody_Vid_Poezd::Rezerv:
-        case Kody_Vid_Poezd::Hoz:
+        case Kody_Vid_Poezd::LightEngine:
+        case Kody_Vid_Poezd::Maintenance:
             return pass == 1 && track_kind <= 4;
-        case Kody_Vid_Poezd::Manevr:
+        case Kody_Vid_Poezd::Shunting:
             return pass == 1 ? track_kind <= 1 : track_kind >= 2 && track_kind <= 5;
         default:
             return false;
@@ -113,7 +113,7 @@ bool Excluded(const TRec_Stanz& st, uint8_t c, uint8_t kind, uint8_t K, uint8_t 
         case 48: return task({5, 6});
         case 46:
             if (K == 3 && (t == 2 || t == 4 || t == 6 || t == 8)) return true;
-            if (K == 4 && kind == Kody_Vid_Poezd::Gruz && (t == 3 || t == 5 || t == 7)) return true;
+            if (K == 4 && kind == Kody_Vid_Poezd::Freight && (t == 3 || t == 5 || t == 7)) return true;
             return task({7, 8, 9});
         case 41:
             if (K == 4 && t > 109) return true;
@@ -259,7 +259,7 @@ uint8_t VichVozmOtprPoezda(uint16_t c16, uint16_t s, uint16_t d16, const TRec_Po
         if (n_line) {
             if (!ProvVozmPriemaNaSt(X.kind, h1, d, n)) {
                 if (!(Passenger(X.kind) && cond(c, d + 8, 0) > 0 &&
-                      ProvVozmPriemaNaSt(Kody_Vid_Poezd::Gruz, h1, d, n)))
+                      ProvVozmPriemaNaSt(Kody_Vid_Poezd::Freight, h1, d, n)))
                     return DepartureDecision::Never;
             }
             // The conditions are asked of stations of the line only (55 is the approach of 54).
@@ -400,7 +400,7 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
             if (a >= 2 && b == 1) {
                 const int32_t t = VichVremDoSobyt(c, 255, d, 1);
                 const bool keep = t >= 1 && t <= 250 && tracks.size() > 2 &&
-                                  VichSvobPut(c, Kody_Vid_Poezd::Rezerv, d, K, 2, 1) > 1;
+                                  VichSvobPut(c, Kody_Vid_Poezd::LightEngine, d, K, 2, 1) > 1;
                 if (!keep) P = 1;
             } else if (const uint8_t h = VichPerOtpr(asTrain, c); h > 0 && a == 1 && b == 1) {
                 const int32_t arrival = VichVremPribSPer(h, back, 1);
@@ -415,9 +415,9 @@ uint8_t VichPutPriema(uint16_t c16, uint16_t s, uint16_t d16) {
     uint8_t t = VichSvobPut(c, kind, d, K, P, 0);
     if (t == 0 && Passenger(kind)) {
         st = VichStanz(c);
-        if (st && st->KolZanSekz(d) == 0) t = VichSvobPut(c, Kody_Vid_Poezd::Gruz, d, K, P, 0);
+        if (st && st->KolZanSekz(d) == 0) t = VichSvobPut(c, Kody_Vid_Poezd::Freight, d, K, P, 0);
     }
-    if (n > 0 && VichSvobPut(c, Kody_Vid_Poezd::Rezerv, d, K, P, 1) == 1 &&
+    if (n > 0 && VichSvobPut(c, Kody_Vid_Poezd::LightEngine, d, K, P, 1) == 1 &&
         !VozmOtprPervPoezd(c, head, d, n) && cond(c, back, 1) == 1 && cond(c, d + 8, 0) > 0)
         return 0;
     return t;
@@ -428,8 +428,8 @@ uint8_t VichSvobPut(uint8_t c, uint8_t kind, uint8_t direction, uint8_t K, uint8
     const TRec_Stanz* st = StationInEitherList(c);
     if (!st) return 0;
     std::vector<uint8_t> list;
-    const bool second_pass = kind == Kody_Vid_Poezd::Gruz || kind == Kody_Vid_Poezd::Pass ||
-                             kind == Kody_Vid_Poezd::Prigor || kind == Kody_Vid_Poezd::Manevr;
+    const bool second_pass = kind == Kody_Vid_Poezd::Freight || kind == Kody_Vid_Poezd::Pass ||
+                             kind == Kody_Vid_Poezd::Suburban || kind == Kody_Vid_Poezd::Shunting;
     for (int pass = 1; pass <= 2 && list.empty(); ++pass) {
         if (pass == 2 && !second_pass) break;
         for (const TRec_Data_Put& track : st->f_puti) {

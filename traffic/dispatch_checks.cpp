@@ -22,7 +22,7 @@ uint8_t Zapret_Pok = 0;
 
 namespace {
 
-bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor; }
+bool Passenger(uint8_t kind) { return kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Suburban; }
 
 const TRec_Peregon* HaulOrNull(uint8_t h) {
     if (h == 0 || h >= Peregon.Count()) return nullptr;
@@ -224,7 +224,7 @@ int32_t VichVozmOtprSostNaSt_u1(uint8_t c, uint8_t k, int32_t m, uint8_t a, uint
     const auto task = [&](int r) {
         if (r >= Zadan_DSP.Count()) return;
         const TRec_Zadan_DSP& z = Zadan_DSP.GetItem(r);
-        if (z.f_vid == Kody_Vid_Zadan::Marshrut && (z.f_napr & 1) == z.f_napr_poezd)
+        if (z.f_vid == Kody_Vid_Zadan::Route && (z.f_napr & 1) == z.f_napr_poezd)
             (z.f_napr_poezd == 0 ? A : B) += 1;
     };
     const auto branch = [](uint8_t x) { return x >= 53 && x <= 84; };
@@ -421,7 +421,7 @@ bool ProvVozmPriemaNaSt(uint8_t kind, uint8_t haul, uint8_t direction, uint8_t c
     }
     (Passenger(kind) ? P : F) += 1;
     if (VichSvobPut(code, Kody_Vid_Poezd::Pass, direction, 0, 0, 1) < P) return false;
-    if (VichSvobPut(code, Kody_Vid_Poezd::Gruz, direction, 0, 0, 1) < F) return false;
+    if (VichSvobPut(code, Kody_Vid_Poezd::Freight, direction, 0, 0, 1) < F) return false;
     return true;
 }
 
@@ -570,9 +570,9 @@ bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d) {
         H = std::min(H, v);
     }
     switch (P.f_vid) {
-        case Kody_Vid_Poezd::Gruz:
-        case Kody_Vid_Poezd::Rezerv:
-        case Kody_Vid_Poezd::Hoz: {
+        case Kody_Vid_Poezd::Freight:
+        case Kody_Vid_Poezd::LightEngine:
+        case Kody_Vid_Poezd::Maintenance: {
             const TRec_Sekziya* s = SectionOrNull(section);
             if (H < NoTime && s && s->f_nom_per > 0) {
                 const int32_t diff = H - VichVremPribSPer(s->f_nom_per, d, 0);
@@ -581,7 +581,7 @@ bool ProvOtprRanshe(uint8_t c, uint16_t section, uint8_t d) {
             return H > 15;
         }
         case Kody_Vid_Poezd::Pass:
-        case Kody_Vid_Poezd::Prigor:
+        case Kody_Vid_Poezd::Suburban:
             return !(own_minutes(P) > H);
         default:
             return true;

@@ -31,7 +31,7 @@ namespace {
 constexpr const char* CR = "\r";
 
 bool served(const TRec_Poezd& p) {
-    return (p.f_vid >= Kody_Vid_Poezd::Gruz && p.f_vid <= Kody_Vid_Poezd::Rezerv) || p.f_vid == Kody_Vid_Poezd::Hoz;
+    return (p.f_vid >= Kody_Vid_Poezd::Freight && p.f_vid <= Kody_Vid_Poezd::LightEngine) || p.f_vid == Kody_Vid_Poezd::Maintenance;
 }
 
 // The train's place in the list now, or -1 when a nested tick took it away.
@@ -49,20 +49,20 @@ uint8_t aspect(const TRec_Poezd& p) {
 }
 
 uint8_t routeTask(const TRec_Poezd& p, uint8_t S, uint8_t T) {
-    return Zadan_DSP.Est(S, Kody_Vid_Zadan::Marshrut, T, p.f_napr);
+    return Zadan_DSP.Est(S, Kody_Vid_Zadan::Route, T, p.f_napr);
 }
 
 std::string inMinute(uint8_t min) { return min == 0 ? " в ровно." : " в " + std::to_string(min) + " мин."; }
 
 std::string role(const TRec_Poezd& p) {
-    if (p.f_vid == Kody_Vid_Poezd::Rezerv) return "машинист локомотива";
-    if (p.f_vid != Kody_Vid_Poezd::Hoz) return "";
-    if (p.f_kateg == Kody_Kateg_Poezd::Motovoz) return p.f_tip_lok1 == 200 ? "водитель дрезины" : "машинист мотовоза";
+    if (p.f_vid == Kody_Vid_Poezd::LightEngine) return "машинист локомотива";
+    if (p.f_vid != Kody_Vid_Poezd::Maintenance) return "";
+    if (p.f_kateg == Kody_Kateg_Poezd::MotorTrolley) return p.f_tip_lok1 == 200 ? "водитель дрезины" : "машинист мотовоза";
     return "руководитель работ хозяйственного поезда";
 }
 
 std::string numberQuestion(const TRec_Poezd& p, uint8_t S, uint8_t T, const TRec_Stanz& st, uint8_t& speaker) {
-    const bool small = p.f_vid == Kody_Vid_Poezd::Rezerv || p.f_vid == Kody_Vid_Poezd::Hoz;
+    const bool small = p.f_vid == Kody_Vid_Poezd::LightEngine || p.f_vid == Kody_Vid_Poezd::Maintenance;
     if (st.f_upr == 0) {
         speaker = Kody_Selektor::Radio;
         return "Диспетчер! Я, " + role(p) + ", нахожусь " + Put_Str(T, "на *-м") + " " + Nazv(S, 2) +
@@ -101,7 +101,7 @@ Next numberRequest(TRec_Poezd* p, uint8_t S, uint8_t T) {
     uint8_t speaker = 0;
     const std::string text = numberQuestion(*p, S, T, *st, speaker);
     // Asked again later unless a number comes: armed before the dialog opens.
-    const bool small = p->f_vid == Kody_Vid_Poezd::Rezerv || p->f_vid == Kody_Vid_Poezd::Hoz;
+    const bool small = p->f_vid == Kody_Vid_Poezd::LightEngine || p->f_vid == Kody_Vid_Poezd::Maintenance;
     p->f_dokl_sek = static_cast<uint8_t>((small ? 120 : 180) + R(60));
     const uint8_t ok = Soobsh_Selektor(text, speaker, 3, 1, &d);
     if (indexOf(p) < 0) return Next::EndPass;
@@ -240,7 +240,7 @@ void arm(TRec_Poezd& p, uint8_t S, uint8_t T) {
     if (!(port || (InMainList(S) && st && st->f_upr))) return;
     if (S == p.f_st_nazn || aspect(p) != 0) return;
     if (Var_Dannyh == 1 && S == 41 && p.f_nomer % 2 == 1) return;
-    const bool small = p.f_vid == Kody_Vid_Poezd::Rezerv || p.f_vid == Kody_Vid_Poezd::Hoz;
+    const bool small = p.f_vid == Kody_Vid_Poezd::LightEngine || p.f_vid == Kody_Vid_Poezd::Maintenance;
     const int32_t stood = p.f_stoyanka, need = p.f_treb_stoyanka;
     if (p.f_nomer == 0) {
         if (stood > need - (small ? 300 : 1200)) {

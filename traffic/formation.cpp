@@ -148,9 +148,9 @@ Consist BuildConsist(int32_t kind, int32_t category) {
 }  // namespace
 
 bool TrainListHasRoom() {
-    if (Poezd.Count() < Maks_Poezdov) return true;
+    if (Poezd.Count() < MaxTrains) return true;
     for (int32_t i = 0; i < Poezd.Count(); ++i)
-        if (Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Ushedshij) return true;
+        if (Poezd.GetItem(i).f_vid > Kody_Vid_Poezd::Departed) return true;
     return false;
 }
 
@@ -367,7 +367,7 @@ FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int3
     p.f_sek_gol = p.f_sek_hv = section;
     p.f_rasst_gol = static_cast<uint16_t>(off);
     p.f_rasst_hv = static_cast<uint16_t>(c.length + off);
-    p.f_dop_skor = kind >= 1 && kind <= 4 ? Skor_100 : kind == 5 ? Skor_60 : kind == 6 ? Skor_80 : 0;
+    p.f_dop_skor = kind >= 1 && kind <= 4 ? Speed_100 : kind == 5 ? Speed_60 : kind == 6 ? Speed_80 : 0;
     p.f_faza = 5;
     p.f_treb_skor = 0;
     p.f_ves = static_cast<uint16_t>(c.weight);
@@ -388,7 +388,7 @@ FormationResult Formir_sostav(int32_t code, int32_t kind, int32_t category, int3
         UstDinamikuPoezda(p, 2);
         p.f_tip_lok1 = static_cast<uint8_t>(c.locoType);
         p.f_nom_lok1 = static_cast<uint16_t>(c.locoNumber);
-        if (kind == Kody_Vid_Poezd::Hoz) p.f_hoz_rab = std::move(plan);
+        if (kind == Kody_Vid_Poezd::Maintenance) p.f_hoz_rab = std::move(plan);
         Dob_setku_poezda();
     }
     UstSekz(section, SectionRequest::Occupy, direction, 0, 0);

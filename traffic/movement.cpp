@@ -48,7 +48,7 @@ uint8_t stationUnderHead(const TRec_Poezd& p) {
 bool heldByOther(const TRec_Poezd& p, uint16_t s) {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& o = Poezd.GetItem(i);
-        if (&o == &p || o.f_vid == 0 || o.f_vid >= Kody_Vid_Poezd::Ushedshij) continue;
+        if (&o == &p || o.f_vid == 0 || o.f_vid >= Kody_Vid_Poezd::Departed) continue;
         if (o.f_sek_gol == s || o.f_sek_hv == s) return true;
     }
     return false;
@@ -132,17 +132,17 @@ Outcome leaveLine(int32_t i, int32_t band) {
     if (p.f_sek_hv == 232 && Ochered_Form.size() > 5) Ochered_Form[5].UstMinVrem(50);
     p.f_hoz_rab.reset();
     if (p.f_nomer != 0) {
-        p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::Ushedshij);
+        p.f_vid = static_cast<uint8_t>(p.f_vid + Kody_Vid_Poezd::Departed);
         const uint16_t number = p.f_nomer;
         Formir_Oborot(number);
         return Outcome::Left;
     }
-    Poezd.Udal(i);
+    Poezd.Remove(i);
     return Outcome::Removed;
 }
 
 void departureReport(TRec_Poezd& p, uint8_t k0) {
-    if (p.f_vid == Kody_Vid_Poezd::Manevr || k0 == 0 || VichIndStanz(k0) == 0) return;
+    if (p.f_vid == Kody_Vid_Poezd::Shunting || k0 == 0 || VichIndStanz(k0) == 0) return;
     const TRec_Stanz* st = VichStanz(k0);
     if (!st || st->f_upr == 0 || k0 == p.f_st_nazn) return;
     if (Var_Dannyh == 1 && k0 == 41 && p.f_napr == 1) return;
@@ -202,7 +202,7 @@ bool lengthCheck(TRec_Poezd& p) {
     }
     if (p.fault_marks & FaultMark::Length) return true;
     p.fault_marks |= FaultMark::Length;
-    if (isTrain(p.f_vid) && p.f_vid != Kody_Vid_Poezd::Manevr)
+    if (isTrain(p.f_vid) && p.f_vid != Kody_Vid_Poezd::Shunting)
         trainingFault("Неверная длина поезда №" + tn(p));
     else
         trainingFault("Неверная длина состава на секции №" + HexSection(p.f_sek_gol) + "h");
@@ -219,7 +219,7 @@ void speedPoints(const TRec_Poezd& p, int32_t band, int32_t permitted, int32_t a
     Speed_Pixel(x, speedY(y0, permitted), 0x00FFFF);
     Speed_Pixel(x, speedY(y0, p.f_skorost), 0xFFFFFF);
     uint32_t c;
-    if (p.f_vid == Kody_Vid_Poezd::Manevr) c = aspect == 0 ? 0xFF0000 : 0xFFFFFF;
+    if (p.f_vid == Kody_Vid_Poezd::Shunting) c = aspect == 0 ? 0xFF0000 : 0xFFFFFF;
     else c = aspect == 0 ? 0x0000FF : aspect == 1 ? 0x00FFFF : 0x00FF00;
     Speed_Pixel(x, y0 + 13, c);
 }
@@ -257,7 +257,7 @@ Outcome moveSecond(int32_t& i, int32_t band) {
             const int32_t left = static_cast<int32_t>(p.f_rasst_gol) - step;
             p.f_sek_gol = next;
             p.f_rasst_gol = sat16(VichDlinSekz(next) + left);
-            UstSekz(next, SectionRequest::Occupy, p.f_napr, p.f_vid == Kody_Vid_Poezd::Manevr ? 1 : 0, 0);
+            UstSekz(next, SectionRequest::Occupy, p.f_napr, p.f_vid == Kody_Vid_Poezd::Shunting ? 1 : 0, 0);
             ProvOstanovkiNaSt(p);
             ProvHozRaboty(p);
             StopAtOrigin(p);
@@ -301,14 +301,14 @@ Outcome moveSecond(int32_t& i, int32_t band) {
             switch (Pricepka(p, static_cast<uint8_t>(j))) {
                 case 1:
                     Ubr_setku_poezda(band);
-                    Poezd.Udal(i);
+                    Poezd.Remove(i);
                     return Outcome::Removed;
                 case 2: {
                     std::swap(Poezd.items[i], Poezd.items[j]);
-                    Poezd.Udal(j);
+                    Poezd.Remove(j);
                     if (j < i) --i;
                     TRec_Poezd& s = Poezd.GetItem(i);
-                    if (s.f_vid != Kody_Vid_Poezd::Manevr && isTrain(s.f_vid) && s.f_treb_stoyanka == 0) {
+                    if (s.f_vid != Kody_Vid_Poezd::Shunting && isTrain(s.f_vid) && s.f_treb_stoyanka == 0) {
                         s.f_stoyanka = 0;
                         s.f_treb_stoyanka = static_cast<uint16_t>((40 + platform::R(20)) * 60);
                     }
@@ -526,7 +526,7 @@ void TPoezd::Dvij() {
             if (Sek_Des == p.f_faza && Sekunda == 0) {
                 if (p.f_minut < UINT16_MAX) ++p.f_minut;
                 if (p.f_minut > 1440) {
-                    Udal(i);
+                    Remove(i);
                     Trains_By_Section.build();
                     continue;
                 }

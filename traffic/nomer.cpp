@@ -76,8 +76,8 @@ bool TForm_Nomer::Button_OKClick() {
     if (n % 2 != direction) return warn("Номер не соответствует направлению движения.");
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_vid == Kody_Vid_Poezd::Net || p.f_nomer != n) continue;
-        return warn(p.f_vid >= Kody_Vid_Poezd::Ushedshij ? "Такой номер уже был за последние 24 часа."
+        if (p.f_vid == Kody_Vid_Poezd::None || p.f_nomer != n) continue;
+        return warn(p.f_vid >= Kody_Vid_Poezd::Departed ? "Такой номер уже был за последние 24 часа."
                                                          : "Такой номер уже сужествует.");
     }
     for (const TOchered_Form& q : Ochered_Form)
@@ -125,7 +125,7 @@ uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t 
     const uint8_t direction = VichNaprDvij(origin, destination);
     Bounds window, range;
     switch (kind) {
-        case Kody_Vid_Poezd::Gruz:
+        case Kody_Vid_Poezd::Freight:
             switch (category) {
                 case 0: case 1: case 4: case 5: case 6: case 7: case 8: case 9: {
                     const size_t b = size_t{Nach_Data_Num_Poezd} + (direction == 0 ? 0 : 2);
@@ -139,8 +139,8 @@ uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t 
                 default: break;
             }
             break;
-        case Kody_Vid_Poezd::Rezerv: window = {4301, 4309}; range = {4301, 4398}; break;
-        case Kody_Vid_Poezd::Hoz:
+        case Kody_Vid_Poezd::LightEngine: window = {4301, 4309}; range = {4301, 4398}; break;
+        case Kody_Vid_Poezd::Maintenance:
             if (category == 20) window = {5101, 5109}, range = {5101, 5198};
             else if (category >= 21 && category <= 29) window = range = {5201, 5948};
             else if (category >= 30 && category <= 32) window = {5951, 5959}, range = {5951, 5998};
@@ -156,7 +156,7 @@ uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t 
         return 0;
     }
     const auto branch = [](uint8_t k) { return k >= 53 && k <= 84; };
-    if (Var_Dannyh == 1 && kind == Kody_Vid_Poezd::Gruz && (category == 4 || category == 7) &&
+    if (Var_Dannyh == 1 && kind == Kody_Vid_Poezd::Freight && (category == 4 || category == 7) &&
         ((direction == 0 && branch(destination)) || (direction == 1 && branch(origin))))
         window = {1760, 1770};
     const int32_t want = direction == 0 ? 0 : 1;
@@ -185,10 +185,10 @@ uint16_t Vich_Nom_Poezd(uint8_t kind, uint8_t category, uint8_t origin, uint8_t 
 
 uint8_t VichKategPoNom(int32_t number) {
     if (number < 950) return Kody_Vid_Poezd::Pass;
-    if (number <= 999) return Kody_Vid_Poezd::Prigor;
-    if (number >= 4001 && number <= 4999) return Kody_Vid_Poezd::Rezerv;
-    if (number >= 6001 && number <= 7499) return Kody_Vid_Poezd::Prigor;
-    return Kody_Vid_Poezd::Gruz;
+    if (number <= 999) return Kody_Vid_Poezd::Suburban;
+    if (number >= 4001 && number <= 4999) return Kody_Vid_Poezd::LightEngine;
+    if (number >= 6001 && number <= 7499) return Kody_Vid_Poezd::Suburban;
+    return Kody_Vid_Poezd::Freight;
 }
 
 uint8_t VichNaprDvij(uint8_t origin, uint8_t destination) {

@@ -25,7 +25,7 @@ using platform::R;
 
 int32_t Rnd(int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(R(static_cast<uint32_t>(n))); }
 
-bool Placing(const TRec_Poezd_Ochered& r) { return r.f_vrem_do == Ochered_Razmeshch; }
+bool Placing(const TRec_Poezd_Ochered& r) { return r.f_vrem_do == QueuePlacing; }
 
 }  // namespace
 
@@ -56,13 +56,13 @@ bool TOchered_Form::Dobav(uint16_t number, uint16_t features, uint16_t hold, uin
                           std::unique_ptr<TRec_Poezd_Ochered> record) {
     if (!record) {
         // The record is made first: the formation may show a box, and the queue may change then.
-        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Lok ? 4 : 1;
+        const int32_t kind = number != 0 ? VichKategPoNom(number) : category == Kody_Kateg_Poezd::Locomotive ? 4 : 1;
         FormationResult f = Formir_sostav(f_kod_stanz, kind, category, origin, destination, number, features,
                                           FormationCall::Record, std::move(plan), nullptr);
         if (!f.record) return false;
         record = std::move(f.record);
     }
-    if (Count() >= Maks_Zap_Ochered) return false;
+    if (Count() >= MaxQueuedTrains) return false;
     int32_t p = Count() > 0 && Placing(GetItem(0)) ? 1 : 0;
     if (hold > 0) {
         while (p < Count() && GetItem(p).f_uderj <= hold) ++p;
@@ -160,7 +160,7 @@ void TOchered_Form::Obr() {
         bool count_down = true;
         if (i == 0) {
             if (r->f_vrem_do == 0) {
-                r->f_vrem_do = Ochered_Razmeshch;
+                r->f_vrem_do = QueuePlacing;
                 const TRec_Poezd_Ochered z = [&] {
                     TRec_Poezd_Ochered c;
                     c.f_vid = r->f_vid;

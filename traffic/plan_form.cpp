@@ -49,7 +49,7 @@ int32_t ModelMinutes() { return Chas * 60 + Minuta; }
 const TRec_Poezd* TrainByNumber(uint16_t number) {
     for (int32_t i = 0; i < Poezd.Count(); ++i) {
         const TRec_Poezd& p = Poezd.GetItem(i);
-        if (p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number) return &p;
+        if (p.f_vid != Kody_Vid_Poezd::None && p.f_nomer == number) return &p;
     }
     return nullptr;
 }
@@ -281,21 +281,21 @@ void Obr_Plan_Form() {
         m -= 2 + static_cast<int32_t>(R(2));
         if (m <= 0) m = 1;
         const uint8_t kind = VichKategPoNom(number);
-        if ((kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor) && !ProvDatyKurs(rec, date)) continue;
+        if ((kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Suburban) && !ProvDatyKurs(rec, date)) continue;
         if (queue >= Ochered_Form.size()) continue;
         bool known = false;
         const TOchered_Form& q = Ochered_Form[queue];
         for (int32_t i = 0; !known && i < q.Count(); ++i) known = q.GetItem(i).f_nomer == number;
         for (int32_t i = 0; !known && i < Poezd.Count(); ++i) {
             const TRec_Poezd& p = Poezd.GetItem(i);
-            known = p.f_vid != Kody_Vid_Poezd::Net && p.f_nomer == number && p.f_minut < 60;
+            known = p.f_vid != Kody_Vid_Poezd::None && p.f_nomer == number && p.f_minut < 60;
         }
         if (known) continue;
         uint16_t features = 0;
         if (Var_Dannyh == 1 && (category == 0 || category == 11) && VichNaprDvij(static_cast<uint8_t>(form), static_cast<uint8_t>(destination)) == 0) {
             const uint32_t r = R(7);
-            if (r == 0) features = Kody_Osob::Negabarit;
-            else if (r == 1) features = Kody_Osob::VM;
+            if (r == 0) features = TrainFeature::OutOfGauge;
+            else if (r == 1) features = TrainFeature::Explosives;
         }
         Ochered_Form[queue].Dobav(number, features, 0, static_cast<uint16_t>(m), static_cast<uint8_t>(form),
                                   static_cast<uint8_t>(destination), static_cast<uint8_t>(category), nullptr);
@@ -304,7 +304,7 @@ void Obr_Plan_Form() {
 
 void Formir_Oborot(int32_t arriving) {
     const uint8_t kind = VichKategPoNom(arriving);
-    if (kind != Kody_Vid_Poezd::Pass && kind != Kody_Vid_Poezd::Prigor) return;
+    if (kind != Kody_Vid_Poezd::Pass && kind != Kody_Vid_Poezd::Suburban) return;
     for (size_t rec : PlanRecords()) {
         if (Mas_Chisel[rec + 3] != arriving) continue;
         const uint16_t hhmm = Mas_Chisel[rec], number = Mas_Chisel[rec + 1], queue = Mas_Chisel[rec + 2];

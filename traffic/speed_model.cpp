@@ -19,7 +19,7 @@ constexpr int kMaxAspectWalk = 100;
 constexpr int kMaxControllerSeconds = 20000;
 
 bool isTrainKind(uint8_t v) { return (v >= 1 && v <= 4) || v == 6; }
-bool isShunting(const TRec_Poezd& p) { return p.f_vid == Kody_Vid_Poezd::Manevr; }
+bool isShunting(const TRec_Poezd& p) { return p.f_vid == Kody_Vid_Poezd::Shunting; }
 
 // A ramp step or a limit of 0 (a restored record can hold one) would stall the controller.
 int32_t atLeastOne(uint8_t v) { return v == 0 ? 1 : v; }
@@ -252,7 +252,7 @@ void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int3
 TrainsBySection Trains_By_Section;
 
 TrainsBySection::Place TrainsBySection::placeOf(const TRec_Poezd& o) {
-    if (o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) return {};
+    if (o.f_vid == Kody_Vid_Poezd::None || o.f_vid >= Kody_Vid_Poezd::Departed) return {};
     return {o.f_sek_gol, o.f_sek_hv, true};
 }
 
@@ -355,7 +355,7 @@ namespace {
 
 void considerAhead(const TRec_Poezd& p, const TRec_Poezd& o, int32_t i, uint16_t S, int32_t& length,
                    int32_t& D, int32_t& ind) {
-    if (&o == &p || o.f_vid == Kody_Vid_Poezd::Net || o.f_vid >= Kody_Vid_Poezd::Ushedshij) return;
+    if (&o == &p || o.f_vid == Kody_Vid_Poezd::None || o.f_vid >= Kody_Vid_Poezd::Departed) return;
     int32_t d = -1;
     if (o.f_sek_gol == S && o.f_napr != p.f_napr) {
         if (length < 0) length = VichDlinSekz(S);

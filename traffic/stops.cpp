@@ -99,7 +99,7 @@ void firstSecond(TRec_Poezd& p, uint8_t k) {
     }
     const TRec_Sekziya& h = Sekziya.Rec(p.f_sek_gol);
     if (h.f_nom_put > 0 && reportingStation(k) && k != p.f_st_form && p.f_dokl_tip == 0) {
-        if (p.f_vid != Kody_Vid_Poezd::Manevr) {
+        if (p.f_vid != Kody_Vid_Poezd::Shunting) {
             armReport(p, 1, 55, Minuta);
             p.f_dokl_st = k;
         } else if (VichZvetLampSvetofor(p.f_sek_gol, 1, p.f_napr) == 0 &&
@@ -109,7 +109,7 @@ void firstSecond(TRec_Poezd& p, uint8_t k) {
         }
     }
     p.f_rasst_ostan = 0;
-    if (p.f_vid != Kody_Vid_Poezd::Manevr && k != 0) {
+    if (p.f_vid != Kody_Vid_Poezd::Shunting && k != 0) {
         if (p.f_st_dop_ost > 0) {
             if (p.f_st_dop_ost == k) {
                 p.f_st_dop_ost = 0;
@@ -167,7 +167,7 @@ void ProvOstanovkiNaSt(TRec_Poezd& p) {
 }
 
 void ProvHozRaboty(TRec_Poezd& p) {
-    if (p.f_vid != Kody_Vid_Poezd::Hoz || !p.f_hoz_rab) return;
+    if (p.f_vid != Kody_Vid_Poezd::Maintenance || !p.f_hoz_rab) return;
     const bool moving = p.f_skorost > 0;
     if (moving && p.f_rasst_ostan > 0) return;
     TRec_Poezd_Hoz_Rab& h = *p.f_hoz_rab;
@@ -265,7 +265,7 @@ bool StandingSecond(int32_t& i, uint8_t k) {
     if (p->f_treb_stoyanka == 0 && p->f_dokl_tip >= 20 && p->f_dokl_tip <= 29)
         armReport(*p, 30, 55, Minuta);
     // A maintenance train at its work station turns back without a number.
-    if (p->f_vid == Kody_Vid_Poezd::Hoz && p->f_hoz_rab && k != 0 &&
+    if (p->f_vid == Kody_Vid_Poezd::Maintenance && p->f_hoz_rab && k != 0 &&
         Sekziya.Rec(p->f_sek_gol).f_nom_put > 0 && k == p->f_st_nazn && k == p->f_hoz_rab->f_kod_stanz &&
         p->f_stoyanka > p->f_treb_stoyanka) {
         leaveCopy(i);

@@ -55,7 +55,7 @@ std::string N(const TRec_Poezd& p) { return std::to_string(p.f_nomer); }
 
 void refuse(const std::string& text) { Soobsh_Selektor(text, 0, 0, 2); }
 bool ask(const std::string& text) { return Soobsh_Selektor(text, 0, 2, 2) == 1; }
-void busy(const TRec_Zadan_DSP& z) { refuse(TekstOtkazaZanyato(z.f_vid)); }
+void busy(const TRec_Zadan_DSP& z) { refuse(BusyRefusalText(z.f_vid)); }
 void dataError(const std::string& text) { DataError(CaptionDataError, text); }
 
 void listChanged() { platform::windows().taskListChanged(); }
@@ -254,7 +254,7 @@ bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t type, uint8_t
     }
     if (type != 2) {
         TRec_Zadan_DSP& z = *rec(r);
-        if (z.f_vid != Kody_Vid_Zadan::Net) {
+        if (z.f_vid != Kody_Vid_Zadan::None) {
             if (type == 0) busy(z);
             return false;
         }
@@ -266,11 +266,11 @@ bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t type, uint8_t
     if (T == 0) return false;
     // A question may have let a nested tick give this throat a task meanwhile.
     TRec_Zadan_DSP& z = *rec(r);
-    if (z.f_vid != Kody_Vid_Zadan::Net) {
+    if (z.f_vid != Kody_Vid_Zadan::None) {
         if (type == 0) busy(z);
         return false;
     }
-    store(z, Kody_Vid_Zadan::Marshrut, T, D);
+    store(z, Kody_Vid_Zadan::Route, T, D);
     if (type == 0) Soobsh_Selektor("Задание принято", 0, 0, 0);
     return true;
 }
@@ -278,7 +278,7 @@ bool Vsp_Zadan_DSP_otpr(uint8_t S, uint8_t D, uint8_t Dst, uint8_t type, uint8_t
 bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
     TRec_Zadan_DSP* R0 = rec(r);
     if (!R0) return false;
-    if (R0->f_vid != Kody_Vid_Zadan::Net) {
+    if (R0->f_vid != Kody_Vid_Zadan::None) {
         busy(*R0);
         return false;
     }
@@ -289,10 +289,10 @@ bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
     for (int32_t i = 0; i < Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || (j.f_napr & 1) != A || j.f_put != T) continue;
-        if (j.f_vid != Kody_Vid_Zadan::Marshrut && j.f_vid != Kody_Vid_Zadan::Vystavit) continue;
+        if (j.f_vid != Kody_Vid_Zadan::Route && j.f_vid != Kody_Vid_Zadan::SetOut) continue;
         const bool odd = c.choice == TaskChoice::ReceiveOdd, even = c.choice == TaskChoice::ReceiveEven;
         if ((odd && j.f_napr_poezd == 0) || (even && j.f_napr_poezd == 1)) {
-            refuse(j.f_vid == Kody_Vid_Zadan::Vystavit ? "На данный путь уже есть задание выставить состав."
+            refuse(j.f_vid == Kody_Vid_Zadan::SetOut ? "На данный путь уже есть задание выставить состав."
                    : odd ? "На данный путь уже есть задание на прием четного."
                          : "На данный путь уже есть задание на прием нечетного.");
             return false;
@@ -302,11 +302,11 @@ bool Vsp_Zadan_DSP_priem(long r, const TaskDialogChoice& c) {
     approach(*R0, A, s, s2);
     if (!trackTaken(T, Konv_Put_Sekz(S, T), A, kAfterFree)) return false;
     TRec_Zadan_DSP& z = *rec(r);
-    if (z.f_vid != Kody_Vid_Zadan::Net) {
+    if (z.f_vid != Kody_Vid_Zadan::None) {
         busy(z);
         return false;
     }
-    store(z, Kody_Vid_Zadan::Marshrut, T, A, receptionCountdown(z, s, s2));
+    store(z, Kody_Vid_Zadan::Route, T, A, receptionCountdown(z, s, s2));
     Soobsh_Selektor("Задание принято", 0, 0, 0);
     return true;
 }
@@ -315,8 +315,8 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
     TRec_Zadan_DSP* E = rec(e);
     TRec_Zadan_DSP* X = rec(x);
     if (!E || !X) return false;
-    if (E->f_vid != Kody_Vid_Zadan::Net || X->f_vid != Kody_Vid_Zadan::Net) {
-        refuse(ManevrZadan(E->f_vid) || ManevrZadan(X->f_vid) ? Tekst_Manevr_Rabota : Tekst_Zadan_Vypoln);
+    if (E->f_vid != Kody_Vid_Zadan::None || X->f_vid != Kody_Vid_Zadan::None) {
+        refuse(ShuntingTask(E->f_vid) || ShuntingTask(X->f_vid) ? ShuntingWorkText : TaskUnderWayText);
         return false;
     }
     const uint8_t D = X->f_napr & 1;
@@ -356,12 +356,12 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
     // Both ends or neither: a nested tick may have given one of them a task meanwhile.
     E = rec(e);
     X = rec(x);
-    if (E->f_vid != Kody_Vid_Zadan::Net || X->f_vid != Kody_Vid_Zadan::Net) {
-        busy(E->f_vid != Kody_Vid_Zadan::Net ? *E : *X);
+    if (E->f_vid != Kody_Vid_Zadan::None || X->f_vid != Kody_Vid_Zadan::None) {
+        busy(E->f_vid != Kody_Vid_Zadan::None ? *E : *X);
         return false;
     }
-    store(*E, Kody_Vid_Zadan::Marshrut, T, D, receptionCountdown(*E, s, s2), false);
-    store(*X, Kody_Vid_Zadan::Marshrut, T, D, 5, false);
+    store(*E, Kody_Vid_Zadan::Route, T, D, receptionCountdown(*E, s, s2), false);
+    store(*X, Kody_Vid_Zadan::Route, T, D, 5, false);
     Soobsh_Selektor("Задание принято", 0, 0, 0);
     return true;
 }
@@ -369,7 +369,7 @@ bool Vsp_Zadan_DSP_proh(long e, long x, const TaskDialogChoice& c) {
 bool Vsp_Zadan_DSP_vist(long r, uint8_t d, const TaskDialogChoice& c) {
     TRec_Zadan_DSP* R0 = rec(r);
     if (!R0) return false;
-    if (R0->f_vid != Kody_Vid_Zadan::Net) {
+    if (R0->f_vid != Kody_Vid_Zadan::None) {
         busy(*R0);
         return false;
     }
@@ -379,7 +379,7 @@ bool Vsp_Zadan_DSP_vist(long r, uint8_t d, const TaskDialogChoice& c) {
     for (int32_t i = 0; i < Zadan_DSP.Count(); ++i) {
         const TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || (j.f_napr & 1) == (R0->f_napr & 1)) continue;
-        if (j.f_vid != Kody_Vid_Zadan::Marshrut || j.f_put != T) continue;
+        if (j.f_vid != Kody_Vid_Zadan::Route || j.f_put != T) continue;
         if (d == 1 && j.f_napr_poezd == 0) {
             refuse("На данный путь уже есть задание на прием четного.");
             return false;
@@ -391,11 +391,11 @@ bool Vsp_Zadan_DSP_vist(long r, uint8_t d, const TaskDialogChoice& c) {
     }
     if (!trackTaken(T, Konv_Put_Sekz(S, T), d, "Выставить состав после его освобождения?")) return false;
     TRec_Zadan_DSP& z = *rec(r);
-    if (z.f_vid != Kody_Vid_Zadan::Net) {
+    if (z.f_vid != Kody_Vid_Zadan::None) {
         busy(z);
         return false;
     }
-    store(z, Kody_Vid_Zadan::Vystavit, T, d);
+    store(z, Kody_Vid_Zadan::SetOut, T, d);
     Soobsh_Selektor("Задание принято", 0, 0, 0);
     return true;
 }
@@ -425,11 +425,11 @@ bool Vsp_Zadan_DSP_pricepka_loka(const TaskDialogChoice& c) {
             }
             if (!ProvZadanDSP(r, 0)) return false;
             TRec_Zadan_DSP& z = *rec(r);
-            if (z.f_vid != Kody_Vid_Zadan::Net) {
+            if (z.f_vid != Kody_Vid_Zadan::None) {
                 busy(z);
                 return false;
             }
-            store(z, Kody_Vid_Zadan::Prizepit, T, 0);
+            store(z, Kody_Vid_Zadan::Attach, T, 0);
             Soobsh_Selektor("Задание принято", 0, 0, 0);
             return true;
         }
@@ -440,7 +440,7 @@ bool Vsp_Zadan_DSP_pricepka_loka(const TaskDialogChoice& c) {
 
 bool ProvPeresech(long r, const char* side, const TaskDialogChoice& c) {
     const TRec_Zadan_DSP* z = rec(r);
-    if (!z || z->f_vid != Kody_Vid_Zadan::Marshrut) return true;
+    if (!z || z->f_vid != Kody_Vid_Zadan::Route) return true;
     const bool differ = (z->f_napr & 1) != ((z->f_napr >> 1) & 1);
     const uint8_t a = differ ? z->f_put : c.track, b = differ ? c.track : z->f_put;
     if (VichSosedPut(c.station, z->f_napr & 1, a, b, 0) == 0) {
@@ -519,7 +519,7 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     if (state(1) == 1 && !ask("I-й путь занят\r\nОтправить состав после его освобождения?")) return;
                     if (state(1) == 2 && !ask("I-й путь под маршрутом\r\nОтправить состав после его освобождения?"))
                         return;
-                    if (rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::Net) {
+                    if (rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::None) {
                         busy(*rec(1));
                         return;
                     }
@@ -528,8 +528,8 @@ void ButtonOkClick(const TaskDialogChoice& c) {
             } else if (ch == C::ReceiveEven) {
                 if (T == 1) refuse("На I-й путь принимать нельзя.");
                 else if (T > 100 && !isFree(1)) refuse("I-й путь занят.");
-                else if (T > 100 && rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::Net) busy(*rec(1));
-                else if (T < 100 && rec(1) && rec(1)->f_vid == Kody_Vid_Zadan::Net && VichSekzPoezdaNaPuti(15, 1) != 0 &&
+                else if (T > 100 && rec(1) && rec(1)->f_vid != Kody_Vid_Zadan::None) busy(*rec(1));
+                else if (T < 100 && rec(1) && rec(1)->f_vid == Kody_Vid_Zadan::None && VichSekzPoezdaNaPuti(15, 1) != 0 &&
                          VichSvobPut(52, 1, 0, 1, 0, 2) == 1)
                     refuse("Нужно сначала выставить состав в южный парк.");
                 else reception(2);
@@ -548,9 +548,9 @@ void ButtonOkClick(const TaskDialogChoice& c) {
                     refuse("На I-й путь выставлять нельзя.");
                 } else if (T < 101) {
                     const TRec_Zadan_DSP* z2 = rec(2);
-                    if (z2 && z2->f_vid == Kody_Vid_Zadan::Marshrut && z2->f_put == T && z2->f_napr_poezd == 0)
+                    if (z2 && z2->f_vid == Kody_Vid_Zadan::Route && z2->f_put == T && z2->f_napr_poezd == 0)
                         refuse("На данный путь уже есть задание на прием четного.");
-                    else if (z2 && z2->f_vid == Kody_Vid_Zadan::Marshrut && z2->f_put > 100) busy(*z2);
+                    else if (z2 && z2->f_vid == Kody_Vid_Zadan::Route && z2->f_put > 100) busy(*z2);
                     else Vsp_Zadan_DSP_vist(1, 1, c);
                 } else {
                     const TRec_Sekziya* s15 = section(15);
@@ -599,12 +599,12 @@ bool ProvZadanDSP(long r, uint8_t mode) {
     if (!R0) return false;
     if (mode == 1 && R0->f_metka != Sek_Des) return false;
     // A task its execution refused waits for the trainee's cancel.
-    if (mode == 1 && R0->f_vrem == Zadan_Priostanov) return false;
+    if (mode == 1 && R0->f_vrem == TaskSuspended) return false;
     const uint8_t S = R0->f_kod_stanz, direction = R0->f_napr;
     for (int32_t i = 0; i < Zadan_DSP.Count(); ++i) {
         TRec_Zadan_DSP& j = Zadan_DSP.GetItem(i);
         if (j.f_kod_stanz != S || j.f_napr != direction) continue;
-        if (i != r && j.f_vid != Kody_Vid_Zadan::Net) {
+        if (i != r && j.f_vid != Kody_Vid_Zadan::None) {
             if (mode == 0) busy(j);
             return false;
         }
@@ -670,7 +670,7 @@ void resetFlags(uint16_t s) {
 
 bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2, uint8_t n, uint8_t g) {
     TRec_Zadan_DSP* R0 = rec(r);
-    if (!R0 || R0->f_vrem == Zadan_Priostanov || R0->f_metka != Sek_Des) return false;
+    if (!R0 || R0->f_vrem == TaskSuspended || R0->f_metka != Sek_Des) return false;
     const uint8_t S = R0->f_kod_stanz, b = R0->f_napr & 1, a = b ^ 1, T = R0->f_put;
     const uint16_t ts = T ? Konv_Put_Sekz(S, T) : 0;
     GroupMove m;
@@ -705,7 +705,7 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
         uint8_t speaker = 46;
         auto routeOn = [&](long k) {
             const TRec_Zadan_DSP* z = rec(k);
-            return z && z->f_vid == Kody_Vid_Zadan::Marshrut && z->f_put == T && z->f_napr_poezd == 0;
+            return z && z->f_vid == Kody_Vid_Zadan::Route && z->f_put == T && z->f_napr_poezd == 0;
         };
         if (sB == 193) {
             if (routeOn(7)) {
@@ -720,7 +720,7 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
             speaker = 41;
         }
         if (!t.empty()) {
-            R0->f_vrem = Zadan_Priostanov;  // before it is spoken: a nested tick does not repeat it
+            R0->f_vrem = TaskSuspended;  // before it is spoken: a nested tick does not repeat it
             Soobsh_Selektor(t, speaker, 0, 2);
             return false;
         }
@@ -739,7 +739,7 @@ bool VypZadanDSP_Marsh(long r, uint16_t sA, uint16_t sB, uint16_t L, uint8_t H2,
 
 bool VypZadanDSP_Podhod(long r) {
     TRec_Zadan_DSP* R0 = rec(r);
-    if (!R0 || R0->f_vrem == Zadan_Priostanov) return false;
+    if (!R0 || R0->f_vrem == TaskSuspended) return false;
     TRec_Peregon* H = haul(R0->f_nom_per);
     if (!H) {
         dataError("Data_Gorl_Stanz не указан номер перегона.");
@@ -774,13 +774,13 @@ bool VypZadanDSP_Podhod(long r) {
         }
         if (train->f_st_nazn == S) {
             const std::string t = N(*train) + "-й прибывает на конечную станцию.";
-            R0->f_vrem = Zadan_Priostanov;
+            R0->f_vrem = TaskSuspended;
             Soobsh_Selektor(t, 0, 0, 2);
             return false;
         }
         if (train->f_nomer == 0) return false;
-        if (train->f_vid == Kody_Vid_Poezd::Gruz && train->f_stoyanka == 0 && st->f_min_stoyan_gruz > 0) return false;
-        if ((train->f_vid == Kody_Vid_Poezd::Pass || train->f_vid == Kody_Vid_Poezd::Prigor) && train->f_stoyanka == 0 &&
+        if (train->f_vid == Kody_Vid_Poezd::Freight && train->f_stoyanka == 0 && st->f_min_stoyan_gruz > 0) return false;
+        if ((train->f_vid == Kody_Vid_Poezd::Pass || train->f_vid == Kody_Vid_Poezd::Suburban) && train->f_stoyanka == 0 &&
             VichVremStoyanki(S, train->f_vid, train->f_nomer, 0) > 5)
             return false;
     }

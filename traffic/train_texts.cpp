@@ -138,10 +138,10 @@ void OpisPoezda(const TRec_Poezd& p, std::string& text) {
 
 void TextOsobPoezda(const TRec_Poezd& p, uint8_t grammaticalCase, std::string& text) {
     text.clear();
-    if (p.f_osob & Kody_Osob::Tyajel) text += " тяжеловесный";
-    if (p.f_osob & Kody_Osob::Dlinn) text += " длинносоставный";
-    if (p.f_osob & Kody_Osob::VM) text += " со взрывчатыми материалами";
-    if (p.f_osob & Kody_Osob::Negabarit) text += " негабаритный";
+    if (p.f_osob & TrainFeature::Heavy) text += " тяжеловесный";
+    if (p.f_osob & TrainFeature::Long) text += " длинносоставный";
+    if (p.f_osob & TrainFeature::Explosives) text += " со взрывчатыми материалами";
+    if (p.f_osob & TrainFeature::OutOfGauge) text += " негабаритный";
     const size_t b = text.find_first_not_of(' ');
     text = b == std::string::npos ? std::string() : text.substr(b, text.find_last_not_of(' ') - b + 1);
     if (text.empty()) return;

@@ -130,11 +130,11 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
         const std::string weight = "\r\rВес " + std::to_string(int(std::nearbyint(x.f_ves / 100.0)) * 100) +
                                 ", условных " + std::to_string(int(std::nearbyint(x.f_dlina / 140.0))) +
                                 featuresText(x, 2) + ".";
-        if (kind == Kody_Vid_Poezd::Gruz && x.f_st_nazn >= 100)
+        if (kind == Kody_Vid_Poezd::Freight && x.f_st_nazn >= 100)
             text = stationName(X, 2) + " " + taskText(x, 0) + " " + track + "." + weight;
-        else if (kind == Kody_Vid_Poezd::Gruz)
+        else if (kind == Kody_Vid_Poezd::Freight)
             text = stationName(X, 2) + " " + taskText(x, 0) + " назначением " + stationName(x.f_st_nazn, 0) + " " + track + "." + weight;
-        else if (kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Prigor)
+        else if (kind == Kody_Vid_Poezd::Pass || kind == Kody_Vid_Poezd::Suburban)
             text = stationName(X, 2) + " " + taskText(x, 0) + " " + track + ".";
         else
             text = stationName(X, 2) + " " + taskText(x, 0) + " " + stationName(x.f_st_nazn, 4) + " " + track + ".";
@@ -151,11 +151,11 @@ void Ask(int n, uint8_t K, TRec_Poezd& x) {
     // A task stored on the throat while the question was open stays, and a train that has left
     // the approach meanwhile gets none.
     TRec_Poezd* y = findAgain(was, number);
-    if (z.f_vid != Kody_Vid_Zadan::Net || !y || y->f_sek_gol != c.A) {
+    if (z.f_vid != Kody_Vid_Zadan::None || !y || y->f_sek_gol != c.A) {
         z.f_vrem_zapros = 0;
         return;
     }
-    z.f_vid = own ? Kody_Vid_Zadan::Vystavit : Kody_Vid_Zadan::Marshrut;
+    z.f_vid = own ? Kody_Vid_Zadan::SetOut : Kody_Vid_Zadan::Route;
     z.f_put = T;
     z.f_napr_poezd = direction;
     z.f_vrem = static_cast<uint8_t>(5 + R(16));
@@ -176,7 +176,7 @@ void ServeCase(int n) {
     TRec_Poezd* x = trainAt(c.A);
     if (!x) return;
 
-    if (z.f_vid == Kody_Vid_Zadan::Net && z.f_vrem_zapros == 0) {
+    if (z.f_vid == Kody_Vid_Zadan::None && z.f_vrem_zapros == 0) {
         const uint16_t lamp = NomLampSvetofor(c.A, 1, D);
         const bool dark = lamp == 0 || lamp >= Lamp.Count() || !Lamp.GetItem(lamp) || Lamp.GetItem(lamp)->f_zvet == 0;
         if (isFree(VichSledSekz(c.A, D)) && dark) arm(z);
@@ -263,10 +263,10 @@ bool AtDestination(int i) {
     TRec_Poezd& p = Poezd.GetItem(i);
     const bool waited = p.f_treb_stoyanka > 0 && p.f_treb_stoyanka < p.f_stoyanka;
     // Most trains in phase neither uncouple nor end a required stop: the track is not asked.
-    if (p.f_vid != Kody_Vid_Poezd::Gruz && !waited) return true;
+    if (p.f_vid != Kody_Vid_Poezd::Freight && !waited) return true;
     const uint8_t S = VichStanzPutPoSekz(p.f_sek_gol, 1);
 
-    if (p.f_vid == Kody_Vid_Poezd::Gruz && S != 0 && S == p.f_st_nazn && S != 41 && S != 52 &&
+    if (p.f_vid == Kody_Vid_Poezd::Freight && S != 0 && S == p.f_st_nazn && S != 41 && S != 52 &&
         VichIndStanz(S) > 0 && p.f_tip_lok1 >= 1 && p.f_tip_lok1 <= 10 && p.f_stoyanka > 900) {
         const TRec_Stanz* st = VichStanz(S);
         // Uncoupling takes a train that stands whole on its track; a longer one is left alone.
@@ -287,11 +287,11 @@ bool AtDestination(int i) {
         if (p.f_nomer != 0) p.f_treb_stoyanka = 0;
         return true;
     }
-    if (p.f_vid == Kody_Vid_Poezd::Hoz && p.f_hoz_rab && p.f_hoz_rab->f_kod_stanz == S) {
+    if (p.f_vid == Kody_Vid_Poezd::Maintenance && p.f_hoz_rab && p.f_hoz_rab->f_kod_stanz == S) {
         if (p.f_nomer != 0) p.f_treb_stoyanka = 0;
         return true;
     }
-    if (p.f_vid >= Kody_Vid_Poezd::BezLok) {
+    if (p.f_vid >= Kody_Vid_Poezd::NoLocomotive) {
         UstSekz(p.f_sek_gol, SectionRequest::Release, 0, 0, 0);
         if (p.f_sek_hv != p.f_sek_gol) UstSekz(p.f_sek_hv, SectionRequest::Release, 0, 0, 0);
         Ubr_setku_poezda(BandOf(p));
@@ -300,11 +300,11 @@ bool AtDestination(int i) {
             p.f_vid = static_cast<uint8_t>(p.f_vid + 224);
             return true;
         }
-        Poezd.Udal(i);
+        Poezd.Remove(i);
         return false;
     }
-    if ((S == 41 || S == 52) && p.f_vid >= Kody_Vid_Poezd::Gruz && p.f_vid <= Kody_Vid_Poezd::Hoz &&
-        p.f_vid != Kody_Vid_Poezd::Manevr) {
+    if ((S == 41 || S == 52) && p.f_vid >= Kody_Vid_Poezd::Freight && p.f_vid <= Kody_Vid_Poezd::Maintenance &&
+        p.f_vid != Kody_Vid_Poezd::Shunting) {
         const TRec_Poezd* was = &p;
         const uint16_t number = p.f_nomer;
         if (Exit(p, S, VichStanzPutPoSekz(p.f_sek_gol, 0)))

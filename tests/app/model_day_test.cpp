@@ -198,7 +198,7 @@ protected:
             const TRec_Zadan_DSP& z = Zadan_DSP.Rec(r);
             if (z.f_kod_stanz != code) continue;
             if (z.f_nom_per == h && z.f_vid != 0 && z.f_napr_poezd != p.f_napr) stuck = true;
-            if (z.f_vid != 0 && z.f_vrem == Zadan_Priostanov) stuck = true;  // suspended by a refusal
+            if (z.f_vid != 0 && z.f_vrem == TaskSuspended) stuck = true;  // suspended by a refusal
         }
         if (!stuck) return;
         Form_Zadan_DSP.Vid_Form(stationIndex(code));

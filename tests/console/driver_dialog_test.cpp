@@ -86,7 +86,7 @@ TEST_F(DriverDialogTest, RefusalsInOrder) {
     const std::string at47 = NazvStanzPadezh(47, 2);
     struct Case { const char* name; std::function<void(TRec_Poezd&)> change; int station; std::string want; };
     const std::vector<Case> cases = {
-        {"suburban", [](TRec_Poezd& p) { p.f_vid = Kody_Vid_Poezd::Prigor; }, 7,
+        {"suburban", [](TRec_Poezd& p) { p.f_vid = Kody_Vid_Poezd::Suburban; }, 7,
          "Промежуточные тех. стоянки есть только у\rпассажирских поездов (кроме пригородных)"},
         {"ordered", [](TRec_Poezd& p) { p.f_st_dop_ost = 45; }, 7, "Приказ на отмену тех. стоянки уже дан."},
         {"passed", [](TRec_Poezd& p) { p.f_koord = int32_t(10 * VichStanz(47)->f_ost_n) - 1000; }, 7,
@@ -152,7 +152,7 @@ TEST_F(DriverDialogTest, TrainGoneDuringTheRadioTalk) {
     Form_Zadan_Mash.Open(47);
     Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = 6;
     whileOpen = [] {
-        if (Poezd.Count() > 0) Poezd.Udal(0);
+        if (Poezd.Count() > 0) Poezd.Remove(0);
     };
     Form_Zadan_Mash.Button_OKClick();
     EXPECT_EQ(Poezd.Count(), 0);
@@ -161,7 +161,7 @@ TEST_F(DriverDialogTest, TrainGoneDuringTheRadioTalk) {
     whileOpen = nullptr;
     coming(6004);
     Form_Zadan_Mash.Open(47);
-    Poezd.Udal(0);
+    Poezd.Remove(0);
     Form_Zadan_Mash.ComboBox_Stanz_ItemIndex = 6;
     Form_Zadan_Mash.Button_OKClick();
     EXPECT_EQ(errors().size(), 1u);

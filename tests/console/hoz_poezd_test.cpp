@@ -151,8 +151,8 @@ TEST_F(MaintenanceOrderTest, OkShowsTheRefusalOrFormsTheTrolley) {
     EXPECT_EQ(boxes_when_hidden, 0u) << "the dialog is away before the formation speaks";
     ASSERT_EQ(Poezd.Count(), 1);
     const TRec_Poezd& p = Poezd.GetItem(0);
-    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Hoz);
-    EXPECT_EQ(p.f_kateg, Kody_Kateg_Poezd::Motovoz);
+    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Maintenance);
+    EXPECT_EQ(p.f_kateg, Kody_Kateg_Poezd::MotorTrolley);
     EXPECT_EQ(p.f_st_form, 52);
     EXPECT_EQ(p.f_st_nazn, 41);
     ASSERT_TRUE(p.f_hoz_rab);

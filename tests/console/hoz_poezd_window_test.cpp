@@ -91,7 +91,7 @@ TEST_F(MaintenanceWindowTest, RefusalKeepsTheDialogAndAnOrderEmptiesIt) {
     f.Edit_pk[0]->setText("3");
     f.Button_Ok->click();
     ASSERT_EQ(Poezd.Count(), 1);
-    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::Hoz);
+    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::Maintenance);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(main.isVisible());  // the main window comes back
     Form1 = nullptr;
@@ -147,7 +147,7 @@ TEST_F(MaintenanceTrainRun, OrderedFromNizhnevartovskItIsSetOutNumberedAndLeaves
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said[0], "Сообщение: Дрезина сформирована");
     const TRec_Poezd& p = Poezd.GetItem(0);
-    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Hoz);
+    EXPECT_EQ(p.f_vid, Kody_Vid_Poezd::Maintenance);
     ASSERT_TRUE(p.f_hoz_rab);
     EXPECT_EQ(p.f_hoz_rab->f_mesto1, 9052);
     EXPECT_EQ(p.f_hoz_rab->f_mesto2, 8804);

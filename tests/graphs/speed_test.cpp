@@ -67,14 +67,14 @@ TEST_F(SpeedGraphs, RemovingBandOneOfThreeMovesTheOthersUp) {
     // A mark in each band's plot.
     for (int m = 1; m <= 3; ++m) Speed_Pixel(400, 110 * m - 20, m == 1 ? 0x0000FF : m == 2 ? 0x00FF00 : 0xFF0000);
     Ubr_setku_poezda(0);
-    Poezd.Udal(0);
+    Poezd.Remove(0);
     EXPECT_EQ(Image_speed.height(), 2 * 110 + 30);
     EXPECT_EQ(at(400, 90), v(0x00FF00));   // band 2 is band 1 now
     EXPECT_EQ(at(400, 200), v(0xFF0000));  // band 3 is band 2
     EXPECT_EQ(at(30, 230), v(0x808080));   // its zero line came along
     // The last band goes without copying.
     Ubr_setku_poezda(1);
-    Poezd.Udal(1);
+    Poezd.Remove(1);
     EXPECT_EQ(Image_speed.height(), 140);
     EXPECT_EQ(at(400, 90), v(0x00FF00));
 }
@@ -187,7 +187,7 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
                 case Step::Point: Speed_Pixel(st.x, st.y, st.colour); break;
                 case Step::RemoveBand:
                     Ubr_setku_poezda(st.band);
-                    Poezd.Udal(st.band);
+                    Poezd.Remove(st.band);
                     break;
                 case Step::Shift:
                     X_Graf_Skor = 990;
@@ -269,7 +269,7 @@ TEST_F(SpeedGraphs, LabelsWrittenWhenReadLeaveThePictureAsWritingEachSecond) {
                     break;
                 case Step::RemoveBand:
                     Ubr_setku_poezda(st.band);
-                    Poezd.Udal(st.band);
+                    Poezd.Remove(st.band);
                     break;
                 case Step::Shift:
                     X_Graf_Skor = 990;
@@ -307,7 +307,7 @@ TEST_F(SpeedGraphs, SavedPictureMustBelongToTheRestoredTrains) {
 
     train(3);  // three trains now: the picture has two bands
     EXPECT_FALSE(loadSavedSpeedPicture());
-    Poezd.Udal(2);
+    Poezd.Remove(2);
     // A state written after the picture (an automatic save) belongs to later trains.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     dir.write("Save.sav", "later state");

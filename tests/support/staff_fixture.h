@@ -26,7 +26,7 @@ protected:
     void TearDown() override;
 
     // A train of the kind with its head and tail on the section, occupying it, moving at tenth 0.
-    TRec_Poezd& Train(uint16_t section, uint8_t direction, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Gruz);
+    TRec_Poezd& Train(uint16_t section, uint8_t direction, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Freight);
     void Occupy(uint16_t section, uint8_t direction);
     // The route keys of a station's slots, "a-b" each, empty slots left out.
     std::string Routes(uint8_t code) const;

@@ -41,7 +41,7 @@ TRec_Poezd& PlaceTrain(const TrainSpec& s) {
     p.f_rasst_gol = s.to_end;
     p.f_koord = s.coordinate;
     p.f_skorost = s.speed;
-    p.f_dop_skor = s.kind == 5 ? Skor_60 : s.kind == 6 ? Skor_80 : Skor_100;
+    p.f_dop_skor = s.kind == 5 ? Speed_60 : s.kind == 6 ? Speed_80 : Speed_100;
     p.f_zapas_skor = 10;
     p.f_zapas_do_ogr = 20;
     UstDinamikuPoezda(p, 2);

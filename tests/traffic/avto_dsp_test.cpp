@@ -30,7 +30,7 @@ protected:
         StaffTest::SetUp();
     }
     // A numbered freight train from beyond 54 bound for Сургут, or one the other way.
-    TRec_Poezd& Odd(uint16_t s, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Gruz) {
+    TRec_Poezd& Odd(uint16_t s, uint16_t number, uint8_t kind = Kody_Vid_Poezd::Freight) {
         TRec_Poezd& p = Train(s, 1, number, kind);
         p.f_st_form = 61;
         p.f_st_nazn = 41;
@@ -89,7 +89,7 @@ TEST_F(AutoDutyOfficer, ReceptionTasksSetTheirEntryRoutes) {
         const uint8_t T = c.T;
         ASSERT_NE(Konv_Put_Sekz(z.f_kod_stanz, T), 0);
         Peregon.Rec(c.H2).f_napr = c.direction;  // the haul leads towards the station
-        Task(c.r, Kody_Vid_Zadan::Marshrut, c.direction, T);
+        Task(c.r, Kody_Vid_Zadan::Route, c.direction, T);
         Zadan_DSP.GetItem(c.r).f_vrem = 0;
         Zadan_DSP.GetItem(c.r).f_metka = 0;
         const uint16_t approaching = VichSledSekz(c.sB, uint8_t(z.f_napr & 1));
@@ -106,20 +106,20 @@ TEST_F(AutoDutyOfficer, ReceptionTasksSetTheirEntryRoutes) {
 }
 
 TEST_F(AutoDutyOfficer, TasksOfTheOtherDirectionOrKindAreNotReceptions) {
-    Task(3, Kody_Vid_Zadan::Vystavit, 1, 1);
-    Task(0, Kody_Vid_Zadan::Vystavit, 0, 101);
-    Task(12, Kody_Vid_Zadan::Marshrut, 1, 101);
+    Task(3, Kody_Vid_Zadan::SetOut, 1, 1);
+    Task(0, Kody_Vid_Zadan::SetOut, 0, 101);
+    Task(12, Kody_Vid_Zadan::Route, 1, 101);
     for (int r : {3, 0, 12}) Zadan_DSP.GetItem(r).f_metka = 0;
     Train(VichSledSekz(71, 1), 1, 2001);
     Train(VichSledSekz(311, 1), 0, 2003);
     Avto_DSP();
     EXPECT_EQ(Lamp.GetItem(288)->f_zvet, 0);
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 0);
-    EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::Vystavit);
+    EXPECT_EQ(Zadan_DSP.GetItem(3).f_vid, Kody_Vid_Zadan::SetOut);
 }
 
 TEST_F(AutoDutyOfficer, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
-    Task(2, Kody_Vid_Zadan::Marshrut, 0, 101);
+    Task(2, Kody_Vid_Zadan::Route, 0, 101);
     Zadan_DSP.GetItem(2).f_vrem = 0;
     Occupy(9, 0);
     Avto_DSP();
@@ -146,7 +146,7 @@ TEST_F(AutoDutyOfficer, Record2ToTheNorthParkSetsItsGroupsSectionsAndSignal) {
 
 TEST_F(AutoDutyOfficer, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     Train(312, 0, 2001);
-    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
+    Task(12, Kody_Vid_Zadan::Route, 0, 107);
     Occupy(310, 1);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 0);
@@ -170,7 +170,7 @@ TEST_F(AutoDutyOfficer, Record12WaitsForItsSectionsAndHoldsBackTheSignalOf312) {
     EXPECT_EQ(Lamp.GetItem(611)->f_zvet, 3);
 
     Sekziya.Rec(310).f_sost = SectionState::Free;
-    Task(12, Kody_Vid_Zadan::Vystavit, 0, 101);
+    Task(12, Kody_Vid_Zadan::SetOut, 0, 101);
     Avto_DSP();
     EXPECT_EQ(Pol_Gr_Str[7], 4);
 }
@@ -239,9 +239,9 @@ TEST_F(AutoDutyOfficer, TrainRemovedWhileItsQuestionIsOpenIsNotWritten) {
     Avto_DSP();
     x.f_dokl_sek = 1;
     whileOpen = [] {
-        Poezd.Udal(0);
+        Poezd.Remove(0);
         TRec_Poezd& y = Poezd.Add();  // a new record, perhaps in the freed memory
-        y.f_vid = Kody_Vid_Poezd::Gruz;
+        y.f_vid = Kody_Vid_Poezd::Freight;
         y.f_nomer = 3001;
     };
     answers = {0};
@@ -331,7 +331,7 @@ TEST_F(AutoDutyOfficer, BanAt54LetsOnlyATrainThat54MustShed) {
     Even(376, 2102);
     for (int i = 0; i < 3; ++i) {
         TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
-        q.f_vid = Kody_Vid_Poezd::Gruz;
+        q.f_vid = Kody_Vid_Poezd::Freight;
         q.f_vrem_do = 10;
     }
     Avto_DSP();
@@ -361,7 +361,7 @@ TEST_F(AutoDutyOfficer, WithoutTheBanAMovingTrainLeaves54AtOnce) {
 
 TEST_F(AutoDutyOfficer, Queue5DueWithin25MinutesHoldsEvenDeparturesFrom54) {
     TRec_Poezd_Ochered& q = Ochered_Form[5].Add();
-    q.f_vid = Kody_Vid_Poezd::Gruz;
+    q.f_vid = Kody_Vid_Poezd::Freight;
     q.f_vrem_do = 20;
     q.f_vrem_zaderj = 4;
     Even(375, 2102);
@@ -389,9 +389,9 @@ TEST_F(AutoDutyOfficer, AnOfferOnScreenWhenSavedIsAskedAgainAfterARestore) {
 }
 
 TEST_F(AutoDutyOfficer, LocomotiveOf48RunsRoundItsConsist) {
-    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    TRec_Poezd& consist = Train(116, 0, 0, Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight);
     consist.f_faza = 5;
-    TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Manevr);
+    TRec_Poezd& loco = Train(116, 0, 0, Kody_Vid_Poezd::Shunting);
     loco.f_tip_lok1 = 2;
     loco.f_stoyanka = 11;
     Avto_DSP();
@@ -447,7 +447,7 @@ namespace {
 TEST_F(AutoDutyOfficer, Variant2DoesNothing) {
     Var_Dannyh = 2;
     TRec_Poezd& x = Odd(322, 2001);
-    Task(12, Kody_Vid_Zadan::Marshrut, 0, 107);
+    Task(12, Kody_Vid_Zadan::Route, 0, 107);
     Train(312, 0, 2003);
     Seconds(60);
     EXPECT_EQ(x.f_dokl_tip, 0);

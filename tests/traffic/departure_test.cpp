@@ -15,7 +15,7 @@
 namespace dnc {
 namespace {
 
-constexpr uint8_t Freight = Kody_Vid_Poezd::Gruz;
+constexpr uint8_t Freight = Kody_Vid_Poezd::Freight;
 constexpr uint8_t Pass = Kody_Vid_Poezd::Pass;
 
 class Departure : public test::BuiltinTrafficTest {};
@@ -79,7 +79,7 @@ TEST_F(Departure, ChoiceBetweenTracks1And3At46) {
 TEST_F(Departure, CountingTakesATrackHeldOnlyByAConsist) {
     // A consist without its locomotive on 53's track 1 (322).
     TRec_Poezd& c = Train(322, 1, Freight, 54, 100);
-    c.f_vid = Kody_Vid_Poezd::BezLok + Freight;
+    c.f_vid = Kody_Vid_Poezd::NoLocomotive + Freight;
     EXPECT_EQ(VichSvobPut(53, Freight, 1, 0, 1, 1), 2);
     EXPECT_EQ(VichSvobPut(53, Freight, 1, 0, 1, 2), 2);  // any mode but 0 counts
     EXPECT_EQ(VichSvobPut(53, Freight, 1, 0, 1, 0), 2);  // the choice takes only the free track 2

@@ -17,7 +17,7 @@ namespace dnc {
 namespace {
 
 
-constexpr uint8_t Freight = Kody_Vid_Poezd::Gruz;
+constexpr uint8_t Freight = Kody_Vid_Poezd::Freight;
 constexpr uint8_t Pass = Kody_Vid_Poezd::Pass;
 
 class DispatchChecks : public test::BuiltinTrafficTest {
@@ -105,7 +105,7 @@ TEST_F(DispatchChecks, ALockedTrackCountsTheTrainReceivedOverIt) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 3, 0, 0), 1);
     // Without the train on the haul the route alone counts in C0, not in A: m + 0 + 1 - 5.
     Sekziya.Rec(218).f_sost = SectionState::Free;
-    Poezd.Udal(0);
+    Poezd.Remove(0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 4, 0, 0), 0);
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(46, 8, 5, 0, 0), 1);
     EXPECT_TRUE(msgs.shown.empty()) << shown();
@@ -124,7 +124,7 @@ TEST_F(DispatchChecks, Station53) {
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 10, 0, 0, 0), 0);
     // A route task toward 53 at 46 (record 8) counts as an even train.
     TRec_Zadan_DSP& z = Zadan_DSP.GetItem(8);
-    z.f_vid = Kody_Vid_Zadan::Marshrut;
+    z.f_vid = Kody_Vid_Zadan::Route;
     z.f_napr_poezd = 0;
     EXPECT_EQ(VichVozmOtprSostNaSt_u1(53, 10, 0, 0, 0), 1);
 }

@@ -222,7 +222,7 @@ TEST_F(StaffReportsTest, StuckReportIsReportedOnce) {
 }
 
 TEST_F(StaffReportsTest, DriversReportOverTheRadio) {
-    TRec_Poezd& p = Train(Peregon.Rec(4).f_sekz_perv, 0, 2002, Kody_Vid_Poezd::Hoz);
+    TRec_Poezd& p = Train(Peregon.Rec(4).f_sekz_perv, 0, 2002, Kody_Vid_Poezd::Maintenance);
     p.f_koord = 7120000 + 3450;
     p.f_treb_stoyanka = 1800;
     p.f_dokl_tip = 20;
@@ -241,12 +241,12 @@ TEST_F(StaffReportsTest, DriversReportOverTheRadio) {
 // Trains taken away while a radio report is open: the walk goes on over those left.
 TEST_F(StaffReportsTest, RadioWalkSurvivesRemovedTrains) {
     for (int k = 0; k < 4; ++k) {
-        TRec_Poezd& p = Train(Peregon.Rec(4).f_sekz_perv + k % 2, 0, uint16_t(2002 + 2 * k), Kody_Vid_Poezd::Hoz);
+        TRec_Poezd& p = Train(Peregon.Rec(4).f_sekz_perv + k % 2, 0, uint16_t(2002 + 2 * k), Kody_Vid_Poezd::Maintenance);
         p.f_dokl_tip = 30;
         p.f_dokl_sek = 1;
     }
     whileOpen = [] {
-        if (Poezd.Count() > 2) Poezd.Udal(0);
+        if (Poezd.Count() > 2) Poezd.Remove(0);
     };
     Seconds(1);
     for (int32_t i = 0; i < Poezd.Count(); ++i) EXPECT_EQ(Poezd.GetItem(i).f_dokl_tip, 0);
@@ -263,7 +263,7 @@ TEST_F(StaffReportsTest, NumberDialogWithTheTrainGone) {
     Train(Konv_Put_Sekz(48, 4), 0, 2010);
     test::ScriptedWindows win;
     win.typed = {"2003"};
-    win.whileOpen = [] { Poezd.Udal(0); };
+    win.whileOpen = [] { Poezd.Remove(0); };
     platform::setWindows(&win);
     Seconds(1);
     platform::setWindows(nullptr);

@@ -183,9 +183,9 @@ TEST_F(Formation, QueueHeadsDueSoonRefuseOrders) {
 }
 
 TEST_F(Formation, AFullTrainListRefusesBeforeAnythingIsTouched) {
-    while (Poezd.Count() < Maks_Poezdov) Poezd.Add().f_vid = Kody_Vid_Poezd::Gruz;
+    while (Poezd.Count() < MaxTrains) Poezd.Add().f_vid = Kody_Vid_Poezd::Freight;
     EXPECT_FALSE(Order(41, 1, 0, 100, 0));
-    EXPECT_EQ(LastText(), Tekst_Net_Mesta_Poezd);
+    EXPECT_EQ(LastText(), NoRoomForTrainText);
     EXPECT_EQ(Sekziya.Rec(312).f_sost, 0);
     EXPECT_EQ(Sekziya.Rec(311).f_sost, 0);  // no lock without a train
     EXPECT_EQ(Lamp.Rec(NomLampSvetofor(312, 0, 0)).f_zvet, 0);
@@ -196,7 +196,7 @@ TEST_F(Formation, AFullTrainListRefusesBeforeAnythingIsTouched) {
     rec.f_dlina = 8000;
     EXPECT_FALSE(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec));
     EXPECT_TRUE(msgs.shown.empty()) << shown();
-    Poezd.Udal(0);
+    Poezd.Remove(0);
     EXPECT_EQ(Formir_sostav(54, 1, 0, 61, 100, 2201, 0, FormationCall::Check, nullptr, &rec).check, &rec);
 }
 

@@ -103,7 +103,7 @@ TEST_F(Movement, CollisionAboveThreeKilometresAnHour) {
     p.f_rasst_hv = 15050 + 8760;
     p.f_skorost = 60;
     p.f_faza = 5;
-    p.f_dop_skor = Skor_100;
+    p.f_dop_skor = Speed_100;
     UstDinamikuPoezda(p, 2);
     Seconds(3);
     ASSERT_EQ(dialogs(), std::vector<std::string>{"Столкновение поезда №2001 с другим составом на скорости больше 3 км/ч"});

@@ -26,10 +26,10 @@ protected:
         test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
         Poezd.Add().f_nomer = 2010;
         TRec_Poezd& departed = Poezd.Add();
-        departed.f_vid = Kody_Vid_Poezd::Ushedshij + 1;
+        departed.f_vid = Kody_Vid_Poezd::Departed + 1;
         departed.f_nomer = 2012;
         TRec_Poezd& alive = Poezd.Add();
-        alive.f_vid = Kody_Vid_Poezd::Gruz;
+        alive.f_vid = Kody_Vid_Poezd::Freight;
         alive.f_nomer = 2014;
         Ochered_Form.resize(2);
         Ochered_Form[1].Add().f_nomer = 2016;

@@ -33,7 +33,7 @@ protected:
         platform::setMessages(&msgs);
         test::FreightNumberWindow(2002, 2002, 2003, 2003);  // the proposal is 2002
         TRec_Poezd& p = Poezd.Add();
-        p.f_vid = Kody_Vid_Poezd::Gruz;
+        p.f_vid = Kody_Vid_Poezd::Freight;
         p.f_nomer = 2014;
     }
     void TearDown() override {

@@ -65,16 +65,16 @@ TEST_F(Queues, InsertionKeepsOrderAndSpacing) {
     Reload();
     TOchered_Form& t = Ochered_Form[3];
     Insert(t, 0);
-    t.GetItem(0).f_vrem_do = Ochered_Razmeshch;
+    t.GetItem(0).f_vrem_do = QueuePlacing;
     Insert(t, 3);
-    EXPECT_EQ(Dues(t), (std::vector<int>{Ochered_Razmeshch, 8}));
+    EXPECT_EQ(Dues(t), (std::vector<int>{QueuePlacing, 8}));
 }
 
 TEST_F(Queues, AQueueDoesNotGrowPast255) {
     TOchered_Form& q = Ochered_Form[3];
-    for (int i = 0; i < Maks_Zap_Ochered; ++i) ASSERT_TRUE(Insert(q, 100));
+    for (int i = 0; i < MaxQueuedTrains; ++i) ASSERT_TRUE(Insert(q, 100));
     EXPECT_FALSE(Insert(q, 100));
-    EXPECT_EQ(q.Count(), Maks_Zap_Ochered);
+    EXPECT_EQ(q.Count(), MaxQueuedTrains);
 }
 
 TEST_F(Queues, RandomDelaysAndLateness) {
@@ -95,7 +95,7 @@ TEST_F(Queues, RandomDelaysAndLateness) {
     EXPECT_EQ(VichOtklOtGrafika(r), -10);
     r.f_vrem_do = 13;  // 13 late rounds to 15
     EXPECT_EQ(VichOtklOtGrafika(r), 15);
-    r.f_vrem_do = Ochered_Razmeshch;  // being placed: due now
+    r.f_vrem_do = QueuePlacing;  // being placed: due now
     EXPECT_EQ(VichOtklOtGrafika(r), 0);
     Minuta = 0;
     r.f_vrem_do = 3000;  // folds more than once
@@ -129,7 +129,7 @@ TEST_F(Queues, HeadIsPlacedAtDue0OrWaits8Minutes) {
 }
 
 TEST_F(Queues, AFullTrainListMakesTheQueueWaitSilently) {
-    while (Poezd.Count() < Maks_Poezdov) Poezd.Add().f_vid = 1;
+    while (Poezd.Count() < MaxTrains) Poezd.Add().f_vid = 1;
     TOchered_Form& q = Ochered_Form[0];
     ASSERT_TRUE(q.Dobav(2001, 0, 0, 0, 52, 100, 0, nullptr));
     Minute(q);

@@ -36,7 +36,7 @@ TEST_F(QueueTest, RecordBytesAtTheirOffsets) {
     fill(r);
     std::string img;
     StateWriter z(img);
-    ZapisOchered(r, z);
+    WriteQueuedTrain(r, z);
     std::string want("\x01\x00\x0A\x0B\x0C\x0D\x3C\x04\x09\x62\x03\x0C\x01\x02\x65\x3A"
                      "\x00\x00\xFF\x00\x00\x00\x00\x00\x00\x15\xFF\xFF\x3B\x02\x01\x23", 32);
     EXPECT_EQ(img, want);

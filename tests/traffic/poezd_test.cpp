@@ -285,26 +285,26 @@ TEST_F(TrainListTest, KopiyaPoezdaRefusesAKindThatCannotBeRaised) {
 }
 
 TEST_F(TrainListTest, FullListMakesRoomFromOldestDepartedCopy) {
-    for (int i = 0; i < Maks_Poezdov; ++i) train(i == 10 || i == 20 ? 241 : 1, 1, uint16_t(i));
+    for (int i = 0; i < MaxTrains; ++i) train(i == 10 || i == 20 ? 241 : 1, 1, uint16_t(i));
     int32_t removed = 99;
     TRec_Poezd* p = Poezd.Dobav(&removed);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(removed, 10);
-    EXPECT_EQ(Poezd.Count(), Maks_Poezdov);
-    EXPECT_EQ(&Poezd.GetItem(Maks_Poezdov - 1), p);
+    EXPECT_EQ(Poezd.Count(), MaxTrains);
+    EXPECT_EQ(&Poezd.GetItem(MaxTrains - 1), p);
     EXPECT_EQ(Poezd.GetItem(10).f_nomer, 11);
     EXPECT_TRUE(msgs.shown.empty());
 }
 
 TEST_F(TrainListTest, FullListWithoutCopiesRefusesNewRecord) {
-    for (int i = 0; i < Maks_Poezdov; ++i) train(i % 2 ? 5 : 17, 1);
+    for (int i = 0; i < MaxTrains; ++i) train(i % 2 ? 5 : 17, 1);
     int32_t removed = 99;
     EXPECT_EQ(Poezd.Dobav(&removed), nullptr);
     EXPECT_EQ(removed, -1);
-    EXPECT_EQ(Poezd.Count(), Maks_Poezdov);
+    EXPECT_EQ(Poezd.Count(), MaxTrains);
     ASSERT_EQ(msgs.shown.size(), 1u);
     EXPECT_EQ(msgs.last().box.caption, "Ошибка!");
-    EXPECT_EQ(msgs.last().box.text, Tekst_Net_Mesta_Poezd);
+    EXPECT_EQ(msgs.last().box.text, NoRoomForTrainText);
     EXPECT_EQ(msgs.last().box.modality, platform::BoxModality::System);
 }
 

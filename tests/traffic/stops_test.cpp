@@ -403,28 +403,28 @@ TEST_F(TurnBack, RequiredStopIsClampedToItsField) {
 }
 
 TEST_F(TurnBack, AFullListTurnsBackWithoutACopy) {
-    for (int n = 0; n < Maks_Poezdov - 1; ++n) Poezd.Add().f_vid = 20;  // consists, no copies
+    for (int n = 0; n < MaxTrains - 1; ++n) Poezd.Add().f_vid = 20;  // consists, no copies
     at52();
     Chas = 10;
     Minuta = 40;
     int32_t i = Poezd.Count() - 1;
     StandingSecond(i, 52);
-    EXPECT_EQ(Poezd.Count(), Maks_Poezdov);
+    EXPECT_EQ(Poezd.Count(), MaxTrains);
     EXPECT_EQ(T(i).f_nomer, 101);
     ASSERT_EQ(msgs.shown.size(), 1u);
-    EXPECT_EQ(msgs.shown[0].box.text, Tekst_Net_Mesta_Poezd);
+    EXPECT_EQ(msgs.shown[0].box.text, NoRoomForTrainText);
     EXPECT_FALSE(Timer1_Enabled);  // paused before the box
 }
 
 TEST_F(TurnBack, ACopyEvictingAnEarlierOneMovesTheIndex) {
     Poezd.Add().f_vid = 241;  // the oldest copy, before the train
-    for (int n = 0; n < Maks_Poezdov - 2; ++n) Poezd.Add().f_vid = 20;
+    for (int n = 0; n < MaxTrains - 2; ++n) Poezd.Add().f_vid = 20;
     TRec_Poezd& p = at52();
     Chas = 10;
     Minuta = 40;
     int32_t i = Poezd.Count() - 1;
     StandingSecond(i, 52);
-    EXPECT_EQ(i, Maks_Poezdov - 2);
+    EXPECT_EQ(i, MaxTrains - 2);
     EXPECT_EQ(&Poezd.GetItem(i), &p);
     EXPECT_EQ(p.f_nomer, 101);
     EXPECT_EQ(Poezd.GetItem(Poezd.Count() - 1).f_vid, 242);

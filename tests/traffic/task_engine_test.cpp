@@ -214,9 +214,9 @@ TEST_F(TaskEngineTest, ThroatCheckAndCountdown) {
     EXPECT_FALSE(ProvZadanDSP(5, 1));
     EXPECT_FALSE(ProvZadanDSP(5, 1));
     EXPECT_TRUE(ProvZadanDSP(5, 1));
-    z(5).f_vrem = Zadan_Priostanov;
+    z(5).f_vrem = TaskSuspended;
     EXPECT_FALSE(ProvZadanDSP(5, 1));
-    EXPECT_EQ(z(5).f_vrem, Zadan_Priostanov);
+    EXPECT_EQ(z(5).f_vrem, TaskSuspended);
 }
 
 // Reception at 48 from haul 4: nothing until the train is seen, then the countdown, then the
@@ -255,7 +255,7 @@ TEST_F(TaskEngineTest, EntryRouteRefusalSuspendsTheTask) {
     EXPECT_FALSE(VypZadanDSP_Marsh(9, 204, 193, 309, 7, 3, 3));
     EXPECT_EQ(last(), "Диспетчер, 2002-й со 2-го пути на север не отправить.");
     EXPECT_EQ(said.back().sound, 2);
-    EXPECT_EQ(during, Zadan_Priostanov);
+    EXPECT_EQ(during, TaskSuspended);
     said.clear();
     EXPECT_FALSE(VypZadanDSP_Marsh(9, 204, 193, 309, 7, 3, 3));
     EXPECT_TRUE(said.empty());

@@ -40,7 +40,7 @@ TEST_F(ThroatTaskTest, EstLooksAtKindTrackAndDirection) {
 TEST(ThroatTaskTexts, BusyThroatRefusalByKind) {
     for (int kind = 0; kind < 256; ++kind) {
         bool shunting = kind == 12 || kind == 14 || kind == 16 || kind == 18;
-        EXPECT_EQ(TekstOtkazaZanyato(uint8_t(kind)),
+        EXPECT_EQ(BusyRefusalText(uint8_t(kind)),
                   shunting ? "Выполняется маневровая работа." : "Задание уже выполняется.")
             << kind;
     }

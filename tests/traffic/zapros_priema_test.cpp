@@ -58,7 +58,7 @@ TEST_F(AcceptanceRequest, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     TRec_Poezd& x = Train(19, 1, 2201);
     x.f_st_form = 52;
     x.f_st_nazn = 100;
-    x.f_kateg = Kody_Kateg_Poezd::Gruz_Gruj;
+    x.f_kateg = Kody_Kateg_Poezd::FreightLoaded;
     x.f_ves = 3450;
     x.f_dlina = 8050;
     Second();
@@ -74,7 +74,7 @@ TEST_F(AcceptanceRequest, ConsistOfNizhnevartovskIsOfferedAndSetOut) {
     EXPECT_EQ(said[0].text, Flat("Диспетчер, по Нижневартовску-I " + taskText + " " + Put_Str(T, "на *-й") +
                                  ".\r\rВес 3400, условных 58."));
     EXPECT_EQ(said[0].mode, 1);
-    EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::Vystavit);
+    EXPECT_EQ(Rec(0).f_vid, Kody_Vid_Zadan::SetOut);
     EXPECT_EQ(Rec(0).f_napr_poezd, 1);
     EXPECT_GE(Rec(0).f_vrem, 5);
     EXPECT_LE(Rec(0).f_vrem, 20);
@@ -95,7 +95,7 @@ TEST_F(AcceptanceRequest, TrainAt311IsReceivedOnTheTrackOffered) {
     const uint8_t T = Rec(12).f_put;
     ASSERT_GT(T, 0);
     EXPECT_EQ(said[0].text, "Диспетчер, 2002-й на 3-м пути по Сургуту, принимаю " + Put_Str(T, "на *-й") + ".");
-    EXPECT_EQ(Rec(12).f_vid, Kody_Vid_Zadan::Marshrut);
+    EXPECT_EQ(Rec(12).f_vid, Kody_Vid_Zadan::Route);
     EXPECT_EQ(Rec(12).f_napr_poezd, 0);
     EXPECT_EQ(w.taskDialogRefreshed, 1);
 }
@@ -161,7 +161,7 @@ TEST_F(AcceptanceRequest, RequestOnScreenWhenSavedIsAskedAgainAfterARestore) {
 TEST_F(AcceptanceRequest, TaskStoredWhileTheRequestIsOpenStays) {
     Train(311, 0, 2002).f_st_nazn = 41;
     whileOpen = [this] {
-        Rec(12).f_vid = Kody_Vid_Zadan::Marshrut;
+        Rec(12).f_vid = Kody_Vid_Zadan::Route;
         Rec(12).f_put = 107;
         Rec(12).f_napr_poezd = 0;
     };
@@ -173,7 +173,7 @@ TEST_F(AcceptanceRequest, TaskStoredWhileTheRequestIsOpenStays) {
 
 TEST_F(AcceptanceRequest, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
     Train(311, 0, 2002).f_st_nazn = 41;
-    whileOpen = [] { Poezd.Udal(0); };
+    whileOpen = [] { Poezd.Remove(0); };
     Second();
     ASSERT_GT(UntilSaid(30), 0);
     EXPECT_EQ(Rec(12).f_vid, 0);
@@ -182,7 +182,7 @@ TEST_F(AcceptanceRequest, TrainGoneWhileTheRequestIsOpenGetsNoTask) {
 
 TEST_F(AcceptanceRequest, ConsistsAtTheirDestinationVanish) {
     auto consist = [this](uint16_t s, uint16_t number) -> TRec_Poezd& {
-        TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+        TRec_Poezd& p = Train(s, 0, number, Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight);
         p.f_st_nazn = 48;
         p.f_treb_stoyanka = 100;
         p.f_stoyanka = 101;
@@ -214,8 +214,8 @@ TEST_F(AcceptanceRequest, FreightTrainUncouplesOnlyWhenItStandsWholeOnItsTrack) 
     x.f_sek_hv = 116;
     Second();
     ASSERT_EQ(Poezd.Count(), 2);
-    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
-    EXPECT_EQ(Poezd.GetItem(1).f_vid, Kody_Vid_Poezd::Manevr);
+    EXPECT_EQ(Poezd.GetItem(0).f_vid, Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight);
+    EXPECT_EQ(Poezd.GetItem(1).f_vid, Kody_Vid_Poezd::Shunting);
     EXPECT_GE(Poezd.GetItem(0).f_treb_stoyanka, 10800);
     EXPECT_LT(Poezd.GetItem(0).f_treb_stoyanka, 18000);
 }
@@ -287,7 +287,7 @@ TEST_F(AcceptanceRequestDemo, OtherVariantsDoNothing) {
     LoadLine("demo");
     platform::setMessages(&msgs);
     TRec_Poezd& p = Poezd.Add();
-    p.f_vid = Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz;
+    p.f_vid = Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight;
     p.f_sek_gol = p.f_sek_hv = 1;
     p.f_treb_stoyanka = 1;
     p.f_stoyanka = 2;
@@ -310,7 +310,7 @@ namespace {
 TEST_F(AcceptanceRequest, Variant2DoesNothing) {
     Var_Dannyh = 2;
     Train(311, 0, 2002).f_st_nazn = 41;
-    TRec_Poezd& c = Train(114, 0, 0, Kody_Vid_Poezd::BezLok + Kody_Vid_Poezd::Gruz);
+    TRec_Poezd& c = Train(114, 0, 0, Kody_Vid_Poezd::NoLocomotive + Kody_Vid_Poezd::Freight);
     c.f_st_nazn = 48;
     c.f_treb_stoyanka = 1;
     c.f_stoyanka = 2;
