@@ -1,6 +1,7 @@
 #include "traffic/speed_model.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -160,8 +161,45 @@ int32_t VichUskTorm(const TRec_Poezd& p, int32_t v, int32_t vt, int32_t a) {
     return std::clamp<int32_t>(r, INT8_MIN, INT8_MAX);
 }
 
+namespace {
+
+int32_t brakingRun(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t mode);
+
+// The braking run depends on nothing but these; the look-ahead asks it again and again with the
+// same ones (every limit ahead, every second), so the last answers are kept.
+struct BrakingQuestion {
+    int32_t vs = 0, vt = 0, mode = 0;
+    int8_t a = 0;
+    uint8_t accel_step = 0, brake_step = 0, max_accel = 0, max_brake = 0;
+    bool operator==(const BrakingQuestion&) const = default;
+};
+struct BrakingAnswer {
+    BrakingQuestion q;
+    int32_t result = 0;
+    bool known = false;
+};
+std::array<BrakingAnswer, 1024> g_braking;
+
+}  // namespace
+
 int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t mode) {
     if (vt >= vs) return 0;
+    const BrakingQuestion q{vs, vt, mode, p.f_usk_torm < 0 ? p.f_usk_torm : int8_t(0),
+                            p.f_shag_usk, p.f_shag_torm, p.f_max_usk, p.f_max_torm};
+    const uint32_t h = (static_cast<uint32_t>(vs) * 2654435761u) ^ (static_cast<uint32_t>(vt) * 40503u) ^
+                       (static_cast<uint32_t>(static_cast<uint8_t>(q.a)) << 3) ^ static_cast<uint32_t>(mode) ^
+                       (static_cast<uint32_t>(q.accel_step ^ (q.brake_step << 2) ^ (q.max_accel << 4) ^ (q.max_brake << 6)) << 11);
+    BrakingAnswer& slot = g_braking[(h ^ (h >> 15)) % g_braking.size()];
+    if (slot.known && slot.q == q) return slot.result;
+    slot.q = q;
+    slot.result = brakingRun(p, vs, vt, mode);
+    slot.known = true;
+    return slot.result;
+}
+
+namespace {
+
+int32_t brakingRun(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t mode) {
     int32_t a = p.f_usk_torm < 0 ? p.f_usk_torm : 0;
     int32_t v = vs, d = 0;
     for (int n = 0; (v > vt || (vt > 0 && a < 0)) && n < kMaxControllerSeconds; ++n) {
@@ -187,6 +225,8 @@ int32_t VichTormPut(const TRec_Poezd& p, int32_t vs, int32_t vt, int32_t mode) {
     }
     return d;
 }
+
+}  // namespace
 
 void ProvOgranichSkor(const TRec_Poezd& p, int32_t v, int32_t L, int32_t D, int32_t ind,
                       int32_t& reason, int32_t& decision, int32_t& target) {
