@@ -66,8 +66,8 @@ public:
     // Serves the records whose second it is (at tenth 0): holds, delays, placing the head, the
     // 8-minute spacing, the count-down and the random delays.
     void Obr();
-    // Raises the due minutes of the front to at least minutes, keeping the spacing behind it.
-    void UstMinVrem(uint8_t minutes);
+    // Raises the due minutes of the front to at least m, keeping the spacing behind it.
+    void UstMinVrem(uint8_t m);
     // Records of passenger category 2 (passenger 1) or of any other (0).
     int32_t KolPoezd(uint8_t passenger) const;
     // How many leading records are kept 8 minutes behind the one before them (delay state 3).
