@@ -39,6 +39,71 @@ protected:
     test::RendererScope scope{&text};
 };
 
+// Steps on the speed picture for the label tests: a label, a point, a band added or removed, the
+// shift, a read of the picture or Speed.bmp.
+struct LabelStep {
+    enum Kind { Label, Point, AddBand, RemoveBand, Shift, Read, Save } kind;
+    int band = 0;
+    std::string text;
+    uint32_t colour = 0x0000FF;
+    int x = 0, y = 0;
+};
+
+// Runs the steps from three trains' bands, each label through Speed_Label or drawn whole as it
+// came, and gives the picture at every read (after every step when readEveryStep).
+std::vector<platform::Bitmap> runLabelSteps(const std::vector<LabelStep>& steps, bool wholeEachTime,
+                                            bool readEveryStep) {
+    ResetModel();
+    for (int i = 0; i < 3; ++i) {
+        TRec_Poezd& p = *Poezd.Dobav();
+        p.f_vid = 1;
+    }
+    speedFormCreate();
+    std::vector<platform::Bitmap> pictures;
+    for (const LabelStep& st : steps) {
+        switch (st.kind) {
+            case LabelStep::Label:
+                if (wholeEachTime) {
+                    Canvas_Speed.brush = 0xC0C0C0;
+                    Canvas_Speed.fontColour = st.colour;
+                    Canvas_Speed.textOut(28, 110 * (st.band + 1) - 85, st.text + std::string(16, ' '));
+                } else {
+                    Speed_Label(st.band, st.colour, &st.text);
+                }
+                break;
+            case LabelStep::Point: Speed_Pixel(st.x, st.y, st.colour); break;
+            case LabelStep::AddBand: {
+                TRec_Poezd& p = *Poezd.Dobav();
+                p.f_vid = 1;
+                Dob_setku_poezda();
+                break;
+            }
+            case LabelStep::RemoveBand:
+                Ubr_setku_poezda(st.band);
+                Poezd.Remove(st.band);
+                break;
+            case LabelStep::Shift:
+                X_Graf_Skor = 990;
+                Sek_Des = 0;
+                SdvigGrafSkorost();
+                break;
+            case LabelStep::Read:
+                FlushSpeedLabels();
+                pictures.push_back(Image_speed);
+                break;
+            case LabelStep::Save:
+                saveSpeedPicture();
+                pictures.push_back(platform::Bitmap::loadBmp("Speed.bmp"));
+                break;
+        }
+        if (readEveryStep) {
+            FlushSpeedLabels();  // as every reader of the picture does first
+            pictures.push_back(Image_speed);
+        }
+    }
+    return pictures;
+}
+
 TEST_F(SpeedGraphs, NoTrainsGiveTheHeaderAndTheFirstTrainBandOne) {
     Chas = 0;
     Minuta = 0;
@@ -140,13 +205,7 @@ TEST_F(SpeedGraphs, ShiftsAtTheEdgeOrBeyondAndOnlyAtTenthZero) {
 // A label is rendered again only when something could have changed it; the picture after every
 // step must be the one that drawing each label whole every time gives.
 TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
-    struct Step {
-        enum Kind { Label, Point, RemoveBand, Shift } kind;
-        int band = 0;
-        std::string text;
-        uint32_t colour = 0x0000FF;
-        int x = 0, y = 0;
-    };
+    using Step = LabelStep;
     // Blanks in the texts make their pictures differ under the test renderer.
     const std::string a = "a a aa", b = "bb b b", longer = std::string(100, 'c') + " " + std::string(80, 'c') + " c";
     const std::vector<Step> steps = {
@@ -168,39 +227,8 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
         {Step::Label, 0, longer},
         {Step::Label, 1, a},
     };
-    auto run = [&](bool wholeEveryTime) {
-        ResetModel();
-        for (int i = 0; i < 3; ++i) train(1);
-        speedFormCreate();
-        std::vector<platform::Bitmap> pictures;
-        for (const Step& st : steps) {
-            switch (st.kind) {
-                case Step::Label:
-                    if (wholeEveryTime) {
-                        Canvas_Speed.brush = 0xC0C0C0;
-                        Canvas_Speed.fontColour = st.colour;
-                        Canvas_Speed.textOut(28, 110 * (st.band + 1) - 85, st.text + std::string(16, ' '));
-                    } else {
-                        Speed_Label(st.band, st.colour, &st.text);
-                    }
-                    break;
-                case Step::Point: Speed_Pixel(st.x, st.y, st.colour); break;
-                case Step::RemoveBand:
-                    Ubr_setku_poezda(st.band);
-                    Poezd.Remove(st.band);
-                    break;
-                case Step::Shift:
-                    X_Graf_Skor = 990;
-                    Sek_Des = 0;
-                    SdvigGrafSkorost();
-                    break;
-            }
-            FlushSpeedLabels();  // as every reader of the picture does first
-            pictures.push_back(Image_speed);
-        }
-        return pictures;
-    };
-    const std::vector<platform::Bitmap> expected = run(true), got = run(false);
+    const std::vector<platform::Bitmap> expected = runLabelSteps(steps, true, true),
+                                        got = runLabelSteps(steps, false, true);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << "after step " << i;
 }
@@ -209,13 +237,7 @@ TEST_F(SpeedGraphs, SkippedLabelsLeaveThePictureAsDrawingEveryLabel) {
 // read (the window, Speed.bmp, the moves of the bands) it must be the picture that writing every
 // label when it came gives.
 TEST_F(SpeedGraphs, LabelsWrittenWhenReadLeaveThePictureAsWritingEachSecond) {
-    struct Step {
-        enum Kind { Label, Point, AddBand, RemoveBand, Shift, Read, Save } kind;
-        int band = 0;
-        std::string text;
-        uint32_t colour = 0x0000FF;
-        int x = 0, y = 0;
-    };
+    using Step = LabelStep;
     // Under the test renderer a character is 3 px wide and a label's box 5 px high; a text of
     // 320 characters reaches the right edge. Blanks make the pictures of texts differ.
     auto text = [](size_t n, size_t gap) {
@@ -246,49 +268,8 @@ TEST_F(SpeedGraphs, LabelsWrittenWhenReadLeaveThePictureAsWritingEachSecond) {
     // More labels than wait at once, narrowing and widening in turn.
     for (size_t i = 0; i < 150; ++i) steps.push_back({Step::Label, 2, text(40 + (i * 37) % 200, 2 + i % 5)});
     steps.push_back({Step::Read, 0, ""});
-    auto run = [&](bool eachSecond) {
-        ResetModel();
-        for (int i = 0; i < 3; ++i) train(1);
-        speedFormCreate();
-        std::vector<platform::Bitmap> pictures;
-        for (const Step& st : steps) {
-            switch (st.kind) {
-                case Step::Label:
-                    if (eachSecond) {
-                        Canvas_Speed.brush = 0xC0C0C0;
-                        Canvas_Speed.fontColour = st.colour;
-                        Canvas_Speed.textOut(28, 110 * (st.band + 1) - 85, st.text + std::string(16, ' '));
-                    } else {
-                        Speed_Label(st.band, st.colour, &st.text);
-                    }
-                    break;
-                case Step::Point: Speed_Pixel(st.x, st.y, st.colour); break;
-                case Step::AddBand:
-                    train(1);
-                    Dob_setku_poezda();
-                    break;
-                case Step::RemoveBand:
-                    Ubr_setku_poezda(st.band);
-                    Poezd.Remove(st.band);
-                    break;
-                case Step::Shift:
-                    X_Graf_Skor = 990;
-                    Sek_Des = 0;
-                    SdvigGrafSkorost();
-                    break;
-                case Step::Read:
-                    FlushSpeedLabels();
-                    pictures.push_back(Image_speed);
-                    break;
-                case Step::Save:
-                    saveSpeedPicture();
-                    pictures.push_back(platform::Bitmap::loadBmp("Speed.bmp"));
-                    break;
-            }
-        }
-        return pictures;
-    };
-    const std::vector<platform::Bitmap> expected = run(true), got = run(false);
+    const std::vector<platform::Bitmap> expected = runLabelSteps(steps, true, false),
+                                        got = runLabelSteps(steps, false, false);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == expected[i]) << "at read " << i;
 }
