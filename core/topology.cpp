@@ -120,16 +120,15 @@ const TrackIndex& trackIndex() {
 
 void ForgetTrackIndex() { ++g_layout_generation; }
 
-uint8_t VichStanzPutPoSekz(uint16_t section, uint8_t mode) {
-    const TrackIndex& t = trackIndex();
-    if (section >= t.found.size() || !t.found[section]) return 0;
-    return mode == 1 ? t.kod[section] : t.put[section];
-}
-
 StationTrack StationTrackOfSection(uint16_t section) {
     const TrackIndex& t = trackIndex();
     if (section >= t.found.size() || !t.found[section]) return {};
     return {t.kod[section], t.put[section]};
+}
+
+uint8_t VichStanzPutPoSekz(uint16_t section, uint8_t mode) {
+    const StationTrack st = StationTrackOfSection(section);
+    return mode == 1 ? st.station : st.track;
 }
 
 uint16_t VichSledSekz(uint16_t section, uint8_t direction) {

@@ -41,17 +41,11 @@ bool TForm_GDP::FormCreate() {
     const int32_t h = Form_GID.layoutValue(0, 4);
     if (h > kMaxSheetHeight) return false;  // the executed graph has reported it
     if (platform::fileExists(kFile)) {
-        try {
-            platform::Bitmap b = platform::Bitmap::loadBmp(kFile);
-            if (b.format() == platform::PixelFormat::Indexed4 && b.width() == kSheetWidth && b.height() == h) {
-                Image_GDP = std::move(b);
-                created = true;
-                return true;
-            }
-            SetAsideSavedPicture(kFile, MisfitPicture(kFile, b, kSheetWidth, h, platform::PixelFormat::Indexed4),
-                                 kAnew);
-        } catch (const std::exception& e) {
-            SetAsideSavedPicture(kFile, UnreadablePicture(kFile, e), kAnew);
+        if (std::optional<platform::Bitmap> b =
+                LoadSavedPicture(kFile, kSheetWidth, h, platform::PixelFormat::Indexed4, kAnew)) {
+            Image_GDP = std::move(*b);
+            created = true;
+            return true;
         }
         rejected_ = true;
     }

@@ -419,18 +419,9 @@ bool TForm_GID::loadSavedSheet() {
     const int32_t h = layoutValue(0, 0);
     const std::string anew = main() ? "График исполненного движения начат заново"
                                     : "Дополнительный график исполненного движения начат заново";
-    try {
-        Bitmap b = Bitmap::loadBmp(sheetFile());
-        if (b.format() != PixelFormat::Indexed4 || b.width() != kSheetWidth || b.height() != h) {
-            SetAsideSavedPicture(sheetFile(), MisfitPicture(sheetFile(), b, kSheetWidth, h, PixelFormat::Indexed4),
-                                 anew);
-            return false;
-        }
-        Image_GID = std::move(b);
-    } catch (const std::exception& e) {
-        SetAsideSavedPicture(sheetFile(), UnreadablePicture(sheetFile(), e), anew);
-        return false;
-    }
+    std::optional<Bitmap> b = LoadSavedPicture(sheetFile(), kSheetWidth, h, PixelFormat::Indexed4, anew);
+    if (!b) return false;
+    Image_GID = std::move(*b);
     pendingSheet_ = true;
     return true;
 }
@@ -453,23 +444,15 @@ bool TForm_GID::FormCreate() {
         Image_PGD.setPalette({kGraphGrey, kWhite});
         Image_PGD.fill(1);  // white is the transparent colour
         if (platform::fileExists("PGD.bmp")) {
-            try {
-                Bitmap b = Bitmap::loadBmp("PGD.bmp");
-                if (b.format() != PixelFormat::Indexed1 || b.width() != kSheetWidth || b.height() != h) {
-                    SetAsideSavedPicture("PGD.bmp",
-                                         MisfitPicture("PGD.bmp", b, kSheetWidth, h, PixelFormat::Indexed1),
-                                         kPencilAnew);
-                } else {
-                    // Ink is whichever entry is darker; the layer keeps its own palette order.
-                    const bool inkFirst = (b.paletteEntry(0) & 0xFF) < (b.paletteEntry(1) & 0xFF);
-                    for (int y = 0; y < h; ++y) {
-                        const uint8_t* row = b.indexRow(y);
-                        for (int x = 0; x < kSheetWidth; ++x)
-                            if ((row[x] == 0) == inkFirst) Image_PGD.setValue(x, y, 0);
-                    }
+            if (std::optional<Bitmap> b =
+                    LoadSavedPicture("PGD.bmp", kSheetWidth, h, PixelFormat::Indexed1, kPencilAnew)) {
+                // Ink is whichever entry is darker; the layer keeps its own palette order.
+                const bool inkFirst = (b->paletteEntry(0) & 0xFF) < (b->paletteEntry(1) & 0xFF);
+                for (int y = 0; y < h; ++y) {
+                    const uint8_t* row = b->indexRow(y);
+                    for (int x = 0; x < kSheetWidth; ++x)
+                        if ((row[x] == 0) == inkFirst) Image_PGD.setValue(x, y, 0);
                 }
-            } catch (const std::exception& e) {
-                SetAsideSavedPicture("PGD.bmp", UnreadablePicture("PGD.bmp", e), kPencilAnew);
             }
         }
     }
@@ -610,26 +593,32 @@ int bitsOf(PixelFormat f) { return f == PixelFormat::Indexed1 ? 1 : f == PixelFo
 std::string sizeOf(int w, int h, PixelFormat f) {
     return std::to_string(w) + " x " + std::to_string(h) + ", " + std::to_string(bitsOf(f)) + " бит";
 }
-}  // namespace
 
-std::string MisfitPicture(const std::string& name, const Bitmap& b, int width, int height,
-                          PixelFormat format) {
-    return "Рисунок " + name + " (" + sizeOf(b.width(), b.height(), b.format()) +
-           ") не подходит: нужен " + sizeOf(width, height, format);
-}
-
-std::string UnreadablePicture(const std::string& name, const std::exception& e) {
-    if (dynamic_cast<const platform::BitmapError*>(&e)) return e.what();
-    return "Файл " + name + " не удалось прочитать";
-}
-
-void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew) {
+void setAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew) {
     const std::string aside = name + ".bad";
     const bool kept = platform::renameFile(name, aside);
     std::string text = why + ".\r\n\r\n" + anew + ".";
     if (kept) text += " Прежний файл сохранён как " + aside + ".";
     platform::showBox("Предупреждение", text, platform::BoxIcon::Warning, platform::BoxButtons::Ok,
                       platform::BoxModality::Task);
+}
+}  // namespace
+
+std::optional<Bitmap> LoadSavedPicture(const std::string& name, int width, int height, PixelFormat format,
+                                       const std::string& anew) {
+    std::string why;
+    try {
+        Bitmap b = Bitmap::loadBmp(name);
+        if (b.format() == format && b.width() == width && b.height() == height) return b;
+        why = "Рисунок " + name + " (" + sizeOf(b.width(), b.height(), b.format()) + ") не подходит: нужен " +
+              sizeOf(width, height, format);
+    } catch (const platform::BitmapError& e) {
+        why = e.what();
+    } catch (const std::exception&) {
+        why = "Файл " + name + " не удалось прочитать";
+    }
+    setAsideSavedPicture(name, why, anew);
+    return std::nullopt;
 }
 
 void LinijaVremeni() {

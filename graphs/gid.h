@@ -4,6 +4,7 @@
 // executed-graph windows (their pictures, the pencil layer, its snap and clearing, the hint text).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,15 +124,12 @@ extern TForm_GID Form_GID_dop;
 void saveSheetsWithState();
 // A picture written at the close by its file name (PGD.bmp, and the pictures of the other graphs).
 void savePictureAtClose(const std::string& name);
-// A saved graph picture that is there but cannot be taken (damaged, or drawn for another layout):
-// the trainee is told why and what is drawn anew, and the file is kept as name + ".bad", since the
-// next save writes the new picture in its place.
-void SetAsideSavedPicture(const std::string& name, const std::string& why, const std::string& anew);
-// Why a readable picture does not fit: its size and depth against the ones wanted.
-std::string MisfitPicture(const std::string& name, const platform::Bitmap& b, int width, int height,
-                          platform::PixelFormat format);
-// Why a picture could not be read.
-std::string UnreadablePicture(const std::string& name, const std::exception& e);
+// A saved graph picture of the given size and depth. One that is there but cannot be taken
+// (damaged, or drawn for another layout) gives nothing: the trainee is told why and what is drawn
+// anew (`anew`), and the file is kept as name + ".bad", since the next save writes the new picture
+// in its place.
+std::optional<platform::Bitmap> LoadSavedPicture(const std::string& name, int width, int height,
+                                                 platform::PixelFormat format, const std::string& anew);
 // The time-line step (every ten model seconds): at the start of every fifth minute the pencil
 // layer is cleared.
 void LinijaVremeni();

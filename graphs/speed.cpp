@@ -164,20 +164,10 @@ bool loadSavedSpeedPicture() {
     const auto sav = std::filesystem::last_write_time(platform::resolvePath("Save.sav"), e2);
     if (e1 || (!e2 && pic < sav)) return false;
     const char* const anew = "Графики скоростей начаты заново";
-    try {
-        platform::Bitmap b = platform::Bitmap::loadBmp("Speed.bmp");
-        const int h = 110 * n + 30;
-        if (b.format() != platform::PixelFormat::Indexed4 || b.width() != kSpeedWidth || b.height() != h) {
-            SetAsideSavedPicture("Speed.bmp",
-                                 MisfitPicture("Speed.bmp", b, kSpeedWidth, h, platform::PixelFormat::Indexed4),
-                                 anew);
-            return false;
-        }
-        Image_speed = std::move(b);
-    } catch (const std::exception& e) {
-        SetAsideSavedPicture("Speed.bmp", UnreadablePicture("Speed.bmp", e), anew);
-        return false;
-    }
+    std::optional<platform::Bitmap> b =
+        LoadSavedPicture("Speed.bmp", kSpeedWidth, 110 * n + 30, platform::PixelFormat::Indexed4, anew);
+    if (!b) return false;
+    Image_speed = std::move(*b);
     g_loaded = true;
     return true;
 }

@@ -35,7 +35,6 @@ bool isStopPoint(uint16_t s, uint8_t direction) {
     return NomLampSvetofor(s, 0, direction) != 0 || section(s).f_nom_per != 0;
 }
 
-// A signal for the move kind that is there and does not lead on.
 // VichZvetLampSvetofor == 1 for the section's lamp L, already found: the way on is asked
 // through the walk's memory of next sections.
 bool lampLeadsOn(uint16_t s, uint16_t L, uint8_t move_kind, uint8_t direction) {
