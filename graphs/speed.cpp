@@ -266,7 +266,11 @@ void Speed_Label(int32_t band, uint32_t colour, const std::string* text) {
     if (before && before->colour == colour && before->text.size() == text->size() + 16 &&
         before->text.compare(0, text->size(), *text) == 0)
         return;
-    b.pending.push_back({*text + std::string(16, ' '), colour});
+    // Written in place with one allocation: this runs for every band every second.
+    PendingLabel& l = b.pending.emplace_back();
+    l.text.reserve(text->size() + 16);
+    l.text.append(*text).append(16, ' ');
+    l.colour = colour;
     if (b.pending.size() >= kMaxPending) flushBand(static_cast<size_t>(band));
 }
 
